@@ -84,27 +84,11 @@ WKRX_Application::~WKRX_Application() {
 }
 
 bool WKRX_Application::LoadSplash(UINT splashId) {
-  // A module whose image cannot be read leaves the search to the next one: the program's own
-  // image stands behind a language library's.
-  HINSTANCE module = nullptr;
-  for (int i = 0; (module = ATL::_AtlBaseModule.GetHInstanceAt(i)) != nullptr; ++i) {
-    if (FindResourceW(module, MAKEINTRESOURCEW(splashId), L"PNG") != nullptr &&
-        m_Splash.LoadFromResource(splashId, L"PNG", module))
-      return true;
-  }
-  return false;
+  return WKRX_Utils::LoadPngResource(m_Splash, splashId);
 }
 
 LRESULT WKRX_Application::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
-  RECT work = {};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  RECT window = {};
-  GetWindowRect(&window);
-  const int width = window.right - window.left;
-  const int height = window.bottom - window.top;
-  const int x = ((work.right - work.left) - width) / 2;
-  const int y = ((work.bottom - work.top) - height) / 4;
-  MoveWindow(x, y, width, height);
+  WKRX_Utils::PlaceLikeSplash(m_hWnd);
   SetTimer(kSplashTimer, kSplashMilliseconds);
   return 0;
 }

@@ -7,6 +7,12 @@
 
 #include <windows.h>
 
+#include <vector>
+
+// The sheets of one WKRX_WM_OPENSHEETS: each entry carries a reference given for the receiver,
+// which adopts them all and leaves the list empty.
+using WKRX_SheetList = std::vector<IMPN_Sheet*>;
+
 namespace WKRX_SheetHandOver {
 
 // The lParam carrying one more reference to sheet (null: none).

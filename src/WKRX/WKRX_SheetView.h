@@ -58,6 +58,18 @@ public:
   POINT ScrollPosition() const { return m_ptOffset; }
   bool Tracking() const { return m_Tracking; }
   long ToolMode() const { return m_ToolMode; }
+  // What the sheet window's commands switch and show.
+  bool& PressSheetEdgeSwitch() { return m_ShowPressSheetEdge; }
+  bool& BleedEdgesSwitch() { return m_ShowBleed; }
+  bool& SourceClipPathsSwitch() { return m_ShowSourceClipPaths; }
+  bool& TypeSafetyEdgesSwitch() { return m_ShowTypeSafety; }
+  bool& GuidesSwitch() { return m_ShowGuideLines; }
+  bool ClipPathsAvailable() const { return m_ClipPathsAvailable; }
+  bool TypeSafetyAvailable() const { return m_TypeSafetyAvailable; }
+  IMPN_BackupAlignment BackupAlignment() const { return m_BackupAlignment; }
+  void SetBackupAlignment(IMPN_BackupAlignment alignment) { m_BackupAlignment = alignment; }
+  IMPN_ToolMode SelectedTool() const { return m_ActiveTool; }
+  void SelectTool(IMPN_ToolMode tool) { m_ActiveTool = tool; }
   // The drop target while the window is registered for drops; null otherwise.
   WKRX_DropTarget* DropTarget() const;
 

@@ -1,11 +1,8 @@
-// The top-level frame that shows one sheet, owned by the application window. This is the frame
-// the application shell needs so far: it is made from the frame resources (menu, accelerators
-// and title 128) with the sheet viewer as its client, which keeps the sheet shown, repaints the
-// viewer's rulers when the view's frame or zoom changes, tells the application before it closes,
-// passes its window and file commands on to the application, and keeps its palettes in touch
-// with the view: with its first sheet it opens the navigation, measurement and separations
-// palettes, floating at its right edge. The bars and the other commands come with the sheet
-// window itself.
+// The top-level frame that shows one sheet, owned by the application window: its menu (the
+// frame's native menu, kept by the command bar), tool bar, status bar, the sheet viewer as its
+// client and three docking palettes of its own (navigation, separations, measurement), made with
+// its first sheet. It routes the private messages between its view, its palettes and the
+// application window, and carries out the sheet window's commands.
 #pragma once
 
 #include "GLIB/GLIB_String.h"
@@ -14,21 +11,32 @@
 #include "WKRX/WKRX_MeasurementWindow.h"
 #include "WKRX/WKRX_NavigationWindow.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SheetCommands.h"
 #include "WKRX/WKRX_SheetViewer.h"
 #include "WKRX/WKRX_ViewMessages.h"
 
 #include <windows.h>
 
+#include <atlapp.h>
 #include <atlbase.h>
+#include <atlctrlw.h>
+#include <atlctrlx.h>
 #include <atlframe.h>
 #include <atlwin.h>
+
+#include "WTLA/win/DockingFrame.h"
 
 #include <memory>
 #include <vector>
 
 class WKRX_SeparationWindow;
 
-class WKRX_SheetWindow : public WTL::CFrameWindowImpl<WKRX_SheetWindow> {
+class WKRX_SheetWindow : public dockwins::CDockingFrameImpl<WKRX_SheetWindow>,
+                         public WTL::CUpdateUI<WKRX_SheetWindow>,
+                         public WTL::CMessageFilter,
+                         public WTL::CIdleHandler {
+  using DockingFrame = dockwins::CDockingFrameImpl<WKRX_SheetWindow>;
+
 public:
   DECLARE_FRAME_WND_CLASS_EX(L"WKRX_SheetWindow", 128, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                              COLOR_APPWORKSPACE)
@@ -41,22 +49,42 @@ public:
   // The shown sheet, which the viewer holds; null in an empty frame.
   IMPN_Sheet* Sheet() { return m_Viewer.View().Sheet(); }
 
-  // Shows the sheet in a frame that shows none yet: keeps a reference to it and titles the frame
-  // "Halvoren KRX - " and the sheet's title.
+  // Shows the sheet in a frame that shows none yet: the palettes, the title, the Window menu's
+  // item, the status panes and the commands' states.
   void ShowSheet(const IMPN_SheetReference& sheet);
 
-  // Recorded: the Window menu and the default inks belong to the sheet window proper.
+  // Rebuilds the list of sheet windows in the Window menu (frames with a sheet only).
   void BuildWindowMenu(const std::vector<WKRX_SheetWindow*>& windows);
+  // The inks without a colour of their own take the default colour again.
   void RefreshDefaultInks();
   int BuildWindowMenuCount() const { return m_BuildWindowMenuCount; }
   int RefreshDefaultInksCount() const { return m_RefreshDefaultInksCount; }
 
+  void SetInitialUIState();
+  void EnableAllCommands();
+  void HidePalettes();
+  void ShowPalettes();
+  // All palettes, or the visible ones only, in a column at the left or right client edge.
+  void FloatPalettes(bool visibleOnly, bool right);
+  void DockPalettes(bool visibleOnly, bool right);
+  void UpdateStatusPanes();
+  // The Window-menu text of a sheet's title: up to its first bullet, less the character before.
+  static GLIB_WString WindowMenuText(const GLIB_WString& title);
+  // The orientation icon's index (0 to 3) for a sheet orientation and the view's rotation.
+  static int OrientationIcon(long orientation, long rotation);
+  // The zoom level whose command is command; -1 for another command.
+  static int ZoomLevelOfCommand(UINT command);
+
   WKRX_SheetViewer& Viewer() { return m_Viewer; }
   WKRX_NavigationWindow& NavigationPalette() { return m_Navigation; }
   WKRX_MeasurementWindow& MeasurementPalette() { return m_Measurement; }
+  WKRX_SeparationWindow& SeparationPalette() { return *m_SeparationPalette; }
+  HWND StatusBar() const { return m_StatusBar.m_hWnd; }
+  HWND ReBar() const { return m_ReBar; }
+  bool PalettesHidden() const { return m_PalettesHidden; }
+  bool PaletteDialogOpen() const { return m_PaletteDialog; }
   // Densitometer moves reach the separations palette; counted for the tests.
   int DensitometerMovedCount() const { return m_DensitometerMovedCount; }
-  WKRX_SeparationWindow& SeparationPalette() { return *m_SeparationPalette; }
 
   // From now on the object deletes itself after its window is gone.
   void DeleteWithWindow() { m_DeletesItself = true; }
@@ -64,60 +92,205 @@ public:
   // The title the frame shows for a sheet (without the product prefix), front side up.
   static GLIB_WString SheetTitle(const IMPN_Sheet& sheet);
 
+  BOOL PreTranslateMessage(MSG* message) override;
+  BOOL OnIdle() override;
+
+  BEGIN_UPDATE_UI_MAP(WKRX_SheetWindow)
+  UPDATE_ELEMENT(WKRX_Cmd::kJobBrowser, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kOpenFiles, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kAddFiles, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kCloseJob, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kExit, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kUndo, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kCut, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kCopy, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kPaste, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kCustomColors, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kPreferences, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kRulers, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kGuides, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kClearGuides, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kToolbar, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kStatusBar, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10164, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10163, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10162, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10152, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10155, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10158, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10161, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10154, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10157, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10160, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10153, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10156, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(10159, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kZoomIn, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kZoomOut, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kFitToWindow, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kImposition, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kPressSheetEdge, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kBleedEdges, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kPageEdges, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kPageNumbers, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kSourceClipPaths, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kTypeSafetyEdges, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kBackupPlates, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kBackupPressSheets, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kBackupPages, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kVersioningInfo, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kFlipSheet, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kRotateLeft, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kRotateRight, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kMoreOpaque, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kLessOpaque, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kPanTool, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kMeasureTool, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kZoomTool, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kDensitometerTool, UPDUI_MENUPOPUP | UPDUI_TOOLBAR)
+  UPDATE_ELEMENT(WKRX_Cmd::kInkCoverage, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kNavigationPalette, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kSeparationsPalette, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kMeasurementPalette, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kFloatLeft, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kFloatRight, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kDockLeft, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kDockRight, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kCascade, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kTileHorizontally, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kTileVertically, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kCloseAll, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kHelp, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(WKRX_Cmd::kAbout, UPDUI_MENUPOPUP)
+  UPDATE_ELEMENT(501, UPDUI_STATUSBAR)
+  UPDATE_ELEMENT(502, UPDUI_STATUSBAR)
+  UPDATE_ELEMENT(503, UPDUI_STATUSBAR)
+  UPDATE_ELEMENT(504, UPDUI_STATUSBAR)
+  UPDATE_ELEMENT(505, UPDUI_STATUSBAR)
+  END_UPDATE_UI_MAP()
+
   BEGIN_MSG_MAP(WKRX_SheetWindow)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+  MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
+  MESSAGE_HANDLER(dockwins::WMDF_DOCK, OnDockNotice)
   MESSAGE_HANDLER(WKRX_WM_OPENSHEETWINDOW, OnOpenSheetWindow)
+  MESSAGE_HANDLER(WKRX_WM_OPENSHEETS, OnOpenSheets)
   MESSAGE_HANDLER(WM_COMMAND, OnCommand)
   MESSAGE_HANDLER(WKRX_WM_VIEWFRAMECHANGED, OnViewChanged)
   MESSAGE_HANDLER(WKRX_WM_ZOOMLEVELCHANGED, OnViewChanged)
   MESSAGE_HANDLER(WKRX_WM_SCROLLVIEWTO, OnToView)
   MESSAGE_HANDLER(WKRX_WM_ZOOMVIEWTORECT, OnToView)
+  MESSAGE_HANDLER(WKRX_WM_DEFAULTINKSCHANGED, OnDefaultInksChanged)
   MESSAGE_HANDLER(WKRX_WM_SHOWPALETTE, OnShowPalette)
   MESSAGE_HANDLER(WKRX_WM_MEASUREMENTCHANGED, OnMeasurementChanged)
   MESSAGE_HANDLER(WKRX_WM_DENSITOMETERMOVED, OnDensitometerMoved)
   MESSAGE_HANDLER(WKRX_WM_FILESDROPPED, OnFilesDropped)
   MESSAGE_HANDLER(WKRX_WM_INKCHANGED, OnSeparationsChanged)
   MESSAGE_HANDLER(WKRX_WM_SEPARATIONVISIBILITYCHANGED, OnSeparationsChanged)
-  MESSAGE_HANDLER(WKRX_WM_OPACITYCHANGED, OnSeparationsChanged)
   MESSAGE_HANDLER(WKRX_WM_VERSIONSELECTED, OnSeparationsChanged)
+  MESSAGE_HANDLER(WKRX_WM_OPACITYCHANGED, OnOpacityChanged)
   MESSAGE_HANDLER(WKRX_WM_SEPARATIONSREORDERED, OnSeparationsReordered)
-  CHAIN_MSG_MAP(WTL::CFrameWindowImpl<WKRX_SheetWindow>)
+  MESSAGE_HANDLER(WKRX_WM_PALETTEDIALOGBEGIN, OnPaletteDialog)
+  MESSAGE_HANDLER(WKRX_WM_PALETTEDIALOGEND, OnPaletteDialog)
+  MESSAGE_HANDLER(WKRX_WM_SHOWVERSIONINFO, OnShowVersionInfo)
+  MESSAGE_HANDLER(WKRX_WM_PALETTEHIDDEN, OnPaletteHidden)
+  MESSAGE_HANDLER(WKRX_WM_PALETTEDEACTIVATED, OnPaletteDeactivated)
+  CHAIN_MSG_MAP(WTL::CUpdateUI<WKRX_SheetWindow>)
+  CHAIN_MSG_MAP(DockingFrame)
   END_MSG_MAP()
+
+  // The commands whose window comes from elsewhere: each is the one place to open it. Until
+  // then their commands stay disabled (WKRX_Cmd::kPending) and these do nothing.
+  void OpenJobBrowser() {}
+  void OpenFilesDialog() {}
+  void AddFilesDialog() {}
+  void CustomColorsDialog() {}
+  void InkCoverageDialog() {}
+  // Around the dialog the palettes hide (HidePalettes, then ShowPalettes).
+  void VersionInfoDialog() {}
 
 private:
   void OnFinalMessage(HWND) override;
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled);
+  LRESULT OnDockNotice(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnOpenSheetWindow(UINT, WPARAM, LPARAM lParam, BOOL&);
+  LRESULT OnOpenSheets(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled);
   LRESULT OnViewChanged(UINT message, WPARAM wParam, LPARAM lParam, BOOL&);
   LRESULT OnToView(UINT message, WPARAM wParam, LPARAM lParam, BOOL&);
+  LRESULT OnDefaultInksChanged(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnShowPalette(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnMeasurementChanged(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
   LRESULT OnDensitometerMoved(UINT, WPARAM, LPARAM lParam, BOOL&);
-  void CreatePalettes();
   LRESULT OnFilesDropped(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnSeparationsChanged(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnOpacityChanged(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnSeparationsReordered(UINT, WPARAM, LPARAM lParam, BOOL&);
+  LRESULT OnPaletteDialog(UINT message, WPARAM, LPARAM, BOOL&);
+  LRESULT OnShowVersionInfo(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnPaletteHidden(UINT, WPARAM wParam, LPARAM, BOOL&);
+  LRESULT OnPaletteDeactivated(UINT, WPARAM, LPARAM lParam, BOOL&);
 
-  void CreateSeparationPalette();
-  void ShowPendingPalette();
+  // The sheet window's commands (WKRX_SheetWindowCommands.cpp); false for a command it has none
+  // for.
+  bool Execute(UINT command);
+  void ExecuteZoom(UINT command);
+  void ExecuteSheetToggle(UINT command);
+  void ExecuteTool(UINT command);
+  void TogglePalette(UINT command);
+  void ToggleToolbar();
+  void ShowHelp();
+
+  // Creation steps.
+  void CreateBars();
+  void CreatePalettes();
+  void ShowPendingPalettes();
+  // Opens a handed-over sheet here when the frame is empty, else asks the application for a frame.
+  void OpenSheet(LPARAM handedOver);
+
+  // Command states that follow the view.
+  void UpdateZoomCommands(int oldLevel);
+  void UpdateSheetChecks();
+  void UpdatePaletteChecks();
+  void UpdateOrientationIcon();
+  void UpdateTitle();
+  void UpdateWindowMenuItem();
+  void UpdateSheetDependentCommands();
+  void SendPageOverlayStates();
+  void SendZoomToNavigation(WPARAM levels);
+  bool IsFrameOrPalette(HWND window) const;
+  bool IsToolbarShown() const;
 
   HWND m_Application = nullptr;
   UINT m_Serial;
   WKRX_SheetViewer m_Viewer;
+  WTL::CCommandBarCtrl m_CommandBar;
+  WTL::CMultiPaneStatusBarCtrl m_StatusBar;
+  HWND m_ReBar = nullptr;
+  HWND m_ToolBar = nullptr;
   WKRX_NavigationWindow m_Navigation;
   WKRX_MeasurementWindow m_Measurement;
-  int m_DensitometerMovedCount = 0;
   // Its window is owned by the frame's, and goes before it.
   std::unique_ptr<WKRX_SeparationWindow> m_SeparationPalette;
-  // Set while the palette waits for the frame to show: shown after it, it stays above it.
+  // While the palettes are hidden by an activation elsewhere: which were visible.
+  bool m_WasVisible[3] = {false, false, false};
+  bool m_PalettesHidden = false;
+  bool m_PaletteDialog = false;
+  // Set while the palettes wait for the frame to show: shown after it, they stay above it.
   bool m_PaletteShowPending = false;
   bool m_DeletesItself = false;
+  bool m_MessageLoopJoined = false;
+  int m_DensitometerMovedCount = 0;
   int m_BuildWindowMenuCount = 0;
   int m_RefreshDefaultInksCount = 0;
 };

@@ -35,6 +35,7 @@ bool SystemIsRecentEnough() {
 WKRX_System WKRX_System::Native() {
   WKRX_System system;
   system.asyncKeyState = [](int key) { return GetAsyncKeyState(key); };
+  system.keyState = [](int key) { return GetKeyState(key); };
   system.tickCount = [] { return GetTickCount(); };
   system.localeInfo = UserLocaleInfo;
   system.windowsVersionQualifies = SystemIsRecentEnough;

@@ -14,6 +14,8 @@
 
 struct WKRX_System {
   std::function<SHORT(int key)> asyncKeyState;
+  // The key's state as of the message being handled (bit 0: toggled on, as Caps Lock).
+  std::function<SHORT(int key)> keyState;
   std::function<DWORD()> tickCount;
   // The user's default locale's value of type (LOCALE_SISO639LANGNAME, ...); false when the
   // system gives none.

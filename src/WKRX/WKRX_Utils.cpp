@@ -2,6 +2,9 @@
 
 #include "GFIL/GFIL_Utils.h"
 #include "GLIB/GLIB_StringUtils.h"
+#include "UWIN/UWIN_BitmapResource.h"
+
+#include <atlbase.h>
 
 namespace WKRX_Utils {
 
@@ -123,6 +126,27 @@ bool IsPreviewFileName(const GFIL_FileSpec& file) {
       return true;
   }
   return false;
+}
+
+bool LoadPngResource(UWIN_BitmapResource& image, UINT id) {
+  HINSTANCE module = nullptr;
+  for (int i = 0; (module = ATL::_AtlBaseModule.GetHInstanceAt(i)) != nullptr; ++i) {
+    if (FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG") != nullptr &&
+        image.LoadFromResource(id, L"PNG", module))
+      return true;
+  }
+  return false;
+}
+
+void PlaceLikeSplash(HWND window) {
+  RECT work = {};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  MoveWindow(window, ((work.right - work.left) - width) / 2,
+             ((work.bottom - work.top) - height) / 4, width, height, TRUE);
 }
 
 }  // namespace WKRX_Utils

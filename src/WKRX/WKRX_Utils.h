@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+class UWIN_BitmapResource;
+
 namespace WKRX_Utils {
 
 // A GDI colour value is 0x00BBGGRR; the model's colours hold blue, green, red on Windows.
@@ -41,5 +43,13 @@ void CreateDirectories(const GFIL_FileSpec& folder);
 
 // True for names ending in ".KRX", ".PRV" or ".TIF", in any case.
 bool IsPreviewFileName(const GFIL_FileSpec& file);
+
+// Loads PNG resource id from the first module of the resource search whose image decodes: the
+// program's own image stands behind a language library's.
+bool LoadPngResource(UWIN_BitmapResource& image, UINT id);
+
+// Where the splash and the About window stand: centred across the work area, a quarter of the
+// free height from its top.
+void PlaceLikeSplash(HWND window);
 
 }  // namespace WKRX_Utils

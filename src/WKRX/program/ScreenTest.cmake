@@ -52,3 +52,16 @@ add_test(
     --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsSeparationsPaletteHidesAPlate PROPERTIES TIMEOUT 300 LABELS
                                                                             Screen)
+
+# The sheet window on the Cyan and Black plates: titled for its sheet after the splash, with the
+# navigation and separations palettes and without the measurement palette; Cyan shown, then
+# hidden from the palette; Ctrl+Q ends the program with 0 after saving the preferences.
+add_test(
+  NAME Screen.WindowsSheetWindowFromStartToCtrlQ
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_sheet_window_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --art ${WKRX_ART_DIR}
+    --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsSheetWindowFromStartToCtrlQ PROPERTIES TIMEOUT 300 LABELS
+                                                                          Screen)

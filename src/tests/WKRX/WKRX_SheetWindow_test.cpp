@@ -335,6 +335,8 @@ TEST_F(WKRXSheetWindowPalettes,
   ASSERT_TRUE(measurement.IsWindow());
   EXPECT_EQ(GetWindow(Navigation(), GW_OWNER), m_Frame->m_hWnd);
   // The navigation palette shows once the frame has shown.
+  EXPECT_FALSE(Navigation().IsWindowVisible());
+  m_Frame->ShowWindow(SW_SHOWNA);
   WKRX_PumpMessages();
   EXPECT_TRUE(Navigation().IsWindowVisible());
   EXPECT_FALSE(measurement.IsWindowVisible());

@@ -178,7 +178,7 @@ TEST_F(ProgramResources, ShortcutsAreTheProgramsOwn) {
   std::vector<ACCEL> entries(static_cast<std::size_t>(CopyAcceleratorTableW(table, nullptr, 0)));
   CopyAcceleratorTableW(table, entries.data(), static_cast<int>(entries.size()));
   DestroyAcceleratorTable(table);
-  EXPECT_EQ(entries.size(), 48u);
+  EXPECT_EQ(entries.size(), 49u);
 
   auto command = [&entries](BYTE modifiers, WORD key) -> int {
     for (const ACCEL& a : entries) {
@@ -192,9 +192,10 @@ TEST_F(ProgramResources, ShortcutsAreTheProgramsOwn) {
     WORD key;
     int cmd;
   };
-  // The menu says Ctrl+Shift+E floats left and Ctrl+Shift+W closes all: the table decides.
+  // The menu says Ctrl+Shift+E floats left: the table decides. Ctrl+Shift+W closes all, as the
+  // menu says.
   const Case cases[] = {{FCONTROL, 'E', 10217},          {FCONTROL | FSHIFT, 'E', 10216},
-                        {FCONTROL | FSHIFT, 'P', 10217}, {FCONTROL | FSHIFT, 'W', -1},
+                        {FCONTROL | FSHIFT, 'P', 10217}, {FCONTROL | FSHIFT, 'W', 10211},
                         {FCONTROL, 'W', 10124},          {FCONTROL, VK_OEM_COMMA, 10136},
                         {FCONTROL, VK_OEM_PLUS, 10170},  {FCONTROL, VK_ADD, 10170},
                         {FCONTROL, VK_SUBTRACT, 10172},  {FALT, VK_BACK, 10138},

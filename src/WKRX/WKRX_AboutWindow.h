@@ -1,0 +1,75 @@
+// The About window: a borderless picture with the product's name, its version and the notices
+// rising slowly through a box. It closes on any key, any click or when another window takes the
+// activation, and deletes itself once its window is gone.
+#pragma once
+
+#include "GLIB/GLIB_String.h"
+#include "UWIN/UWIN_BitmapResource.h"
+
+#include <windows.h>
+
+#include <atlbase.h>
+#include <atlwin.h>
+
+class WKRX_AboutWindow : public ATL::CWindowImpl<WKRX_AboutWindow> {
+public:
+  DECLARE_WND_CLASS_EX(L"WKRX_AboutWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
+
+  static constexpr UINT_PTR kScrollTimer = 1000;
+  static constexpr UINT kScrollMilliseconds = 75;
+
+  // Shows the window at once; without its picture there is no window, and the object stays with
+  // the caller (see HasWindow).
+  WKRX_AboutWindow();
+  ~WKRX_AboutWindow() override = default;
+  WKRX_AboutWindow(const WKRX_AboutWindow&) = delete;
+  WKRX_AboutWindow& operator=(const WKRX_AboutWindow&) = delete;
+
+  bool HasWindow() const { return m_hWnd != nullptr; }
+  // The notices, blank lines between them.
+  static GLIB_WString NoticesText();
+
+  // Read by the tests: the layout of the first paint and the scrolling state.
+  const Gdiplus::RectF& TitleRect() const { return m_TitleRect; }
+  const Gdiplus::RectF& VersionRect() const { return m_VersionRect; }
+  const RECT& NoticesBox() const { return m_NoticesBox; }
+  int ScrollOffset() const { return m_ScrollOffset; }
+  int ScrollPeriod() const { return m_ScrollPeriod; }
+
+  BEGIN_MSG_MAP(WKRX_AboutWindow)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+  MESSAGE_HANDLER(WM_PAINT, OnPaint)
+  MESSAGE_HANDLER(WM_TIMER, OnTimer)
+  MESSAGE_HANDLER(WM_KEYDOWN, OnDismiss)
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, OnDismiss)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, OnDismiss)
+  MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+  END_MSG_MAP()
+
+private:
+  void OnFinalMessage(HWND) override;
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnEraseBackground(UINT, WPARAM, LPARAM, BOOL&) { return 1; }
+  LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+  LRESULT OnDismiss(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
+
+  void Paint(HDC dc);
+  void Dismiss();
+
+  UWIN_BitmapResource m_Image;
+  GLIB_WString m_Title;
+  GLIB_WString m_Version;
+  GLIB_WString m_Notices;
+  Gdiplus::RectF m_TitleRect;
+  Gdiplus::RectF m_VersionRect;
+  Gdiplus::RectF m_NoticesRect;
+  bool m_LaidOut = false;
+  RECT m_NoticesBox = {0, 0, 0, 0};
+  int m_ScrollOffset = 0;
+  int m_ScrollPeriod = 1;
+  bool m_Dismissed = false;
+};

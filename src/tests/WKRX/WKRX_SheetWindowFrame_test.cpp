@@ -1,0 +1,568 @@
+// The sheet window with the program's own resources (menu, shortcuts, tool bar, icons): its bars,
+// the commands' states, the shortcuts, the status panes, the Window menu, the palettes'
+// comings and goings and the commands that reach the view, the palettes and the application.
+// The frame parts before the docking library, whose windowsx.h macros would rename members of
+// theirs; the palette's parts before it too.
+#include <atlframe.h>
+
+#include "WKRX/WKRX_SeparationWindow.h"
+
+#include "WKRX/WKRX_SheetWindow.h"
+
+#include "GFIL/GFIL_Utils.h"
+#include "IMPN/IMPN_Preferences.h"
+#include "IMPN/IMPN_Registry.h"
+#include "WKRX/WKRX_SheetHandOver.h"
+#include "support/WKRX_ProgramResources.h"
+#include "support/WKRX_ShellTest.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands in for the application window: keeps the private messages it gets.
+class Owner {
+public:
+  Owner() {
+    static const std::wstring sm_Class =
+        L"WKRX_FrameOwner" + std::to_wstring(GetCurrentProcessId());
+    static const ATOM sm_Atom = [] {
+      WNDCLASSW windowClass = {};
+      windowClass.lpfnWndProc = Procedure;
+      windowClass.hInstance = GetModuleHandleW(nullptr);
+      windowClass.lpszClassName = sm_Class.c_str();
+      return RegisterClassW(&windowClass);
+    }();
+    m_Window = CreateWindowExW(0, MAKEINTATOM(sm_Atom), L"owner", WS_POPUP, 0, 0, 10, 10, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    sm_Received.clear();
+  }
+  ~Owner() { DestroyWindow(m_Window); }
+  Owner(const Owner&) = delete;
+  Owner& operator=(const Owner&) = delete;
+  operator HWND() const { return m_Window; }
+
+  static int Count(UINT message) {
+    int count = 0;
+    for (const MSG& m : sm_Received)
+      count += m.message == message ? 1 : 0;
+    return count;
+  }
+  static inline std::vector<MSG> sm_Received;
+
+private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_APP) {
+      MSG m = {window, message, wParam, lParam, 0, {0, 0}};
+      sm_Received.push_back(m);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+
+  HWND m_Window = nullptr;
+};
+
+class WKRXSheetFrame : public WKRX_ShellTest {
+protected:
+  void SetUp() override {
+    WKRX_ShellTest::SetUp();
+    ASSERT_NE(m_Resources.Module(), nullptr) << "HalvorenKRX.exe not found";
+    m_System.keyState = [this](int key) -> SHORT { return key == VK_CAPITAL && m_Caps ? 1 : 0; };
+    m_Scope.reset();
+    m_Scope = std::make_unique<WKRX_SystemScope>(m_System);
+    m_Units = IMPN_Preferences::sm_PreferredLinearUnits;
+    m_Frame = MakeFrame(0xA001);
+  }
+  void TearDown() override {
+    for (auto& frame : m_Frames)
+      if (frame->IsWindow())
+        frame->DestroyWindow();
+    m_Frames.clear();
+    IMPN_Preferences::sm_PreferredLinearUnits = m_Units;
+    WKRX_ShellTest::TearDown();
+  }
+
+  WKRX_SheetWindow* MakeFrame(UINT serial) {
+    m_Frames.push_back(std::make_unique<WKRX_SheetWindow>(serial));
+    RECT rect = {10, 10, 700, 520};
+    EXPECT_NE(m_Frames.back()->CreateEx(m_Owner, rect), nullptr);
+    return m_Frames.back().get();
+  }
+
+  IMPN_SheetReference MakeSheet(const std::string& title = "Leaflet",
+                                const std::vector<std::string>& inks = {"Black"}) {
+    GFIL_FileSpecVector files;
+    ++m_SheetCount;
+    for (const std::string& ink : inks) {
+      const std::wstring name = L"front" + std::to_wstring(m_SheetCount) + L"_" +
+                                std::wstring(ink.begin(), ink.end()) + L".krx";
+      files.push_back(GFIL_SpecFromPlatformPath(m_Folder.WritePreview(name, title, 0, ink)));
+    }
+    IMPN_Registry registry;
+    registry.RegisterFiles(files, false);
+    std::vector<IMPN_Sheet*> sheets;
+    registry.GetAllSheets(sheets);
+    EXPECT_EQ(sheets.size(), 1u);
+    return IMPN_SheetReference(sheets.empty() ? nullptr : sheets[0]);
+  }
+
+  bool Enabled(WKRX_SheetWindow* frame, UINT command) const {
+    return (frame->UIGetState(static_cast<int>(command)) & CUpdateUIBase::UPDUI_DISABLED) == 0;
+  }
+  bool Checked(WKRX_SheetWindow* frame, UINT command) const {
+    return (frame->UIGetState(static_cast<int>(command)) & CUpdateUIBase::UPDUI_CHECKED) != 0;
+  }
+
+  std::wstring Pane(WKRX_SheetWindow* frame, int index) const {
+    wchar_t text[64] = {};
+    SendMessageW(frame->StatusBar(), SB_GETTEXTW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+
+  void Command(WKRX_SheetWindow* frame, UINT command) {
+    SendMessageW(*frame, WM_COMMAND, command, 0);
+  }
+
+  // A key pressed with modifiers, as the message loop offers it to the frame's filter.
+  BOOL Shortcut(WKRX_SheetWindow* frame, WPARAM key, bool control, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = control ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+    MSG message = {GetActiveWindow(), WM_KEYDOWN, key, 1, 0, {0, 0}};
+    const BOOL consumed = frame->PreTranslateMessage(&message);
+    keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    return consumed;
+  }
+
+  WKRX_ProgramResources m_Resources;
+  Owner m_Owner;
+  WKRX_TestFolder m_Folder;
+  int m_SheetCount = 0;
+  bool m_Caps = false;
+  std::int32_t m_Units = 0;
+  std::vector<std::unique_ptr<WKRX_SheetWindow>> m_Frames;
+  WKRX_SheetWindow* m_Frame = nullptr;
+};
+
+TEST_F(WKRXSheetFrame, AnEmptyFrameEnablesOnlyWhatNeedsNoSheet) {
+  // Menu bar gone into the command bar: the menu is the frame's own native menu.
+  ASSERT_NE(m_Frame->GetMenu(), nullptr);
+  ASSERT_NE(m_Frame->ReBar(), nullptr);
+  ASSERT_NE(m_Frame->StatusBar(), nullptr);
+  EXPECT_EQ(SendMessageW(m_Frame->ReBar(), RB_IDTOINDEX, 0xEB01, 0), 0);
+  EXPECT_EQ(SendMessageW(m_Frame->ReBar(), RB_IDTOINDEX, 0xEB00, 0), -1);
+  for (const UINT command :
+       {10131u, 10136u, 10151u, 10150u, 10210u, 10212u, 10213u, 10218u, 10219u})
+    EXPECT_TRUE(Enabled(m_Frame, command)) << command;
+  for (const UINT command : WKRX_Cmd::kPending)
+    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
+  for (const UINT command :
+       {10124u, 10211u, 10148u, 10142u, 10139u, 10164u, 10159u, 10170u, 10172u, 10168u, 10191u,
+        10187u, 10175u, 10177u, 10204u, 10202u, 10145u, 10149u, 10144u, 10216u, 10215u, 10138u})
+    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
+  for (const UINT command : {10148u, 10142u, 10151u, 10150u})
+    EXPECT_TRUE(Checked(m_Frame, command)) << command;
+  // The menu items take the states as their popup opens.
+  const HMENU file = GetSubMenu(m_Frame->GetMenu(), 0);
+  SendMessageW(*m_Frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+  EXPECT_NE(GetMenuState(file, 10124, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(GetMenuState(file, 10131, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_NE(GetMenuState(file, 10126, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(WKRXSheetFrame, ASheetEnablesEverythingButTheEditCommandsAndWhatTheSheetLacks) {
+  m_Frame->ShowSheet(MakeSheet());
+  for (const UINT command :
+       {10124u, 10211u, 10148u, 10142u, 10168u, 10191u, 10187u, 10174u, 10183u, 10185u,
+        10196u, 10175u, 10177u, 10179u, 10181u, 10180u, 10204u, 10202u, 10206u, 10208u,
+        10145u, 10149u, 10144u, 10216u, 10217u, 10214u, 10215u, 10131u, 10136u})
+    EXPECT_TRUE(Enabled(m_Frame, command)) << command;
+  for (const UINT command : {10138u, 10134u, 10132u, 10135u, 10192u, 10194u, 10198u})
+    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
+  for (const UINT command : WKRX_Cmd::kPending)
+    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
+  const int level = static_cast<int>(m_Frame->Viewer().View().ZoomLevel());
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kZoomLevels[level]));
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kPanTool));
+  // The view's backup mode: press sheets.
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kBackupPressSheets));
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kBackupPlates));
+  // Palettes: navigation and separations show with the frame, measurement waits.
+  m_Frame->ShowWindow(SW_SHOWNA);
+  EXPECT_TRUE(m_Frame->NavigationPalette().IsWindowVisible());
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindowVisible());
+  EXPECT_FALSE(m_Frame->MeasurementPalette().IsWindowVisible());
+  EXPECT_TRUE(Checked(m_Frame, 10145));
+  EXPECT_TRUE(Checked(m_Frame, 10149));
+  EXPECT_FALSE(Checked(m_Frame, 10144));
+  wchar_t title[128] = {};
+  m_Frame->GetWindowTextW(title, 128);
+  EXPECT_EQ(std::wstring(title).rfind(L"Halvoren KRX - Leaflet", 0), 0u) << title;
+}
+
+TEST_F(WKRXSheetFrame, ShortcutsOfDisabledCommandsDoNothing) {
+  m_Frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(*m_Frame);
+  ASSERT_EQ(GetActiveWindow(), m_Frame->m_hWnd);
+  // Close Job is disabled in an empty frame, Exit is not.
+  Shortcut(m_Frame, 'W', true, false);
+  WKRX_PumpMessages();
+  EXPECT_EQ(Owner::Count(WKRX_WM_CLOSESHEETWINDOW), 0);
+  EXPECT_TRUE(Shortcut(m_Frame, 'Q', true, false));
+  WKRX_PumpMessages();
+  EXPECT_EQ(Owner::Count(WKRX_WM_QUIT), 1);
+
+  m_Frame->ShowSheet(MakeSheet());
+  ::SetActiveWindow(*m_Frame);
+  EXPECT_TRUE(Shortcut(m_Frame, 'W', true, false));
+  // Ctrl+Shift+W closes all, as the menu says.
+  EXPECT_TRUE(Shortcut(m_Frame, 'W', true, true));
+  WKRX_PumpMessages();
+  EXPECT_EQ(Owner::Count(WKRX_WM_CLOSESHEETWINDOW), 1);
+  EXPECT_EQ(Owner::Count(WKRX_WM_CLOSEALLSHEETWINDOWS), 1);
+}
+
+TEST_F(WKRXSheetFrame, ShortcutsWorkWhileAPaletteIsActive) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(m_Frame->NavigationPalette());
+  ASSERT_EQ(GetActiveWindow(), m_Frame->NavigationPalette().m_hWnd);
+  const long rotation = m_Frame->Viewer().View().Rotation();
+  EXPECT_TRUE(Shortcut(m_Frame, 'L', true, false));
+  WKRX_PumpMessages();
+  EXPECT_EQ(m_Frame->Viewer().View().Rotation(), (rotation + 270) % 360);
+}
+
+TEST_F(WKRXSheetFrame, ZoomInAndOutFollowTheLevelWhereverItMoves) {
+  m_Frame->ShowSheet(MakeSheet());
+  WKRX_SheetView& view = m_Frame->Viewer().View();
+  Command(m_Frame, 10164);
+  EXPECT_EQ(view.ZoomLevel(), 0);
+  EXPECT_FALSE(Enabled(m_Frame, WKRX_Cmd::kZoomIn));
+  EXPECT_TRUE(Enabled(m_Frame, WKRX_Cmd::kZoomOut));
+  EXPECT_TRUE(Checked(m_Frame, 10164));
+  Command(m_Frame, WKRX_Cmd::kZoomOut);
+  EXPECT_EQ(view.ZoomLevel(), 1);
+  EXPECT_TRUE(Checked(m_Frame, 10163));
+  EXPECT_FALSE(Checked(m_Frame, 10164));
+  EXPECT_TRUE(Enabled(m_Frame, WKRX_Cmd::kZoomIn));
+  Command(m_Frame, 10159);
+  EXPECT_EQ(view.ZoomLevel(), 12);
+  EXPECT_FALSE(Enabled(m_Frame, WKRX_Cmd::kZoomOut));
+  EXPECT_TRUE(Enabled(m_Frame, WKRX_Cmd::kZoomIn));
+  // A tool zoom reaches the frame as the view's notice.
+  view.SetZoomLevel(static_cast<IMPN_ZoomLevel>(0), false);
+  IMPN_RectT<double> frame = view.GetNormalizedViewFrame();
+  SendMessageW(*m_Frame, WKRX_WM_ZOOMLEVELCHANGED, 12 | (0 << 16),
+               reinterpret_cast<LPARAM>(&frame));
+  EXPECT_FALSE(Enabled(m_Frame, WKRX_Cmd::kZoomIn));
+  EXPECT_TRUE(Checked(m_Frame, 10164));
+  EXPECT_FALSE(Checked(m_Frame, 10159));
+  m_Frame->OnIdle();
+  EXPECT_EQ(Pane(m_Frame, 3), L"8:1");
+}
+
+TEST_F(WKRXSheetFrame, WindowMenuTextsStopBeforeTheFirstBullet) {
+  EXPECT_EQ(WKRX_SheetWindow::WindowMenuText(L"Leaflet \u2022 Signature 1"), L"Leaflet");
+  EXPECT_EQ(WKRX_SheetWindow::WindowMenuText(L"\u2022 Signature 1"), L"");
+  EXPECT_EQ(WKRX_SheetWindow::WindowMenuText(L"Plain"), L"Plain");
+}
+
+TEST_F(WKRXSheetFrame, WindowMenusListEveryFrameAndCheckTheirOwn) {
+  WKRX_SheetWindow* second = MakeFrame(0xA002);
+  WKRX_SheetWindow* empty = MakeFrame(0xA003);
+  m_Frame->ShowSheet(MakeSheet("First"));
+  second->ShowSheet(MakeSheet("Second"));
+  const std::vector<WKRX_SheetWindow*> frames = {m_Frame, second};
+  for (WKRX_SheetWindow* frame : {m_Frame, second, empty})
+    frame->BuildWindowMenu(frames);
+  const HMENU list = GetSubMenu(second->GetMenu(), 6);
+  ASSERT_EQ(GetMenuItemCount(list), 13);
+  wchar_t text[64] = {};
+  GetMenuStringW(list, 0xA001, text, 64, MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(text), L"First");
+  EXPECT_EQ(GetMenuState(list, 0xA001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_NE(GetMenuState(list, 0xA002, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  // An empty frame keeps its menu.
+  EXPECT_EQ(GetMenuItemCount(GetSubMenu(empty->GetMenu(), 6)), 11);
+  Command(second, 0xA001);
+  WKRX_PumpMessages();
+  ASSERT_EQ(Owner::Count(WKRX_WM_BRINGWINDOWTOTOP), 1);
+}
+
+TEST_F(WKRXSheetFrame, StatusPanesShowUnitsCapsAndOrientation) {
+  m_Frame->ShowSheet(MakeSheet());
+  const wchar_t* units[] = {L"pt", L"p", L"in", L"mm", L"cm"};
+  for (int unit = 0; unit < 5; ++unit) {
+    IMPN_Preferences::sm_PreferredLinearUnits = unit;
+    m_Frame->OnIdle();
+    EXPECT_EQ(Pane(m_Frame, 4), units[unit]);
+  }
+  IMPN_Preferences::sm_PreferredLinearUnits = 7;
+  m_Frame->OnIdle();
+  EXPECT_EQ(Pane(m_Frame, 4), L"");
+  EXPECT_EQ(Pane(m_Frame, 5), L"");
+  m_Caps = true;
+  m_Frame->OnIdle();
+  EXPECT_EQ(Pane(m_Frame, 5), L"CAPS");
+  EXPECT_NE(SendMessageW(m_Frame->StatusBar(), SB_GETICON, 1, 0), 0);
+  EXPECT_NE(SendMessageW(m_Frame->StatusBar(), SB_GETICON, 2, 0), 0);
+
+  struct Case {
+    long orientation, rotation;
+    int icon;
+  };
+  const Case cases[] = {{0, 0, 0}, {0, 90, 3}, {0, 180, 1}, {0, 270, 2}, {1, 0, 1},  {1, 90, 2},
+                        {2, 0, 2}, {2, 90, 0}, {3, 0, 3},   {3, 270, 0}, {5, 90, 3}, {1, 270, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(WKRX_SheetWindow::OrientationIcon(c.orientation, c.rotation), c.icon)
+        << c.orientation << " " << c.rotation;
+}
+
+TEST_F(WKRXSheetFrame, FloatingPalettesVanishWhenAnotherWindowTakesTheActivation) {
+  WKRX_SheetWindow* second = MakeFrame(0xA002);
+  m_Frame->ShowSheet(MakeSheet("First"));
+  second->ShowSheet(MakeSheet("Second"));
+  m_Frame->ShowWindow(SW_SHOWNA);
+  second->ShowWindow(SW_SHOWNA);
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(second->m_hWnd));
+  EXPECT_TRUE(m_Frame->PalettesHidden());
+  EXPECT_FALSE(m_Frame->NavigationPalette().IsWindowVisible());
+  EXPECT_FALSE(m_Frame->SeparationPalette().IsWindowVisible());
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(second->m_hWnd));
+  EXPECT_FALSE(m_Frame->PalettesHidden());
+  EXPECT_TRUE(m_Frame->NavigationPalette().IsWindowVisible());
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindowVisible());
+  EXPECT_FALSE(m_Frame->MeasurementPalette().IsWindowVisible());
+  // Its own palette taking the activation hides nothing.
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_INACTIVE,
+               reinterpret_cast<LPARAM>(m_Frame->NavigationPalette().m_hWnd));
+  EXPECT_FALSE(m_Frame->PalettesHidden());
+  // Nor does a palette's colour dialog.
+  SendMessageW(*m_Frame, WKRX_WM_PALETTEDIALOGBEGIN, 0, 0);
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(m_Frame->PalettesHidden());
+  SendMessageW(*m_Frame, WKRX_WM_PALETTEDIALOGEND, 0, 0);
+  // A palette that loses the activation to another frame hides its frame's palettes.
+  SendMessageW(*m_Frame, WKRX_WM_PALETTEDEACTIVATED, 10145,
+               reinterpret_cast<LPARAM>(second->m_hWnd));
+  EXPECT_TRUE(m_Frame->PalettesHidden());
+}
+
+TEST_F(WKRXSheetFrame, DockedPalettesStayWhenTheFrameIsDeactivated) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  Command(m_Frame, WKRX_Cmd::kDockRight);
+  ASSERT_TRUE(m_Frame->NavigationPalette().IsDocking());
+  ASSERT_TRUE(m_Frame->SeparationPalette().IsDocking());
+  EXPECT_FALSE(m_Frame->MeasurementPalette().IsDocking());
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_TRUE(m_Frame->NavigationPalette().IsWindowVisible());
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindowVisible());
+  SendMessageW(*m_Frame, WM_ACTIVATE, WA_ACTIVE, 0);
+  // Floating them again puts them in a column at the left edge.
+  Command(m_Frame, WKRX_Cmd::kFloatLeft);
+  EXPECT_FALSE(m_Frame->NavigationPalette().IsDocking());
+  RECT client = {};
+  m_Frame->GetClientRect(&client);
+  POINT topLeft = {client.left, client.top};
+  m_Frame->ClientToScreen(&topLeft);
+  RECT navigation = {};
+  m_Frame->NavigationPalette().GetWindowRect(&navigation);
+  RECT separations = {};
+  m_Frame->SeparationPalette().GetWindowRect(&separations);
+  EXPECT_EQ(navigation.left, topLeft.x);
+  EXPECT_EQ(separations.left, topLeft.x);
+  EXPECT_EQ(separations.top, navigation.bottom);
+}
+
+TEST_F(WKRXSheetFrame, AShiftedWheelNotchScrolls64PixelsSideways) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  WKRX_SheetView& view = m_Frame->Viewer().View();
+  Command(m_Frame, 10164);
+  view.ScrollViewTo(300, 300, false);
+  const POINT before = view.ScrollPosition();
+  SendMessageW(*m_Frame, WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, 120), 0);
+  EXPECT_EQ(view.ScrollPosition().x, before.x - 64);
+  EXPECT_EQ(view.ScrollPosition().y, before.y);
+  SendMessageW(*m_Frame, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-240)), 0);
+  EXPECT_EQ(view.ScrollPosition().y, before.y + 128);
+}
+
+TEST_F(WKRXSheetFrame, EachFrameTogglesItsOwnToolBar) {
+  WKRX_SheetWindow* second = MakeFrame(0xA002);
+  auto shown = [](WKRX_SheetWindow* frame) {
+    const LRESULT index = SendMessageW(frame->ReBar(), RB_IDTOINDEX, 0xEB01, 0);
+    REBARBANDINFOW band = {};
+    band.cbSize = sizeof(band);
+    band.fMask = RBBIM_STYLE;
+    SendMessageW(frame->ReBar(), RB_GETBANDINFOW, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&band));
+    return (band.fStyle & RBBS_HIDDEN) == 0;
+  };
+  Command(m_Frame, WKRX_Cmd::kToolbar);
+  EXPECT_FALSE(shown(m_Frame));
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kToolbar));
+  Command(second, WKRX_Cmd::kToolbar);
+  EXPECT_FALSE(shown(second));
+  Command(m_Frame, WKRX_Cmd::kToolbar);
+  EXPECT_TRUE(shown(m_Frame));
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kToolbar));
+  Command(m_Frame, WKRX_Cmd::kStatusBar);
+  EXPECT_FALSE(IsWindowVisible(m_Frame->StatusBar()));
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kStatusBar));
+}
+
+TEST_F(WKRXSheetFrame, DroppedFilesIntoAnEmptyFrameShowTheSheetWithItsPalettes) {
+  IMPN_SheetReference sheet = MakeSheet("Dropped");
+  SendMessageW(*m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(sheet.Get()));
+  EXPECT_EQ(m_Frame->Sheet(), sheet.Get());
+  EXPECT_TRUE(m_Frame->NavigationPalette().IsWindow());
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindow());
+}
+
+TEST_F(WKRXSheetFrame, DroppedFilesRetitleTheFrameAndItsWindowMenuItem) {
+  IMPN_SheetReference first = MakeSheet("Before");
+  m_Frame->ShowSheet(first);
+  IMPN_SheetReference replacement = MakeSheet("After");
+  first = IMPN_SheetReference();
+  SendMessageW(*m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(replacement.Get()));
+  EXPECT_EQ(m_Frame->Sheet(), replacement.Get());
+  EXPECT_EQ(m_Frame->SeparationPalette().Sheet(), replacement.Get());
+  wchar_t title[128] = {};
+  m_Frame->GetWindowTextW(title, 128);
+  EXPECT_EQ(std::wstring(title).rfind(L"Halvoren KRX - After", 0), 0u) << title;
+  wchar_t item[64] = {};
+  GetMenuStringW(GetSubMenu(m_Frame->GetMenu(), 6), 0xA001, item, 64, MF_BYCOMMAND);
+  EXPECT_EQ(std::wstring(item), L"After");
+}
+
+TEST_F(WKRXSheetFrame, TheMeasureToolShowsAndChecksTheMeasurementPalette) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  Command(m_Frame, WKRX_Cmd::kMeasureTool);
+  EXPECT_EQ(m_Frame->Viewer().View().SelectedTool(), kIMPN_ToolMeasure);
+  EXPECT_TRUE(m_Frame->MeasurementPalette().IsWindowVisible());
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kMeasurementPalette));
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kMeasureTool));
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kPanTool));
+  // The view's own request does the same.
+  Command(m_Frame, WKRX_Cmd::kMeasurementPalette);
+  EXPECT_FALSE(m_Frame->MeasurementPalette().IsWindowVisible());
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kMeasurementPalette));
+  SendMessageW(*m_Frame, WKRX_WM_SHOWPALETTE, kWKRX_MeasurementPaletteCommand, 0);
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kMeasurementPalette));
+  // A palette's close box unchecks it.
+  SendMessageW(*m_Frame, WKRX_WM_PALETTEHIDDEN, kWKRX_MeasurementPaletteCommand, 0);
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kMeasurementPalette));
+}
+
+TEST_F(WKRXSheetFrame, SheetCommandsReachTheViewAndThePalettes) {
+  m_Frame->ShowSheet(MakeSheet());
+  WKRX_SheetView& view = m_Frame->Viewer().View();
+  const bool pageEdges = view.PageEdgesShown();
+  Command(m_Frame, WKRX_Cmd::kPageEdges);
+  EXPECT_NE(view.PageEdgesShown(), pageEdges);
+  EXPECT_EQ(m_Frame->NavigationPalette().PageEdgesShown(), view.PageEdgesShown());
+  EXPECT_EQ(Checked(m_Frame, WKRX_Cmd::kPageEdges), view.PageEdgesShown());
+  const bool bleed = view.BleedEdgesSwitch();
+  Command(m_Frame, WKRX_Cmd::kBleedEdges);
+  EXPECT_NE(view.BleedEdgesSwitch(), bleed);
+  Command(m_Frame, WKRX_Cmd::kImposition);
+  const bool anyShown = view.AnyEdgeInfoVisible();
+  Command(m_Frame, WKRX_Cmd::kImposition);
+  EXPECT_NE(view.AnyEdgeInfoVisible(), anyShown);
+  Command(m_Frame, WKRX_Cmd::kBackupPages);
+  EXPECT_EQ(view.BackupAlignment(), kIMPN_AlignPages);
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kBackupPages));
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kBackupPlates));
+  Command(m_Frame, WKRX_Cmd::kFlipSheet);
+  EXPECT_FALSE(view.FrontShown());
+  EXPECT_FALSE(m_Frame->NavigationPalette().FrontShown());
+  Command(m_Frame, WKRX_Cmd::kRotateRight);
+  EXPECT_EQ(view.Rotation(), 90);
+  Command(m_Frame, WKRX_Cmd::kRulers);
+  EXPECT_FALSE(m_Frame->Viewer().RulersShown());
+  EXPECT_FALSE(Checked(m_Frame, WKRX_Cmd::kRulers));
+  const bool guides = view.GuidesShown();
+  Command(m_Frame, WKRX_Cmd::kGuides);
+  EXPECT_NE(view.GuidesShown(), guides);
+  Command(m_Frame, WKRX_Cmd::kDensitometerTool);
+  EXPECT_EQ(view.SelectedTool(), kIMPN_ToolDensitometer);
+  // Clear Guides follows the guides on every idle pass.
+  m_Frame->OnIdle();
+  EXPECT_EQ(Enabled(m_Frame, WKRX_Cmd::kClearGuides), view.AnyGuideLinesPresent());
+}
+
+TEST_F(WKRXSheetFrame, ApplicationCommandsArePosted) {
+  m_Frame->ShowSheet(MakeSheet());
+  for (const UINT command : {10124u, 10131u, 10210u, 10212u, 10213u, 10211u})
+    Command(m_Frame, command);
+  WKRX_PumpMessages();
+  EXPECT_EQ(Owner::Count(WKRX_WM_CLOSESHEETWINDOW), 1);
+  EXPECT_EQ(Owner::Count(WKRX_WM_QUIT), 1);
+  EXPECT_EQ(Owner::Count(WKRX_WM_ARRANGEWINDOWS), 3);
+  EXPECT_EQ(Owner::Count(WKRX_WM_CLOSEALLSHEETWINDOWS), 1);
+  // A separations palette's default-ink change goes on to the application.
+  SendMessageW(*m_Frame, WKRX_WM_DEFAULTINKSCHANGED, 0, 5);
+  WKRX_PumpMessages();
+  EXPECT_EQ(Owner::Count(WKRX_WM_DEFAULTINKSCHANGED), 1);
+}
+
+TEST_F(WKRXSheetFrame, OpenSheetsFillAnEmptyFrameAndPassTheRestOn) {
+  IMPN_SheetReference first = MakeSheet("One");
+  IMPN_SheetReference second = MakeSheet("Two");
+  WKRX_SheetList list = {reinterpret_cast<IMPN_Sheet*>(WKRX_SheetHandOver::Give(first)),
+                         reinterpret_cast<IMPN_Sheet*>(WKRX_SheetHandOver::Give(second))};
+  SendMessageW(*m_Frame, WKRX_WM_OPENSHEETS, 0, reinterpret_cast<LPARAM>(&list));
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(m_Frame->Sheet(), first.Get());
+  WKRX_PumpMessages();
+  ASSERT_EQ(Owner::Count(WKRX_WM_OPENSHEETWINDOW), 1);
+  // The application adopts what it was given.
+  for (const MSG& m : Owner::sm_Received)
+    if (m.message == WKRX_WM_OPENSHEETWINDOW)
+      WKRX_SheetHandOver::Adopt(m.lParam);
+}
+
+TEST_F(WKRXSheetFrame, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
+  Command(m_Frame, WKRX_Cmd::kHelp);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(L"\"HalvorenKRXHelp_en.chm\""), GLIB_WString::npos)
+      << Boxes()[0].text.AsString();
+  EXPECT_EQ(Boxes()[0].caption, L"Halvoren KRX - Help Unavailable");
+  EXPECT_TRUE(m_HelpCommands.empty());
+
+  // The file beside the program: the viewer opens it; a viewer that shows nothing says so.
+  const std::wstring path = WKRX_BesideTests(L"HalvorenKRXHelp_en.chm");
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  CloseHandle(file);
+  Command(m_Frame, WKRX_Cmd::kHelp);
+  EXPECT_EQ(m_HelpCommands, std::vector<UINT>{WKRX_HtmlHelp::kDisplayTableOfContents});
+  EXPECT_EQ(Boxes().size(), 2u);
+  std::wstring opened;
+  Owner helpWindow;
+  WKRX_HtmlHelp::Replace([&](HWND, const wchar_t* name, UINT, DWORD_PTR) -> HWND {
+    opened = name;
+    return helpWindow;
+  });
+  Command(m_Frame, WKRX_Cmd::kHelp);
+  DeleteFileW(path.c_str());
+  EXPECT_EQ(opened, path);
+  EXPECT_EQ(Boxes().size(), 2u);
+}
+
+}  // namespace
