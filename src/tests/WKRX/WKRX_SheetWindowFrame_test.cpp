@@ -274,6 +274,30 @@ TEST_F(WKRXSheetFrame, ZoomInAndOutFollowTheLevelWhereverItMoves) {
   EXPECT_EQ(Pane(m_Frame, 3), L"8:1");
 }
 
+TEST_F(WKRXSheetFrame, AViewNoticeRepaintsTheViewerOnlyAndANavigationZoomMovesTheCheck) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  WKRX_SheetView& view = m_Frame->Viewer().View();
+  Command(m_Frame, 10161);
+  m_Frame->UpdateWindow();
+  m_Frame->Viewer().UpdateWindow();
+  view.UpdateWindow();
+  IMPN_RectT<double> shown = view.GetNormalizedViewFrame();
+  SendMessageW(*m_Frame, WKRX_WM_VIEWFRAMECHANGED, 0, reinterpret_cast<LPARAM>(&shown));
+  // The rulers repaint; the view, which paints itself, is not asked again.
+  EXPECT_TRUE(GetUpdateRect(m_Frame->Viewer(), nullptr, FALSE));
+  EXPECT_FALSE(GetUpdateRect(view, nullptr, FALSE));
+
+  // A small rectangle from the navigation palette zooms in: the check follows the view.
+  ASSERT_TRUE(Checked(m_Frame, 10161));
+  IMPN_RectT<double> small(0.1, 0.1, 0.05, 0.05);
+  SendMessageW(*m_Frame, WKRX_WM_ZOOMVIEWTORECT, 0, reinterpret_cast<LPARAM>(&small));
+  const int level = static_cast<int>(view.ZoomLevel());
+  ASSERT_LT(level, 6);
+  EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kZoomLevels[level]));
+  EXPECT_FALSE(Checked(m_Frame, 10161));
+}
+
 TEST_F(WKRXSheetFrame, WindowMenuTextsStopBeforeTheFirstBullet) {
   EXPECT_EQ(WKRX_SheetWindow::WindowMenuText(L"Leaflet \u2022 Signature 1"), L"Leaflet");
   EXPECT_EQ(WKRX_SheetWindow::WindowMenuText(L"\u2022 Signature 1"), L"");
