@@ -93,9 +93,16 @@ def run(args, reference, corner):
     # The splash goes after its five seconds; the timer fills the reduced level in meanwhile.
     last = [None]
 
+    # The frame's palettes float in a column at its right edge, above the view, which the
+    # reference draws whole: the part of the view left of the column is compared.
+    palettes = screen.wait_for(
+        lambda: screen.visible_window_ids("^(Navigation|Separations)$") or None, 30) or []
+    column = max([screen.geometry(p)[2] for p in palettes] + [0])
+    compared = reference.crop(0, 0, max(1, reference.width - column - 8), reference.height)
+
     def view_shown():
         last[0] = screen.grab()
-        return screen.find(last[0], reference)
+        return screen.find(last[0], compared)
 
     found = screen.wait_for(view_shown, 60, interval=1)
     if found is None:
