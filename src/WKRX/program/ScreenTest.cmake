@@ -63,5 +63,4 @@ add_test(
     ${PROJECT_SOURCE_DIR}/tools/screen/windows_sheet_window_test.py --exe
     $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --art ${WKRX_ART_DIR}
     --shots ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(Screen.WindowsSheetWindowFromStartToCtrlQ PROPERTIES TIMEOUT 300 LABELS
-                                                                          Screen)
+set_tests_properties(Screen.WindowsSheetWindowFromStartToCtrlQ PROPERTIES TIMEOUT 300 LABELS Screen)
