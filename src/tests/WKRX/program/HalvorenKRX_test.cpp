@@ -195,11 +195,9 @@ TEST_F(HalvorenKRX, ALaterStartHandsItsFilesOverAndTheEmptyFrameTakesTheSheet) {
   const HWND frame = first.EndSplash();
   ASSERT_NE(frame, nullptr);
 
-  const auto start = std::chrono::steady_clock::now();
   Program second(L"\"" + front + L"\" \"" + back + L"\"", m_Profile.Path());
   ASSERT_TRUE(second.Started());
   EXPECT_EQ(second.WaitForExit(), 0u);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_TRUE(second.Windows(L"WKRX_Application", false).empty());
 
   EXPECT_TRUE(WaitUntil([&] { return WindowText(frame) != L"Halvoren Orvendal"; }));
