@@ -98,8 +98,8 @@ bool MKRX_RulerView::VisibleSpan(Span& span) const {
   return true;
 }
 
-OSStatus MKRX_RulerView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, ControlPartCode,
-                                       RgnHandle, CGContextRef cg) {
+OSStatus MKRX_RulerView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, ControlPartCode, RgnHandle,
+                                       CGContextRef cg) {
   MKRX_DrawContext context(cg);
   DrawPlacard();
   Span span;

@@ -25,7 +25,9 @@ public:
   // along the top.
   void SetView(MKRX_SheetView* view);
   bool IsHorizontal() const { return m_Horizontal; }
-  IMPN_PointT<double> GetCursorPosition() const { return IMPN_PointT<double>(m_CursorX, m_CursorY); }
+  IMPN_PointT<double> GetCursorPosition() const {
+    return IMPN_PointT<double>(m_CursorX, m_CursorY);
+  }
 
   void DoSheetViewFrameChanged(MKRX_SheetViewFrameChangedMessage const& message);
   void DoUpdateCursorTick(MKRX_UpdateCursorTickMessage const& message);
@@ -48,8 +50,8 @@ protected:
   OSStatus DoControlTrack(PPx::SysCarbonEvent& event, ControlRef control, CGPoint const& where,
                           UInt32 modifiers, ControlActionUPP action,
                           ControlPartCode& part) override;
-  void DrawGraduations(IMPN_Units units, CKRX_Context& context, float start, float end,
-                       float step, float scale, float* tickLengths, long tickCount) override;
+  void DrawGraduations(IMPN_Units units, CKRX_Context& context, float start, float end, float step,
+                       float scale, float* tickLengths, long tickCount) override;
   void DrawCursorPosition(CKRX_Context& context, float position, float scale) override;
 
 private:

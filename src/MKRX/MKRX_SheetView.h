@@ -68,13 +68,18 @@ public:
   // True only while the space bar is the one key down.
   static bool IsSpaceBarDown();
   void SetCursor(IMPN_ToolMode mode, UInt32 modifiers);
+  // The sheet pixels a point reading at the view point covers: the screen block of one sheet
+  // pixel closer than 1:1, else the sheet pixels under the screen pixel.
+  IMPN_RectT<long> PixelDensityRect(CGPoint viewPoint);
   // The position read-out and the rulers' cursor tick for a view point.
   void UpdateCursorInfo(CGPoint viewPoint);
   // Adds the valid preview files among the specs to the viewed surface and rebuilds the sheet.
   void AddFilesFromDrag(GFIL_FileSpecVector& specs);
   // Where a guide or the origin is dragged over the view (view image pixels), kNoPosition else.
   IMPN_PointT<long> GetCursorPosition() const { return m_CursorPosition; }
-  IMPN_PointT<long> GetUnitOrigin() const { return IMPN_PointT<long>(m_UnitOriginX, m_UnitOriginY); }
+  IMPN_PointT<long> GetUnitOrigin() const {
+    return IMPN_PointT<long>(m_UnitOriginX, m_UnitOriginY);
+  }
   IMPN_GuideLines const& GetViewedGuideLines() { return ViewedGuideLines(); }
 
   GLIB_MessageDispatcher const& Dispatcher() const { return *this; }

@@ -51,8 +51,7 @@ bool IsValidPreviewFile(GFIL_FileSpec const& spec) {
 
 }  // namespace
 
-OSStatus MKRX_SheetView::DoControlDragEnter(PPx::SysCarbonEvent& event, ControlRef,
-                                            DragRef drag) {
+OSStatus MKRX_SheetView::DoControlDragEnter(PPx::SysCarbonEvent& event, ControlRef, DragRef drag) {
   UInt16 count = 0;
   CountDragItems(drag, &count);
   Boolean acceptable = true;
@@ -73,8 +72,8 @@ OSStatus MKRX_SheetView::DoControlDragEnter(PPx::SysCarbonEvent& event, ControlR
   }
   event.SetParameter(kEventParamControlWouldAcceptDrop, typeBoolean, acceptable);
   if (acceptable)
-    m_DragOverlay = std::make_unique<iMKRX_OverlayWindow>(HIViewGetWindow(GetSysView()),
-                                                          GetSysView());
+    m_DragOverlay =
+        std::make_unique<iMKRX_OverlayWindow>(HIViewGetWindow(GetSysView()), GetSysView());
   m_CursorPosition = IMPN_PointT<long>(kNoPosition, kNoPosition);
   m_DropPosition = m_CursorPosition;
   return noErr;

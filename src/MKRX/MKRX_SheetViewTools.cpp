@@ -105,8 +105,8 @@ Rect MKRX_SheetView::FrameInPort() const {
               static_cast<short>(left + frame.size.width)};
 }
 
-OSStatus MKRX_SheetView::DoWindowBoundsChanged(PPx::SysCarbonEvent&, WindowRef, UInt32,
-                                               Rect const&, Rect const&, Rect const&) {
+OSStatus MKRX_SheetView::DoWindowBoundsChanged(PPx::SysCarbonEvent&, WindowRef, UInt32, Rect const&,
+                                               Rect const&, Rect const&) {
   if (m_TrackingRegion) {
     UMAC_AutoRgnHandle region;
     Rect const frame = FrameInPort();
@@ -274,8 +274,7 @@ void MKRX_SheetView::UpdateCursorInfo(CGPoint viewPoint) {
   BroadcastMessage(MKRX_UpdateCursorTickMessage(u));
 }
 
-void MKRX_SheetView::HandleMouseEvent(CGPoint globalPoint, CGPoint windowPoint,
-                                      UInt32 modifiers) {
+void MKRX_SheetView::HandleMouseEvent(CGPoint globalPoint, CGPoint windowPoint, UInt32 modifiers) {
   CGPoint const point = WindowToViewPoint(windowPoint);
   if (InsideView(point)) {
     long guidePosition = 0;
@@ -337,17 +336,17 @@ void MKRX_SheetView::DoPixelDensity(CGPoint globalPoint) {
   RefreshView();
   CGPoint viewPoint = globalPoint;
   PPXA::ViewUtils::GlobalToHIViewPoint(GetSysView(), globalPoint, &viewPoint);
+  MKRX_PaletteManager::RefreshInkDensities(PixelDensityRect(viewPoint));
+}
+
+IMPN_RectT<long> MKRX_SheetView::PixelDensityRect(CGPoint viewPoint) {
   CGPoint const image = ViewToImagePoint(viewPoint);
-  long x = static_cast<long>(image.x);
-  long y = static_cast<long>(image.y);
-  // Closer than 1:1 one sheet pixel covers a block of screen pixels: read the whole block.
   long size = 1;
   if (m_ZoomLevel <= 2)
     size = 8 >> m_ZoomLevel;
-  x = SnapTowardZero(x, size);
-  y = SnapTowardZero(y, size);
-  MKRX_PaletteManager::RefreshInkDensities(
-      ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, size, size)));
+  long const x = SnapTowardZero(static_cast<long>(image.x), size);
+  long const y = SnapTowardZero(static_cast<long>(image.y), size);
+  return ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, size, size));
 }
 
 void MKRX_SheetView::DoPan(CGPoint viewPoint) {
@@ -357,15 +356,15 @@ void MKRX_SheetView::DoPan(CGPoint viewPoint) {
   HIRect superFrame = CGRectMake(0, 0, 0, 0);
   if (HIViewRef super = HIViewGetSuperview(GetSysView()))
     HIViewGetFrame(super, &superFrame);
-  CGPoint previous = CGPointMake(viewPoint.x + superFrame.origin.x,
-                                 viewPoint.y + superFrame.origin.y);
+  CGPoint previous =
+      CGPointMake(viewPoint.x + superFrame.origin.x, viewPoint.y + superFrame.origin.y);
   for (;;) {
     Point current;
     MouseTrackingResult result = kMouseTrackingMouseUp;
     TrackMouseLocation(GetWindowPort(window), &current, &result);
     if (result == kMouseTrackingMouseDragged) {
-      ScrollBy(static_cast<float>(previous.x - current.h), static_cast<float>(previous.y - current.v),
-               true);
+      ScrollBy(static_cast<float>(previous.x - current.h),
+               static_cast<float>(previous.y - current.v), true);
       previous = ToCGPoint(current);
     }
     BroadcastSheetViewFrameChangedMessage();
@@ -391,7 +390,7 @@ void MKRX_SheetView::DoZoomOut(CGPoint viewPoint) {
   EraseAndRefreshView();
 }
 
-void MKRX_SheetView::DoMeasure(CGPoint) {
+void MKRX_SheetView::DoMeasure(CGPoint viewPoint) {
   if (m_Sheet == nullptr)
     return;
   IMPN_Units const units = static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits);
@@ -409,12 +408,15 @@ void MKRX_SheetView::DoMeasure(CGPoint) {
   CGContextSetLineWidth(cg, 1);
   CGContextSetShouldAntialias(cg, false);
 
-  Point press;
-  GetMouse(&press);
-  CGPoint const start = ToCGPoint(press);
+  // The press, where the click found it.
+  CGPoint const start = viewPoint;
   IMPN_PointT<double> const startLengths = UnitLengthsAt(start);
   bool constrained = false;
-  enum { kUndecided, kHorizontal, kVertical } axis = kUndecided;
+  enum {
+    kUndecided,
+    kHorizontal,
+    kVertical
+  } axis = kUndecided;
   for (;;) {
     Point mouse;
     MouseTrackingResult result = kMouseTrackingMouseUp;
@@ -465,7 +467,7 @@ void MKRX_SheetView::DoMeasure(CGPoint) {
   }
 }
 
-void MKRX_SheetView::DoAreaDensity(CGPoint, IMPN_ToolMode mode) {
+void MKRX_SheetView::DoAreaDensity(CGPoint viewPoint, IMPN_ToolMode mode) {
   if (m_Sheet == nullptr)
     return;
   iMKRX_OverlayWindow overlay(HIViewGetWindow(GetSysView()), GetSysView());
@@ -476,9 +478,7 @@ void MKRX_SheetView::DoAreaDensity(CGPoint, IMPN_ToolMode mode) {
   CGContextSetLineWidth(cg, 0.9f);
   CGContextSetShouldAntialias(cg, false);
 
-  Point press;
-  GetMouse(&press);
-  CGPoint const start = ToCGPoint(press);
+  CGPoint const start = viewPoint;
   // The existing frame in the view's coordinates: the base of edge moves and of moving it.
   IMPN_RectT<long> const old = ImageRectToViewFrameRect(m_DensitometerFrame);
   CGPoint const oldOrigin = ImageToViewPoint(CGPointMake(old.left, old.top));
@@ -526,8 +526,8 @@ void MKRX_SheetView::DoAreaDensity(CGPoint, IMPN_ToolMode mode) {
           frame.size.width = current.x > base.origin.x + 2 ? base.size.width + dx : 2;
           break;
         case kIMPN_ToolFrameInside:
-          frame = CGRectMake(base.origin.x + dx, base.origin.y + dy, base.size.width,
-                             base.size.height);
+          frame =
+              CGRectMake(base.origin.x + dx, base.origin.y + dy, base.size.width, base.size.height);
           break;
         default: {
           CGPoint end = current;

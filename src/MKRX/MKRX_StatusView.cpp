@@ -69,9 +69,8 @@ OSType MKRX_StatusView::OrientationIcon(long rotation, long pageOrientation) {
 }
 
 CFStringRef MKRX_StatusView::UnitNameKey(long units) {
-  static CFStringRef const kKeys[kIMPN_UnitCount] = {CFSTR("CKRX_pt"), CFSTR("CKRX_p"),
-                                                     CFSTR("CKRX_in"), CFSTR("CKRX_mm"),
-                                                     CFSTR("CKRX_cm")};
+  static CFStringRef const kKeys[kIMPN_UnitCount] = {
+      CFSTR("CKRX_pt"), CFSTR("CKRX_p"), CFSTR("CKRX_in"), CFSTR("CKRX_mm"), CFSTR("CKRX_cm")};
   return units >= 0 && units < kIMPN_UnitCount ? kKeys[units] : nullptr;
 }
 
@@ -83,8 +82,7 @@ void MKRX_StatusView::PlotIcon(CGContextRef context, OSType type, CGRect const& 
     return;
   UMAC_IconRef const held(icon);
   RGBColor const white = {0xFFFF, 0xFFFF, 0xFFFF};
-  PlotIconRefInContext(context, &rect, kAlignNone, kTransformNone, &white,
-                       kNormalPlot, held.Get());
+  PlotIconRefInContext(context, &rect, kAlignNone, kTransformNone, &white, kNormalPlot, held.Get());
 }
 
 OSStatus MKRX_StatusView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, ControlPartCode,

@@ -39,9 +39,8 @@ iMKRX_OverlayWindow::iMKRX_OverlayWindow(WindowRef sheetWindow, HIViewRef view) 
   Rect const bounds = {static_cast<short>(global.y), static_cast<short>(global.x),
                        static_cast<short>(global.y + frame.size.height),
                        static_cast<short>(global.x + frame.size.width)};
-  PPx::ThrowIfOSStatus(
-      CreateNewWindow(kOverlayWindowClass, kOverlayAttributes, &bounds, &m_Window),
-      "CreateNewWindow() failed");
+  PPx::ThrowIfOSStatus(CreateNewWindow(kOverlayWindowClass, kOverlayAttributes, &bounds, &m_Window),
+                       "CreateNewWindow() failed");
   SetPort(GetWindowPort(m_Window));
 
   m_Context = std::make_unique<UMAC_QDContext>(GetWindowPort(m_Window));
@@ -83,9 +82,8 @@ std::vector<Rect> iMKRX_OverlayWindow::VisiblePaletteBounds() {
 
 void iMKRX_OverlayWindow::AddClippingRect(Rect const& r) {
   CGContextRef context = GetCGContext();
-  CGRect const outline =
-      CGRectMake(r.left - m_Frame.origin.x, r.top - 1 - m_Frame.origin.y, r.right - r.left,
-                 r.bottom - r.top + 1);
+  CGRect const outline = CGRectMake(r.left - m_Frame.origin.x, r.top - 1 - m_Frame.origin.y,
+                                    r.right - r.left, r.bottom - r.top + 1);
   CGContextAddRect(context, outline);
 }
 

@@ -38,6 +38,6 @@ private:
   void ClipOffPalettes();
 
   WindowRef m_Window = nullptr;
-  CGRect m_Frame;       // the view's frame, global
+  CGRect m_Frame;  // the view's frame, global
   std::unique_ptr<UMAC_QDContext> m_Context;
 };
