@@ -28,6 +28,7 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
@@ -284,6 +285,21 @@ TEST_F(MKRX_SheetViewToolsTest, ShiftLocksTheDominantAxisAndChoosesAgainWhenPres
   StandIn_ClickView(ViewRef(), s, 0);
   EXPECT_EQ(DeltaTextFor(0, Lengths(CGPointMake(100, 180)).y - Lengths(s).y),
             MKRX_PaletteManager::GetMeasurementWindow()->DeltaText());
+}
+
+TEST_F(MKRX_SheetViewToolsTest, ASheetWithoutAResolutionMeasuresNothing) {
+  // Its file went before it was read: no size, no resolution.
+  std::string const path = WriteFile(0, "gone.krx");
+  GFIL_FileSpecVector front{SpecOf(path)};
+  GFIL_FileSpecVector back;
+  std::filesystem::remove(path);
+  m_Window = MKRX_SheetWindowManager::CreateSheetWindow(new IMPN_Sheet(front, back));
+  m_View = m_Window->GetSheetView();
+  ASSERT_EQ(0, m_View->GetSheet()->GetXResolution());
+  m_View->SetToolMode(kIMPN_ToolMeasure);
+  USTR_String const before = DeltaTextFor(1, 2);
+  Drag({CGPointMake(10, 10), CGPointMake(60, 40)});
+  EXPECT_EQ(before, MKRX_PaletteManager::GetMeasurementWindow()->DeltaText());
 }
 
 // ---------------------------------------------------------------------------------------------
