@@ -9,7 +9,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_Utils.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
+#include "MKRX/iMKRX_OverlayWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,10 +114,9 @@ MKRX_SheetView::MKRX_SheetView() {
 MKRX_SheetView::~MKRX_SheetView() {
   // However the window went, the palette must not keep a view that is gone.
   MKRX_PaletteManager::RemoveView(this);
-}
-
-void MKRX_SheetView::InitEventHandlers() {
-  iMKRX_PlaceholderLog::Record("MKRX_SheetView::InitEventHandlers");
+  m_DragOverlay.reset();
+  if (m_TrackingRegion)
+    ReleaseMouseTrackingRegion(m_TrackingRegion);
 }
 
 void MKRX_SheetView::SetSheet(IMPN_Sheet* sheet) {

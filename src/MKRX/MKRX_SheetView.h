@@ -2,7 +2,8 @@
 // draws the composited tiles and the overlays with CoreGraphics, loads reduced levels a few tiles
 // at a time on a main-loop timer, and is the dispatcher through which the navigation palette,
 // the rulers and the surface panels hear what it shows. Main thread only.
-// (Mouse tools, keys and drops are still to come: InitEventHandlers only records its call.)
+// The tools (pan, zoom, measure, densitometer, guides) follow the mouse and keys, drawing their
+// feedback on an overlay window, and guides, the unit origin and preview files drop on it.
 #pragma once
 
 #include "CKRX/CKRX_SheetView.h"
@@ -10,19 +11,47 @@
 #include "MKRX/MKRX_SheetViewMessages.h"
 #include "PPXA/PPXA_ScrollableView.h"
 
-#include <HIToolbox/Events.h>
-#include <PPx/PPxTimer.h>
+#include "GFIL/GFIL_FileSpec.h"
 
+#include <HIToolbox/Events.h>
+#include <PPx/PPxInputDoers.h>
+#include <PPx/PPxTimer.h>
+#include <PPx/PPxToolbarDoers.h>
+#include <PPx/PPxViewDoers.h>
+#include <PPx/PPxWindowDoers.h>
+
+#include <memory>
 #include <vector>
 
 class MKRX_DrawContext;
+class iMKRX_OverlayWindow;
 
 class MKRX_SheetView : public CKRX_SheetView,
                        public GLIB_MessageDispatcher,
                        public GLIB_MessageTarget,
                        public PPXA::ScrollableView,
-                       public PPx::Timer {
+                       public PPx::Timer,
+                       public PPx::MouseMovedDoer,
+                       public PPx::MouseEnteredDoer,
+                       public PPx::MouseExitedDoer,
+                       public PPx::MouseWheelMovedDoer,
+                       public PPx::RawKeyDownDoer,
+                       public PPx::RawKeyUpDoer,
+                       public PPx::RawKeyModifiersChangedDoer,
+                       public PPx::WindowBoundsChangedDoer,
+                       public PPx::ControlDragEnterDoer,
+                       public PPx::ControlDragWithinDoer,
+                       public PPx::ControlDragLeaveDoer,
+                       public PPx::ControlDragReceiveDoer {
 public:
+  // The drag flavours the view takes: a guide line (one byte: 1 horizontal on screen), the unit
+  // origin, and files.
+  static constexpr FlavorType kGuideFlavor = 0x47644C6E;   // 'GdLn'
+  static constexpr FlavorType kOriginFlavor = 0x534F7267;  // 'SOrg'
+  static constexpr FlavorType kFileFlavor = 0x6675726C;    // 'furl'
+  // The cursor position while nothing is dragged over the view.
+  static constexpr long kNoPosition = -32768;
+
   // The loader's first firing and its interval, in seconds, and the tiles built per firing.
   static constexpr EventTimerInterval kLoadInterval = 0.0001;
   static constexpr long kTilesPerFiring = 10;
@@ -30,7 +59,28 @@ public:
   MKRX_SheetView();
   ~MKRX_SheetView() override;
 
+  // Once the view is in its window: mouse, key and drag handlers and the mouse-tracking region.
   void InitEventHandlers();
+
+  // The tool at a view point with the modifiers (Carbon bits) and key held.
+  IMPN_ToolMode DetermineActiveTool(CGPoint viewPoint, UInt32 modifiers, char key,
+                                    long& guidePosition);
+  // True only while the space bar is the one key down.
+  static bool IsSpaceBarDown();
+  void SetCursor(IMPN_ToolMode mode, UInt32 modifiers);
+  // The sheet pixels a point reading at the view point covers: the screen block of one sheet
+  // pixel closer than 1:1, else the sheet pixels under the screen pixel.
+  IMPN_RectT<long> PixelDensityRect(CGPoint viewPoint);
+  // The position read-out and the rulers' cursor tick for a view point.
+  void UpdateCursorInfo(CGPoint viewPoint);
+  // Adds the valid preview files among the specs to the viewed surface and rebuilds the sheet.
+  void AddFilesFromDrag(GFIL_FileSpecVector& specs);
+  // Where a guide or the origin is dragged over the view (view image pixels), kNoPosition else.
+  IMPN_PointT<long> GetCursorPosition() const { return m_CursorPosition; }
+  IMPN_PointT<long> GetUnitOrigin() const {
+    return IMPN_PointT<long>(m_UnitOriginX, m_UnitOriginY);
+  }
+  IMPN_GuideLines const& GetViewedGuideLines() { return ViewedGuideLines(); }
 
   GLIB_MessageDispatcher const& Dispatcher() const { return *this; }
 
@@ -123,6 +173,41 @@ public:
   static float DensitometerDashPhase() { return sm_DensitometerDashPhase; }
 
 protected:
+  // The tools: each runs its own tracking loop until the mouse goes up.
+  OSStatus DoControlClick(PPx::SysCarbonEvent& event, CGPoint const& viewPoint,
+                          UInt32 modifiers) override;
+  void HandleMouseEvent(CGPoint globalPoint, CGPoint windowPoint, UInt32 modifiers);
+  void DoPixelDensity(CGPoint globalPoint);
+  void DoPan(CGPoint viewPoint);
+  void DoZoomIn(CGPoint viewPoint);
+  void DoZoomOut(CGPoint viewPoint);
+  void DoMeasure(CGPoint viewPoint);
+  void DoAreaDensity(CGPoint viewPoint, IMPN_ToolMode mode);
+  void DoShiftGuide(PPx::SysCarbonEvent& event, CGPoint viewPoint, long guidePosition,
+                    bool horizontal);
+
+  OSStatus DoMouseMoved(PPx::SysCarbonEvent& event, CGPoint const& where) override;
+  OSStatus DoMouseEntered(PPx::SysCarbonEvent& event, CGPoint const& where) override;
+  OSStatus DoMouseExited(PPx::SysCarbonEvent& event, CGPoint const& where) override;
+  OSStatus DoMouseWheelMoved(PPx::SysCarbonEvent& event, CGPoint const& where,
+                             EventMouseWheelAxis axis, SInt32 delta, UInt32 modifiers) override;
+  OSStatus DoRawKeyDown(PPx::SysCarbonEvent& event, char key, UInt32 keyCode, UInt32 modifiers,
+                        UInt32 keyboardType) override;
+  OSStatus DoRawKeyUp(PPx::SysCarbonEvent& event, char key, UInt32 keyCode, UInt32 modifiers,
+                      UInt32 keyboardType) override;
+  OSStatus DoRawKeyModifiersChanged(PPx::SysCarbonEvent& event, UInt32 modifiers) override;
+  OSStatus DoWindowBoundsChanged(PPx::SysCarbonEvent& event, WindowRef window, UInt32 attributes,
+                                 Rect const& originalBounds, Rect const& previousBounds,
+                                 Rect const& currentBounds) override;
+  OSStatus DoControlDragEnter(PPx::SysCarbonEvent& event, ControlRef control,
+                              DragRef drag) override;
+  OSStatus DoControlDragWithin(PPx::SysCarbonEvent& event, ControlRef control,
+                               DragRef drag) override;
+  OSStatus DoControlDragLeave(PPx::SysCarbonEvent& event, ControlRef control,
+                              DragRef drag) override;
+  OSStatus DoControlDragReceive(PPx::SysCarbonEvent& event, ControlRef control,
+                                DragRef drag) override;
+
   OSStatus DoControlDraw(RgnHandle region, CGContextRef context) override;
   OSStatus DoScrollableScrollTo(PPx::SysCarbonEvent& event, CGPoint const& origin) override;
   void DoTimer() override;
@@ -147,9 +232,33 @@ private:
   // The surface with separations at this opacity, 0 without separations.
   static int OpacityOf(IMPN_Surface const& surface);
 
+  // The tools' helpers.
+  // The view point at the mouse, from the event's window point.
+  CGPoint WindowToViewPoint(CGPoint windowPoint) const;
+  bool InsideView(CGPoint viewPoint) const;
+  // The lengths in units from the unit origin to a view point along the screen's axes.
+  IMPN_PointT<double> UnitLengthsAt(CGPoint viewPoint);
+  // The view's frame in its window's port coordinates, as the mouse-tracking region wants it.
+  Rect FrameInPort() const;
+  void SendCommand(UInt32 command);
+
   TileList m_BackTilesLoaded;
   TileList m_FrontTilesLoaded;
   bool m_EraseAll = false;
 
+  // The drag over the view: what it carries, and the tracking lines it shows.
+  bool m_FileDrag = false;
+  bool m_GuideDrag = false;
+  bool m_OriginDrag = false;
+  UInt8 m_GuideByte = 0;
+  bool m_ShowHorizontalLine = false;
+  bool m_ShowVerticalLine = false;
+  IMPN_PointT<long> m_CursorPosition{kNoPosition, kNoPosition};
+  // The last position within the view, which a drop lands on (kept past the drag's leaving).
+  IMPN_PointT<long> m_DropPosition{kNoPosition, kNoPosition};
+  std::unique_ptr<iMKRX_OverlayWindow> m_DragOverlay;
+  MouseTrackingRef m_TrackingRegion = nullptr;
+
   static float sm_DensitometerDashPhase;
+  static float sm_TrackingFrameDashPhase;
 };

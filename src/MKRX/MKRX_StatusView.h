@@ -1,12 +1,37 @@
-// The sheet window's status bar: zoom, rotation, work style and units.
-// (Placeholder until it is built: the class registers and its views draw a placard.)
+// The sheet window's status bar: icons for the sheet's work style and for the way its pages
+// stand on screen, the zoom ratio and the name of the preferred unit. Main thread only.
 #pragma once
 
-#include "MKRX/iMKRX_PlaceholderView.h"
+#include "MKRX/iMKRX_SheetAccessoryView.h"
 
-class MKRX_StatusView : public iMKRX_PlaceholderView<MKRX_StatusView> {
+#include <MacTypes.h>
+
+class MKRX_StatusView : public iMKRX_SheetAccessoryView<MKRX_StatusView> {
 public:
   static constexpr const char* kClassID = "com.nolt.MKRX.StatusView";
   static constexpr const char* kRegisterFailed =
       "HIObjectRegisterSubclass( MKRX_StatusView ) - failed";
+  // Left edge to the first icon, and from one icon's left to the next's (and to the text).
+  static constexpr float kMargin = 8;
+  static constexpr float kIconStep = 24;
+  static constexpr float kIconSize = 16;
+  // Between the zoom ratio and the unit name.
+  static constexpr float kTextGap = 8;
+
+  void InstallEventHandlers();
+  void SetView(MKRX_SheetView* view);
+
+  // The icon type of a work style; 0 for none.
+  static OSType WorkStyleIcon(long workStyle);
+  // The icon type of how the pages stand: the view's turn less the pages' own.
+  static OSType OrientationIcon(long rotation, long pageOrientation);
+  // The localisation key of a unit's name; null for none.
+  static CFStringRef UnitNameKey(long units);
+
+protected:
+  OSStatus DoControlDraw(PPx::SysCarbonEvent& event, ControlRef control, ControlPartCode part,
+                         RgnHandle region, CGContextRef context) override;
+
+private:
+  void PlotIcon(CGContextRef context, OSType type, CGRect const& rect) const;
 };

@@ -4,7 +4,6 @@
 
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Dialogs.h>
@@ -73,7 +72,6 @@ TEST_F(MKRX_EndToEndTest, TheProgramOpensTheSheetsOfItsArgumentsAndQuitsOnComman
                 job + " \xE2\x80\xA2 Signature 1 \xE2\x80\xA2 Sheet 1 \xE2\x80\xA2 Front"}),
             windows);
   EXPECT_EQ(0, alerts);
-  EXPECT_EQ(2, iMKRX_PlaceholderLog::Count("MKRX_SheetView::InitEventHandlers"));
   // The quit kept the palettes' places with the preferences.
   StandIn_CFPreferencesForget();
   CFPropertyListRef const saved = CFPreferencesCopyAppValue(CFSTR("MKRX_NavigationWindowBounds"),

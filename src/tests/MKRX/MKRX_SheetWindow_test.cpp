@@ -4,12 +4,15 @@
 
 #include "MKRX/MKRX_MeasurementWindow.h"
 #include "MKRX/MKRX_NavigationWindow.h"
+#include "MKRX/MKRX_OriginView.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_RulerView.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetToolbar.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
+#include "MKRX/MKRX_StatusView.h"
 #include "MKRX/iMKRX_PlaceholderLog.h"
 #include "PPXA/PPXA_Window.h"
 
@@ -100,6 +103,7 @@ struct Views {
 };
 
 TEST_F(MKRX_SheetWindowTest, TheWindowOpensTitledAtItsStandardSizeWithItsToolbarAndViews) {
+  long const regions = StandIn_MouseTrackingRegionLiveCount();
   MKRX_SheetWindow* window = OpenWindow({"Title", 2});
   WindowRef ref = window->GetSysWindow();
   EXPECT_EQ("Title" + kDot + "Signature 1" + kDot + "Sheet 2" + kDot + "Front", Title(ref));
@@ -125,10 +129,13 @@ TEST_F(MKRX_SheetWindowTest, TheWindowOpensTitledAtItsStandardSizeWithItsToolbar
   HIViewFeatures features = 0;
   HIViewGetFeatures(views.status, &features);
   EXPECT_EQ(0x02000000u, features & 0x02000000u);
-  EXPECT_EQ(1, iMKRX_PlaceholderLog::Count("MKRX_StatusView::SetView"));
-  EXPECT_EQ(2, iMKRX_PlaceholderLog::Count("MKRX_RulerView::SetView"));
-  EXPECT_EQ(1, iMKRX_PlaceholderLog::Count("MKRX_OriginView::SetView"));
-  EXPECT_EQ(1, iMKRX_PlaceholderLog::Count("MKRX_SheetView::InitEventHandlers"));
+  MKRX_SheetView* const sheetView = window->GetSheetView();
+  EXPECT_EQ(sheetView, MKRX_StatusView::FromView(views.status)->GetView());
+  EXPECT_EQ(sheetView, MKRX_OriginView::FromView(views.origin)->GetView());
+  for (HIViewRef ruler : {views.horizontal, views.vertical})
+    EXPECT_EQ(sheetView, MKRX_RulerView::FromView(ruler)->GetView());
+  // The view follows the mouse over its frame.
+  EXPECT_EQ(regions + 1, StandIn_MouseTrackingRegionLiveCount());
   // Activated: the palettes show this window's view and panel.
   EXPECT_EQ(window->GetSheetView(), MKRX_PaletteManager::GetNavigationWindow()->GetView());
   EXPECT_EQ(window->GetSheetPanel(), MKRX_PaletteManager::GetSeparationWindow()->GetPanel());

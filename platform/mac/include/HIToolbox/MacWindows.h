@@ -157,8 +157,8 @@ OSStatus CreateCustomWindow(const WindowDefSpec* def, WindowClass windowClass,
                             WindowAttributes attributes, const Rect* contentBounds,
                             WindowRef* outWindow);
 
-// Window features: every window starts opaque (kWindowIsOpaque); the render pass clears the
-// backing store of a window that is not opaque to transparent instead of white.
+// Window features: every window but an overlay starts opaque (kWindowIsOpaque); the render pass
+// clears the backing store of a window that is not opaque to transparent instead of white.
 enum : UInt64 {
   kWindowIsOpaque = 1u << 14
 };

@@ -381,6 +381,9 @@ OSStatus CreateNewWindow(WindowClass inWindowClass, WindowAttributes inAttribute
   if (OSStatus err = standin_tb::EnterCall("CreateNewWindow"))
     return err;
   *outWindow = new WindowImpl(inWindowClass, inAttributes, *inContentBounds);
+  // An overlay shows what lies beneath wherever nothing is drawn on it.
+  if (inWindowClass == kOverlayWindowClass)
+    Impl(*outWindow)->m_Features &= ~UInt64(kWindowIsOpaque);
   return noErr;
 }
 

@@ -1,0 +1,127 @@
+#include "MKRX/MKRX_StatusView.h"
+
+#include "IMPN/IMPN_Preferences.h"
+#include "IMPN/IMPN_ZoomLevel.h"
+#include "MKRX/MKRX_SheetView.h"
+#include "PPXA/iPPXA_CFHolder.h"
+#include "UMAC/UMAC_CGThemeText.h"
+#include "UMAC/UMAC_IconRef.h"
+#include "USTR/USTR_LocalizedString.h"
+
+#include <HIServices/Icons.h>
+
+namespace {
+
+constexpr OSType kCreator = 0x4E6C7432;  // 'Nlt2'
+constexpr PlotIconRefFlags kNormalPlot = 0;
+
+}  // namespace
+
+void MKRX_StatusView::InstallEventHandlers() {
+  EventTargetRef target = SysEventTarget();
+  PPx::ControlDrawDoer::Install(target);
+  PPx::ControlHitTestDoer::Install(target);
+}
+
+void MKRX_StatusView::SetView(MKRX_SheetView* view) {
+  m_View = view;
+  SetNeedsDisplay();
+}
+
+OSType MKRX_StatusView::WorkStyleIcon(long workStyle) {
+  switch (workStyle) {
+    case 0:
+      return 0x536E676C;  // 'Sngl' single sided
+    case 1:
+      return 0x53687457;  // 'ShtW' sheetwise
+    case 2:
+      return 0x50657266;  // 'Perf' perfector
+    case 3:
+      return 0x5754726E;  // 'WTrn' work and turn
+    case 4:
+      return 0x57546D62;  // 'WTmb' work and tumble
+    default:
+      return 0;
+  }
+}
+
+OSType MKRX_StatusView::OrientationIcon(long rotation, long pageOrientation) {
+  long pageDegrees = 0;
+  if (pageOrientation == 1)
+    pageDegrees = 180;
+  else if (pageOrientation == 2)
+    pageDegrees = 90;
+  else if (pageOrientation == 3)
+    pageDegrees = 270;
+  long angle = (rotation - pageDegrees) % 360;
+  if (angle < 0)
+    angle += 360;
+  switch (angle) {
+    case 90:
+      return 0x50675274;  // 'PgRt'
+    case 180:
+      return 0x5067446E;  // 'PgDn'
+    case 270:
+      return 0x50674C66;  // 'PgLf'
+    default:
+      return 0x50675570;  // 'PgUp'
+  }
+}
+
+CFStringRef MKRX_StatusView::UnitNameKey(long units) {
+  static CFStringRef const kKeys[kIMPN_UnitCount] = {
+      CFSTR("CKRX_pt"), CFSTR("CKRX_p"), CFSTR("CKRX_in"), CFSTR("CKRX_mm"), CFSTR("CKRX_cm")};
+  return units >= 0 && units < kIMPN_UnitCount ? kKeys[units] : nullptr;
+}
+
+void MKRX_StatusView::PlotIcon(CGContextRef context, OSType type, CGRect const& rect) const {
+  if (type == 0)
+    return;
+  IconRef icon = nullptr;
+  if (GetIconRef(kOnSystemDisk, kCreator, type, &icon) != noErr || icon == nullptr)
+    return;
+  UMAC_IconRef const held(icon);
+  RGBColor const white = {0xFFFF, 0xFFFF, 0xFFFF};
+  PlotIconRefInContext(context, &rect, kAlignNone, kTransformNone, &white, kNormalPlot, held.Get());
+}
+
+OSStatus MKRX_StatusView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, ControlPartCode,
+                                        RgnHandle, CGContextRef cg) {
+  DrawPlacard();
+  if (m_View == nullptr || m_View->GetSheet() == nullptr)
+    return noErr;
+  IMPN_Sheet const& sheet = *m_View->GetSheet();
+  HIRect const bounds = Bounds();
+  CGContextSaveGState(cg);
+  // y grows upwards from the bottom edge.
+  CGContextTranslateCTM(cg, 0, bounds.size.height);
+  CGContextScaleCTM(cg, 1, -1);
+
+  CGFloat const midY = CGRectGetMidY(bounds);
+  CGRect rect = CGRectMake(bounds.origin.x + kMargin, midY - kIconSize / 2, kIconSize, kIconSize);
+  PlotIcon(cg, WorkStyleIcon(sheet.GetWorkStyle()), rect);
+  rect.origin.x += kIconStep;
+  PlotIcon(cg, OrientationIcon(m_View->GetRotation(), sheet.GetOrientation()), rect);
+  rect.origin.x += kIconStep;
+
+  UMAC_CGThemeText text;
+  text.SetFont(kThemeSmallSystemFont);
+  long ascent = 0;
+  long descent = 0;
+  text.GetTextMetrics(&ascent, &descent);
+  CGFloat const baseline = midY - static_cast<CGFloat>(ascent - descent) / 2;
+
+  PPXA::iPPXA_CFHolder<CFStringRef> const zoom(CFStringCreateWithCString(
+      nullptr, kIMPN_ZoomLevelName[m_View->GetZoomLevel()], kCFStringEncodingMacRoman));
+  CGContextSetTextPosition(cg, rect.origin.x, baseline);
+  if (zoom.Get() != nullptr)
+    text.DrawText(cg, zoom.Get(), 0, 0);
+  CGFloat const unitX = CGContextGetTextPosition(cg).x + kTextGap;
+  if (CFStringRef key = UnitNameKey(IMPN_Preferences::sm_PreferredLinearUnits)) {
+    PPXA::iPPXA_CFHolder<CFStringRef> const unit(iUSTR_GetLocalizedCFString(key));
+    CGContextSetTextPosition(cg, unitX, baseline);
+    text.DrawText(cg, unit.Get(), 0, 0);
+  }
+  CGContextRestoreGState(cg);
+  return noErr;
+}
