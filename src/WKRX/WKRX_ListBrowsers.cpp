@@ -45,7 +45,14 @@ std::unique_ptr<IMPN_Separation> ReadSeparation(const GFIL_FileSpec& spec, bool 
   return nullptr;
 }
 
-void WarnRejected(HWND owner, int rejected) {
+GLIB_WString FullPath(const GFIL_FileSpec& spec) {
+  const GFIL_FileSystem* system = spec.FileSystemImplPtr();
+  const auto* path = system ? static_cast<const GLIB_WString*>(system->PlatformSpecPtr()) : nullptr;
+  return path ? *path : GLIB_WString();
+}
+}  // namespace
+
+void WKRX_WarnRejectedFiles(HWND owner, int rejected) {
   if (rejected == 1) {
     WKRX_MessageDialog::ShowWarningById(WKRX_Ids::kTextInvalidFiles, kTextOneFileRejected,
                                         WKRX_Ids::kTextOneFileDetail, owner);
@@ -56,13 +63,6 @@ void WarnRejected(HWND owner, int rejected) {
   WKRX_MessageDialog::ShowWarning(Text(WKRX_Ids::kTextInvalidFiles), GLIB_WString(text),
                                   Text(WKRX_Ids::kTextFilesDetail), owner);
 }
-
-GLIB_WString FullPath(const GFIL_FileSpec& spec) {
-  const GFIL_FileSystem* system = spec.FileSystemImplPtr();
-  const auto* path = system ? static_cast<const GLIB_WString*>(system->PlatformSpecPtr()) : nullptr;
-  return path ? *path : GLIB_WString();
-}
-}  // namespace
 
 bool WKRX_InitListBrowser(HWND list, const std::vector<WKRX_BrowserColumn>& columns) {
   HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR8, 1, 1);
@@ -139,7 +139,7 @@ WKRX_AddedFiles WKRX_AddPreviewFiles(HWND owner, bool fullInit) {
       ++rejected;
   }
   if (rejected > 0)
-    WarnRejected(owner, rejected);
+    WKRX_WarnRejectedFiles(owner, rejected);
   return added;
 }
 

@@ -39,5 +39,8 @@ struct WKRX_AddedFiles {
 // dialog (a selection too long for its buffer) is reported with its text and adds nothing.
 WKRX_AddedFiles WKRX_AddPreviewFiles(HWND owner, bool fullInit);
 
+// Tells once how many files were not added since they are no (readable) preview files.
+void WKRX_WarnRejectedFiles(HWND owner, int rejected);
+
 // The full path of the folder that holds file.
 GLIB_WString WKRX_FolderPathOf(const GFIL_FileSpec& file);
