@@ -77,6 +77,36 @@ TEST_F(WKRXVersionInfo, TitleCountsVersionsAndRows) {
   EXPECT_EQ(m_Dialog.Shoulder().Labels().size(), 4u);
 }
 
+// Work and turn: each plate prints both sides; only the front's separations are rows.
+TEST_F(WKRXVersionInfo, WorkAndTurnCountsOnlyTheFront) {
+  GFIL_FileSpecVector files;
+  int n = 0;
+  for (std::uint16_t surface : {0, 0}) {
+    PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+    file.job.title = "Turn";
+    file.job.workStyle = 3;
+    file.job.surface = surface;
+    file.job.inkName = n % 2 ? "Cyan" : "Black";
+    file.job.color = n % 2 ? 1 : 4;
+    file.job.printOrder = static_cast<std::uint16_t>(++n);
+    file.job.versions = std::vector<std::string>{"A"};
+    const std::wstring path = m_Folder.File(L"turn" + std::to_wstring(n) + L".krx");
+    PreviewFixture::Write(std::filesystem::path(path).u8string(), file);
+    files.push_back(GFIL_SpecFromPlatformPath(path));
+  }
+  IMPN_Registry registry;
+  registry.RegisterFiles(files, false);
+  std::vector<IMPN_Sheet*> sheets;
+  registry.GetAllSheets(sheets);
+  ASSERT_EQ(sheets.size(), 1u);
+  IMPN_SheetReference sheet(sheets[0]);
+  sheet->Init();
+  ASSERT_EQ(sheet->GetBackSurface().GetSeparations().size(), 2u);
+  Open(sheet);
+  EXPECT_EQ(Title(), L"Turn: 1 Versions; 2 Separations");
+  EXPECT_EQ(m_Dialog.Matrix().Rows(), 2);
+}
+
 TEST_F(WKRXVersionInfo, DotsAndBarsInTheInksColours) {
   Open(Versioned());
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
