@@ -14,6 +14,7 @@
 #include <iostream>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace {
 // Set bits of every byte value; pixel 0 is the most significant bit.
@@ -404,6 +405,30 @@ long IMPN_Separation::ReadThumbnailTiles(std::uint8_t* pixels, long paddedWidth,
 float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
   if (rect.width < 1 || rect.height < 1 || m_TileCount <= 0)
     return 0;
+  // The densitometer shows what it could read.
+  bool unreadable = false;
+  std::uint64_t const count = CountSetPixels(rect, unreadable);
+  double const area = static_cast<double>(rect.width) * static_cast<double>(rect.height);
+  return static_cast<float>(static_cast<double>(count) / area);
+}
+
+bool IMPN_Separation::CountInkedPixels(std::uint64_t& count) {
+  long width = 0;
+  long length = 0;
+  long tileWidth = 0;
+  long tileLength = 0;
+  GetImageDimensions(width, length, tileWidth, tileLength);
+  if (width <= 0 || length <= 0 || tileWidth <= 0 || tileLength <= 0 || m_TileCount <= 0)
+    return false;
+  bool unreadable = false;
+  std::uint64_t const inked = CountSetPixels(IMPN_RectT<long>(0, 0, width, length), unreadable);
+  if (unreadable)
+    return false;
+  count = inked;
+  return true;
+}
+
+std::uint64_t IMPN_Separation::CountSetPixels(IMPN_RectT<long> const& rect, bool& unreadable) {
   long const right = rect.left + rect.width;
   long const bottom = rect.top + rect.height;
   long const firstColumn = std::max(0L, FloorToMultiple(rect.left, m_TileWidth));
@@ -414,7 +439,14 @@ float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
       std::min(FloorToMultiple(bottom, m_TileLength), (m_TilesDown - 1) * m_TileLength);
   long const rowBytes = (m_TileWidth + 7) / 8;
 
-  std::vector<std::uint8_t> tile(static_cast<std::size_t>(rowBytes) * m_TileLength);
+  std::vector<std::uint8_t> tile;
+  try {
+    tile.resize(static_cast<std::size_t>(rowBytes) * m_TileLength);
+  } catch (std::bad_alloc const&) {
+    // A file may state tiles too large to hold: none of them can be read.
+    unreadable = true;
+    return 0;
+  }
   std::uint64_t count = 0;
   for (long top = firstRow; top <= lastRow; top += m_TileLength) {
     long const y0 = std::max(rect.top, top);
@@ -426,8 +458,10 @@ float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
         continue;
       long const result =
           GetTile(tile.data(), static_cast<unsigned long>(left), static_cast<unsigned long>(top));
-      if (result == -1)
+      if (result == -1) {
+        unreadable = true;
         continue;
+      }
       std::uint64_t const w = static_cast<std::uint64_t>(x1 - x0);
       std::uint64_t const h = static_cast<std::uint64_t>(y1 - y0);
       if (result == 1) {
@@ -439,8 +473,7 @@ float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
         count += CountRowBits(tile.data() + (y - top) * rowBytes, x0 - left, x1 - x0);
     }
   }
-  double const area = static_cast<double>(rect.width) * static_cast<double>(rect.height);
-  return static_cast<float>(static_cast<double>(count) / area);
+  return count;
 }
 
 bool IMPN_Separation::HasVersion(USTR_String const& name) const {

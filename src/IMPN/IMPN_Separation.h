@@ -66,6 +66,10 @@ public:
   long GetThumbnail(IMPN_BitMap& bitmap, long& width, long& length);
   // Fraction of inked pixels inside rect (full-resolution pixels).
   float CalculateInkDensity(IMPN_RectT<long> const& rect);
+  // Inked pixels of the whole image (the padding of its edge tiles not counted), in 64 bits:
+  // a plate holds more than 2^32 pixels. False, with count left alone, when the dimensions or
+  // any tile cannot be read: a partial count would pass for a lighter plate.
+  bool CountInkedPixels(std::uint64_t& count);
   bool HasVersion(USTR_String const& name) const;
 
   GFIL_FileSpec const& GetFileSpec() const { return m_File; }
@@ -118,6 +122,8 @@ private:
   void SelectDirectory(std::uint16_t index);
   long TileIndex(unsigned long x, unsigned long y) const;
   long ReadTileOrFail(void* buffer, unsigned long x, unsigned long y);
+  // Set pixels inside rect; sets unreadable when a tile under it cannot be read.
+  std::uint64_t CountSetPixels(IMPN_RectT<long> const& rect, bool& unreadable);
   void ReadDimensions(std::uint16_t directory, long& width, long& length, long& tileWidth,
                       long& tileLength);
   long ReadThumbnailTiles(std::uint8_t* pixels, long paddedWidth, long paddedLength, long tileWidth,

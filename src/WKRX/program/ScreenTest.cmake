@@ -64,3 +64,15 @@ add_test(
     $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --art ${WKRX_ART_DIR}
     --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsSheetWindowFromStartToCtrlQ PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# The add-files and ink-coverage dialogs driven from the keyboard: Open builds a sheet of front
+# and back plates, Ink Coverage lists its rows. Disabled until the frame runs the dialogs for
+# Ctrl+O and Tools > Ink Coverage.
+add_test(
+  NAME Screen.WindowsAddFilesAndInkCoverage
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_dialogs_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsAddFilesAndInkCoverage PROPERTIES TIMEOUT 300 LABELS Screen
+                                                                     DISABLED TRUE)

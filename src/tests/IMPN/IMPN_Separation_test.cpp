@@ -7,6 +7,8 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -226,6 +228,91 @@ TEST_F(SeparationTiles, InkDensity) {
     SCOPED_TRACE(c.rect.left);
     EXPECT_FLOAT_EQ(separation->CalculateInkDensity(c.rect), c.density);
   }
+}
+
+// Whole-plate counts against a pixel-by-pixel count of the same source; the edge tiles are
+// inked beyond the image, where only padding lies.
+TEST(SeparationInkedPixels, CountsOnlyInsideTheImage) {
+  struct Case {
+    char const* name;
+    std::function<bool(std::uint32_t, std::uint32_t)> inked;
+  } const cases[] = {
+      {"empty", [](std::uint32_t, std::uint32_t) { return false; }},
+      {"full", [](std::uint32_t, std::uint32_t) { return true; }},
+      {"mixed", [](std::uint32_t x, std::uint32_t y) { return (x * 7 + y * 3) % 5 < 2; }},
+      // Uniform tiles over the image's edges, mixed ones inside.
+      {"edges",
+       [](std::uint32_t x, std::uint32_t y) { return x >= 512 || y >= 512 || x % 3 == 0; }},
+  };
+  std::uint32_t const width = 1000;
+  std::uint32_t const length = 700;
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    PreviewFile file = PreviewFile::Make(width, length, 8);
+    file.image.tiles = [&c](std::uint32_t left, std::uint32_t top, std::uint8_t* tile,
+                            std::uint32_t rowBytes) {
+      for (std::uint32_t y = 0; y < 512; ++y)
+        for (std::uint32_t x = 0; x < 512; ++x)
+          if (c.inked(left + x, top + y))
+            tile[y * rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+    };
+    std::string const path = TempFilePath(std::string("count-") + c.name + ".tif");
+    Write(path, file);
+    std::uint64_t expected = 0;
+    for (std::uint32_t y = 0; y < length; ++y)
+      for (std::uint32_t x = 0; x < width; ++x)
+        expected += c.inked(x, y) ? 1 : 0;
+
+    TIFX_KRXFile krx(PreviewFixture::SpecFromPath(path));
+    krx.Open();
+    IMPN_Separation separation(krx);
+    separation.Init();
+    std::uint64_t count = 99;
+    ASSERT_TRUE(separation.CountInkedPixels(count));
+    EXPECT_EQ(count, expected);
+    // Again, from the tiles' cached states.
+    count = 99;
+    ASSERT_TRUE(separation.CountInkedPixels(count));
+    EXPECT_EQ(count, expected);
+  }
+}
+
+TEST_F(SeparationTiles, AnUnreadableTileOrImageCountsNothing) {
+  separation->GetTile(tile.data(), 0, 0);
+  separation->CloseFile();
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  std::uint64_t count = 42;
+  EXPECT_FALSE(separation->CountInkedPixels(count));
+  EXPECT_EQ(count, 42u);
+
+  // Without its tile slots no tile can be read either.
+  Write(path, TiledFile());
+  TIFX_KRXFile file(PreviewFixture::SpecFromPath(path));
+  file.Open();
+  IMPN_Separation fresh(file);
+  EXPECT_FALSE(fresh.CountInkedPixels(count));
+  EXPECT_EQ(count, 42u);
+}
+
+// 100 000 x 70 000 inked pixels: 7 x 10^9, past 2^32. Deflate keeps the file small.
+TEST(SeparationInkedPixels, APlateCountsPast32Bits) {
+  PreviewFile file = PreviewFile::Make(100000, 70000, 100);
+  file.image.tileWidth = 4096;
+  file.image.tileLength = 4096;
+  file.image.compression = Compression::Deflate;
+  file.image.tiles = [](std::uint32_t, std::uint32_t, std::uint8_t* tile, std::uint32_t rowBytes) {
+    std::memset(tile, 0xFF, static_cast<std::size_t>(rowBytes) * 4096);
+  };
+  std::string const path = TempFilePath("plate.tif");
+  Write(path, file);
+  TIFX_KRXFile krx(PreviewFixture::SpecFromPath(path));
+  krx.Open();
+  IMPN_Separation separation(krx);
+  separation.Init();
+  std::uint64_t count = 0;
+  ASSERT_TRUE(separation.CountInkedPixels(count));
+  EXPECT_EQ(count, 7000000000u);
+  std::remove(path.c_str());
 }
 
 TEST_F(SeparationTiles, ReadsTheWholeThumbnail) {
