@@ -77,10 +77,8 @@ constexpr int kMaximumZoomLevel = 12;
 
 // Commands whose handler opens a window built elsewhere; they stay disabled in every table until
 // their window is wired into the frame's handler of the same name (WKRX_SheetWindow's
-// OpenJobBrowser, OpenFilesDialog, AddFilesDialog, CustomColorsDialog, VersionInfoDialog,
-// InkCoverageDialog).
-constexpr std::array<UINT, 6> kPending = {kJobBrowser,   kOpenFiles,      kAddFiles,
-                                          kCustomColors, kVersioningInfo, kInkCoverage};
+// OpenJobBrowser).
+constexpr std::array<UINT, 1> kPending = {kJobBrowser};
 
 // Enabled in a new frame, before it shows a sheet (pending ones excepted).
 constexpr std::array<UINT, 14> kInitiallyEnabled = {

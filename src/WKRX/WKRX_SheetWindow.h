@@ -203,15 +203,15 @@ public:
   CHAIN_MSG_MAP(DockingFrame)
   END_MSG_MAP()
 
-  // The commands whose window comes from elsewhere: each is the one place to open it. Until
-  // then their commands stay disabled (WKRX_Cmd::kPending) and these do nothing.
+  // The commands whose window comes from elsewhere: each is the one place to open it. A command
+  // still listed in WKRX_Cmd::kPending stays disabled, and its opener does nothing.
   void OpenJobBrowser() {}
-  void OpenFilesDialog() {}
-  void AddFilesDialog() {}
-  void CustomColorsDialog() {}
-  void InkCoverageDialog() {}
+  void OpenFilesDialog();
+  void AddFilesDialog();
+  void CustomColorsDialog();
+  void InkCoverageDialog();
   // Around the dialog the palettes hide (HidePalettes, then ShowPalettes).
-  void VersionInfoDialog() {}
+  void VersionInfoDialog();
 
 private:
   void OnFinalMessage(HWND) override;

@@ -5,10 +5,14 @@
 #include <atlframe.h>
 
 #include "WKRX/WKRX_AboutWindow.h"
+#include "WKRX/WKRX_AddFileDialog.h"
+#include "WKRX/WKRX_EditColorDialog.h"
+#include "WKRX/WKRX_InkCoverageDialog.h"
 #include "WKRX/WKRX_PreferencePages.h"
 
 #include "WKRX/WKRX_SeparationWindow.h"
 #include "WKRX/WKRX_SurfacePanel.h"
+#include "WKRX/WKRX_VersionInfoDialog.h"
 
 #include "WKRX/WKRX_SheetWindow.h"
 
@@ -348,4 +352,28 @@ void WKRX_SheetWindow::ShowHelp() {
   ::SetWindowPos(help, nullptr, frame.left + (frame.right - frame.left - width) / 2,
                  frame.top + (frame.bottom - frame.top - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The opened files come back to this frame as a new sheet (WKRX_WM_OPENSHEETWINDOW).
+void WKRX_SheetWindow::OpenFilesDialog() {
+  WKRX_OpenPreviewFiles(m_hWnd);
+}
+
+// The shown sheet with the added files comes back through the drop road (WKRX_WM_FILESDROPPED).
+void WKRX_SheetWindow::AddFilesDialog() {
+  WKRX_AddPreviewFilesToSheet(m_hWnd, Sheet());
+}
+
+// Every frame's unknown inks may have changed colour.
+void WKRX_SheetWindow::CustomColorsDialog() {
+  if (WKRX_EditCustomColors(m_hWnd) == IDOK)
+    ::PostMessageW(m_Application, WKRX_WM_COLORDATABASECHANGED, 0, 0);
+}
+
+void WKRX_SheetWindow::InkCoverageDialog() {
+  WKRX_RunInkCoverage(m_hWnd);
+}
+
+void WKRX_SheetWindow::VersionInfoDialog() {
+  WKRX_ShowVersionInfo(m_hWnd, Sheet());
 }

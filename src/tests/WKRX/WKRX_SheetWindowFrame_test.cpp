@@ -531,6 +531,43 @@ TEST_F(WKRXSheetFrame, SheetCommandsReachTheViewAndThePalettes) {
   EXPECT_EQ(Enabled(m_Frame, WKRX_Cmd::kClearGuides), view.AnyGuideLinesPresent());
 }
 
+// Closes the first modal dialog that comes up over the frame and keeps its title.
+std::wstring g_DialogTitle;
+void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND dialog = GetActiveWindow();
+  wchar_t className[16] = {};
+  GetClassNameW(dialog, className, 16);
+  if (dialog == nullptr || std::wstring(className) != L"#32770")
+    return;
+  KillTimer(nullptr, timer);
+  wchar_t title[128] = {};
+  GetWindowTextW(dialog, title, 128);
+  g_DialogTitle = title;
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOW);
+  m_Frame->SetActiveWindow();
+  const struct {
+    UINT command;
+    const wchar_t* title;
+  } cases[] = {{10130, L"Open Separation Files"},
+               {10123, L"Add Separation Files"},
+               {10133, L"Edit Custom Colors"},
+               {10209, L"Ink Coverage"}};
+  for (const auto& each : cases) {
+    EXPECT_TRUE(Enabled(m_Frame, each.command)) << each.command;
+    g_DialogTitle.clear();
+    SetTimer(nullptr, 0, 20, CloseTheDialog);
+    Command(m_Frame, each.command);
+    EXPECT_EQ(g_DialogTitle, each.title) << each.command;
+  }
+  // Cancelled: no sheet came back, and the frame keeps its own.
+  EXPECT_NE(m_Frame->Sheet(), nullptr);
+}
+
 TEST_F(WKRXSheetFrame, ApplicationCommandsArePosted) {
   m_Frame->ShowSheet(MakeSheet());
   for (const UINT command : {10124u, 10131u, 10210u, 10212u, 10213u, 10211u})
