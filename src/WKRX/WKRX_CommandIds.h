@@ -68,6 +68,7 @@ constexpr ULONG_PTR kCopyDataCommandLine = 0xB001;
 // Private messages among the application window and the sheet windows.
 enum : UINT {
   WKRX_WM_OPENSHEETWINDOW = WM_APP + 2,
+  WKRX_WM_OPENSHEETS = WM_APP + 3,
   WKRX_WM_ARRANGEWINDOWS = WM_APP + 4,
   WKRX_WM_BRINGWINDOWTOTOP = WM_APP + 6,
   WKRX_WM_SHEETWINDOWCLOSED = WM_APP + 7,
