@@ -52,3 +52,18 @@ add_test(
     --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsSeparationsPaletteHidesAPlate PROPERTIES TIMEOUT 300 LABELS
                                                                             Screen)
+
+# The Job Browser, reached by Ctrl+J from the empty frame: the chooser, the one rejected file,
+# and Open handing the newer plates to the frame. Registered once the frame's command opens the
+# browser (WKRX_PROGRAM_JOB_BROWSER_COMMAND).
+if(WKRX_PROGRAM_JOB_BROWSER_COMMAND)
+  add_test(
+    NAME Screen.WindowsJobBrowserOpensTheNewerPlates
+    COMMAND
+      ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+      ${PROJECT_SOURCE_DIR}/tools/screen/windows_job_browser_test.py --exe
+      $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_browser_folder> --shots
+      ${CMAKE_BINARY_DIR}/screenshots)
+  set_tests_properties(Screen.WindowsJobBrowserOpensTheNewerPlates PROPERTIES TIMEOUT 300 LABELS
+                                                                               Screen)
+endif()
