@@ -65,5 +65,5 @@ if(WKRX_PROGRAM_JOB_BROWSER_COMMAND)
       $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_browser_folder> --shots
       ${CMAKE_BINARY_DIR}/screenshots)
   set_tests_properties(Screen.WindowsJobBrowserOpensTheNewerPlates PROPERTIES TIMEOUT 300 LABELS
-                                                                               Screen)
+                                                                              Screen)
 endif()
