@@ -37,6 +37,10 @@ WTL::CMessageLoop* ThreadLoop() {
 
 }  // namespace
 
+void WKRX_ShowJobBrowser(HWND frame) {
+  WKRX_RegistryWindow::Show(frame);
+}
+
 void WKRX_RegistryWindow::Show(HWND frame) {
   if (sm_Instance == nullptr) {
     auto* window = new WKRX_RegistryWindow;

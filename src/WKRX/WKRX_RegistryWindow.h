@@ -6,6 +6,7 @@
 #include "GLIB/GLIB_Message.h"
 #include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_CommandIds.h"
+#include "WKRX/WKRX_JobBrowser.h"
 #include "WKRX/WKRX_RegistryBrowser.h"
 
 #include <windows.h>
@@ -16,11 +17,6 @@
 #include <atlframe.h>
 
 #include <vector>
-
-// What WKRX_WM_OPENSHEETS carries to the frame that showed the browser: lParam is the address
-// of this list, valid while the message is sent; each entry holds one sheet reference for the
-// receiver, which takes the entries it keeps out of the list.
-using WKRX_SheetsToOpen = std::vector<IMPN_Sheet*>;
 
 class WKRX_RegistryWindow : public ATL::CDialogImpl<WKRX_RegistryWindow>,
                             public WTL::CMessageFilter,
@@ -40,8 +36,7 @@ public:
     kProgressBar = 2005
   };
 
-  // The Job Browser command of the sheet window frame: creates the browser the first time, else
-  // restores it and brings it to the top; from now on Open hands its sheets to frame.
+  // WKRX_ShowJobBrowser.
   static void Show(HWND frame);
   // The browser, null before the first Show.
   static WKRX_RegistryWindow* Instance() { return sm_Instance; }

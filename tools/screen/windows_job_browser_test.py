@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows program's Job Browser on a screen of its own (run it through tools/screen-run, in a
 fresh wine prefix): started without files, the program's empty frame takes Ctrl+J; the folder
-chooser comes up and the helper types the generated folder into its edit box. The folder holds
+chooser comes up at the generated folder (the remembered folder preference is set to it
+beforehand) and the helper confirms it. The folder holds
 one job whose front has Cyan printed twice (an earlier run inking everything, then the sample's)
 and Black, and Black on the back, besides an invalid .tif, a .txt, a hidden preview file and a
 subfolder with a preview file. One "One file..." warning follows; Yes shows the list of rejected
@@ -22,6 +23,7 @@ import screen  # noqa: E402
 from screen import WINE, fail, visible_window_ids as windows, geometry  # noqa: E402
 
 FOLDER = r"C:\browser"
+KEY = r"HKCU\Software\Nolt\Orvendal System"
 PAPER = (255, 255, 255)
 SHOTS = ("failure.png", "windows-job-browser.png", "windows-job-browser-open.png")
 
@@ -64,6 +66,10 @@ def main():
     if written.returncode != 0 or len(job) != 4:
         fail("the folder was not written: %r" % job)
 
+    # The chooser starts at the remembered folder.
+    subprocess.run([WINE, "reg", "add", KEY, "/v", "WKRX_PreviousFolderPath", "/t", "REG_SZ",
+                    "/d", FOLDER, "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   check=True)
     program = subprocess.Popen([WINE, args.exe], stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
@@ -83,10 +89,7 @@ def run(args):
     browser_id = one("^Job Browser$", 30, "job browsers", args)
     chooser_id = one("^Browse for Folder$", 30, "folder choosers", args)
     activate(chooser_id)
-    # The edit box below the folder tree: Tab reaches it from the tree.
-    key("Tab")
-    subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
-    subprocess.run(["xdotool", "type", "--delay", "50", FOLDER], check=True)
+    time.sleep(1)  # the chooser selects its start folder once it is up
     key("Return")
 
     # 2. One warning; Yes lists the one rejected file; Close ends the list.
