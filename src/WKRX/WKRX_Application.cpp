@@ -3,6 +3,7 @@
 #include "GFIL/GFIL_Utils.h"
 #include "IMPN/IMPN_Registry.h"
 #include "USTR/USTR_LocalizedString.h"
+#include "WKRX/WKRX_JobBrowser.h"
 #include "WKRX/WKRX_MessageDialog.h"
 #include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_SheetHandOver.h"
@@ -403,6 +404,7 @@ LRESULT WKRX_Application::OnCloseAllSheetWindows(UINT, WPARAM, LPARAM lParam, BO
 
 LRESULT WKRX_Application::OnQuit(UINT, WPARAM, LPARAM, BOOL&) {
   WKRX_Preferences::SavePreferences();
+  WKRX_CloseJobBrowser();
   PostQuitMessage(0);
   return 0;
 }

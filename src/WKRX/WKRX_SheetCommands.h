@@ -75,12 +75,7 @@ constexpr std::array<UINT, 13> kZoomLevels = {10164, 10163, 10162, 10152, 10155,
                                               10154, 10157, 10160, 10153, 10156, 10159};
 constexpr int kMaximumZoomLevel = 12;
 
-// Commands whose handler opens a window built elsewhere; they stay disabled in every table until
-// their window is wired into the frame's handler of the same name (WKRX_SheetWindow's
-// OpenJobBrowser).
-constexpr std::array<UINT, 1> kPending = {kJobBrowser};
-
-// Enabled in a new frame, before it shows a sheet (pending ones excepted).
+// Enabled in a new frame, before it shows a sheet.
 constexpr std::array<UINT, 14> kInitiallyEnabled = {
     kOpenFiles,        kAddFiles,       kJobBrowser, kExit,        kCustomColors,
     kPreferences,      kToolbar,        kStatusBar,  kInkCoverage, kCascade,
@@ -92,12 +87,5 @@ constexpr std::array<UINT, 4> kNeverEnabled = {kUndo, kCut, kCopy, kPaste};
 // Enabled when a sheet shows only when the sheet has what they show.
 constexpr std::array<UINT, 3> kSheetDependent = {kSourceClipPaths, kTypeSafetyEdges,
                                                  kVersioningInfo};
-
-inline bool IsPending(UINT command) {
-  for (const UINT pending : kPending)
-    if (pending == command)
-      return true;
-  return false;
-}
 
 }  // namespace WKRX_Cmd

@@ -265,7 +265,7 @@ void WKRX_SheetWindow::SetInitialUIState() {
       UIEnable(map->m_nID, FALSE);
   }
   for (const UINT command : WKRX_Cmd::kInitiallyEnabled)
-    UIEnable(command, !WKRX_Cmd::IsPending(command));
+    UIEnable(command, TRUE);
 }
 
 void WKRX_SheetWindow::EnableAllCommands() {
@@ -281,7 +281,7 @@ void WKRX_SheetWindow::EnableAllCommands() {
         WKRX_Cmd::kSheetDependent.end();
     if (dependent)
       continue;
-    UIEnable(command, !never && !WKRX_Cmd::IsPending(command));
+    UIEnable(command, !never);
   }
 }
 
@@ -321,8 +321,7 @@ void WKRX_SheetWindow::UpdateSheetDependentCommands() {
   WKRX_SheetView& view = m_Viewer.View();
   UIEnable(WKRX_Cmd::kSourceClipPaths, sheet != nullptr && view.ClipPathsAvailable());
   UIEnable(WKRX_Cmd::kTypeSafetyEdges, sheet != nullptr && view.TypeSafetyAvailable());
-  UIEnable(WKRX_Cmd::kVersioningInfo, sheet != nullptr && !sheet->GetVersionNames().empty() &&
-                                          !WKRX_Cmd::IsPending(WKRX_Cmd::kVersioningInfo));
+  UIEnable(WKRX_Cmd::kVersioningInfo, sheet != nullptr && !sheet->GetVersionNames().empty());
 }
 
 void WKRX_SheetWindow::UpdateTitle() {

@@ -203,9 +203,8 @@ public:
   CHAIN_MSG_MAP(DockingFrame)
   END_MSG_MAP()
 
-  // The commands whose window comes from elsewhere: each is the one place to open it. A command
-  // still listed in WKRX_Cmd::kPending stays disabled, and its opener does nothing.
-  void OpenJobBrowser() {}
+  // The commands whose window comes from elsewhere: each is the one place to open it.
+  void OpenJobBrowser();
   void OpenFilesDialog();
   void AddFilesDialog();
   void CustomColorsDialog();

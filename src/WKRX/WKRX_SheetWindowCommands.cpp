@@ -8,6 +8,7 @@
 #include "WKRX/WKRX_AddFileDialog.h"
 #include "WKRX/WKRX_EditColorDialog.h"
 #include "WKRX/WKRX_InkCoverageDialog.h"
+#include "WKRX/WKRX_JobBrowser.h"
 #include "WKRX/WKRX_PreferencePages.h"
 
 #include "WKRX/WKRX_SeparationWindow.h"
@@ -56,7 +57,7 @@ bool WKRX_SheetWindow::Execute(UINT command) {
       InkCoverageDialog();
       return true;
     case WKRX_Cmd::kVersioningInfo:
-      if (shown && !WKRX_Cmd::IsPending(command)) {
+      if (shown) {
         HidePalettes();
         VersionInfoDialog();
         ShowPalettes();
@@ -352,6 +353,11 @@ void WKRX_SheetWindow::ShowHelp() {
   ::SetWindowPos(help, nullptr, frame.left + (frame.right - frame.left - width) / 2,
                  frame.top + (frame.bottom - frame.top - height) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The browser's Open hands the checked sheets to this frame (WKRX_WM_OPENSHEETS).
+void WKRX_SheetWindow::OpenJobBrowser() {
+  WKRX_ShowJobBrowser(m_hWnd);
 }
 
 // The opened files come back to this frame as a new sheet (WKRX_WM_OPENSHEETWINDOW).

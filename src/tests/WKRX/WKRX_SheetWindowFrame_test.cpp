@@ -163,11 +163,9 @@ TEST_F(WKRXSheetFrame, AnEmptyFrameEnablesOnlyWhatNeedsNoSheet) {
   ASSERT_NE(m_Frame->StatusBar(), nullptr);
   EXPECT_EQ(SendMessageW(m_Frame->ReBar(), RB_IDTOINDEX, 0xEB01, 0), 0);
   EXPECT_EQ(SendMessageW(m_Frame->ReBar(), RB_IDTOINDEX, 0xEB00, 0), -1);
-  for (const UINT command :
-       {10131u, 10136u, 10151u, 10150u, 10210u, 10212u, 10213u, 10218u, 10219u})
+  for (const UINT command : {10130u, 10123u, 10126u, 10131u, 10133u, 10136u, 10151u, 10150u, 10209u,
+                             10210u, 10212u, 10213u, 10218u, 10219u})
     EXPECT_TRUE(Enabled(m_Frame, command)) << command;
-  for (const UINT command : WKRX_Cmd::kPending)
-    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
   for (const UINT command :
        {10124u, 10211u, 10148u, 10142u, 10139u, 10164u, 10159u, 10170u, 10172u, 10168u, 10191u,
         10187u, 10175u, 10177u, 10204u, 10202u, 10145u, 10149u, 10144u, 10216u, 10215u, 10138u})
@@ -179,7 +177,7 @@ TEST_F(WKRXSheetFrame, AnEmptyFrameEnablesOnlyWhatNeedsNoSheet) {
   SendMessageW(*m_Frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
   EXPECT_NE(GetMenuState(file, 10124, MF_BYCOMMAND) & MF_GRAYED, 0u);
   EXPECT_EQ(GetMenuState(file, 10131, MF_BYCOMMAND) & MF_GRAYED, 0u);
-  EXPECT_NE(GetMenuState(file, 10126, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  EXPECT_EQ(GetMenuState(file, 10126, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 TEST_F(WKRXSheetFrame, ASheetEnablesEverythingButTheEditCommandsAndWhatTheSheetLacks) {
@@ -190,8 +188,6 @@ TEST_F(WKRXSheetFrame, ASheetEnablesEverythingButTheEditCommandsAndWhatTheSheetL
         10145u, 10149u, 10144u, 10216u, 10217u, 10214u, 10215u, 10131u, 10136u})
     EXPECT_TRUE(Enabled(m_Frame, command)) << command;
   for (const UINT command : {10138u, 10134u, 10132u, 10135u, 10192u, 10194u, 10198u})
-    EXPECT_FALSE(Enabled(m_Frame, command)) << command;
-  for (const UINT command : WKRX_Cmd::kPending)
     EXPECT_FALSE(Enabled(m_Frame, command)) << command;
   const int level = static_cast<int>(m_Frame->Viewer().View().ZoomLevel());
   EXPECT_TRUE(Checked(m_Frame, WKRX_Cmd::kZoomLevels[level]));
