@@ -69,6 +69,13 @@ USTR_String WholePercent(std::uint16_t channel) {
   return USTR_NStringToUString(std::to_string(static_cast<long>(channel / kPercentPerUnit)));
 }
 
+// Ink names come from the files in UTF-8.
+USTR_String FromUTF8(std::string const& text) {
+  PPXA::iPPXA_CFHolder<CFStringRef> const string(
+      CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+  return string.Get() ? USTR_CFStringToUString(string.Get()) : USTR_NStringToUString(text);
+}
+
 template <class T>
 T* ObjectOfView(HIViewRef view, char const* classID) {
   if (view == nullptr)
@@ -183,7 +190,7 @@ void MKRX_SeparationPanel::SetSeparation(IMPN_Separation* separation) {
   m_Texts.clear();
   ProcessInk const* process = ProcessInkOf(separation->GetColorCode());
   m_Texts.push_back(process ? iUSTR_GetLocalizedString(process->key)
-                            : USTR_NStringToUString(separation->GetInkName()));
+                            : FromUTF8(separation->GetInkName()));
   m_Texts.push_back(USTR_String(separation->GetFileSpec().Name()));
   if (separation->HasCMYKEquivalent()) {
     IMPN_CMYKColor16 const& cmyk = separation->GetCMYKEquivalent();

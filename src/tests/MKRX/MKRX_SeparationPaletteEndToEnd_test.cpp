@@ -1,0 +1,182 @@
+// The program with a generated sheet opened by an open-documents event: its window's activation
+// shows the separations palette, and what the user does there through the input entries shows
+// in the sheet view's backing store and in the user's colour database.
+#include "support/MKRX_Fixture.h"
+#include "support/MKRX_ViewPixels.h"
+
+#include "IMPN/IMPN_ColorDatabase.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "MKRX/MKRX_InkSwatchControl.h"
+#include "MKRX/MKRX_Main.h"
+#include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_SeparationPanel.h"
+#include "MKRX/MKRX_SeparationPanelView.h"
+#include "MKRX/MKRX_SeparationWindow.h"
+#include "MKRX/MKRX_SheetPanel.h"
+#include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_SheetWindow.h"
+#include "MKRX/MKRX_SurfacePanel.h"
+#include "PreviewFileWriter.h"
+
+#include <HIServices/ColorPicker.h>
+#include <HIToolbox/Events.h>
+#include <HIToolbox/HIView.h>
+#include <HIToolbox/StandInScript.h>
+
+#include <filesystem>
+
+namespace {
+
+using MKRX_SeparationPaletteEndToEndTest = MKRX_Fixture;
+
+// Plates of one 512 x 512 sheet, each inked over columns [left, right).
+std::vector<std::string> WritePlates(std::filesystem::path const& folder) {
+  struct Plate {
+    const char* ink;
+    std::uint16_t code;
+    bool front;
+    std::uint32_t left, right;
+  };
+  const Plate plates[] = {{"Cyan", 1, true, 0, 200},
+                          {"Black", 4, true, 100, 400},
+                          {"Mystery Spot", 0, true, 150, 250},
+                          {"Black", 4, false, 0, 512}};
+  std::vector<std::string> paths;
+  int n = 0;
+  for (Plate const& plate : plates) {
+    PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+    file.job.surface = plate.front ? 0 : 1;
+    file.job.inkName = plate.ink;
+    file.job.color = plate.code;
+    std::uint32_t const left = plate.left, right = plate.right;
+    file.image.bits = [left, right](std::uint32_t x, std::uint32_t) {
+      return x >= left && x < right;
+    };
+    paths.push_back((folder / ("e2e" + std::to_string(++n) + ".krx")).string());
+    PreviewFixture::Write(paths.back(), file);
+  }
+  return paths;
+}
+
+// The input entries of a click at a view's point.
+void ScriptClick(HIViewRef view, CGPoint where) {
+  HIPoint p = where;
+  HIViewConvertPoint(&p, view, nullptr);
+  Rect structure = {0, 0, 0, 0};
+  GetWindowBounds(HIViewGetWindow(view), kWindowStructureRgn, &structure);
+  StandIn_Input input;
+  input.global = CGPointMake(p.x + structure.left, p.y + structure.top);
+  input.kind = StandIn_InputKind::MouseDown;
+  StandIn_ScriptInput(input);
+  input.kind = StandIn_InputKind::MouseUp;
+  StandIn_ScriptInput(input);
+}
+
+void ScriptQuit() {
+  StandIn_Input quit;
+  quit.kind = StandIn_InputKind::KeyDown;
+  quit.modifiers = cmdKey;
+  quit.character = 'q';
+  quit.keyCode = StandIn_KeyCodeOf('q');
+  StandIn_ScriptInput(quit);
+  quit.kind = StandIn_InputKind::KeyUp;
+  StandIn_ScriptInput(quit);
+}
+
+int Channel(std::uint32_t pixel, int shift) {
+  return static_cast<int>((pixel >> shift) & 0xFF);
+}
+
+TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInTheView) {
+  std::vector<std::string> const files = WritePlates(FilesFolder());
+  std::vector<const char*> argv = {"HalvorenKRXMac"};
+  for (std::string const& file : files)
+    argv.push_back(file.c_str());
+
+  int step = 0;
+  MKRX_SheetWindow* sheetWindow = nullptr;
+  MKRX_SheetPanel* panel = nullptr;
+  // The view's pixel at an image point (1:1, no scroll) as the window shows it.
+  auto shown = [&](long x, long y) {
+    MKRX_SheetView& view = *sheetWindow->GetSheetView();
+    EXPECT_EQ(noErr, StandIn_WindowRender(sheetWindow->GetSysWindow()));
+    HIPoint p = CGPointMake(x - view.ImageOrigin().x, y - view.ImageOrigin().y);
+    HIViewConvertPoint(&p, view.GetSysView(), nullptr);
+    return StandIn_WindowPixel(sheetWindow->GetSysWindow(), static_cast<int>(p.x),
+                               static_cast<int>(p.y));
+  };
+  auto row = [&](const char* ink) -> MKRX_SeparationPanel* {
+    for (MKRX_SeparationPanel* r : panel->GetSeparationPanelView(true)->GetPanels())
+      if (r->GetSeparation()->GetInkName() == ink)
+        return r;
+    return nullptr;
+  };
+  CMColor cmyk{};
+  cmyk.cmyk = CMCMYKColor{0, 65535, 65535, 0};
+  CMColor rgb{};
+  rgb.rgb = CMRGBColor{0, 0x8080, 0xFFFF};
+  long const blackOnly = 300, cyanOnly = 50, spotOnly = 225, y = 100;
+
+  MKRX_WatchedScript script([&] {
+    switch (step) {
+      case 0: {
+        WindowRef window = FrontNonFloatingWindow();
+        sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
+        if (sheetWindow == nullptr)
+          return;  // not yet open
+        step = 1;
+        MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+        ASSERT_NE(nullptr, palette);
+        EXPECT_TRUE(palette->IsVisible());
+        panel = palette->GetPanel();
+        ASSERT_EQ(sheetWindow->GetSheetPanel(), panel);
+        // The front's header and column come first.
+        EXPECT_LT(panel->GetSurfacePanel(true)->GetFrame().origin.y,
+                  panel->GetSurfacePanel(false)->GetFrame().origin.y);
+        std::uint32_t const black = shown(blackOnly, y);
+        EXPECT_LT(Channel(black, 16) + Channel(black, 8) + Channel(black, 0), 3 * 64) << std::hex
+                                                                                        << black;
+        ScriptClick(row("Black")->CheckBox().GetView(), CGPointMake(4, 4));
+        return;
+      }
+      case 1: {
+        step = 2;
+        EXPECT_FALSE(row("Black")->GetSeparation()->IsVisible());
+        EXPECT_TRUE(MKRX_SameColor(0xFFFFFFu, shown(blackOnly, y) & 0xFFFFFFu))
+            << std::hex << shown(blackOnly, y);
+        StandIn_ScriptPickColor(cmyk);
+        ScriptClick(row("Cyan")->Swatch()->GetSysView(), CGPointMake(8, 8));
+        return;
+      }
+      case 2: {
+        step = 3;
+        IMPN_CMYKColor16 picked(0, 65535, 65535, 0);
+        IMPN_RGBColor8 const expected = IMPN_ColorDatabase::IMPNCMYKToRGB(picked);
+        std::uint32_t const want = (std::uint32_t(expected.red) << 16) |
+                                   (std::uint32_t(expected.green) << 8) | expected.blue;
+        EXPECT_TRUE(MKRX_SameColor(want, shown(cyanOnly, y) & 0xFFFFFFu))
+            << std::hex << want << " vs " << shown(cyanOnly, y);
+        StandIn_ScriptPickColor(rgb);
+        ScriptClick(row("Mystery Spot")->Swatch()->GetSysView(), CGPointMake(8, 8));
+        return;
+      }
+      case 3: {
+        step = 4;
+        EXPECT_TRUE(MKRX_SameColor(0x0080FFu, shown(spotOnly, y) & 0xFFFFFFu))
+            << std::hex << shown(spotOnly, y);
+        EXPECT_TRUE(std::filesystem::exists(UserDatabase()));
+        IMPN_RGBColor8 stored;
+        EXPECT_TRUE(IMPN_ColorDatabase::GetUserRecipe(stored, "Mystery Spot"));
+        ScriptQuit();
+        return;
+      }
+      default:
+        return;
+    }
+  });
+  EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
+  EXPECT_EQ(4, step);
+}
+
+}  // namespace
