@@ -140,8 +140,8 @@ OSStatus MKRX_InkSwatchControl::DoControlDraw(PPx::SysCarbonEvent&, ControlRef c
   if (GetControlHilite(control) == PPXA::kiPPXA_WholeViewPart)
     info.state |= kThemeStatePressed;
   info.value = 0;
-  info.adornment = GetFocusPart() == PPXA::kiPPXA_WholeViewPart ? kThemeAdornmentFocus
-                                                                 : kThemeAdornmentNone;
+  info.adornment =
+      GetFocusPart() == PPXA::kiPPXA_WholeViewPart ? kThemeAdornmentFocus : kThemeAdornmentNone;
   const UMAC_QDRect button(GetControlPartBounds(PPXA::kiPPXA_WholeViewPart));
   DrawThemeButton(&button, kThemeSmallBevelButton, &info, nullptr, nullptr, nullptr, 0);
   if (context == nullptr)
@@ -212,8 +212,7 @@ void MKRX_InkSwatchControl::PickColor() {
       return;
     IMPN_CMYKColor16 cmyk(colour.cmyk.cyan, colour.cmyk.magenta, colour.cmyk.yellow,
                           colour.cmyk.black);
-    const RGBColor converted =
-        MKRX_Utils::RGB8ToRGBColor(IMPN_ColorDatabase::IMPNCMYKToRGB(cmyk));
+    const RGBColor converted = MKRX_Utils::RGB8ToRGBColor(IMPN_ColorDatabase::IMPNCMYKToRGB(cmyk));
     SetCMYKRecipe(colour.cmyk);
     SetSwatchColor(converted);
     return;
@@ -268,17 +267,16 @@ OSStatus MKRX_InkSwatchControl::DoControlGetSizeConstraints(PPx::SysCarbonEvent&
   return noErr;
 }
 
-OSStatus MKRX_InkSwatchControl::DoControlGetData(PPx::SysCarbonEvent&, ControlRef,
-                                                 ControlPartCode, ResType tag, Ptr buffer,
-                                                 Size& size) {
+OSStatus MKRX_InkSwatchControl::DoControlGetData(PPx::SysCarbonEvent&, ControlRef, ControlPartCode,
+                                                 ResType tag, Ptr buffer, Size& size) {
   if (tag != kControlKindTag)
     return eventNotHandledErr;
   // A size query (no buffer) is answered too.
-  return PPXA::iPPXA_AnswerControlData(&kInkSwatchControlKind, sizeof kInkSwatchControlKind,
-                                       buffer, size);
+  return PPXA::iPPXA_AnswerControlData(&kInkSwatchControlKind, sizeof kInkSwatchControlKind, buffer,
+                                       size);
 }
 
-OSStatus MKRX_InkSwatchControl::DoControlSetData(PPx::SysCarbonEvent&, ControlRef,
-                                                 ControlPartCode, ResType, Ptr, Size) {
+OSStatus MKRX_InkSwatchControl::DoControlSetData(PPx::SysCarbonEvent&, ControlRef, ControlPartCode,
+                                                 ResType, Ptr, Size) {
   return eventNotHandledErr;
 }

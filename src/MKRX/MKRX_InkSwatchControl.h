@@ -70,8 +70,8 @@ protected:
                           ControlPartCode& part) override;
   OSStatus DoControlGetPartRegion(PPx::SysCarbonEvent& event, ControlRef control,
                                   ControlPartCode part, RgnHandle region) override;
-  OSStatus DoControlGetOptimalBounds(PPx::SysCarbonEvent& event, ControlRef control,
-                                     HIRect& bounds, SInt16& baseline) override;
+  OSStatus DoControlGetOptimalBounds(PPx::SysCarbonEvent& event, ControlRef control, HIRect& bounds,
+                                     SInt16& baseline) override;
   OSStatus DoControlGetSizeConstraints(PPx::SysCarbonEvent& event, ControlRef control,
                                        HISize& minimum, HISize& maximum) override;
   OSStatus DoControlGetData(PPx::SysCarbonEvent& event, ControlRef control, ControlPartCode part,

@@ -41,13 +41,11 @@ struct ProcessInk {
 
 // Process-colour codes 1 to 7.
 ProcessInk const* ProcessInkOf(std::uint16_t code) {
-  static const ProcessInk kInks[7] = {{{65535, 0, 0, 0}, CFSTR("CKRX_Cyan")},
-                                      {{0, 65535, 0, 0}, CFSTR("CKRX_Magenta")},
-                                      {{0, 0, 65535, 0}, CFSTR("CKRX_Yellow")},
-                                      {{0, 0, 0, 65535}, CFSTR("CKRX_Black")},
-                                      {{0, 65535, 65535, 0}, CFSTR("CKRX_Red")},
-                                      {{65535, 0, 65535, 0}, CFSTR("CKRX_Green")},
-                                      {{65535, 65535, 0, 0}, CFSTR("CKRX_Blue")}};
+  static const ProcessInk kInks[7] = {
+      {{65535, 0, 0, 0}, CFSTR("CKRX_Cyan")},    {{0, 65535, 0, 0}, CFSTR("CKRX_Magenta")},
+      {{0, 0, 65535, 0}, CFSTR("CKRX_Yellow")},  {{0, 0, 0, 65535}, CFSTR("CKRX_Black")},
+      {{0, 65535, 65535, 0}, CFSTR("CKRX_Red")}, {{65535, 0, 65535, 0}, CFSTR("CKRX_Green")},
+      {{65535, 65535, 0, 0}, CFSTR("CKRX_Blue")}};
   return code >= 1 && code <= 7 ? &kInks[code - 1] : nullptr;
 }
 
@@ -116,7 +114,10 @@ MKRX_SeparationPanel::MKRX_SeparationPanel() {
   InstallEventHandlers();
 }
 
-MKRX_SeparationPanel::~MKRX_SeparationPanel() = default;
+MKRX_SeparationPanel::~MKRX_SeparationPanel() {
+  // The listeners keep the dispatcher otherwise.
+  GLIB_MessageDispatcher::UnregisterAll();
+}
 
 void MKRX_SeparationPanel::InitControls() {
   HIViewRef root = GetSysView();
@@ -150,9 +151,8 @@ void MKRX_SeparationPanel::InitControls() {
   }
   m_CheckBox.Register(new GLIB_Callback<MKRX_SeparationPanel, UCTL_ControlValueChangedMessage>(
       this, &MKRX_SeparationPanel::DoCheckBoxValueChanged));
-  m_OpacitySlider.Register(
-      new GLIB_Callback<MKRX_SeparationPanel, UCTL_ControlValueChangedMessage>(
-          this, &MKRX_SeparationPanel::DoSliderValueChanged));
+  m_OpacitySlider.Register(new GLIB_Callback<MKRX_SeparationPanel, UCTL_ControlValueChangedMessage>(
+      this, &MKRX_SeparationPanel::DoSliderValueChanged));
   m_SeparationText.Register(new GLIB_Callback<MKRX_SeparationPanel, UCTL_ControlClickedMessage>(
       this, &MKRX_SeparationPanel::DoSeparationTextClicked));
 }
@@ -255,7 +255,9 @@ void MKRX_SeparationPanel::SetVisibility(bool visible) {
   // A stamp makes the view recomposite: only for a real change.
   if (m_Separation->IsVisible() != visible)
     m_Separation->SetVisible(visible);
-  m_CheckBox.SetControlValue(visible ? kUCTL_ButtonOn : kUCTL_ButtonOff);
+  // The pivot's box already shows its state, and its own click is being broadcast.
+  if (GetCheckBoxValue() != (visible ? kUCTL_ButtonOn : kUCTL_ButtonOff))
+    m_CheckBox.SetControlValue(visible ? kUCTL_ButtonOn : kUCTL_ButtonOff);
 }
 
 void MKRX_SeparationPanel::ShowSeparation() {
@@ -280,9 +282,8 @@ void MKRX_SeparationPanel::RefreshDefaultInk() {
   // The user's own display colour and opacity survive; a colour the user never picked follows
   // the databases.
   IMPN_Ink const before = m_Separation->GetInk();
-  bool const userPicked =
-      !(before.GetInkColor() == m_Separation->GetFileInk().GetInkColor()) &&
-      !m_Separation->GetFileInk().IsUnknown();
+  bool const userPicked = !(before.GetInkColor() == m_Separation->GetFileInk().GetInkColor()) &&
+                          !m_Separation->GetFileInk().IsUnknown();
   m_Separation->InitInk();
   IMPN_Ink display = m_Separation->GetInk();
   if (userPicked)
@@ -294,8 +295,7 @@ void MKRX_SeparationPanel::RefreshDefaultInk() {
 }
 
 void MKRX_SeparationPanel::RefreshInkDensity() {
-  m_InfoText.SetControlText(
-      DensityText(m_Separation && m_Separation->IsVisible(), m_InkDensity));
+  m_InfoText.SetControlText(DensityText(m_Separation && m_Separation->IsVisible(), m_InkDensity));
 }
 
 void MKRX_SeparationPanel::RefreshInkDensity(IMPN_RectT<long> const& rect) {

@@ -30,6 +30,8 @@ MKRX_SeparationPanelView::~MKRX_SeparationPanelView() {
   // The panels are subviews: they go with the view, their objects with this one.
   for (MKRX_SeparationPanel* panel : m_Panels)
     delete panel;
+  // The listeners keep the dispatcher otherwise.
+  GLIB_MessageDispatcher::UnregisterAll();
 }
 
 void MKRX_SeparationPanelView::SetSeparations(std::vector<IMPN_Separation*> const& separations,
@@ -58,9 +60,8 @@ void MKRX_SeparationPanelView::SetSeparations(std::vector<IMPN_Separation*> cons
     panel->Register(
         new GLIB_Callback<MKRX_SeparationPanelView, MKRX_SeparationTextEqualToPivotMessage>(
             this, &MKRX_SeparationPanelView::DoSeparationTextEqualToPivot));
-    panel->Register(
-        new GLIB_Callback<MKRX_SeparationPanelView, MKRX_SeparationStateChangedMessage>(
-            this, &MKRX_SeparationPanelView::DoSeparationStateChanged));
+    panel->Register(new GLIB_Callback<MKRX_SeparationPanelView, MKRX_SeparationStateChangedMessage>(
+        this, &MKRX_SeparationPanelView::DoSeparationStateChanged));
     m_Panels.push_back(panel.release());
   }
   if (!m_Panels.empty()) {
@@ -253,8 +254,7 @@ OSErr MKRX_SeparationPanelView::DoDragWithin(DragRef drag) {
     return err;
   HIViewRef dragged = nullptr;
   Size size = sizeof dragged;
-  if (OSErr err =
-          GetFlavorData(drag, item, MKRX_SeparationPanel::kDragFlavor, &dragged, &size, 0))
+  if (OSErr err = GetFlavorData(drag, item, MKRX_SeparationPanel::kDragFlavor, &dragged, &size, 0))
     return err;
   if (size != static_cast<Size>(sizeof dragged))
     return noErr;

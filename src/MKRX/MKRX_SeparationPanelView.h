@@ -59,8 +59,7 @@ public:
 
   void DoSeparationStateChanged(MKRX_SeparationStateChangedMessage const& message);
   void DoSeparationStateEqualToPivot(MKRX_SeparationStateEqualToPivotMessage const& message);
-  void DoSeparationStateOppositeToPivot(
-      MKRX_SeparationStateOppositeToPivotMessage const& message);
+  void DoSeparationStateOppositeToPivot(MKRX_SeparationStateOppositeToPivotMessage const& message);
   void DoSeparationTextEqualToPivot(MKRX_SeparationTextEqualToPivotMessage const& message);
 
   OSErr DoDragEnter(DragRef drag);

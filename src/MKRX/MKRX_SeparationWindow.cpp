@@ -145,8 +145,7 @@ OSStatus MKRX_SeparationWindow::DoWindowResizeCompleted(PPx::SysCarbonEvent&, Wi
   structure.bottom = static_cast<short>(structure.top + (titleBar.bottom - titleBar.top) +
                                         static_cast<long>(frame.size.height));
   structure.right = static_cast<short>(structure.left + static_cast<long>(frame.size.width));
-  TransitionWindow(window, kWindowSlideTransitionEffect, kWindowResizeTransitionAction,
-                   &structure);
+  TransitionWindow(window, kWindowSlideTransitionEffect, kWindowResizeTransitionAction, &structure);
   return noErr;
 }
 
@@ -163,9 +162,8 @@ OSErr MKRX_SeparationWindow::DragTrackingHandler(DragTrackingMessage message, Wi
 OSErr MKRX_SeparationWindow::DragReceiveHandler(WindowRef, void* refCon, DragRef drag) {
   try {
     auto* self = static_cast<MKRX_SeparationWindow*>(refCon);
-    return self && self->m_Panel
-               ? self->m_Panel->DoDrag(MKRX_SheetPanel::kDragReceiveMessage, drag)
-               : dragNotAcceptedErr;
+    return self && self->m_Panel ? self->m_Panel->DoDrag(MKRX_SheetPanel::kDragReceiveMessage, drag)
+                                 : dragNotAcceptedErr;
   } catch (...) {
     return dragNotAcceptedErr;
   }

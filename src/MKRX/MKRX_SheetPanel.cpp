@@ -177,10 +177,10 @@ void MKRX_SheetPanel::CreateSurfacePanels(IMPN_Surface& surface, bool isFront,
   panel->RegisterMessageCallbacks(view);
 
   HIViewRef scrollRef = nullptr;
-  PPx::ThrowIfOSStatus(HIScrollViewCreate(kHIScrollViewOptionsVertScroll |
-                                              kHIScrollViewOptionsAllowGrow,
-                                          &scrollRef),
-                       "HIScrollViewCreate() failed");
+  PPx::ThrowIfOSStatus(
+      HIScrollViewCreate(kHIScrollViewOptionsVertScroll | kHIScrollViewOptionsAllowGrow,
+                         &scrollRef),
+      "HIScrollViewCreate() failed");
   auto scrollView = std::make_unique<PPXA::ScrollView>();
   HIRect frame = panel->GetFrame();
   frame.origin = CGPointMake(0, 0);
@@ -268,9 +268,9 @@ void MKRX_SheetPanel::ArrangePanels(bool frontFirst) {
 void MKRX_SheetPanel::ResizePanels() {
   HIRect const frame = GetFrame();
   CGFloat const width = frame.size.width - 4;
-  for (PPx::View* view : {static_cast<PPx::View*>(m_VersionPanel.get()),
-                          static_cast<PPx::View*>(m_Front.panel.get()),
-                          static_cast<PPx::View*>(m_Back.panel.get())})
+  for (PPx::View* view :
+       {static_cast<PPx::View*>(m_VersionPanel.get()), static_cast<PPx::View*>(m_Front.panel.get()),
+        static_cast<PPx::View*>(m_Back.panel.get())})
     if (view)
       SetSize(view, width, view->GetFrame().size.height);
   long const rows = (static_cast<long>(frame.size.height) - m_FixedHeight) / m_RowHeight;

@@ -26,7 +26,9 @@ namespace PPXA {
 class ScrollView;
 }
 
-class MKRX_SheetPanel : public PPx::BaseView, public PPx::ControlDrawDoer, public GLIB_MessageTarget {
+class MKRX_SheetPanel : public PPx::BaseView,
+                        public PPx::ControlDrawDoer,
+                        public GLIB_MessageTarget {
 public:
   static constexpr long kMinWidth = 47;
   static constexpr long kDefaultRowHeight = 22;

@@ -48,6 +48,11 @@ MKRX_SurfacePanel::MKRX_SurfacePanel() {
   InstallBoundsChangedDoer();
 }
 
+MKRX_SurfacePanel::~MKRX_SurfacePanel() {
+  // The listeners keep the dispatcher otherwise.
+  GLIB_MessageDispatcher::UnregisterAll();
+}
+
 void MKRX_SurfacePanel::InitControls() {
   HIViewRef root = GetSysView();
   auto find = [root](ControlID const& id) {

@@ -22,6 +22,7 @@ class MKRX_SurfacePanel : public PPXA::NibView<PPx::View, PPx::UserPane>,
 public:
   // Without its nib view the panel has no controls: HasView() is false.
   MKRX_SurfacePanel();
+  ~MKRX_SurfacePanel() override;
   const char* ClassName() const override { return "MKRX_SurfacePanel"; }
   bool HasView() const { return GetSysView() != nullptr; }
 

@@ -36,6 +36,11 @@ MKRX_VersionPanel::MKRX_VersionPanel() {
   InstallBoundsChangedDoer();
 }
 
+MKRX_VersionPanel::~MKRX_VersionPanel() {
+  // The listeners keep the dispatcher otherwise.
+  GLIB_MessageDispatcher::UnregisterAll();
+}
+
 void MKRX_VersionPanel::InitControls() {
   HIViewRef root = GetSysView();
   HIViewRef popup = nullptr;
@@ -51,8 +56,7 @@ void MKRX_VersionPanel::InitControls() {
       content.u.iconRef = icon;
       // The button borrows the icon: the panel keeps it.
       m_InfoIcon.Reset(icon);
-      SetControlData(info, kControlEntireControl, kControlIconContentTag, sizeof content,
-                     &content);
+      SetControlData(info, kControlEntireControl, kControlIconContentTag, sizeof content, &content);
     }
   }
   m_VersionPopup.SetControlTitle(iUSTR_GetLocalizedString(CFSTR("CKRX_Version")));

@@ -29,6 +29,7 @@ public:
 
   // Without its nib view the panel has no controls: HasView() is false.
   MKRX_VersionPanel();
+  ~MKRX_VersionPanel() override;
   const char* ClassName() const override { return "MKRX_VersionPanel"; }
   bool HasView() const { return GetSysView() != nullptr; }
 

@@ -334,10 +334,10 @@ TEST_F(DragTrackingTest, WindowHandlersHearTheirWindowsPartOfAPlan) {
   const Rect bounds = {100, 100, 300, 300};
   WindowRef first = nullptr;
   WindowRef second = nullptr;
-  ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds,
-                                   &first));
-  ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds,
-                                   &second));
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &first));
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &second));
   auto viewIn = [](WindowRef window) {
     HIViewRef view = StandIn_NewView("userpane", CGRectMake(0, 0, 10, 10));
     HIViewRef root = nullptr;

@@ -478,8 +478,8 @@ TEST_F(StandInToolboxTest, BoundSidesFollowTheSuperviewUnlessSuspended) {
 TEST_F(StandInToolboxTest, SizeWindowAndTransitionWindowEndAtTheirBounds) {
   const Rect bounds = {100, 100, 300, 400};
   WindowRef window = nullptr;
-  ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds,
-                                   &window));
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &window));
   SizeWindow(window, 120, 80, true);
   Rect content = {0, 0, 0, 0};
   GetWindowBounds(window, kWindowContentRgn, &content);

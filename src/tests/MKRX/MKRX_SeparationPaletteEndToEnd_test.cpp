@@ -73,6 +73,13 @@ void ScriptClick(HIViewRef view, CGPoint where) {
   StandIn_ScriptInput(input);
 }
 
+// A move over the desk, so that the script has more to give.
+void ScriptIdle() {
+  StandIn_Input idle;
+  idle.global = CGPointMake(1, 1);
+  StandIn_ScriptInput(idle);
+}
+
 void ScriptQuit() {
   StandIn_Input quit;
   quit.kind = StandIn_InputKind::KeyDown;
@@ -123,8 +130,10 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
       case 0: {
         WindowRef window = FrontNonFloatingWindow();
         sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
-        if (sheetWindow == nullptr)
-          return;  // not yet open
+        if (sheetWindow == nullptr) {
+          ScriptIdle();  // not yet open
+          return;
+        }
         step = 1;
         MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
         ASSERT_NE(nullptr, palette);
@@ -135,8 +144,8 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         EXPECT_LT(panel->GetSurfacePanel(true)->GetFrame().origin.y,
                   panel->GetSurfacePanel(false)->GetFrame().origin.y);
         std::uint32_t const black = shown(blackOnly, y);
-        EXPECT_LT(Channel(black, 16) + Channel(black, 8) + Channel(black, 0), 3 * 64) << std::hex
-                                                                                        << black;
+        EXPECT_LT(Channel(black, 16) + Channel(black, 8) + Channel(black, 0), 3 * 64)
+            << std::hex << black;
         ScriptClick(row("Black")->CheckBox().GetView(), CGPointMake(4, 4));
         return;
       }
@@ -175,6 +184,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         return;
     }
   });
+  ScriptIdle();
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
   EXPECT_EQ(4, step);
 }

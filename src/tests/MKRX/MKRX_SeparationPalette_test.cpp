@@ -109,6 +109,8 @@ protected:
       file.job.inkName = plate.ink;
       file.job.color = plate.code;
       file.job.cmyk = plate.cmyk;
+      if (plate.cmyk)
+        file.image.inkNames = plate.ink;  // the recipe is the named ink's
       if (!plate.versions.empty())
         file.job.versions = plate.versions;
       std::uint32_t const left = plate.left, right = plate.right;
@@ -240,16 +242,20 @@ TEST_F(MKRX_SeparationPaletteTest, AVisibilityClickSendsItsMessagesAndAppliesThe
   };
   const Case cases[] = {
       {0, {"MKRX_SeparationStateChangedMessage"}, true},
-      {shiftKey, {"MKRX_SeparationStateEqualToPivotMessage", "MKRX_SeparationStateChangedMessage"},
+      {shiftKey,
+       {"MKRX_SeparationStateEqualToPivotMessage", "MKRX_SeparationStateChangedMessage"},
        false},
       {optionKey,
-       {"MKRX_SeparationStateOppositeToPivotMessage", "MKRX_SeparationStateChangedMessage"}, true},
+       {"MKRX_SeparationStateOppositeToPivotMessage", "MKRX_SeparationStateChangedMessage"},
+       true},
       {optionKey | shiftKey,
-       {"MKRX_SeparationStateOppositeToPivotMessage", "MKRX_SeparationStateChangedMessage"}, true},
+       {"MKRX_SeparationStateOppositeToPivotMessage", "MKRX_SeparationStateChangedMessage"},
+       true},
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.modifiers);
-    IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4), Plate("Yellow", 3, false)});
+    IMPN_Sheet* sheet =
+        MakePlates({Plate("Cyan", 1), Plate("Black", 4), Plate("Yellow", 3, false)});
     MKRX_ProbeView& view = MakeView(sheet, 300, 200);
     MKRX_SheetPanel& panel = MakePanel(view);
     MKRX_SeparationPanel* black = Row(panel, "Black");
@@ -280,7 +286,8 @@ TEST_F(MKRX_SeparationPaletteTest, AVisibilityClickSendsItsMessagesAndAppliesThe
 }
 
 TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserDatabase) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Mystery Spot", 0)});
+  IMPN_Sheet* sheet =
+      MakePlates({Plate("Cyan", 1).Cmyk({65535, 0, 0, 0}), Plate("Mystery Spot", 0)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* spot = Row(panel, "Mystery Spot");
@@ -335,7 +342,8 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
 }
 
 TEST_F(MKRX_SeparationPaletteTest, RefreshingDefaultInksKeepsTheUsersChoices) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Mystery Spot", 0)});
+  IMPN_Sheet* sheet =
+      MakePlates({Plate("Cyan", 1).Cmyk({65535, 0, 0, 0}), Plate("Mystery Spot", 0)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* cyan = Row(panel, "Cyan");
@@ -423,9 +431,9 @@ TEST_F(MKRX_SeparationPaletteTest, SurfaceHeadersLayOutForTheirWidth) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, TheVersionPopUpFollowsThePlatesAndTellsTheView) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Black", 4).Versions({"A"}),
-                                  Plate("Black B", 4).Versions({"B"}),
-                                  Plate("Cyan", 1).Versions({"A", "B"})});
+  IMPN_Sheet* sheet =
+      MakePlates({Plate("Black", 4).Versions({"A"}), Plate("Black B", 4).Versions({"B"}),
+                  Plate("Cyan", 1).Versions({"A", "B"})});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   std::vector<std::string> log;
   Count<MKRX_DisplayVersionChangedMessage> changed(view, log, "");
@@ -461,7 +469,8 @@ TEST_F(MKRX_SeparationPaletteTest, TheVersionPopUpFollowsThePlatesAndTellsTheVie
 }
 
 TEST_F(MKRX_SeparationPaletteTest, ADropAnnouncesTheColumnsNewOrderOnce) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Magenta", 2), Plate("Yellow", 3), Plate("Black", 4)});
+  IMPN_Sheet* sheet =
+      MakePlates({Plate("Cyan", 1), Plate("Magenta", 2), Plate("Yellow", 3), Plate("Black", 4)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanelView& column = *panel.GetSeparationPanelView(true);
@@ -473,9 +482,9 @@ TEST_F(MKRX_SeparationPaletteTest, ADropAnnouncesTheColumnsNewOrderOnce) {
     std::vector<std::size_t> order;  // of start
   };
   const Case cases[] = {
-      {2, -5, {2, 0, 1, 3}},                                  // above the first
+      {2, -5, {2, 0, 1, 3}},                                 // above the first
       {0, static_cast<CGFloat>(row * 4 + 5), {1, 2, 3, 0}},  // below the last
-      {1, static_cast<CGFloat>(row + 2), {0, 1, 2, 3}},       // where it was
+      {1, static_cast<CGFloat>(row + 2), {0, 1, 2, 3}},      // where it was
   };
   for (Case const& c : cases) {
     // Back to the start order.
@@ -515,7 +524,8 @@ TEST_F(MKRX_SeparationPaletteTest, AForeignPayloadMovesNothing) {
   for (Size size : {static_cast<Size>(sizeof foreign), static_cast<Size>(4)}) {
     DragRef drag = nullptr;
     ASSERT_EQ(noErr, NewDrag(&drag));
-    ASSERT_EQ(noErr, AddDragItemFlavor(drag, 1, MKRX_SeparationPanel::kDragFlavor, &foreign, size, 0));
+    ASSERT_EQ(noErr,
+              AddDragItemFlavor(drag, 1, MKRX_SeparationPanel::kDragFlavor, &foreign, size, 0));
     EXPECT_EQ(noErr, column.DoDragEnter(drag));
     EXPECT_EQ(noErr, column.DoDragWithin(drag));
     DisposeDrag(drag);
@@ -575,7 +585,8 @@ TEST_F(MKRX_SeparationPaletteTest, TheSheetPanelSharesItsHeightInWholeRows) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, RebuildingForAnotherSheetKeepsNothingOfTheOld) {
-  IMPN_Sheet* first = MakePlates({Plate("Black", 4).Versions({"A"}), Plate("Cyan", 1, false).Versions({"B"})});
+  IMPN_Sheet* first =
+      MakePlates({Plate("Black", 4).Versions({"A"}), Plate("Cyan", 1, false).Versions({"B"})});
   IMPN_Sheet* second = MakePlates({Plate("Magenta", 2)});
   MKRX_ProbeView& view = MakeView(first, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
@@ -650,8 +661,8 @@ TEST_F(MKRX_SeparationWindowTest, ThePaletteShowsOnePanelAndTakesItsLimits) {
 }
 
 TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
-  IMPN_Sheet* sheet =
-      MakePlates({Plate("Cyan", 1), Plate("Magenta", 2), Plate("Black", 4), Plate("Yellow", 3, false)});
+  IMPN_Sheet* sheet = MakePlates(
+      {Plate("Cyan", 1), Plate("Magenta", 2), Plate("Black", 4), Plate("Yellow", 3, false)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   m_Window->SwitchToPanel(&panel);

@@ -93,8 +93,8 @@ namespace {
 
 OSStatus KeepCommand(EventHandlerCallRef, EventRef event, void* data) {
   HICommand command{};
-  GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command,
-                    nullptr, &command);
+  GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
+                    &command);
   static_cast<std::vector<UInt32>*>(data)->push_back(command.commandID);
   return noErr;
 }

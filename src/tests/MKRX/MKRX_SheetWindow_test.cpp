@@ -222,7 +222,10 @@ TEST_F(MKRX_SheetWindowTest, EachViewCommandChangesTheView) {
   };
   // The separations palette's information mode, as its first row shows it.
   auto infoMode = [&] {
-    return window->GetSheetPanel()->GetSeparationPanelView(true)->GetPanels().front()
+    return window->GetSheetPanel()
+        ->GetSeparationPanelView(true)
+        ->GetPanels()
+        .front()
         ->IsInfoModeEnabled();
   };
   struct Case {

@@ -104,7 +104,11 @@ constexpr ControlPartCode kControlEntireControl = 0;
 
 // The control-size data tag and its sizes.
 constexpr ResType kControlSizeTag = 0x73697a65;  // 'size'
-enum : UInt16 { kControlSizeNormal = 0, kControlSizeSmall = 1, kControlSizeLarge = 2 };
+enum : UInt16 {
+  kControlSizeNormal = 0,
+  kControlSizeSmall = 1,
+  kControlSizeLarge = 2
+};
 
 struct ControlKind {
   OSType signature;
@@ -112,11 +116,11 @@ struct ControlKind {
 };
 
 enum : ResType {
-  kControlKindTag = 0x6b696e64,                // 'kind'
-  kControlStaticTextCFStringTag = 0x63667374,  // 'cfst'
+  kControlKindTag = 0x6b696e64,                   // 'kind'
+  kControlStaticTextCFStringTag = 0x63667374,     // 'cfst'
   kControlStaticTextIsMultilineTag = 0x7374696d,  // 'stim' (a Boolean)
   kControlStaticTextTruncTag = 0x7472756e,        // 'trun' (a TruncCode)
-  kControlPopupButtonMenuRefTag = 0x6d686e64   // 'mhnd'
+  kControlPopupButtonMenuRefTag = 0x6d686e64      // 'mhnd'
 };
 
 enum : UInt32 {

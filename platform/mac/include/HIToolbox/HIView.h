@@ -112,7 +112,11 @@ OSStatus HIViewGetFeatures(HIViewRef inView, HIViewFeatures* outFeatures);
 // not applied. A view whose layout is suspended keeps its frame, and so do its subviews; resuming
 // changes nothing until the next change of size.
 typedef UInt16 HIBindingKind;
-enum : HIBindingKind { kHILayoutBindNone = 0, kHILayoutBindMin = 1, kHILayoutBindMax = 2 };
+enum : HIBindingKind {
+  kHILayoutBindNone = 0,
+  kHILayoutBindMin = 1,
+  kHILayoutBindMax = 2
+};
 struct HISideBinding {
   HIViewRef toView;
   HIBindingKind kind;

@@ -294,7 +294,16 @@ Boolean ConvertEventRefToEventRecord(EventRef inEvent, EventRecord* outEvent) {
     *outEvent = record;
     return true;
   }
-  standin_tb::Get(inEvent, kEventParamMouseLocation, typeQDPoint, &record.where);
+  if (!standin_tb::Get(inEvent, kEventParamMouseLocation, typeQDPoint, &record.where) && control) {
+    // A control's mouse is in its own coordinates: the record's is global.
+    HIPoint local{0, 0};
+    ControlRef view = nullptr;
+    if (standin_tb::Get(inEvent, kEventParamMouseLocation, typeHIPoint, &local) &&
+        standin_tb::Get(inEvent, kEventParamDirectObject, typeControlRef, &view) && view) {
+      const HIPoint global = standin_tb::ViewToGlobal(standin_tb::View(view), local);
+      record.where = Point{static_cast<short>(global.y), static_cast<short>(global.x)};
+    }
+  }
   UInt32 modifiers = GetCurrentEventKeyModifiers();
   standin_tb::Get(inEvent, kEventParamKeyModifiers, typeUInt32, &modifiers);
   record.modifiers = static_cast<EventModifiers>(modifiers);

@@ -593,8 +593,7 @@ OSErr RemoveHandler(List& list, Handler handler) {
 
 void ForgetEmpty(WindowRef window) {
   auto found = Handlers().find(window);
-  if (found != Handlers().end() && found->second.tracking.empty() &&
-      found->second.receive.empty())
+  if (found != Handlers().end() && found->second.tracking.empty() && found->second.receive.empty())
     Handlers().erase(found);
 }
 

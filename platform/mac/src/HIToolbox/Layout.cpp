@@ -35,8 +35,8 @@ bool BoundPosition(StandIn_ViewImpl* view, HISideBinding const& side, bool verti
 }
 
 // One axis: the new start and length of the view along it.
-void LayOutAxis(StandIn_ViewImpl* view, HISideBinding const& lowSide,
-                HISideBinding const& highSide, bool vertical, CGFloat* start, CGFloat* length) {
+void LayOutAxis(StandIn_ViewImpl* view, HISideBinding const& lowSide, HISideBinding const& highSide,
+                bool vertical, CGFloat* start, CGFloat* length) {
   CGFloat low = 0;
   CGFloat high = 0;
   const bool lowBound = BoundPosition(view, lowSide, vertical, &low);
