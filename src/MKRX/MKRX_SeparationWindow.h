@@ -1,42 +1,52 @@
-// The separations palette: the front sheet window's panel of separations.
-// (Placeholder until it is built: its window from the nib, hidden when closed; it records the
-// calls made on it and keeps the panel it shows.)
+// The separations palette: one floating window for the whole program that shows the sheet panel
+// of the sheet window activated last, takes its size limits from that panel and routes drags
+// inside it to the panel. Made once by the palette manager; closing it only hides it. Main thread
+// only.
 #pragma once
 
 #include "IMPN/IMPN_Geometry.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
-#include "MKRX/iMKRX_PlaceholderPalette.h"
+#include "PPXA/PPXA_NibView.h"
+#include "PPXA/PPXA_Window.h"
+
+#include <HIToolbox/Drag.h>
+#include <PPx/PPxWindowDoers.h>
 
 class MKRX_SheetPanel;
 
-class MKRX_SeparationWindow : public iMKRX_PlaceholderPalette {
+class MKRX_SeparationWindow : public PPXA::Window,
+                              public PPx::WindowGetMinimumSizeDoer,
+                              public PPx::WindowGetMaximumSizeDoer,
+                              public PPx::WindowResizeCompletedDoer {
 public:
-  MKRX_SeparationWindow()
-      : iMKRX_PlaceholderPalette(CFSTR("MKRX_Resources"), CFSTR("Separation Palette")) {}
+  MKRX_SeparationWindow();
+  ~MKRX_SeparationWindow() override;
   const char* ClassName() const override { return "MKRX_SeparationWindow"; }
 
-  void SwitchToPanel(MKRX_SheetPanel* panel) {
-    Record("SwitchToPanel");
-    m_Panel = panel;
-  }
+  void SwitchToPanel(MKRX_SheetPanel* panel);
   // Forgets the panel only when it is the one shown.
-  void RemovePanel(MKRX_SheetPanel* panel) {
-    Record("RemovePanel");
-    if (m_Panel == panel)
-      m_Panel = nullptr;
-  }
+  void RemovePanel(MKRX_SheetPanel* panel);
   MKRX_SheetPanel* GetPanel() const { return m_Panel; }
-  void ArrangePanels(bool animate) { Record(animate ? "ArrangePanels on" : "ArrangePanels off"); }
-  void RefreshDefaultInks() { Record("RefreshDefaultInks"); }
-  void SetInfoModeEnabled(bool enabled) {
-    Record(enabled ? "SetInfoModeEnabled on" : "SetInfoModeEnabled off");
-  }
-  void RefreshInkDensities(IMPN_RectT<long> const&) { Record("RefreshInkDensities"); }
+  void ArrangePanels(bool frontFirst);
+  void RefreshDefaultInks();
+  void SetInfoModeEnabled(bool enabled);
+  void RefreshInkDensities(IMPN_RectT<long> const& rect);
+
+  static OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* refCon,
+                                   DragRef drag);
+  static OSErr DragReceiveHandler(WindowRef window, void* refCon, DragRef drag);
+
+protected:
+  OSStatus DoWindowClose(PPx::SysCarbonEvent& event, WindowRef window) override;
+  OSStatus DoWindowGetMinimumSize(PPx::SysCarbonEvent& event, WindowRef window,
+                                  Point& minimumSize) override;
+  OSStatus DoWindowGetMaximumSize(PPx::SysCarbonEvent& event, WindowRef window,
+                                  Point& maximumSize) override;
+  OSStatus DoWindowResizeCompleted(PPx::SysCarbonEvent& event, WindowRef window) override;
 
 private:
-  static void Record(const char* call) {
-    iMKRX_PlaceholderLog::Record(std::string("MKRX_SeparationWindow::") + call);
-  }
+  void InitWindow();
+  void InstallHandlersOnWindow();
 
+  PPXA::NibView<PPx::View, PPx::UserPane> m_UserPane;
   MKRX_SheetPanel* m_Panel = nullptr;
 };

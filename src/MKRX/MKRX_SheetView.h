@@ -8,7 +8,9 @@
 
 #include "CKRX/CKRX_SheetView.h"
 #include "GLIB/GLIB_Message.h"
+#include "MKRX/MKRX_SeparationMessages.h"
 #include "MKRX/MKRX_SheetViewMessages.h"
+#include "MKRX/MKRX_VersionMessages.h"
 #include "PPXA/PPXA_ScrollableView.h"
 
 #include "GFIL/GFIL_FileSpec.h"
@@ -163,6 +165,13 @@ public:
   void DoNavigationViewFrameResized(MKRX_NavigationViewFrameResizedMessage const& message);
   // From a surface panel.
   void DoSurfaceOpacityChanged(MKRX_SurfaceOpacityChangedMessage const& message);
+  // From the separations palette's panels.
+  void DoSeparationStateChanged(MKRX_SeparationStateChangedMessage const& message);
+  void DoSeparationInkChanged(MKRX_SeparationInkChangedMessage const& message);
+  void DoSeparationActualInkChanged(MKRX_SeparationActualInkChangedMessage const& message);
+  void DoSeparationLayDownOrderChanged(MKRX_SeparationLayDownOrderChangedMessage const& message);
+  void DoDisplayVersionChanged(MKRX_DisplayVersionChangedMessage const& message);
+  void DoShowVersionInfo(MKRX_ShowVersionInfoMessage const& message);
 
   // One paint into the context, y down from the image origin as the scroll view leaves it.
   OSStatus Draw(CGContextRef context);

@@ -53,3 +53,43 @@ void MKRX_SheetView::ResetUnitOrigin() {
 void MKRX_SheetView::DoSurfaceOpacityChanged(MKRX_SurfaceOpacityChangedMessage const&) {
   RefreshView();
 }
+
+void MKRX_SheetView::DoSeparationStateChanged(MKRX_SeparationStateChangedMessage const&) {
+  // With versions the thumbnail shows only the visible plates: the palette reloads it.
+  if (m_Sheet.Get() && !m_Sheet->GetVersionNames().empty())
+    MKRX_PaletteManager::SetView(this);
+  RefreshView();
+}
+
+void MKRX_SheetView::DoSeparationInkChanged(MKRX_SeparationInkChangedMessage const&) {
+  RefreshView();
+}
+
+void MKRX_SheetView::DoSeparationActualInkChanged(MKRX_SeparationActualInkChangedMessage const&) {
+  MKRX_PaletteManager::SetView(this);
+}
+
+void MKRX_SheetView::DoSeparationLayDownOrderChanged(
+    MKRX_SeparationLayDownOrderChangedMessage const& message) {
+  if (m_Sheet.Get() == nullptr)
+    return;
+  std::vector<IMPN_Separation*> order = message.GetOrder().separations;
+  IMPN_Surface& surface =
+      message.GetOrder().front ? m_Sheet->GetFrontSurface() : m_Sheet->GetBackSurface();
+  surface.ResetLayDownOrder(order);
+  RefreshView();
+}
+
+void MKRX_SheetView::DoDisplayVersionChanged(MKRX_DisplayVersionChangedMessage const&) {
+  DoSeparationStateChanged(MKRX_SeparationStateChangedMessage());
+}
+
+void MKRX_SheetView::DoShowVersionInfo(MKRX_ShowVersionInfoMessage const&) {
+  // The sheet window opens the dialog, as from its menu.
+  HICommand command{};
+  command.commandID = 0x53685649;  // 'ShVI'
+  PPx::SysCarbonEvent process;
+  process.MakeEvent(kEventClassCommand, kEventCommandProcess);
+  process.SetParameter(kEventParamDirectObject, typeHICommand, command);
+  process.Send(SysEventTarget());
+}

@@ -309,3 +309,81 @@ TEST_F(DragTrackingTest, TheMouseIsOverEachViewOfThePlanAndFlavoursKeepTheirFlag
   DisposeDrag(drag);
   DisposeWindow(window);
 }
+
+namespace {
+
+struct WindowDragLog {
+  std::vector<int> messages;  // tracking messages; 100 for a receive
+  OSErr receive = noErr;
+};
+
+OSErr LogTracking(DragTrackingMessage message, WindowRef, void* refCon, DragRef) {
+  static_cast<WindowDragLog*>(refCon)->messages.push_back(message);
+  return noErr;
+}
+
+OSErr LogReceive(WindowRef, void* refCon, DragRef) {
+  auto* log = static_cast<WindowDragLog*>(refCon);
+  log->messages.push_back(100);
+  return log->receive;
+}
+
+}  // namespace
+
+TEST_F(DragTrackingTest, WindowHandlersHearTheirWindowsPartOfAPlan) {
+  const Rect bounds = {100, 100, 300, 300};
+  WindowRef first = nullptr;
+  WindowRef second = nullptr;
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &first));
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &second));
+  auto viewIn = [](WindowRef window) {
+    HIViewRef view = StandIn_NewView("userpane", CGRectMake(0, 0, 10, 10));
+    HIViewRef root = nullptr;
+    GetRootControl(window, &root);
+    HIViewAddSubview(root, view);
+    CFRelease(view);
+    return view;
+  };
+  HIViewRef a = viewIn(first);
+  HIViewRef b = viewIn(first);
+  HIViewRef c = viewIn(second);
+  WindowDragLog log;
+  EXPECT_EQ(paramErr, InstallTrackingHandler(LogTracking, nullptr, &log));
+  ASSERT_EQ(noErr, InstallTrackingHandler(LogTracking, first, &log));
+  ASSERT_EQ(noErr, InstallReceiveHandler(LogReceive, first, &log));
+  DragRef drag = nullptr;
+  ASSERT_EQ(noErr, NewDrag(&drag));
+  struct Case {
+    std::vector<HIViewRef> path;
+    bool drop;
+    OSErr receive;
+    OSErr result;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {{a, b}, true, noErr, noErr, {1, 2, 3, 3, 100, 4, 5}},
+      {{a, c}, true, noErr, userCanceledErr, {1, 2, 3, 4, 5}},
+      {{c, a}, false, noErr, userCanceledErr, {1, 2, 3, 4, 5}},
+      {{b}, true, dragNotAcceptedErr, userCanceledErr, {1, 2, 3, 100, 4, 5}},
+  };
+  for (const Case& k : cases) {
+    log.messages.clear();
+    log.receive = k.receive;
+    StandIn_ScriptDrag(k.path, k.drop);
+    EXPECT_EQ(k.result, TrackDrag(drag, nullptr, nullptr));
+    EXPECT_EQ(k.messages, log.messages);
+  }
+  // Removed, they hear nothing more.
+  EXPECT_EQ(noErr, RemoveTrackingHandler(LogTracking, first));
+  EXPECT_EQ(noErr, RemoveReceiveHandler(LogReceive, first));
+  EXPECT_EQ(paramErr, RemoveReceiveHandler(LogReceive, first));
+  log.messages.clear();
+  StandIn_ScriptDrag({a}, true);
+  TrackDrag(drag, nullptr, nullptr);
+  EXPECT_TRUE(log.messages.empty());
+  DisposeDrag(drag);
+  DisposeWindow(first);
+  DisposeWindow(second);
+}

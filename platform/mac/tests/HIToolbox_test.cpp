@@ -1,6 +1,8 @@
 // Views, controls, menus, windows, text views, alerts and scripted input of the stand-in.
 #include "StandInToolboxTest.h"
 
+#include <CoreServices/StandInCalls.h>
+
 #include <string>
 #include <vector>
 
@@ -437,3 +439,73 @@ TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerFromTheScript) {
 }
 
 }  // namespace
+
+TEST_F(StandInToolboxTest, BoundSidesFollowTheSuperviewUnlessSuspended) {
+  HIViewRef parent = StandIn_NewView("userpane", CGRectMake(0, 0, 200, 100));
+  HIViewRef child = StandIn_NewView("userpane", CGRectMake(10, 10, 50, 20));
+  HIViewRef fixed = StandIn_NewView("userpane", CGRectMake(5, 5, 30, 30));
+  HIViewAddSubview(parent, child);
+  HIViewAddSubview(parent, fixed);
+  CFRelease(child);
+  CFRelease(fixed);
+  HILayoutInfo layout{};
+  layout.binding.top = HISideBinding{nullptr, kHILayoutBindMin, 10};
+  layout.binding.left = HISideBinding{nullptr, kHILayoutBindMin, 10};
+  layout.binding.right = HISideBinding{nullptr, kHILayoutBindMax, -10};
+  ASSERT_EQ(noErr, HIViewSetLayoutInfo(child, &layout));
+  auto frameOf = [](HIViewRef view) {
+    HIRect frame = CGRectMake(0, 0, 0, 0);
+    HIViewGetFrame(view, &frame);
+    return frame;
+  };
+  HIRect grown = CGRectMake(0, 0, 300, 150);
+  HIViewSetFrame(parent, &grown);
+  // Left and right bound, the bottom free: the height stays.
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(10, 10, 280, 20), frameOf(child)));
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(5, 5, 30, 30), frameOf(fixed)));
+  HIViewSuspendLayout(parent);
+  EXPECT_FALSE(HIViewIsLayoutActive(child));
+  HIRect small = CGRectMake(0, 0, 100, 100);
+  HIViewSetFrame(parent, &small);
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(10, 10, 280, 20), frameOf(child)));
+  HIViewResumeLayout(parent);
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(10, 10, 280, 20), frameOf(child)));  // until a change
+  HIViewSetFrame(parent, &grown);
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(10, 10, 280, 20), frameOf(child)));
+  CFRelease(parent);
+}
+
+TEST_F(StandInToolboxTest, SizeWindowAndTransitionWindowEndAtTheirBounds) {
+  const Rect bounds = {100, 100, 300, 400};
+  WindowRef window = nullptr;
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &window));
+  SizeWindow(window, 120, 80, true);
+  Rect content = {0, 0, 0, 0};
+  GetWindowBounds(window, kWindowContentRgn, &content);
+  EXPECT_EQ((std::vector<short>{100, 100, 180, 220}),
+            (std::vector<short>{content.top, content.left, content.bottom, content.right}));
+  const Rect target = {50, 60, 250, 360};
+  const long before = StandIn_WindowTransitionCount(window);
+  EXPECT_EQ(noErr, TransitionWindow(window, kWindowSlideTransitionEffect,
+                                    kWindowResizeTransitionAction, &target));
+  EXPECT_EQ(before + 1, StandIn_WindowTransitionCount(window));
+  Rect structure = {0, 0, 0, 0};
+  GetWindowBounds(window, kWindowStructureRgn, &structure);
+  EXPECT_EQ((std::vector<short>{50, 60, 250, 360}),
+            (std::vector<short>{structure.top, structure.left, structure.bottom, structure.right}));
+  // The root control is the content view; failed, it is made.
+  HIViewRef root = nullptr;
+  EXPECT_EQ(noErr, GetRootControl(window, &root));
+  ControlID id{0, 0};
+  GetControlID(root, &id);
+  EXPECT_EQ(kHIViewWindowContentID.signature, id.signature);
+  StandIn_FailNext("GetRootControl", errNoRootControl);
+  EXPECT_EQ(errNoRootControl, GetRootControl(window, &root));
+  EXPECT_EQ(noErr, CreateRootControl(window, &root));
+  HIViewRef scroll = nullptr;
+  ASSERT_EQ(noErr, HIScrollViewCreate(kHIScrollViewOptionsVertScroll, &scroll));
+  EXPECT_STREQ("scrollview", StandIn_HIViewKind(scroll));
+  CFRelease(scroll);
+  DisposeWindow(window);
+}

@@ -451,7 +451,9 @@ TEST_F(InputRoutingTest, EveryFrameMoveTellsTheViewAndControlDataTakesOnlyKnownT
   HIViewMoveBy(view, 1, 0);
   const HIRect frame = CGRectMake(6, 5, 20, 20);
   HIViewSetFrame(view, &frame);
-  EXPECT_EQ((std::vector<UInt32>{1, 1, 2}), attributes);
+  const UInt32 moved = kControlBoundsChangePositionChanged;
+  const UInt32 resized = kControlBoundsChangeSizeChanged;
+  EXPECT_EQ((std::vector<UInt32>{moved, moved, resized}), attributes);
   RemoveEventHandler(handler);
 
   struct Case {

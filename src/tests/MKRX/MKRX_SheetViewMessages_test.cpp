@@ -2,6 +2,9 @@
 // hears.
 #include "support/MKRX_SheetViewFixture.h"
 
+#include "IMPN/IMPN_Surface.h"
+
+#include <Carbon/Carbon.h>
 #include <HIToolbox/HIView.h>
 
 namespace {
@@ -85,3 +88,38 @@ TEST_F(MKRX_SheetViewMessagesTest, MessagesNameTheirClass) {
 }
 
 }  // namespace
+
+namespace {
+
+OSStatus KeepCommand(EventHandlerCallRef, EventRef event, void* data) {
+  HICommand command{};
+  GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
+                    &command);
+  static_cast<std::vector<UInt32>*>(data)->push_back(command.commandID);
+  return noErr;
+}
+
+}  // namespace
+
+TEST_F(MKRX_SheetViewMessagesTest, ThePalettesMessagesReachTheSheet) {
+  // The version panel's info button asks the window for the dialog.
+  std::vector<UInt32> commands;
+  const EventTypeSpec process = {kEventClassCommand, kEventCommandProcess};
+  EventHandlerRef handler = nullptr;
+  InstallEventHandler(m_View->SysEventTarget(), KeepCommand, 1, &process, &commands, &handler);
+  m_View->DoShowVersionInfo(MKRX_ShowVersionInfoMessage());
+  RemoveEventHandler(handler);
+  EXPECT_EQ((std::vector<UInt32>{0x53685649}), commands);  // 'ShVI'
+  // A new lay-down order goes to the surface the message names.
+  IMPN_Surface& back = m_View->GetSheet()->GetBackSurface();
+  std::vector<IMPN_Separation*> const before = back.GetSeparations();
+  IMPN_LayDownOrder order;
+  order.front = 0;
+  order.separations = before;
+  m_View->DoSeparationLayDownOrderChanged(MKRX_SeparationLayDownOrderChangedMessage(order));
+  EXPECT_EQ(before, back.GetSeparations());
+  EXPECT_EQ("MKRX_SeparationLayDownOrderChangedMessage",
+            MKRX_SeparationLayDownOrderChangedMessage(order).AsString());
+  EXPECT_EQ("MKRX_DisplayVersionChangedMessage",
+            MKRX_DisplayVersionChangedMessage(MKRX_VersionSet()).AsString());
+}

@@ -4,6 +4,7 @@
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_Application.h"
+#include "IMPN/IMPN_Separation.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -128,7 +129,21 @@ TEST_F(MKRX_SheetWindowManagerTest, CloseAllClosesEveryWindowThroughItsCloseEven
 }
 
 TEST_F(MKRX_SheetWindowManagerTest, TheInkCommandReachesEverySheetWindow) {
-  OpenThree();
+  std::vector<WindowRef> const windows = OpenThree();
+  // Each window's palette content resolves its inks again, which stamps its separations.
+  auto stampsNow = [&windows] {
+    std::vector<std::uint32_t> now;
+    for (WindowRef window : windows)
+      now.push_back(dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window))
+                        ->GetSheet()
+                        ->GetFrontSurface()
+                        .GetSeparations()
+                        .front()
+                        ->GetTimeStamp());
+    return now;
+  };
+  std::vector<std::uint32_t> const stamps = stampsNow();
+  ASSERT_EQ(3u, stamps.size());
   EventRef event = nullptr;
   ASSERT_EQ(noErr, CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event));
   HICommand command = {};
@@ -136,7 +151,9 @@ TEST_F(MKRX_SheetWindowManagerTest, TheInkCommandReachesEverySheetWindow) {
   SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
   EXPECT_EQ(noErr, SendEventToEventTarget(event, GetApplicationEventTarget()));
   ReleaseEvent(event);
-  EXPECT_EQ(3, iMKRX_PlaceholderLog::Count("MKRX_SheetPanel::RefreshDefaultInks"));
+  std::vector<std::uint32_t> const after = stampsNow();
+  for (std::size_t i = 0; i < stamps.size(); ++i)
+    EXPECT_LT(stamps[i], after[i]) << i;
 }
 
 TEST_F(MKRX_SheetWindowManagerTest, ASheetWhoseWindowFailsIsNotLeftBehind) {
@@ -154,9 +171,11 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
   std::set<std::string> windows;
   for (PPXA::NibCheckRow const& row : PPXA::ProgramNibTable())
     windows.insert(std::string(row.nib) + "/" + row.window);
-  EXPECT_EQ((std::set<std::string>{
-                "MKRX_Localized/Measurement Palette", "MKRX_Resources/Navigation Palette",
-                "MKRX_Resources/Separation Palette", "MKRX_Resources/SheetWindow"}),
+  EXPECT_EQ((std::set<std::string>{"MKRX_Localized/Measurement Palette",
+                                   "MKRX_Resources/Navigation Palette",
+                                   "MKRX_Resources/Separation Palette",
+                                   "MKRX_Resources/Separation Panel", "MKRX_Resources/SheetWindow",
+                                   "MKRX_Resources/Surface Panel", "MKRX_Resources/Version Panel"}),
             windows);
 }
 

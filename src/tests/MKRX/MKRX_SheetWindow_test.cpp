@@ -7,6 +7,8 @@
 #include "MKRX/MKRX_OriginView.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_RulerView.h"
+#include "MKRX/MKRX_SeparationPanel.h"
+#include "MKRX/MKRX_SeparationPanelView.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetToolbar.h"
 #include "MKRX/MKRX_SheetView.h"
@@ -66,16 +68,6 @@ constexpr CharParameter kCheck = 0x12;
 const std::string kDot = " \xE2\x80\xA2 ";
 
 using MKRX_SheetWindowTest = MKRX_SheetWindowFixture;
-
-// The recorded calls on the palettes and the sheet panel, in order.
-std::vector<std::string> PaletteCalls() {
-  std::vector<std::string> calls;
-  for (std::string const& call : iMKRX_PlaceholderLog::Calls())
-    if (call.rfind("MKRX_NavigationWindow", 0) == 0 ||
-        call.rfind("MKRX_SeparationWindow", 0) == 0 || call.rfind("MKRX_SheetPanel", 0) == 0)
-      calls.push_back(call);
-  return calls;
-}
 
 CGRect Frame(HIViewRef view) {
   HIRect frame = CGRectMake(0, 0, 0, 0);
@@ -235,6 +227,14 @@ TEST_F(MKRX_SheetWindowTest, EachViewCommandChangesTheView) {
   auto segment = [&](UInt32 index) {
     return HISegmentedViewGetSegmentValue(toolbar.GetToolsItem()->GetSegmentedView(), index);
   };
+  // The separations palette's information mode, as its first row shows it.
+  auto infoMode = [&] {
+    return window->GetSheetPanel()
+        ->GetSeparationPanelView(true)
+        ->GetPanels()
+        .front()
+        ->IsInfoModeEnabled();
+  };
   struct Case {
     UInt32 command;
     std::function<bool()> done;
@@ -254,7 +254,10 @@ TEST_F(MKRX_SheetWindowTest, EachViewCommandChangesTheView) {
                 MKRX_PaletteManager::MeasurementPaletteVisible();
        }},
       {kZoomTool, [&] { return view.GetToolMode() == kIMPN_ToolZoom && segment(3) == 1; }},
-      {kDensity, [&] { return view.GetToolMode() == kIMPN_ToolDensitometer && segment(4) == 1; }},
+      {kDensity,
+       [&] {
+         return view.GetToolMode() == kIMPN_ToolDensitometer && segment(4) == 1 && infoMode();
+       }},
       {kPan,
        [&] {
          // Another tool leaves the measurement palette shown.
@@ -299,8 +302,8 @@ TEST_F(MKRX_SheetWindowTest, EachViewCommandChangesTheView) {
     EXPECT_TRUE(c.done()) << c.command;
   }
   // The densitometer puts the separations palette into its information mode; the others out.
-  EXPECT_EQ(1, iMKRX_PlaceholderLog::Count("MKRX_SeparationWindow::SetInfoModeEnabled on"));
-  EXPECT_EQ(3, iMKRX_PlaceholderLog::Count("MKRX_SeparationWindow::SetInfoModeEnabled off"));
+  // (Told in the order of the cases: densitometer, then the other tools.)
+  EXPECT_FALSE(infoMode());
 
   view.AddHorizontalGuideLine(12);
   SendCommand(ref, kClearGuides);
@@ -428,19 +431,20 @@ TEST_F(MKRX_SheetWindowTest, ARepeatWhileASlideRunsIsIgnored) {
 TEST_F(MKRX_SheetWindowTest, ResettingTheSheetUnbindsThePalettesFirst) {
   MKRX_SheetWindow* window = OpenWindow({"First", 0});
   IMPN_Sheet* other = MakeSheet({"Second", 0});
-  iMKRX_PlaceholderLog::Clear();
+  std::size_t const bindings = window->GetSheetView()->Dispatchers().size();
   window->ResetSheet(other);
-  EXPECT_EQ(
-      (std::vector<std::string>{"MKRX_SeparationWindow::RemovePanel", "MKRX_SheetPanel::SetView",
-                                "MKRX_SeparationWindow::SwitchToPanel"}),
-      PaletteCalls());
   EXPECT_EQ(other, window->GetSheet());
+  // The separations palette shows the panels rebuilt for the new sheet.
+  MKRX_SheetPanel* panel = window->GetSheetPanel();
+  EXPECT_EQ(panel, MKRX_PaletteManager::GetSeparationWindow()->GetPanel());
+  EXPECT_EQ(other->GetFrontSurface().GetSeparations().front(),
+            panel->GetSeparationPanelView(true)->GetPanels().front()->GetSeparation());
   MKRX_NavigationWindow* navigation = MKRX_PaletteManager::GetNavigationWindow();
   EXPECT_EQ(window->GetSheetView(), navigation->GetView());
   // The palette shows the new sheet, bound once each way.
   EXPECT_EQ(other, navigation->GetNavigationView().GetSheet());
   EXPECT_EQ(1u, navigation->GetNavigationView().Dispatchers().size());
-  EXPECT_EQ(1u, window->GetSheetView()->Dispatchers().size());
+  EXPECT_EQ(bindings, window->GetSheetView()->Dispatchers().size());
   // The title stays.
   EXPECT_EQ("First" + kDot + "Signature 1" + kDot + "Sheet 1" + kDot + "Front",
             Title(window->GetSysWindow()));

@@ -165,6 +165,12 @@ void MCTL_PopupButton::SetControlValue(long index) {
     SetValue(static_cast<SInt32>(index + 1));
 }
 
+void MCTL_PopupButton::SetControlValueSilently(long index) {
+  m_Rebuilding = true;
+  SetControlValue(index);
+  m_Rebuilding = false;
+}
+
 long MCTL_PopupButton::ControlValue() const {
   return GetView() ? GetValue() - 1 : 0;
 }

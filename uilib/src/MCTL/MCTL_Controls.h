@@ -86,6 +86,8 @@ class MCTL_PopupButton : public MCTL_Control,
 public:
   void Attach(ControlRef control);
   void SetControlValue(long index) override;
+  // Selects the item without telling the listeners, for a program that only reflects its state.
+  void SetControlValueSilently(long index);
   long ControlValue() const override;
   USTR_String ControlValueAsText() const override;
   void SetControlTitle(USTR_String const& title) override;

@@ -124,6 +124,13 @@ TEST_F(MCTL_ControlsTest, PopUpsReportRealChangesOnlyAndNothingWhileRebuilt) {
   using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
   EXPECT_EQ((Pairs{{kSig, 1}}), listener.values);
   EXPECT_EQ(USTR_String(L"Two"), popup.ControlValueAsText());
+  // A program that only reflects its state selects silently; the user's next choice is heard.
+  popup.SetControlValueSilently(0);
+  popup.SetControlValueSilently(-1);
+  EXPECT_EQ((Pairs{{kSig, 1}}), listener.values);
+  EXPECT_EQ(-1, popup.ControlValue());
+  popup.SetControlValue(1);
+  EXPECT_EQ((Pairs{{kSig, 1}, {kSig, 1}}), listener.values);
   popup.SetMenuItemEnabled(0, false);
   EXPECT_FALSE(IsMenuItemEnabled(GetControlPopupMenuHandle(popup.GetView()), 1));
   EXPECT_EQ((USTR_StringVector{USTR_String(L"One"), USTR_String(L"Two")}), popup.MenuItems());

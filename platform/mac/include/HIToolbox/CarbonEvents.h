@@ -395,7 +395,8 @@ UInt32 GetEventClass(EventRef inEvent);
 UInt32 GetEventKind(EventRef inEvent);
 EventTime GetEventTime(EventRef inEvent);
 // The classic record of an event: a mouse-down for the mouse-down and the control click, track
-// and hit events (true), else a null event (false); the location ('mloc' as a QuickDraw point),
+// and hit events (true), else a null event (false); the location ('mloc' as a QuickDraw point; a
+// track or hit event's 'mloc' of its control, in the control's coordinates, made global),
 // the modifier keys ('kmod', else the current ones) and the time in ticks. An Apple event's
 // Carbon event gives a high-level event (true) for AEProcessAppleEvent: its class as the message,
 // its ID in the point's bytes.

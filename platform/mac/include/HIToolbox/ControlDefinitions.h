@@ -56,6 +56,7 @@ enum : ControlBevelButtonBehavior {
   kControlBehaviorSticky = 0x0200
 };
 constexpr ResType kControlBevelButtonContentTag = 0x636f6e74;  // 'cont'
+constexpr ResType kControlIconContentTag = 0x636f6e74;         // 'cont'
 
 // The window may be null (a view for a toolbar item or another view); the bounds are the frame.
 OSStatus CreateBevelButtonControl(WindowRef window, const Rect* boundsRect, CFStringRef title,

@@ -92,15 +92,40 @@ constexpr OSStatus errInvalidPartCode = -30588;
 constexpr OSStatus errCouldntSetFocus = -30585;
 
 // What a control is: a custom view answers its kind as control data 'kind'.
+// The window's root control: in a compositing window its content view. errNoRootControl when
+// GetRootControl is failed by injection; CreateRootControl answers the content view as well
+// (errRootAlreadyExists is never answered, since the content view always exists).
+constexpr OSStatus errNoRootControl = -30586;
+OSStatus GetRootControl(WindowRef inWindow, ControlRef* outControl);
+OSStatus CreateRootControl(WindowRef inWindow, ControlRef* outControl);
+
+// The part of control data that belongs to the whole control.
+constexpr ControlPartCode kControlEntireControl = 0;
+
+// The control-size data tag and its sizes.
+constexpr ResType kControlSizeTag = 0x73697a65;  // 'size'
+enum : UInt16 {
+  kControlSizeNormal = 0,
+  kControlSizeSmall = 1,
+  kControlSizeLarge = 2
+};
+
 struct ControlKind {
   OSType signature;
   OSType kind;
 };
 
 enum : ResType {
-  kControlKindTag = 0x6b696e64,                // 'kind'
-  kControlStaticTextCFStringTag = 0x63667374,  // 'cfst'
-  kControlPopupButtonMenuRefTag = 0x6d686e64   // 'mhnd'
+  kControlKindTag = 0x6b696e64,                   // 'kind'
+  kControlStaticTextCFStringTag = 0x63667374,     // 'cfst'
+  kControlStaticTextIsMultilineTag = 0x7374696d,  // 'stim' (a Boolean)
+  kControlStaticTextTruncTag = 0x7472756e,        // 'trun' (a TruncCode)
+  kControlPopupButtonMenuRefTag = 0x6d686e64      // 'mhnd'
+};
+
+enum : UInt32 {
+  kControlBoundsChangeSizeChanged = 1u << 2,
+  kControlBoundsChangePositionChanged = 1u << 3
 };
 
 enum : UInt32 {
@@ -168,8 +193,8 @@ UInt32 StandIn_BrowserColumnProperty(ControlRef inControl, long index);
 // HiliteControl, ActivateControl/DeactivateControl and EnableControl/DisableControl send
 // kEventControlHiliteChanged ('copc', 'cnpc'), kEventControlActivate/Deactivate and
 // kEventControlEnabledStateChanged when the state really changes; HIViewSetFrame,
-// HIViewPlaceInSuperviewAt and HIViewMoveBy send kEventControlBoundsChanged ('attr': 1 moved, 2
-// resized; 'prvb', 'crct' as HIRects) when the frame changes.
+// HIViewPlaceInSuperviewAt and HIViewMoveBy send kEventControlBoundsChanged ('attr': the
+// kControlBoundsChange bits; 'prvb', 'crct' as HIRects) when the frame changes.
 //
 // GetControlRegion: kEventControlGetPartRegion ('cprt', 'crgn'); unanswered, the meta parts
 // (-1, -2) and the kind's click part give the bounds and other parts errInvalidPartCode.

@@ -49,6 +49,43 @@ constexpr OSErr badDragFlavorErr = -1852;
 constexpr OSErr duplicateFlavorErr = -1853;
 constexpr OSErr dragNotAcceptedErr = -1857;
 
+// Window handlers: a drop plan's views that lie in a window with a tracking handler take the
+// window's road as well. Entering the window, its handlers hear kDragTrackingEnterHandler and
+// kDragTrackingEnterWindow, then kDragTrackingInWindow over each view of the plan in that window
+// (the mouse at the view's centre); on a drop at the plan's last view, the window's receive
+// handlers are called first (noErr from one makes TrackDrag answer noErr); leaving the window
+// (for another or at the plan's end) they hear kDragTrackingLeaveWindow and
+// kDragTrackingLeaveHandler. Handlers are called in the order installed.
+typedef SInt16 DragTrackingMessage;
+enum : DragTrackingMessage {
+  kDragTrackingEnterHandler = 1,
+  kDragTrackingEnterWindow = 2,
+  kDragTrackingInWindow = 3,
+  kDragTrackingLeaveWindow = 4,
+  kDragTrackingLeaveHandler = 5
+};
+typedef OSErr (*DragTrackingHandlerProcPtr)(DragTrackingMessage message, WindowRef theWindow,
+                                            void* handlerRefCon, DragRef theDrag);
+typedef OSErr (*DragReceiveHandlerProcPtr)(WindowRef theWindow, void* handlerRefCon,
+                                           DragRef theDrag);
+typedef DragTrackingHandlerProcPtr DragTrackingHandlerUPP;
+typedef DragReceiveHandlerProcPtr DragReceiveHandlerUPP;
+inline DragTrackingHandlerUPP NewDragTrackingHandlerUPP(DragTrackingHandlerProcPtr proc) {
+  return proc;
+}
+inline DragReceiveHandlerUPP NewDragReceiveHandlerUPP(DragReceiveHandlerProcPtr proc) {
+  return proc;
+}
+inline void DisposeDragTrackingHandlerUPP(DragTrackingHandlerUPP) {}
+inline void DisposeDragReceiveHandlerUPP(DragReceiveHandlerUPP) {}
+// A null window would mean every window: not offered (paramErr).
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP trackingHandler, WindowRef theWindow,
+                             void* handlerRefCon);
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP receiveHandler, WindowRef theWindow,
+                            void* handlerRefCon);
+OSErr RemoveTrackingHandler(DragTrackingHandlerUPP trackingHandler, WindowRef theWindow);
+OSErr RemoveReceiveHandler(DragReceiveHandlerUPP receiveHandler, WindowRef theWindow);
+
 OSErr NewDrag(DragRef* theDrag);
 OSErr DisposeDrag(DragRef theDrag);
 // Adds a flavour to the item (made when new); duplicateFlavorErr when it has that flavour.

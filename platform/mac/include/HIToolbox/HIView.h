@@ -104,6 +104,70 @@ OSStatus HIViewChangeFeatures(HIViewRef inView, HIViewFeatures inFeaturesToSet,
                               HIViewFeatures inFeaturesToClear);
 OSStatus HIViewGetFeatures(HIViewRef inView, HIViewFeatures* outFeatures);
 
+// Layout: a view's sides bound to its superview's (toView null) or to the same sides of a
+// sibling. Whenever the superview's size changes, each bound side goes to the bound side of
+// that view plus the offset (kHILayoutBindMin: its top or left, kHILayoutBindMax: its bottom or
+// right); an unbound side keeps its distance to the opposite side (the view keeps its size)
+// unless that is unbound too, when it stays where it was. Scaling and positioning are kept and
+// not applied. A view whose layout is suspended keeps its frame, and so do its subviews; resuming
+// changes nothing until the next change of size.
+typedef UInt16 HIBindingKind;
+enum : HIBindingKind {
+  kHILayoutBindNone = 0,
+  kHILayoutBindMin = 1,
+  kHILayoutBindMax = 2
+};
+struct HISideBinding {
+  HIViewRef toView;
+  HIBindingKind kind;
+  CGFloat offset;
+};
+struct HIBinding {
+  HISideBinding top, left, bottom, right;
+};
+struct HIAxisScale {
+  HIViewRef toView;
+  UInt16 kind;
+  CGFloat ratio;
+};
+struct HIScaling {
+  HIAxisScale x, y;
+};
+struct HIAxisPosition {
+  HIViewRef toView;
+  UInt16 kind;
+  CGFloat offset;
+};
+struct HIPositioning {
+  HIAxisPosition x, y;
+};
+struct HILayoutInfo {
+  UInt32 version;
+  HIBinding binding;
+  HIScaling scale;
+  HIPositioning position;
+};
+constexpr UInt32 kHILayoutInfoVersionZero = 0;
+OSStatus HIViewSetLayoutInfo(HIViewRef inView, const HILayoutInfo* inLayoutInfo);
+OSStatus HIViewGetLayoutInfo(HIViewRef inView, HILayoutInfo* outLayoutInfo);
+OSStatus HIViewSuspendLayout(HIViewRef inView);
+OSStatus HIViewResumeLayout(HIViewRef inView);
+Boolean HIViewIsLayoutActive(HIViewRef inView);
+
+// A scroll view of its own (kind "scrollview") in no window, frame empty.
+enum : OptionBits {
+  kHIScrollViewOptionsVertScroll = 1u << 0,
+  kHIScrollViewOptionsHorizScroll = 1u << 1,
+  kHIScrollViewOptionsAllowGrow = 1u << 2
+};
+OSStatus HIScrollViewCreate(OptionBits inOptions, HIViewRef* outView);
+OSStatus HIScrollViewSetScrollBarAutoHide(HIViewRef inView, Boolean inAutoHide);
+Boolean HIScrollViewGetScrollBarAutoHide(HIViewRef inView);
+
+// Whether the window's grow box draws its background.
+OSStatus HIGrowBoxViewSetTransparent(HIViewRef inGrowBoxView, Boolean inTransparent);
+Boolean HIGrowBoxViewIsTransparent(HIViewRef inGrowBoxView);
+
 // Test hooks.
 // A new view of a kind of the nib format ("push", "check", "popup", "slider", "progress",
 // "statictext", "icon", "bevel", "tab", "userpane", "placard", "image", "segmented", "scrollview",

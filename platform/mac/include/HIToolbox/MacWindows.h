@@ -286,6 +286,11 @@ struct TransitionWindowOptions {
 OSStatus TransitionWindowWithOptions(WindowRef inWindow, WindowTransitionEffect inEffect,
                                      WindowTransitionAction inAction, const HIRect* inBounds,
                                      Boolean inAsync, TransitionWindowOptions* inOptions);
+// The same with the final structure bounds as a QuickDraw rectangle (null only for show and hide).
+OSStatus TransitionWindow(WindowRef inWindow, WindowTransitionEffect inEffect,
+                          WindowTransitionAction inAction, const Rect* inRect);
+// The content's new size, its top left kept (the update flag changes nothing here).
+void SizeWindow(WindowRef theWindow, short w, short h, Boolean fUpdate);
 // Test hook: how many transitions the window ran.
 long StandIn_WindowTransitionCount(WindowRef window);
 

@@ -79,7 +79,8 @@ void StandIn_ScriptInputClear();
 // - A press finds the window and its part (FindWindow) and sends kEventMouseDown ('mloc', 'kmod',
 //   'ccnt', 'wpar', 'wind', 'wmou') to the window, else the application; a handler that takes it
 //   ends the road. Otherwise a window blocked by a sheet or a modal window beeps (SysBeep); a click
-//   on a window that is neither active nor the user focus selects it and goes no further; the
+//   on a window that is neither active nor the user focus (nor a floating or utility window, which
+//   take clicks at once) selects it and goes no further; the
 //   frame's parts drag (DragWindow), close (kEventWindowClose), collapse, zoom (kEventWindowZoom)
 //   or resize by the grow box (the minimum and maximum size events, then
 //   kEventWindowResizeCompleted); in the content the deepest visible view under the point, when it

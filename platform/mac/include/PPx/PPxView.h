@@ -55,7 +55,7 @@ public:
 
   // Installs the bounds-changed doer on the view's target; throws OSError.
   void InstallBoundsChangedDoer();
-  // The view's frame changed (attributes: 1 position, 2 size); by default left to the next
+  // The view's frame changed (attributes: kControlBoundsChange bits); by default left to the next
   // handler.
   virtual OSStatus DoControlBoundsChanged(SysCarbonEvent& event, ControlRef control,
                                           UInt32 attributes, const HIRect& previous,

@@ -294,7 +294,18 @@ Boolean ConvertEventRefToEventRecord(EventRef inEvent, EventRecord* outEvent) {
     *outEvent = record;
     return true;
   }
-  standin_tb::Get(inEvent, kEventParamMouseLocation, typeQDPoint, &record.where);
+  // A control's track and hit events give its mouse in its own coordinates: the record's is
+  // global.
+  const bool local = control && inEvent->m_Kind != kEventControlClick;
+  HIPoint point{0, 0};
+  ControlRef view = nullptr;
+  if (local && standin_tb::Get(inEvent, kEventParamMouseLocation, typeHIPoint, &point) &&
+      standin_tb::Get(inEvent, kEventParamDirectObject, typeControlRef, &view) && view) {
+    const HIPoint global = standin_tb::ViewToGlobal(standin_tb::View(view), point);
+    record.where = Point{static_cast<short>(global.y), static_cast<short>(global.x)};
+  } else {
+    standin_tb::Get(inEvent, kEventParamMouseLocation, typeQDPoint, &record.where);
+  }
   UInt32 modifiers = GetCurrentEventKeyModifiers();
   standin_tb::Get(inEvent, kEventParamKeyModifiers, typeUInt32, &modifiers);
   record.modifiers = static_cast<EventModifiers>(modifiers);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -171,10 +172,69 @@ Point GlobalCentreOf(HIViewRef view) {
                static_cast<short>(structure.left + centre.x)};
 }
 
+struct WindowHandlers {
+  std::vector<std::pair<DragTrackingHandlerUPP, void*>> tracking;
+  std::vector<std::pair<DragReceiveHandlerUPP, void*>> receive;
+};
+
+std::map<WindowRef, WindowHandlers>& Handlers() {
+  static auto* handlers = new std::map<WindowRef, WindowHandlers>;
+  return *handlers;
+}
+
+// A copy: handlers may install or remove handlers.
+WindowHandlers HandlersOf(WindowRef window) {
+  auto found = Handlers().find(window);
+  return found == Handlers().end() ? WindowHandlers() : found->second;
+}
+
+void Tell(WindowRef window, DragTrackingMessage message, DragRef drag) {
+  for (const auto& handler : HandlersOf(window).tracking)
+    handler.first(message, window, handler.second, drag);
+}
+
+// Any receive handler's noErr accepts the drop.
+bool Receive(WindowRef window, DragRef drag) {
+  bool accepted = false;
+  for (const auto& handler : HandlersOf(window).receive)
+    accepted = handler.first(window, handler.second, drag) == noErr || accepted;
+  return accepted;
+}
+
+// The window of a plan's view whose handlers take part, or null.
+WindowRef HandledWindowOf(HIViewRef view) {
+  WindowRef window = view ? HIViewGetWindow(view) : nullptr;
+  return window && !HandlersOf(window).tracking.empty() ? window : nullptr;
+}
+
 // Plays a drop plan; answers TrackDrag's result.
 OSErr Play(const standin_tb::DropPlan& plan, DragRef drag) {
   OSErr result = userCanceledErr;
+  WindowRef inWindow = nullptr;
+  auto leaveWindow = [&]() {
+    if (inWindow) {
+      Tell(inWindow, kDragTrackingLeaveWindow, drag);
+      Tell(inWindow, kDragTrackingLeaveHandler, drag);
+    }
+    inWindow = nullptr;
+  };
   for (std::size_t i = 0; i < plan.path.size(); ++i) {
+    WindowRef window = HandledWindowOf(plan.path[i]);
+    if (window != inWindow) {
+      leaveWindow();
+      inWindow = window;
+      if (inWindow) {
+        drag->mouse = GlobalCentreOf(plan.path[i]);
+        Tell(inWindow, kDragTrackingEnterHandler, drag);
+        Tell(inWindow, kDragTrackingEnterWindow, drag);
+      }
+    }
+    if (inWindow) {
+      drag->mouse = GlobalCentreOf(plan.path[i]);
+      Tell(inWindow, kDragTrackingInWindow, drag);
+      if (plan.drop && i + 1 == plan.path.size() && Receive(inWindow, drag))
+        result = noErr;
+    }
     HIViewRef view = TrackingViewFor(plan.path[i]);
     if (view == nullptr)
       continue;
@@ -191,6 +251,7 @@ OSErr Play(const standin_tb::DropPlan& plan, DragRef drag) {
     }
     CFRelease(view);
   }
+  leaveWindow();
   return result;
 }
 
@@ -496,4 +557,56 @@ OSErr GetFlavorFlags(DragRef theDrag, DragItemRef theItemRef, FlavorType theType
     return badDragFlavorErr;
   }
   return badDragItemErr;
+}
+
+OSErr InstallTrackingHandler(DragTrackingHandlerUPP trackingHandler, WindowRef theWindow,
+                             void* handlerRefCon) {
+  if (OSErr err = EnterCall("InstallTrackingHandler"))
+    return err;
+  if (trackingHandler == nullptr || theWindow == nullptr)
+    return paramErr;
+  Handlers()[theWindow].tracking.emplace_back(trackingHandler, handlerRefCon);
+  return noErr;
+}
+
+OSErr InstallReceiveHandler(DragReceiveHandlerUPP receiveHandler, WindowRef theWindow,
+                            void* handlerRefCon) {
+  if (OSErr err = EnterCall("InstallReceiveHandler"))
+    return err;
+  if (receiveHandler == nullptr || theWindow == nullptr)
+    return paramErr;
+  Handlers()[theWindow].receive.emplace_back(receiveHandler, handlerRefCon);
+  return noErr;
+}
+
+namespace {
+
+template <class List, class Handler>
+OSErr RemoveHandler(List& list, Handler handler) {
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const auto& entry) { return entry.first == handler; });
+  if (found == list.end())
+    return paramErr;
+  list.erase(found);
+  return noErr;
+}
+
+void ForgetEmpty(WindowRef window) {
+  auto found = Handlers().find(window);
+  if (found != Handlers().end() && found->second.tracking.empty() && found->second.receive.empty())
+    Handlers().erase(found);
+}
+
+}  // namespace
+
+OSErr RemoveTrackingHandler(DragTrackingHandlerUPP trackingHandler, WindowRef theWindow) {
+  const OSErr err = RemoveHandler(Handlers()[theWindow].tracking, trackingHandler);
+  ForgetEmpty(theWindow);
+  return err;
+}
+
+OSErr RemoveReceiveHandler(DragReceiveHandlerUPP receiveHandler, WindowRef theWindow) {
+  const OSErr err = RemoveHandler(Handlers()[theWindow].receive, receiveHandler);
+  ForgetEmpty(theWindow);
+  return err;
 }

@@ -453,8 +453,10 @@ namespace {
 // Moves or resizes the view and tells it (kEventControlBoundsChanged) when the frame changed.
 void ChangeFrame(StandIn_ViewImpl* view, const CGRect& frame) {
   const CGRect previous = view->m_Frame;
-  const UInt32 attributes = (CGPointEqualToPoint(previous.origin, frame.origin) ? 0 : 1) |
-                            (CGSizeEqualToSize(previous.size, frame.size) ? 0 : 2);
+  const UInt32 moved = kControlBoundsChangePositionChanged;
+  const UInt32 resized = kControlBoundsChangeSizeChanged;
+  const UInt32 attributes = (CGPointEqualToPoint(previous.origin, frame.origin) ? 0 : moved) |
+                            (CGSizeEqualToSize(previous.size, frame.size) ? 0 : resized);
   if (attributes == 0)
     return;
   standin_tb::MarkDirty(view);  // where it was, then where it is
@@ -468,6 +470,8 @@ void ChangeFrame(StandIn_ViewImpl* view, const CGRect& frame) {
   changed.Set(kEventParamPreviousBounds, typeHIRect, previous);
   changed.Set(kEventParamCurrentBounds, typeHIRect, frame);
   changed.SendTo(&view->StandInCore().target);
+  if (attributes & kControlBoundsChangeSizeChanged)
+    standin_tb::ApplySubviewLayout(view);
   CFRelease(view);
 }
 

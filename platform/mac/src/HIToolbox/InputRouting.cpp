@@ -220,7 +220,11 @@ OSStatus RouteMouseDown(const StandIn_Input& input) {
     SysBeep(1);
     return eventNotHandledErr;
   }
-  if (!IsWindowActive(window) && GetUserFocusWindow() != window) {
+  // Palettes (floating and utility windows) take clicks without being activated first.
+  WindowClass windowClass = 0;
+  GetWindowClass(window, &windowClass);
+  const bool palette = windowClass == kFloatingWindowClass || windowClass == kUtilityWindowClass;
+  if (!palette && !IsWindowActive(window) && GetUserFocusWindow() != window) {
     SelectWindow(window);  // the activation click only brings the window forward
     return noErr;
   }

@@ -113,7 +113,11 @@ public:
     m_Root.Get()->m_Frame = CGRectMake(0, 0, width, height + Top());
     if (m_CustomRoot)
       return;
-    m_Root.Get()->m_Subviews.front()->m_Frame = CGRectMake(0, Top(), width, height);
+    StandIn_ViewImpl* content = m_Root.Get()->m_Subviews.front();
+    const CGSize before = content->m_Frame.size;
+    content->m_Frame = CGRectMake(0, Top(), width, height);
+    if (!CGSizeEqualToSize(before, content->m_Frame.size))
+      standin_tb::ApplySubviewLayout(content);
     // The grow box sits in the content's bottom right corner.
     constexpr CGFloat kGrowBox = 15;
     for (StandIn_ViewImpl* view : m_Root.Get()->m_Subviews) {
@@ -695,6 +699,25 @@ OSStatus TransitionWindowWithOptions(WindowRef inWindow, WindowTransitionEffect,
       return paramErr;
   }
   return noErr;
+}
+
+OSStatus TransitionWindow(WindowRef inWindow, WindowTransitionEffect inEffect,
+                          WindowTransitionAction inAction, const Rect* inRect) {
+  if (inRect == nullptr)
+    return TransitionWindowWithOptions(inWindow, inEffect, inAction, nullptr, false, nullptr);
+  const HIRect bounds = CGRectMake(inRect->left, inRect->top, inRect->right - inRect->left,
+                                   inRect->bottom - inRect->top);
+  return TransitionWindowWithOptions(inWindow, inEffect, inAction, &bounds, false, nullptr);
+}
+
+void SizeWindow(WindowRef theWindow, short w, short h, Boolean) {
+  if (standin_tb::EnterCall("SizeWindow") != noErr || theWindow == nullptr)
+    return;
+  Rect content{0, 0, 0, 0};
+  GetWindowBounds(theWindow, kWindowContentRgn, &content);
+  content.right = static_cast<short>(content.left + w);
+  content.bottom = static_cast<short>(content.top + h);
+  SetWindowBounds(theWindow, kWindowContentRgn, &content);
 }
 
 long StandIn_WindowTransitionCount(WindowRef window) {

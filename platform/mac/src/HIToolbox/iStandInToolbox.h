@@ -149,6 +149,12 @@ public:
   SRefCon m_Reference = 0;
   ControlActionUPP m_Action = nullptr;
   HIViewFeatures m_Features = 0;
+  bool m_HasLayout = false;
+  HILayoutInfo m_Layout{};
+  bool m_LayoutSuspended = false;
+  OptionBits m_ScrollOptions = 0;
+  bool m_AutoHide = false;
+  bool m_Transparent = false;
   std::u16string m_Title;
   std::string m_Content;
   CFHeld<CGImageRef> m_ContentImage;  // the picture m_Content names, once read
@@ -173,6 +179,8 @@ protected:
 namespace standin_tb {
 
 StandIn_ViewImpl* View(HIViewRef view);
+// Applies the layout of the view's subviews after its size changed (see HIViewSetLayoutInfo).
+void ApplySubviewLayout(StandIn_ViewImpl* view);
 // The part a click on the view's kind hits.
 ControlPartCode ClickPart(const StandIn_ViewImpl& view);
 // The root view of the tree the view is in.
