@@ -47,8 +47,9 @@ struct ColorRecipe {
     return r;
   }
 
-  impn_CMYKColor8 CMYK() const { return As<impn_CMYKColor8>(); }
-  IMPN_RGBColor8 RGB() const { return As<IMPN_RGBColor8>(); }
+  // Parenthesised so that the Windows headers' CMYK and RGB macros leave them alone.
+  impn_CMYKColor8(CMYK)() const { return As<impn_CMYKColor8>(); }
+  IMPN_RGBColor8(RGB)() const { return As<IMPN_RGBColor8>(); }
   impn_LabColor16 Lab() const { return As<impn_LabColor16>(); }
 
 private:
