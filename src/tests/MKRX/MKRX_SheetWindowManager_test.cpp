@@ -155,6 +155,7 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
   for (PPXA::NibCheckRow const& row : PPXA::ProgramNibTable())
     windows.insert(std::string(row.nib) + "/" + row.window);
   EXPECT_EQ((std::set<std::string>{
+                "MKRX_Localized/Invalid File List Window", "MKRX_Localized/Job Browser Window",
                 "MKRX_Localized/Measurement Palette", "MKRX_Resources/Navigation Palette",
                 "MKRX_Resources/Separation Palette", "MKRX_Resources/SheetWindow"}),
             windows);
