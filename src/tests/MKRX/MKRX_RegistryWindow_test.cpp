@@ -15,11 +15,13 @@
 #include <CoreServices/Multiprocessing.h>
 #include <CoreServices/StandInCalls.h>
 #include <HIToolbox/Dialogs.h>
+#include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInScript.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -294,6 +296,190 @@ TEST_F(MKRX_RegistryWindowTest, OpenMakesOneWindowPerSheetWithATickedPlate) {
   ASSERT_EQ(1u, Rows().size());
   m_Window->OnOpenButtonClicked(UCTL_ControlClickedMessage(0, 0));
   EXPECT_EQ(2, MKRX_SheetWindowManager::GetWindowCountTotal());
+}
+
+// Rows
+
+class MKRX_RegistryRowsTest : public MKRX_RegistryWindowTest {
+protected:
+  ControlRef View() { return m_Window->GetBrowser().GetSysView(); }
+  std::vector<MKRX_RegistryItem*> Open(MKRX_RegistryItem* row) {
+    EXPECT_EQ(noErr, OpenDataBrowserContainer(View(), row->GetID()));
+    return Rows(row);
+  }
+  void ClickCheck(MKRX_RegistryItem* row) {
+    Rect bounds;
+    m_Window->GetBrowser().GetItemBounds(row, &bounds);
+    HIPoint const where = {static_cast<CGFloat>(bounds.left + 8),
+                           static_cast<CGFloat>((bounds.top + bounds.bottom) / 2)};
+    EXPECT_EQ(row->GetID(), StandIn_DataBrowserClick(View(), where, 0, 1));
+  }
+  SInt16 Check(MKRX_RegistryItem* row) {
+    StandIn_DataBrowserAskShownCells(View());
+    return StandIn_DataBrowserCellButtonValue(View(), row->GetID(), kMKRX_CheckColumn);
+  }
+  // The row's 'Info' cell drawn into a white 200 x 18 bitmap as the list draws it (y down);
+  // 0xRRGGBB per pixel.
+  std::vector<std::uint32_t> DrawInfo(MKRX_RegistryItem* row) {
+    std::vector<std::uint8_t> bytes(200 * 18 * 4, 0xFF);
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef context = CGBitmapContextCreate(bytes.data(), 200, 18, 8, 200 * 4, space,
+                                                 kCGImageAlphaPremultipliedLast);
+    CGColorSpaceRelease(space);
+    CGContextTranslateCTM(context, 0, 18);
+    CGContextScaleCTM(context, 1, -1);
+    EXPECT_EQ(noErr, row->CustomDrawItem(kMKRX_InfoColumn, 0, CGRectMake(0, 0, 200, 18), context));
+    CGContextRelease(context);
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+      pixels.push_back(
+          static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+    return pixels;
+  }
+  static std::uint32_t Pixel(std::vector<std::uint32_t> const& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y * 200 + x)];
+  }
+  // The sample job scanned and opened down to its sheets.
+  std::vector<MKRX_RegistryItem*> SampleSheets() {
+    SampleJob::WriteAll(m_Folder.string());
+    Scan(m_Folder);
+    std::vector<MKRX_RegistryItem*> const signatures = Open(Rows().at(0));
+    return Open(signatures.at(0));
+  }
+};
+
+TEST_F(MKRX_RegistryRowsTest, TickingARowTicksItsSubtreeAndItsParentsFollow) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  ASSERT_EQ(2u, sheets.size());
+  MKRX_RegistryItem* const job = Rows()[0];
+  MKRX_RegistryItem* const signature = Rows(job)[0];
+  EXPECT_EQ(kThemeButtonOn, Check(job));
+  ClickCheck(sheets[1]);  // on: off
+  EXPECT_EQ(kThemeButtonOff, Check(sheets[1]));
+  EXPECT_EQ(kThemeButtonMixed, Check(signature));
+  EXPECT_EQ(kThemeButtonMixed, Check(job));
+  ClickCheck(job);  // mixed: on, all the way down
+  EXPECT_EQ(kThemeButtonOn, Check(job));
+  EXPECT_EQ(kThemeButtonOn, Check(sheets[1]));
+  ClickCheck(signature);  // on: off
+  EXPECT_EQ(kThemeButtonOff, Check(job));
+  EXPECT_EQ(kThemeButtonOff, Check(sheets[0]));
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  for (MKRX_RegistryItem* plate : Open(surfaces.at(0)))
+    EXPECT_EQ(kThemeButtonOff, Check(plate));
+}
+
+TEST_F(MKRX_RegistryRowsTest, RowsNameTheirLevelAndCountWhatIsBelow) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  MKRX_RegistryItem* const job = Rows()[0];
+  EXPECT_EQ(SampleJob::kTitle, Text(job, kMKRX_ItemColumn));
+  EXPECT_EQ("Signature 1", Text(Rows(job)[0], kMKRX_ItemColumn));
+  EXPECT_EQ("Sheet 1", Text(sheets[0], kMKRX_ItemColumn));
+  // The back surface is inserted first; the sort by 'Item' orders the two.
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  ASSERT_EQ(2u, surfaces.size());
+  std::set<std::string> names = {Text(surfaces[0], kMKRX_ItemColumn),
+                                 Text(surfaces[1], kMKRX_ItemColumn)};
+  EXPECT_EQ((std::set<std::string>{"Front Surface", "Back Surface"}), names);
+  std::vector<MKRX_RegistryItem*> const plates = Open(surfaces[0]);
+  ASSERT_EQ(5u, plates.size());
+  EXPECT_EQ(0u, Text(plates[0], kMKRX_ItemColumn).find("Sample_Sheet1_"));
+  EXPECT_EQ("150 dpi", Text(plates[0], kMKRX_ResolutionColumn));
+  EXPECT_EQ(5, plates[0]->GetType());
+}
+
+TEST_F(MKRX_RegistryRowsTest, CountWordsAreSingularForOneOnly) {
+  // NewCountText is what the 'Info' cells of job, signature and surface rows draw.
+  struct Case {
+    long count;
+    const char* text;
+  } const cases[] = {{0, "0 Sheets"}, {1, "1 Sheet"}, {2, "2 Sheets"}};
+  struct Probe : MKRX_RegistryItem {
+    using MKRX_RegistryItem::NewCountText;
+  };
+  for (Case const& c : cases) {
+    CFStringRef const text = Probe::NewCountText(c.count, CFSTR("CKRX_Web"), CFSTR("CKRX_Webs"));
+    EXPECT_EQ(c.text, MKRX_Text(text));
+    CFRelease(text);
+  }
+}
+
+TEST_F(MKRX_RegistryRowsTest, ASheetOfFrontPlatesOnlyHasOneSurfaceRow) {
+  WritePlate(m_Folder / "k.krx", "Job", 0);
+  Scan(m_Folder);
+  std::vector<MKRX_RegistryItem*> const sheets = Open(Open(Rows()[0]).at(0));
+  ASSERT_EQ(1u, sheets.size());
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  ASSERT_EQ(1u, surfaces.size());
+  EXPECT_EQ("Front Surface", Text(surfaces[0], kMKRX_ItemColumn));
+}
+
+TEST_F(MKRX_RegistryRowsTest, ExpandingAgainAfterCollapsingGivesTheSameRowsOnce) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  MKRX_RegistryItem* const signature = Rows(Rows()[0])[0];
+  EXPECT_EQ(noErr, CloseDataBrowserContainer(View(), signature->GetID()));
+  EXPECT_TRUE(Rows(signature).empty());
+  EXPECT_EQ(2u, Open(signature).size());
+}
+
+TEST_F(MKRX_RegistryRowsTest, SortingByCheckAndItemFollowsTheJobModel) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  ClickCheck(sheets[0]);                                                // sheet 1 off, sheet 2 on
+  EXPECT_TRUE(sheets[1]->CompareToItem(sheets[0], kMKRX_CheckColumn));  // on before off
+  EXPECT_FALSE(sheets[0]->CompareToItem(sheets[1], kMKRX_CheckColumn));
+  EXPECT_TRUE(sheets[0]->CompareToItem(sheets[1], kMKRX_ItemColumn));  // sheet 1 before 2
+  EXPECT_FALSE(sheets[1]->CompareToItem(sheets[0], kMKRX_ItemColumn));
+}
+
+TEST_F(MKRX_RegistryRowsTest, DoubleClickingAJobWithNothingTickedOpensNoWindow) {
+  SampleJob::WriteAll(m_Folder.string());
+  Scan(m_Folder);
+  MKRX_RegistryItem* const job = Rows()[0];
+  ClickCheck(job);  // on: off
+  job->HandleNotification(kDataBrowserItemDoubleClicked, nullptr);
+  EXPECT_EQ(0, MKRX_SheetWindowManager::GetWindowCountTotal());
+  ClickCheck(job);
+  job->HandleNotification(kDataBrowserItemDoubleClicked, nullptr);
+  EXPECT_EQ(2, MKRX_SheetWindowManager::GetWindowCountTotal());
+}
+
+TEST_F(MKRX_RegistryRowsTest, TheSheetInfoShowsTheTickedPlatesSwatchesAfterTheIconSlots) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  auto* sheet = dynamic_cast<MKRX_SheetItem*>(sheets[0]);
+  ASSERT_NE(nullptr, sheet);
+  std::vector<std::uint32_t> pixels = DrawInfo(sheet);
+  ASSERT_EQ(5u, sheet->FrontSwatches().size());
+  // Cyan: the first front swatch at x 45, in the upper row (y 8 up from the bottom).
+  RGBColor const cyan = sheet->FrontSwatches()[0].color;
+  std::uint32_t const expected =
+      static_cast<std::uint32_t>((cyan.red >> 8) << 16 | (cyan.green >> 8) << 8 | (cyan.blue >> 8));
+  EXPECT_EQ(expected, Pixel(pixels, 48, 6));
+  EXPECT_EQ(0xFFFFFFu, Pixel(pixels, 43, 6));  // the slot before stays empty
+  // The spot ink is unknown: an outlined square, white inside.
+  EXPECT_TRUE(sheet->FrontSwatches()[4].unknown);
+  EXPECT_EQ(0xFFFFFFu, Pixel(pixels, 45 + 4 * 8 + 3, 6));
+  EXPECT_NE(0xFFFFFFu, Pixel(pixels, 45 + 4 * 8, 6));
+  // Nothing ticked: no swatches.
+  ClickCheck(sheets[0]);
+  pixels = DrawInfo(sheet);
+  EXPECT_TRUE(sheet->FrontSwatches().empty());
+  for (int x = 45; x < 200; ++x)
+    for (int y = 0; y < 18; ++y)
+      ASSERT_EQ(0xFFFFFFu, Pixel(pixels, x, y)) << x << "," << y;
+}
+
+TEST_F(MKRX_RegistryRowsTest, AWorkStyleWithoutIconKeepsItsSlot) {
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+  file.job.workStyle = 5;
+  file.job.cmyk = std::array<std::uint16_t, 4>{0, 0, 0, 65535};
+  PreviewFixture::Write((m_Folder / "k.krx").string(), file);
+  Scan(m_Folder);
+  std::vector<MKRX_RegistryItem*> const sheets = Open(Open(Rows()[0]).at(0));
+  ASSERT_EQ(1u, sheets.size());
+  std::vector<std::uint32_t> const pixels = DrawInfo(sheets[0]);
+  for (int x = 0; x < 19; ++x)
+    EXPECT_EQ(0xFFFFFFu, Pixel(pixels, x, 9)) << x;  // no work-style icon
+  EXPECT_NE(0xFFFFFFu, Pixel(pixels, 48, 6));        // the swatch still starts at 45
 }
 
 }  // namespace
