@@ -3,6 +3,7 @@
 #include "PreviewFileWriter.h"
 #include "SampleJob.h"
 
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Imposition.h"
 #include "IMPN/IMPN_Registry.h"
 #include "MKRX/MKRX_FileListWindow.h"
@@ -480,6 +481,39 @@ TEST_F(MKRX_RegistryRowsTest, AWorkStyleWithoutIconKeepsItsSlot) {
   for (int x = 0; x < 19; ++x)
     EXPECT_EQ(0xFFFFFFu, Pixel(pixels, x, 9)) << x;  // no work-style icon
   EXPECT_NE(0xFFFFFFu, Pixel(pixels, 48, 6));        // the swatch still starts at 45
+}
+
+// The list of invalid files
+
+TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListShowsTheNamesInIncreasingOrder) {
+  GFIL_FileSpecVector files;
+  std::vector<std::string> reasons;
+  for (const char* name : {"b.tif", "a.tif", "c.tif"}) {
+    WriteNoPreviewFile(m_Folder / name);
+    files.push_back(GFIL_FileSpecMacOS(RefOf(m_Folder / name)));
+    reasons.push_back(std::string("reason ") + name);
+  }
+  reasons.pop_back();  // rows stop where the reasons run out
+  MKRX_FileListWindow list;
+  CFStringRef title = nullptr;
+  CopyWindowTitleAsCFString(list.GetSysWindow(), &title);
+  EXPECT_EQ("Invalid Files", MKRX_Text(title));
+  if (title)
+    CFRelease(title);
+  list.SetFileDetails(files, reasons, CFSTR("2 files were ignored."));
+  std::vector<std::string> names;
+  for (UInt32 row = 1; auto* item = list.GetBrowser().FindItemForRow(row); ++row)
+    names.push_back(dynamic_cast<MKRX_FileListItem*>(item)->FileName());
+  EXPECT_EQ((std::vector<std::string>{"a.tif", "b.tif"}), names);
+  std::string const path = Utf8(list.GetPathText().ControlText());
+  EXPECT_EQ("scan:", path.substr(path.size() - 5));
+  EXPECT_EQ("2 files were ignored.", Utf8(list.GetMessageText().ControlText()));
+}
+
+TEST(MKRX_FileListItemTest, TheNameIsWhatFollowsTheLastColonOrTheWholePath) {
+  EXPECT_EQ("c.tif", MKRX_FileListItem("Disk:a:b:c.tif", "x").FileName());
+  EXPECT_EQ("plain", MKRX_FileListItem("plain", "x").FileName());
+  EXPECT_EQ("", MKRX_FileListItem("Disk:folder:", "x").FileName());
 }
 
 }  // namespace
