@@ -64,7 +64,7 @@ struct ApplicationCommand {
   bool ready;
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, false}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, false},
+    {kAbout, false}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, true},
     {kOpen, false},  {kPreferences, false}, {kQuit, true}};
 
 struct IconResource {

@@ -77,6 +77,15 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Localized", "Measurement Palette", {0x4372646E, 0}},  // 'Crdn'
       {"MKRX_Localized", "Measurement Palette", {0x446C7461, 0}},  // 'Dlta'
       {"MKRX_Localized", "Measurement Palette", {0x44416E67, 0}},  // 'DAng'
+      // The job browser and its list of invalid files.
+      {"MKRX_Localized", "Job Browser Window", {0x52656742, 0}},        // 'RegB'
+      {"MKRX_Localized", "Job Browser Window", {0x4F496D70, 0}},        // 'OImp'
+      {"MKRX_Localized", "Job Browser Window", {0x52446972, 0}},        // 'RDir'
+      {"MKRX_Localized", "Job Browser Window", {0x50426172, 0}},        // 'PBar'
+      {"MKRX_Localized", "Job Browser Window", {0x50547874, 0}},        // 'PTxt'
+      {"MKRX_Localized", "Invalid File List Window", {0x46427277, 0}},  // 'FBrw'
+      {"MKRX_Localized", "Invalid File List Window", {0x4D657367, 0}},  // 'Mesg'
+      {"MKRX_Localized", "Invalid File List Window", {0x50617468, 0}},  // 'Path'
   };
   return rows;
 }

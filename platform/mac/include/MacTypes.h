@@ -11,6 +11,7 @@ typedef std::uint32_t UInt32;
 typedef std::int32_t SInt32;
 typedef std::uint64_t UInt64;
 typedef std::int64_t SInt64;
+typedef SInt64 LongDateTime;  // seconds since 1904
 typedef float Float32;
 typedef double Float64;
 

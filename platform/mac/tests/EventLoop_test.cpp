@@ -2,6 +2,7 @@
 // clock, catching up, and waking from other threads.
 #include "StandInToolboxTest.h"
 
+#include <CoreServices/StandInCalls.h>
 #include <HIToolbox/StandInInput.h>
 #include <PPx/PPxApplication.h>
 #include <PPx/PPxTimer.h>
@@ -214,6 +215,27 @@ TEST_F(EventLoopTest, ATaskPostingFromItsThreadWakesTheLoop) {
     StandIn_SetInputSource(nullptr);
     RemoveEventHandler(handler);
   }
+}
+
+OSStatus CountingTask(void* data) {
+  ++*static_cast<std::atomic<int>*>(data);
+  return noErr;
+}
+
+TEST_F(EventLoopTest, AnInjectedFailureStartsNoTaskAndTheWaitJoinsTheOthers) {
+  std::atomic<int> ran{0};
+  StandIn_CallsReset();
+  StandIn_FailNext("MPCreateTask", memFullErr);
+  MPTaskID task = reinterpret_cast<MPTaskID>(1);
+  EXPECT_EQ(memFullErr, MPCreateTask(CountingTask, &ran, 0, nullptr, nullptr, nullptr, 0, &task));
+  EXPECT_EQ(nullptr, task);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(noErr, MPCreateTask(CountingTask, &ran, 0, nullptr, nullptr, nullptr, 0, &task));
+  StandIn_MPWaitForTasks();
+  EXPECT_EQ(3, ran.load());
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  EXPECT_EQ(4, StandIn_CallCount("MPCreateTask"));
+  StandIn_RecordCalls(false);
 }
 
 TEST_F(EventLoopTest, TheLiveClockFollowsRealTimeFromWhereItStood) {

@@ -16,6 +16,7 @@
 #include "MKRX/MKRX_MeasurementWindow.h"
 #include "MKRX/MKRX_NavigationWindow.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_RegistryWindow.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
@@ -335,9 +336,12 @@ TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   StandIn_NavScriptCancel();
   StandIn_CallsReset();
   m_Application->ShowRegistryWindow();
+  MKRX_RegistryWindow* const browser = m_Application->GetRegistryWindow();
+  ASSERT_NE(nullptr, browser);
+  browser->Hide();
   m_Application->ShowRegistryWindow();
-  EXPECT_EQ(1, iMKRX_PlaceholderLog::Count("MKRX_RegistryWindow::MKRX_RegistryWindow"));
-  EXPECT_EQ(2, iMKRX_PlaceholderLog::Count("MKRX_RegistryWindow::Select"));
+  EXPECT_EQ(browser, m_Application->GetRegistryWindow());  // made once, shown again
+  EXPECT_TRUE(browser->IsVisible());
   EXPECT_EQ(1, StandIn_CallCount("NavCreateChooseFolderDialog"));
   EXPECT_TRUE(StandIn_NavLastDialogTexts().kind == StandIn_NavKind::ChooseFolder);
   StandIn_RecordCalls(false);
@@ -358,9 +362,10 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
 }
 
 TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
-  for (MenuCommand command : {0x61626F75u, 0x436C7245u, 0x49537672u, 0x534A4272u, 0x6F70656Eu,
-                              0x70726566u})  // 'abou' 'ClrE' 'ISvr' 'SJBr' 'open' 'pref'
+  for (MenuCommand command : {0x61626F75u, 0x436C7245u, 0x49537672u, 0x6F70656Eu,
+                              0x70726566u})  // 'abou' 'ClrE' 'ISvr' 'open' 'pref'
     EXPECT_FALSE(MenuCommandEnabled(command)) << command;
+  EXPECT_TRUE(MenuCommandEnabled(0x534A4272u));  // 'SJBr'
   EXPECT_TRUE(MenuCommandEnabled(kQuitCommand));
   EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());  // opening a menu opens nothing
 }

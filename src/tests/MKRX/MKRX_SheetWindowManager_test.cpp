@@ -171,11 +171,12 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
   std::set<std::string> windows;
   for (PPXA::NibCheckRow const& row : PPXA::ProgramNibTable())
     windows.insert(std::string(row.nib) + "/" + row.window);
-  EXPECT_EQ((std::set<std::string>{"MKRX_Localized/Measurement Palette",
-                                   "MKRX_Resources/Navigation Palette",
-                                   "MKRX_Resources/Separation Palette",
-                                   "MKRX_Resources/Separation Panel", "MKRX_Resources/SheetWindow",
-                                   "MKRX_Resources/Surface Panel", "MKRX_Resources/Version Panel"}),
+  EXPECT_EQ((std::set<std::string>{
+                "MKRX_Localized/Invalid File List Window", "MKRX_Localized/Job Browser Window",
+                "MKRX_Localized/Measurement Palette", "MKRX_Resources/Navigation Palette",
+                "MKRX_Resources/Separation Palette", "MKRX_Resources/Separation Panel",
+                "MKRX_Resources/SheetWindow", "MKRX_Resources/Surface Panel",
+                "MKRX_Resources/Version Panel"}),
             windows);
 }
 

@@ -545,7 +545,7 @@ void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
   m_Frame->ShowSheet(MakeSheet());
   m_Frame->ShowWindow(SW_SHOW);
-  m_Frame->SetActiveWindow();
+  ::SetActiveWindow(*m_Frame);
   const struct {
     UINT command;
     const wchar_t* title;

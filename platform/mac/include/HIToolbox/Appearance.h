@@ -68,6 +68,11 @@ constexpr CollectionTag kThemeHighlightColorTag = 0x68636f6c;  // 'hcol'
 typedef UInt16 ThemeButtonKind;
 typedef UInt16 ThemeButtonValue;
 typedef UInt16 ThemeButtonAdornment;
+enum : ThemeButtonValue {
+  kThemeButtonOff = 0,
+  kThemeButtonOn = 1,
+  kThemeButtonMixed = 2
+};
 enum : ThemeButtonKind {
   kThemeSmallBevelButton = 8
 };

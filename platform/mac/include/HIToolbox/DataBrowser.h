@@ -76,7 +76,11 @@ enum : DataBrowserItemNotification {
 
 enum : DataBrowserPropertyID {
   kDataBrowserItemNoProperty = 0,
-  kDataBrowserItemIsContainerProperty = 6
+  kDataBrowserItemIsActiveProperty = 1,
+  kDataBrowserItemIsSelectableProperty = 2,
+  kDataBrowserItemIsEditableProperty = 3,
+  kDataBrowserItemIsContainerProperty = 4,
+  kDataBrowserItemParentContainerProperty = 11
 };
 
 enum : DataBrowserPropertyType {
@@ -321,6 +325,12 @@ OSStatus SetDataBrowserItemDataDateTime(DataBrowserItemDataRef itemData, UInt32 
 OSStatus SetDataBrowserItemDataBooleanValue(DataBrowserItemDataRef itemData, Boolean theData);
 OSStatus GetDataBrowserItemDataProperty(DataBrowserItemDataRef itemData,
                                         DataBrowserPropertyID* property);
+// Seconds since 1904 (kept as the cell's date), the parent row, and the value a set request
+// offers a check-box cell.
+OSStatus SetDataBrowserItemDataLongDateTime(DataBrowserItemDataRef itemData,
+                                            const LongDateTime* theData);
+OSStatus SetDataBrowserItemDataItemID(DataBrowserItemDataRef itemData, DataBrowserItemID theData);
+OSStatus GetDataBrowserItemDataButtonValue(DataBrowserItemDataRef itemData, SInt16* theData);
 
 // Test hooks.
 // Procedures made and not yet disposed (all kinds together).
@@ -344,10 +354,12 @@ OSStatus StandIn_DataBrowserCellStatus(ControlRef browser, DataBrowserItemID ite
 // A click at a view-local point: on a custom cell the hit-test callback (mouse rectangle 1 x 1)
 // and then the tracking callback decide whether it reaches the row (kDataBrowserContentHit); on
 // a container's disclosure part it toggles the container. Otherwise the click selects the row
-// alone, with shiftKey extends the selection from the anchor's row to it, with cmdKey toggles
-// it; on no row a plain click deselects all. The second click of a double-click (clickCount 2)
-// leaves the selection as the first made it, sends 7 for the row and opens or closes a container
-// when the disclosure column expands on double-clicks. Answers the row's item, 0 for none.
+// alone (a click on a check-box cell first sends its row a set request for that cell, offering
+// off for an on box and on otherwise), with shiftKey extends the selection from the anchor's row to
+// it, with cmdKey toggles it; on no row a plain click deselects all. The second click of a
+// double-click (clickCount 2) leaves the selection as the first made it, sends 7 for the row and
+// opens or closes a container when the disclosure column expands on double-clicks. Answers the
+// row's item, 0 for none.
 DataBrowserItemID StandIn_DataBrowserClick(ControlRef browser, HIPoint where, UInt32 modifiers,
                                            UInt32 clickCount);
 // A drag out of the browser: the add-drag-item callback for each selected row in row order, and

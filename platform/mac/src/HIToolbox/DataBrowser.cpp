@@ -1,6 +1,8 @@
 // Data Browser of the Mac stand-in (see HIToolbox/DataBrowser.h).
 #include <HIToolbox/DataBrowser.h>
 
+#include <HIToolbox/Appearance.h>
+
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
@@ -15,6 +17,8 @@ struct StandIn_DataBrowserCell {
   std::string text;
   SInt16 buttonValue = 0;
   UInt32 dateTime = 0;
+  LongDateTime longDateTime = 0;
+  DataBrowserItemID itemID = 0;
   bool hasIcon = false;
   bool hasBoolean = false;
   bool boolean = false;
@@ -958,6 +962,28 @@ OSStatus GetDataBrowserItemDataProperty(DataBrowserItemDataRef itemData,
   return noErr;
 }
 
+OSStatus SetDataBrowserItemDataLongDateTime(DataBrowserItemDataRef itemData,
+                                            const LongDateTime* theData) {
+  if (itemData == nullptr || theData == nullptr)
+    return errDataBrowserInvalidPropertyData;
+  itemData->longDateTime = *theData;
+  return noErr;
+}
+
+OSStatus SetDataBrowserItemDataItemID(DataBrowserItemDataRef itemData, DataBrowserItemID theData) {
+  if (itemData == nullptr)
+    return errDataBrowserInvalidPropertyData;
+  itemData->itemID = theData;
+  return noErr;
+}
+
+OSStatus GetDataBrowserItemDataButtonValue(DataBrowserItemDataRef itemData, SInt16* theData) {
+  if (itemData == nullptr || theData == nullptr)
+    return errDataBrowserInvalidPropertyData;
+  *theData = itemData->buttonValue;
+  return noErr;
+}
+
 long StandIn_DataBrowserUPPLiveCount() {
   return g_liveProcedures;
 }
@@ -1037,6 +1063,16 @@ DataBrowserItemID StandIn_DataBrowserClick(ControlRef browser, HIPoint where, UI
       return kDataBrowserNoItem;
     if (!model->nodes.count(item))
       return kDataBrowserNoItem;
+  }
+  if (columnDef.type == kDataBrowserCheckboxType && clickCount < 2) {
+    auto proc = model->callbacks.u.v1.itemDataCallback;
+    StandIn_DataBrowserCell box;
+    if (proc && AskData(browser, *model, item, columnDef.property, &box) == noErr) {
+      box.buttonValue = box.buttonValue == kThemeButtonOn ? kThemeButtonOff : kThemeButtonOn;
+      Guarded<OSStatus>(errDataBrowserPropertyNotSupported,
+                        [&] { return proc(browser, item, columnDef.property, &box, true); });
+      standin_tb::MarkDirty(View(browser));
+    }
   }
   const bool onDisclosure =
       columnDef.property == model->disclosureColumn && where.x < cell.left + 16;

@@ -3,10 +3,13 @@
 #include <CoreServices/MacMemory.h>
 #include <CoreServices/Multiprocessing.h>
 
+#include "../System/iStandInCalls.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -17,11 +20,38 @@ struct Tasks {
   std::condition_variable ended;
   long running = 0;
   std::uintptr_t lastID = 0;
+  std::list<std::thread> threads;   // started, not yet joined
+  std::list<std::thread> finished;  // ended, waiting to be joined
+
+  // Joins what has ended, outside the lock.
+  void JoinFinished() {
+    std::list<std::thread> done;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      done.swap(finished);
+    }
+    for (std::thread& thread : done)
+      thread.join();
+  }
+
+  // At exit every task still running is waited for, so that none outlives the process's
+  // static state.
+  ~Tasks() {
+    std::list<std::thread> all;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      all.swap(threads);
+      all.splice(all.end(), finished);
+    }
+    for (std::thread& thread : all)
+      if (thread.joinable())
+        thread.join();
+  }
 };
 
 Tasks& TheTasks() {
-  static Tasks* tasks = new Tasks;  // never destroyed: tasks may still end during static exit
-  return *tasks;
+  static Tasks tasks;
+  return tasks;
 }
 
 thread_local MPTaskID t_CurrentTask = nullptr;
@@ -37,6 +67,11 @@ void RunTask(MPTaskID id, TaskProc entryPoint, void* parameter) {
   }
   Tasks& tasks = TheTasks();
   std::lock_guard<std::mutex> lock(tasks.mutex);
+  for (auto it = tasks.threads.begin(); it != tasks.threads.end(); ++it)
+    if (it->get_id() == std::this_thread::get_id()) {
+      tasks.finished.splice(tasks.finished.end(), tasks.threads, it);
+      break;
+    }
   --tasks.running;
   tasks.ended.notify_all();
 }
@@ -49,21 +84,21 @@ OSStatus MPCreateTask(TaskProc entryPoint, void* parameter, ByteCount, MPQueueID
     *task = nullptr;
   if (entryPoint == nullptr)
     return paramErr;
+  if (OSStatus const injected = standin_calls::Enter("MPCreateTask"))
+    return injected;
   Tasks& tasks = TheTasks();
+  tasks.JoinFinished();
   MPTaskID id = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(tasks.mutex);
-    tasks.lastID += 16;
-    id = reinterpret_cast<MPTaskID>(tasks.lastID);
-    ++tasks.running;
-  }
+  std::lock_guard<std::mutex> lock(tasks.mutex);
+  tasks.lastID += 16;
+  id = reinterpret_cast<MPTaskID>(tasks.lastID);
   try {
-    std::thread(RunTask, id, entryPoint, parameter).detach();
+    // Started under the lock, so that the task finds itself in the list when it ends.
+    tasks.threads.emplace_back(RunTask, id, entryPoint, parameter);
   } catch (const std::exception&) {
-    std::lock_guard<std::mutex> lock(tasks.mutex);
-    --tasks.running;
     return memFullErr;
   }
+  ++tasks.running;
   if (task)
     *task = id;
   return noErr;
@@ -85,6 +120,9 @@ long StandIn_MPRunningTaskCount() {
 
 void StandIn_MPWaitForTasks() {
   Tasks& tasks = TheTasks();
-  std::unique_lock<std::mutex> lock(tasks.mutex);
-  tasks.ended.wait(lock, [&] { return tasks.running == 0; });
+  {
+    std::unique_lock<std::mutex> lock(tasks.mutex);
+    tasks.ended.wait(lock, [&] { return tasks.running == 0; });
+  }
+  tasks.JoinFinished();
 }

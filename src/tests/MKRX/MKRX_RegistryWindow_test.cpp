@@ -1,0 +1,519 @@
+#include "support/MKRX_SheetWindowFixture.h"
+
+#include "PreviewFileWriter.h"
+#include "SampleJob.h"
+
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "IMPN/IMPN_Imposition.h"
+#include "IMPN/IMPN_Registry.h"
+#include "MKRX/MKRX_FileListWindow.h"
+#include "MKRX/MKRX_RegistryItem.h"
+#include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_SheetWindowManager.h"
+#include "UCTL/UCTL_Messages.h"
+
+#include <CoreServices/Files.h>
+#include <CoreServices/Multiprocessing.h>
+#include <CoreServices/StandInCalls.h>
+#include <HIToolbox/Dialogs.h>
+#include <CoreGraphics/CGBitmapContext.h>
+#include <HIToolbox/StandInScript.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UInt16 kInvisibleFlag = 0x4000;
+
+FSRef RefOf(fs::path const& path) {
+  FSRef ref{};
+  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
+  return ref;
+}
+
+void SetFinderInfo(fs::path const& path, OSType type, OSType creator, UInt16 flags) {
+  FSRef const ref = RefOf(path);
+  FSCatalogInfo info{};
+  FileInfo finder{};
+  finder.fileType = type;
+  finder.fileCreator = creator;
+  finder.finderFlags = flags;
+  std::memcpy(info.finderInfo, &finder, sizeof finder);
+  ASSERT_EQ(noErr, FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info));
+}
+
+std::string Utf8(USTR_String const& text) {
+  CFStringRef const cf = USTR_UStringToCFString(text);
+  std::string const result = MKRX_Text(cf);
+  if (cf)
+    CFRelease(cf);
+  return result;
+}
+
+// The list of invalid files in front, if any; the test deletes it.
+MKRX_FileListWindow* FrontList() {
+  return MKRX_FileListWindow::GetObject(GetFrontWindowOfClass(kDocumentWindowClass, true));
+}
+
+// One small plate.
+void WritePlate(fs::path const& path, std::string const& title = "Job", std::uint16_t surface = 0,
+                std::string const& ink = "Black",
+                std::string const& printTime = "2026:12:11 09:30:00") {
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+  file.job.title = title;
+  file.job.surface = surface;
+  file.job.inkName = ink;
+  file.job.color = ink == "Black" ? 4 : 0;
+  file.job.printTime = printTime;
+  PreviewFixture::Write(path.string(), file);
+}
+
+// A TIFF file the reader opens but that is no preview file.
+void WriteNoPreviewFile(fs::path const& path) {
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+  file.privateTags = PreviewFixture::PrivateTags::Absent;
+  PreviewFixture::Write(path.string(), file);
+}
+
+class MKRX_RegistryWindowTest : public MKRX_SheetWindowFixture {
+protected:
+  void SetUp() override {
+    MKRX_SheetWindowFixture::SetUp();
+    StandIn_CallsReset();
+    m_Folder = FilesFolder() / "scan";
+    fs::create_directories(m_Folder);
+    m_Window = std::make_unique<MKRX_RegistryWindow>();
+  }
+  void TearDown() override {
+    m_Window.reset();
+    StandIn_MPWaitForTasks();
+    StandIn_RecordCalls(false);
+    MKRX_SheetWindowFixture::TearDown();
+  }
+
+  // Starts a scan of the folder, lets the task end and the timer take its result.
+  void Scan(fs::path const& folder) {
+    ASSERT_TRUE(m_Window->StartScan(RefOf(folder)));
+    StandIn_MPWaitForTasks();
+    m_Window->DoTimer();
+    m_Window->DoTimer();  // the idle tick after it
+  }
+
+  std::vector<MKRX_RegistryItem*> Rows(MKRX_RegistryItem* parent = nullptr) {
+    std::vector<PPXA::DataBrowserItem*> items;
+    m_Window->GetBrowser().GetItems(&items, kDataBrowserItemAnyState, parent, false);
+    std::vector<MKRX_RegistryItem*> rows;
+    for (PPXA::DataBrowserItem* item : items)
+      rows.push_back(dynamic_cast<MKRX_RegistryItem*>(item));
+    return rows;
+  }
+
+  std::string Text(MKRX_RegistryItem* row, DataBrowserPropertyID property) {
+    ControlRef const view = m_Window->GetBrowser().GetSysView();
+    StandIn_DataBrowserAskShownCells(view);
+    return StandIn_DataBrowserCellText(view, row->GetID(), property);
+  }
+
+  std::string ProgressText() { return Utf8(m_Window->GetProgressText().ControlText()); }
+
+  fs::path m_Folder;
+  std::unique_ptr<MKRX_RegistryWindow> m_Window;
+};
+
+TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheInvalidOnes) {
+  SampleJob::WriteAll(m_Folder.string());
+  WriteNoPreviewFile(m_Folder / "broken.tif");
+  WritePlate(m_Folder / "hidden.krx");
+  SetFinderInfo(m_Folder / "hidden.krx", 0, 0, kInvisibleFlag);
+  WritePlate(m_Folder / "typed");  // no suffix, but the type and creator of a preview file
+  SetFinderInfo(m_Folder / "typed", 0x54494646, 0x4E6C7432, 0);
+  WritePlate(m_Folder / "job.Krx");  // neither suffix nor type
+  fs::create_directories(m_Folder / "sub");
+  WritePlate(m_Folder / "sub" / "deep.krx");
+
+  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
+  Scan(m_Folder);
+
+  // 20 sample plates, "typed" and "broken.tif".
+  EXPECT_EQ("Looked at 22 of 22 files…", ProgressText());
+  EXPECT_EQ(100, m_Window->GetProgressBar().ControlValue());
+  ASSERT_EQ(1, StandIn_AlertCount());
+  StandIn_AlertRecord const alert = StandIn_LastAlert();
+  EXPECT_EQ(kAlertCautionAlert, alert.type);
+  EXPECT_EQ("One file was ignored.", alert.message);
+  EXPECT_EQ("Details…", alert.buttons[2]);
+
+  std::unique_ptr<MKRX_FileListWindow> list(FrontList());
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ("One file was ignored.", Utf8(list->GetMessageText().ControlText()));
+  std::string const path = Utf8(list->GetPathText().ControlText());
+  EXPECT_EQ(':', path.back());
+  std::vector<PPXA::DataBrowserItem*> items;
+  list->GetBrowser().GetItems(&items, kDataBrowserItemAnyState, nullptr, false);
+  ASSERT_EQ(1u, items.size());
+  auto* item = dynamic_cast<MKRX_FileListItem*>(items[0]);
+  EXPECT_EQ("broken.tif", item->FileName());
+  EXPECT_EQ("Required TIFF tag is either missing or invalid", item->Details());
+
+  // Two jobs: the sample job and the one of "typed"; the first row is selected.
+  std::vector<MKRX_RegistryItem*> const jobs = Rows();
+  ASSERT_EQ(2u, jobs.size());
+  EXPECT_EQ(jobs[0], m_Window->GetBrowser().GetCurrentSelection());
+  EXPECT_TRUE(m_Window->GetOpenButton().IsControlEnabled());
+  EXPECT_TRUE(m_Window->GetRescanButton().IsControlEnabled());
+  EXPECT_FALSE(m_Window->GetProgressBar().IsControlVisible());
+  EXPECT_EQ(MKRX_RescanData::kIdle, m_Window->GetRescanData().state.load());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AnEmptyFolderScansAsNothingWithoutAnAlert) {
+  std::ofstream(m_Folder / "notes.txt") << "no preview file\n";
+  Scan(m_Folder);
+  EXPECT_EQ("Looked at 0 of 0 files…", ProgressText());
+  EXPECT_EQ(0, StandIn_AlertCount());
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_FALSE(m_Window->GetOpenButton().IsControlEnabled());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AFolderThatCannotBeListedIsReportedAsUnreadable) {
+  WritePlate(m_Folder / "a.krx");
+  StandIn_FailNext("FSOpenIterator", -5000);
+  Scan(m_Folder);
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ("The folder cannot be read.", StandIn_LastAlert().message);
+  EXPECT_TRUE(Rows().empty());
+  EXPECT_EQ(MKRX_RescanData::kIdle, m_Window->GetRescanData().state.load());
+}
+
+TEST_F(MKRX_RegistryWindowTest,
+       SeveralInvalidFilesGiveThePluralReportAndItsDefaultButtonOpensNoList) {
+  for (const char* name : {"b.tif", "a.tif", "c.tif"})
+    WriteNoPreviewFile(m_Folder / name);
+  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOKButton);
+  Scan(m_Folder);
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ("3 files were ignored.", StandIn_LastAlert().message);
+  EXPECT_EQ(nullptr, FrontList());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AFileThatCannotBeReadIsRejectedWithTheReadersReason) {
+  WritePlate(m_Folder / "a.krx");
+  StandIn_FailNext("FSOpenFork", -36);
+  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
+  Scan(m_Folder);
+  ASSERT_EQ(1, StandIn_AlertCount());
+  std::unique_ptr<MKRX_FileListWindow> list(FrontList());
+  ASSERT_NE(nullptr, list);
+  std::vector<PPXA::DataBrowserItem*> items;
+  list->GetBrowser().GetItems(&items, kDataBrowserItemAnyState, nullptr, false);
+  ASSERT_EQ(1u, items.size());
+  std::string const reason = dynamic_cast<MKRX_FileListItem*>(items[0])->Details();
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE("Required TIFF tag is either missing or invalid", reason);
+}
+
+TEST_F(MKRX_RegistryWindowTest, AFolderChosenDuringAScanIsRefusedAndTheProgressShows) {
+  SampleJob::WriteAll(m_Folder.string());
+  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  m_Window->DoTimer();  // starting or checking: both buttons off, the bar shown
+  EXPECT_FALSE(m_Window->GetRescanButton().IsControlEnabled());
+  EXPECT_FALSE(m_Window->GetOpenButton().IsControlEnabled());
+  EXPECT_TRUE(m_Window->GetProgressBar().IsControlVisible());
+  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));
+  StandIn_MPWaitForTasks();
+  EXPECT_EQ(MKRX_RescanData::kFinished, m_Window->GetRescanData().state.load());
+  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));  // only the timer leaves the end state
+  m_Window->DoTimer();
+  EXPECT_EQ(1u, Rows().size());
+  EXPECT_EQ(1, StandIn_CallCount("MPCreateTask"));
+}
+
+TEST_F(MKRX_RegistryWindowTest, ATaskThatCannotStartLeavesTheBrowserIdleAndSaysSo) {
+  WritePlate(m_Folder / "a.krx");
+  StandIn_FailNext("MPCreateTask", memFullErr);
+  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));
+  EXPECT_EQ(MKRX_RescanData::kIdle, m_Window->GetRescanData().state.load());
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ("The folder cannot be scanned.", StandIn_LastAlert().message);
+  m_Window->DoTimer();
+  EXPECT_TRUE(m_Window->GetRescanButton().IsControlEnabled());
+  Scan(m_Folder);  // the next choice scans
+  EXPECT_EQ(1u, Rows().size());
+}
+
+TEST_F(MKRX_RegistryWindowTest, ATickDuringTheReportFindsTheBrowserIdle) {
+  WriteNoPreviewFile(m_Folder / "broken.tif");
+  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  StandIn_MPWaitForTasks();
+  std::vector<std::int32_t> statesDuringAlert;
+  MKRX_WatchedScript script([&] {
+    statesDuringAlert.push_back(m_Window->GetRescanData().state.load());
+    m_Window->DoTimer();  // a tick while the alert is up
+  });
+  StandIn_SetInputSource(&script);
+  StandIn_SetUserAtDisplay(true);
+  m_Window->DoTimer();
+  StandIn_SetUserAtDisplay(false);
+  StandIn_SetInputSource(nullptr);
+  ASSERT_FALSE(statesDuringAlert.empty());
+  for (std::int32_t state : statesDuringAlert)
+    EXPECT_EQ(MKRX_RescanData::kIdle, state);
+  EXPECT_EQ(1, StandIn_AlertCount());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanStopsAndWaitsForItsTask) {
+  SampleJob::WriteAll(m_Folder.string());
+  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  m_Window.reset();
+  StandIn_MPWaitForTasks();
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  EXPECT_EQ(0, StandIn_AlertCount());
+}
+
+TEST_F(MKRX_RegistryWindowTest, ARescanReplacesTheRowsAndStartsFromTheRecentPlates) {
+  WritePlate(m_Folder / "k.krx", "First");
+  Scan(m_Folder);
+  ASSERT_EQ(1u, Rows().size());
+  fs::path const other = FilesFolder() / "other";
+  fs::create_directories(other);
+  WritePlate(other / "new.krx", "Second", 0, "Black", "2026:12:11 10:00:00");
+  WritePlate(other / "old.krx", "Second", 0, "Black", "2026:12:10 10:00:00");
+  Scan(other);
+  std::vector<MKRX_RegistryItem*> const jobs = Rows();
+  ASSERT_EQ(1u, jobs.size());
+  EXPECT_EQ("Second", Text(jobs[0], kMKRX_ItemColumn));
+  EXPECT_EQ(kIMPN_ButtonMixed, jobs[0]->GetSelectedState());  // the older copy is not ticked
+  EXPECT_TRUE(m_Window->GetOpenButton().IsControlEnabled());
+}
+
+TEST_F(MKRX_RegistryWindowTest, OpenMakesOneWindowPerSheetWithATickedPlate) {
+  SampleJob::WriteAll(m_Folder.string());
+  Scan(m_Folder);
+  ASSERT_EQ(1u, Rows().size());
+  m_Window->OnOpenButtonClicked(UCTL_ControlClickedMessage(0, 0));
+  EXPECT_EQ(2, MKRX_SheetWindowManager::GetWindowCountTotal());
+}
+
+// Rows
+
+class MKRX_RegistryRowsTest : public MKRX_RegistryWindowTest {
+protected:
+  ControlRef View() { return m_Window->GetBrowser().GetSysView(); }
+  std::vector<MKRX_RegistryItem*> Open(MKRX_RegistryItem* row) {
+    EXPECT_EQ(noErr, OpenDataBrowserContainer(View(), row->GetID()));
+    return Rows(row);
+  }
+  void ClickCheck(MKRX_RegistryItem* row) {
+    Rect bounds;
+    m_Window->GetBrowser().GetItemBounds(row, &bounds);
+    HIPoint const where = {static_cast<CGFloat>(bounds.left + 8),
+                           static_cast<CGFloat>((bounds.top + bounds.bottom) / 2)};
+    EXPECT_EQ(row->GetID(), StandIn_DataBrowserClick(View(), where, 0, 1));
+  }
+  SInt16 Check(MKRX_RegistryItem* row) {
+    StandIn_DataBrowserAskShownCells(View());
+    return StandIn_DataBrowserCellButtonValue(View(), row->GetID(), kMKRX_CheckColumn);
+  }
+  // The row's 'Info' cell drawn into a white 200 x 18 bitmap as the list draws it (y down);
+  // 0xRRGGBB per pixel.
+  std::vector<std::uint32_t> DrawInfo(MKRX_RegistryItem* row) {
+    std::vector<std::uint8_t> bytes(200 * 18 * 4, 0xFF);
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef context = CGBitmapContextCreate(bytes.data(), 200, 18, 8, 200 * 4, space,
+                                                 kCGImageAlphaPremultipliedLast);
+    CGColorSpaceRelease(space);
+    CGContextTranslateCTM(context, 0, 18);
+    CGContextScaleCTM(context, 1, -1);
+    EXPECT_EQ(noErr, row->CustomDrawItem(kMKRX_InfoColumn, 0, CGRectMake(0, 0, 200, 18), context));
+    CGContextRelease(context);
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i < bytes.size(); i += 4)
+      pixels.push_back(
+          static_cast<std::uint32_t>(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]));
+    return pixels;
+  }
+  static std::uint32_t Pixel(std::vector<std::uint32_t> const& pixels, int x, int y) {
+    return pixels[static_cast<std::size_t>(y * 200 + x)];
+  }
+  // The sample job scanned and opened down to its sheets.
+  std::vector<MKRX_RegistryItem*> SampleSheets() {
+    SampleJob::WriteAll(m_Folder.string());
+    Scan(m_Folder);
+    std::vector<MKRX_RegistryItem*> const signatures = Open(Rows().at(0));
+    return Open(signatures.at(0));
+  }
+};
+
+TEST_F(MKRX_RegistryRowsTest, TickingARowTicksItsSubtreeAndItsParentsFollow) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  ASSERT_EQ(2u, sheets.size());
+  MKRX_RegistryItem* const job = Rows()[0];
+  MKRX_RegistryItem* const signature = Rows(job)[0];
+  EXPECT_EQ(kThemeButtonOn, Check(job));
+  ClickCheck(sheets[1]);  // on: off
+  EXPECT_EQ(kThemeButtonOff, Check(sheets[1]));
+  EXPECT_EQ(kThemeButtonMixed, Check(signature));
+  EXPECT_EQ(kThemeButtonMixed, Check(job));
+  ClickCheck(job);  // mixed: on, all the way down
+  EXPECT_EQ(kThemeButtonOn, Check(job));
+  EXPECT_EQ(kThemeButtonOn, Check(sheets[1]));
+  ClickCheck(signature);  // on: off
+  EXPECT_EQ(kThemeButtonOff, Check(job));
+  EXPECT_EQ(kThemeButtonOff, Check(sheets[0]));
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  for (MKRX_RegistryItem* plate : Open(surfaces.at(0)))
+    EXPECT_EQ(kThemeButtonOff, Check(plate));
+}
+
+TEST_F(MKRX_RegistryRowsTest, RowsNameTheirLevelAndCountWhatIsBelow) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  MKRX_RegistryItem* const job = Rows()[0];
+  EXPECT_EQ(SampleJob::kTitle, Text(job, kMKRX_ItemColumn));
+  EXPECT_EQ("Signature 1", Text(Rows(job)[0], kMKRX_ItemColumn));
+  EXPECT_EQ("Sheet 1", Text(sheets[0], kMKRX_ItemColumn));
+  // The back surface is inserted first; the sort by 'Item' orders the two.
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  ASSERT_EQ(2u, surfaces.size());
+  std::set<std::string> names = {Text(surfaces[0], kMKRX_ItemColumn),
+                                 Text(surfaces[1], kMKRX_ItemColumn)};
+  EXPECT_EQ((std::set<std::string>{"Front Surface", "Back Surface"}), names);
+  std::vector<MKRX_RegistryItem*> const plates = Open(surfaces[0]);
+  ASSERT_EQ(5u, plates.size());
+  EXPECT_EQ(0u, Text(plates[0], kMKRX_ItemColumn).find("Sample_Sheet1_"));
+  EXPECT_EQ("150 dpi", Text(plates[0], kMKRX_ResolutionColumn));
+  EXPECT_EQ(5, plates[0]->GetType());
+}
+
+TEST_F(MKRX_RegistryRowsTest, CountWordsAreSingularForOneOnly) {
+  // NewCountText is what the 'Info' cells of job, signature and surface rows draw.
+  struct Case {
+    long count;
+    const char* text;
+  } const cases[] = {{0, "0 Sheets"}, {1, "1 Sheet"}, {2, "2 Sheets"}};
+  struct Probe : MKRX_RegistryItem {
+    using MKRX_RegistryItem::NewCountText;
+  };
+  for (Case const& c : cases) {
+    CFStringRef const text = Probe::NewCountText(c.count, CFSTR("CKRX_Web"), CFSTR("CKRX_Webs"));
+    EXPECT_EQ(c.text, MKRX_Text(text));
+    CFRelease(text);
+  }
+}
+
+TEST_F(MKRX_RegistryRowsTest, ASheetOfFrontPlatesOnlyHasOneSurfaceRow) {
+  WritePlate(m_Folder / "k.krx", "Job", 0);
+  Scan(m_Folder);
+  std::vector<MKRX_RegistryItem*> const sheets = Open(Open(Rows()[0]).at(0));
+  ASSERT_EQ(1u, sheets.size());
+  std::vector<MKRX_RegistryItem*> const surfaces = Open(sheets[0]);
+  ASSERT_EQ(1u, surfaces.size());
+  EXPECT_EQ("Front Surface", Text(surfaces[0], kMKRX_ItemColumn));
+}
+
+TEST_F(MKRX_RegistryRowsTest, ExpandingAgainAfterCollapsingGivesTheSameRowsOnce) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  MKRX_RegistryItem* const signature = Rows(Rows()[0])[0];
+  EXPECT_EQ(noErr, CloseDataBrowserContainer(View(), signature->GetID()));
+  EXPECT_TRUE(Rows(signature).empty());
+  EXPECT_EQ(2u, Open(signature).size());
+}
+
+TEST_F(MKRX_RegistryRowsTest, SortingByCheckAndItemFollowsTheJobModel) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  ClickCheck(sheets[0]);                                                // sheet 1 off, sheet 2 on
+  EXPECT_TRUE(sheets[1]->CompareToItem(sheets[0], kMKRX_CheckColumn));  // on before off
+  EXPECT_FALSE(sheets[0]->CompareToItem(sheets[1], kMKRX_CheckColumn));
+  EXPECT_TRUE(sheets[0]->CompareToItem(sheets[1], kMKRX_ItemColumn));  // sheet 1 before 2
+  EXPECT_FALSE(sheets[1]->CompareToItem(sheets[0], kMKRX_ItemColumn));
+}
+
+TEST_F(MKRX_RegistryRowsTest, DoubleClickingAJobWithNothingTickedOpensNoWindow) {
+  SampleJob::WriteAll(m_Folder.string());
+  Scan(m_Folder);
+  MKRX_RegistryItem* const job = Rows()[0];
+  ClickCheck(job);  // on: off
+  job->HandleNotification(kDataBrowserItemDoubleClicked, nullptr);
+  EXPECT_EQ(0, MKRX_SheetWindowManager::GetWindowCountTotal());
+  ClickCheck(job);
+  job->HandleNotification(kDataBrowserItemDoubleClicked, nullptr);
+  EXPECT_EQ(2, MKRX_SheetWindowManager::GetWindowCountTotal());
+}
+
+TEST_F(MKRX_RegistryRowsTest, TheSheetInfoShowsTheTickedPlatesSwatchesAfterTheIconSlots) {
+  std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
+  auto* sheet = dynamic_cast<MKRX_SheetItem*>(sheets[0]);
+  ASSERT_NE(nullptr, sheet);
+  std::vector<std::uint32_t> pixels = DrawInfo(sheet);
+  ASSERT_EQ(5u, sheet->FrontSwatches().size());
+  // Cyan: the first front swatch at x 45, in the upper row (y 8 up from the bottom).
+  RGBColor const cyan = sheet->FrontSwatches()[0].color;
+  std::uint32_t const expected =
+      static_cast<std::uint32_t>((cyan.red >> 8) << 16 | (cyan.green >> 8) << 8 | (cyan.blue >> 8));
+  EXPECT_EQ(expected, Pixel(pixels, 48, 6));
+  EXPECT_EQ(0xFFFFFFu, Pixel(pixels, 43, 6));  // the slot before stays empty
+  // The spot ink is unknown: an outlined square, white inside.
+  EXPECT_TRUE(sheet->FrontSwatches()[4].unknown);
+  EXPECT_EQ(0xFFFFFFu, Pixel(pixels, 45 + 4 * 8 + 3, 6));
+  EXPECT_NE(0xFFFFFFu, Pixel(pixels, 45 + 4 * 8, 6));
+  // Nothing ticked: no swatches.
+  ClickCheck(sheets[0]);
+  pixels = DrawInfo(sheet);
+  EXPECT_TRUE(sheet->FrontSwatches().empty());
+  for (int x = 45; x < 200; ++x)
+    for (int y = 0; y < 18; ++y)
+      ASSERT_EQ(0xFFFFFFu, Pixel(pixels, x, y)) << x << "," << y;
+}
+
+TEST_F(MKRX_RegistryRowsTest, AWorkStyleWithoutIconKeepsItsSlot) {
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+  file.job.workStyle = 5;
+  file.job.cmyk = std::array<std::uint16_t, 4>{0, 0, 0, 65535};
+  PreviewFixture::Write((m_Folder / "k.krx").string(), file);
+  Scan(m_Folder);
+  std::vector<MKRX_RegistryItem*> const sheets = Open(Open(Rows()[0]).at(0));
+  ASSERT_EQ(1u, sheets.size());
+  std::vector<std::uint32_t> const pixels = DrawInfo(sheets[0]);
+  for (int x = 0; x < 19; ++x)
+    EXPECT_EQ(0xFFFFFFu, Pixel(pixels, x, 9)) << x;  // no work-style icon
+  EXPECT_NE(0xFFFFFFu, Pixel(pixels, 48, 6));        // the swatch still starts at 45
+}
+
+// The list of invalid files
+
+TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListShowsTheNamesInIncreasingOrder) {
+  GFIL_FileSpecVector files;
+  std::vector<std::string> reasons;
+  for (const char* name : {"b.tif", "a.tif", "c.tif"}) {
+    WriteNoPreviewFile(m_Folder / name);
+    files.push_back(GFIL_FileSpecMacOS(RefOf(m_Folder / name)));
+    reasons.push_back(std::string("reason ") + name);
+  }
+  reasons.pop_back();  // rows stop where the reasons run out
+  MKRX_FileListWindow list;
+  CFStringRef title = nullptr;
+  CopyWindowTitleAsCFString(list.GetSysWindow(), &title);
+  EXPECT_EQ("Invalid Files", MKRX_Text(title));
+  if (title)
+    CFRelease(title);
+  list.SetFileDetails(files, reasons, CFSTR("2 files were ignored."));
+  std::vector<std::string> names;
+  for (UInt32 row = 1; auto* item = list.GetBrowser().FindItemForRow(row); ++row)
+    names.push_back(dynamic_cast<MKRX_FileListItem*>(item)->FileName());
+  EXPECT_EQ((std::vector<std::string>{"a.tif", "b.tif"}), names);
+  std::string const path = Utf8(list.GetPathText().ControlText());
+  EXPECT_EQ("scan:", path.substr(path.size() - 5));
+  EXPECT_EQ("2 files were ignored.", Utf8(list.GetMessageText().ControlText()));
+}
+
+TEST(MKRX_FileListItemTest, TheNameIsWhatFollowsTheLastColonOrTheWholePath) {
+  EXPECT_EQ("c.tif", MKRX_FileListItem("Disk:a:b:c.tif", "x").FileName());
+  EXPECT_EQ("plain", MKRX_FileListItem("plain", "x").FileName());
+  EXPECT_EQ("", MKRX_FileListItem("Disk:folder:", "x").FileName());
+}
+
+}  // namespace
