@@ -154,10 +154,12 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
   std::set<std::string> windows;
   for (PPXA::NibCheckRow const& row : PPXA::ProgramNibTable())
     windows.insert(std::string(row.nib) + "/" + row.window);
-  EXPECT_EQ((std::set<std::string>{
-                "MKRX_Localized/Measurement Palette", "MKRX_Resources/Navigation Palette",
-                "MKRX_Resources/Separation Palette", "MKRX_Resources/SheetWindow"}),
-            windows);
+  EXPECT_EQ(
+      (std::set<std::string>{"MKRX_Localized/Measurement Palette",
+                             "MKRX_Localized/Preferences Dialog", "MKRX_Localized/Progress Window",
+                             "MKRX_Resources/About Dialog", "MKRX_Resources/Navigation Palette",
+                             "MKRX_Resources/Separation Palette", "MKRX_Resources/SheetWindow"}),
+      windows);
 }
 
 }  // namespace
