@@ -81,8 +81,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
-    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) &&
-        !late)
+    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
     SendCommand(GetApplicationEventTarget(), kPreferences, 0);
     probe.stage = 1;
@@ -105,8 +104,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         if (!Drawn(*seen.match.shot, ViewOf(window, control)))
           seen.blank.push_back(control);
     if (index == 0)
-      probe.overSheet = shown.size() > 1 && shown.front() == window &&
-                        !MKRX_ShownSheetWindows().empty();
+      probe.overSheet =
+          shown.size() > 1 && shown.front() == window && !MKRX_ShownSheetWindows().empty();
     if (probe.stage < 3) {
       // The next tab, as a click on it chooses it.
       SetControl32BitValue(ViewOf(window, "TabV"), probe.stage + 1);
@@ -138,8 +137,9 @@ TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) 
   for (int i = 0; i < 3; ++i) {
     PaneSeen const& seen = probe.panes[i];
     EXPECT_TRUE(seen.shown) << kPanes[i].name;
-    EXPECT_TRUE(seen.blank.empty()) << kPanes[i].name << ": " << seen.blank.size()
-                                    << " blank, first " << (seen.blank.empty() ? "" : seen.blank[0]);
+    EXPECT_TRUE(seen.blank.empty())
+        << kPanes[i].name << ": " << seen.blank.size() << " blank, first "
+        << (seen.blank.empty() ? "" : seen.blank[0]);
     EXPECT_GT(seen.match.compared, 10000) << kPanes[i].name;
     EXPECT_EQ(0, seen.match.mismatches)
         << kPanes[i].name << ": first at " << seen.match.firstMismatch;
