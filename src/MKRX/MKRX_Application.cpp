@@ -64,8 +64,8 @@ struct ApplicationCommand {
   bool ready;
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, false}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, true},
-    {kOpen, false},  {kPreferences, false}, {kQuit, true}};
+    {kAbout, true}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, true},
+    {kOpen, false}, {kPreferences, true},  {kQuit, true}};
 
 struct IconResource {
   const char* name;
@@ -218,8 +218,8 @@ void MKRX_Application::InstallEventHandlers() {
 }
 
 void MKRX_Application::ShowSplashScreen() {
-  // The splash window runs its own course; nothing keeps a pointer to it.
-  iMKRX_PlaceholderWindow::KeepSelfOwned(new MKRX_SplashWindow());
+  // The splash window runs its own course and deletes itself.
+  new MKRX_SplashWindow();
 }
 
 OSStatus MKRX_Application::RegisterHelpBook() {
@@ -392,8 +392,10 @@ void MKRX_Application::ShowAddFilesDialog() {
 }
 
 void MKRX_Application::ShowPreferencesDialog() {
-  auto* dialog = new MKRX_PreferencesDialog();
-  iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
+  // One dialog at a time: a second request brings the open one forward.
+  MKRX_PreferencesDialog* dialog = MKRX_PreferencesDialog::OpenDialog();
+  if (dialog == nullptr)
+    dialog = new MKRX_PreferencesDialog();  // owns itself; closing it deletes it
   dialog->Show();
   dialog->Select();
 }

@@ -54,6 +54,7 @@ typedef unsigned long ItemCount;
 typedef unsigned long ByteCount;
 typedef UInt32 OptionBits;
 typedef SInt32 Fixed;
+typedef SInt32 Fract;
 // Reference constants are pointer-sized, so an object's address fits in one.
 typedef std::intptr_t SRefCon;
 typedef std::uintptr_t URefCon;

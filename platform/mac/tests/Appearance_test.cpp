@@ -3,6 +3,7 @@
 #include "StandInToolboxTest.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -190,6 +191,63 @@ TEST_F(AppearanceTest, PlacardsFillTheirRectangleWithAnEdge) {
   SetPort(nullptr);
   EXPECT_EQ(paramErr, DrawThemePlacard(&bounds, kThemeStateActive));
   DisposeWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// Wrapped text: measured as drawn, and drawn into a box of a CoreGraphics context in the style's
+// colour, nothing beside the box.
+TEST_F(AppearanceTest, WrappedTextIsMeasuredAndDrawnLineByLine) {
+  CFStringRef text = CFStringCreateWithCString(
+      nullptr, "one two three four five six seven eight nine ten\r\rend", kCFStringEncodingUTF8);
+  Point oneLine = {0, 0};
+  ASSERT_EQ(noErr, GetThemeTextDimensions(text, kThemeSmallSystemFont, kThemeStateActive, false,
+                                          &oneLine, nullptr));
+  Point wrapped = {0, 80};
+  ASSERT_EQ(noErr, GetThemeTextDimensions(text, kThemeSmallSystemFont, kThemeStateActive, true,
+                                          &wrapped, nullptr));
+  EXPECT_LE(wrapped.h, 80);
+  EXPECT_GE(wrapped.v, 5 * oneLine.v);  // several lines, an empty one and "end"
+  Point emphasised = {0, 0};
+  EXPECT_EQ(noErr, GetThemeTextDimensions(text, kThemeEmphasizedSystemFont, kThemeStateActive,
+                                          false, &emphasised, nullptr));
+
+  const int width = 100, height = wrapped.v + 20;
+  std::vector<UInt8> pixels(4 * width * height, 0);
+  CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+  CGContextRef context = CGBitmapContextCreate(pixels.data(), width, height, 8, 4 * width, space,
+                                               kCGImageAlphaPremultipliedLast);
+  CGColorSpaceRelease(space);
+  ATSUStyle style = nullptr;
+  ASSERT_EQ(noErr, ATSUCreateStyle(&style));
+  const Fixed size = 11 << 16;
+  const RGBColor red = {0xFFFF, 0, 0};
+  ATSUAttributeTag tags[] = {kATSUSizeTag, kATSUColorTag};
+  ByteCount sizes[] = {sizeof size, sizeof red};
+  ATSUAttributeValuePtr values[] = {const_cast<Fixed*>(&size), const_cast<RGBColor*>(&red)};
+  ASSERT_EQ(noErr, ATSUSetAttributes(style, 2, tags, sizes, values));
+  Rect box = {0, 0, wrapped.v, 80};
+  TXNTextBoxOptionsData noContext = {0, 0, 0, 0, nullptr};
+  EXPECT_EQ(paramErr, TXNDrawCFStringTextBox(text, &box, style, &noContext));
+  TXNTextBoxOptionsData options = {kTXNUseCGContextRefMask, 0, 0, 0, context};
+  EXPECT_EQ(noErr, TXNDrawCFStringTextBox(text, &box, style, &options));
+  long inside = 0, outside = 0, notRed = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const UInt8* p = &pixels[4 * (y * width + x)];
+      if (p[3] == 0)
+        continue;
+      (x < 80 ? inside : outside) += 1;
+      notRed += p[1] > p[0] || p[2] > p[0];
+    }
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(0, outside);
+  EXPECT_EQ(0, notRed);
+  ATSUDisposeStyle(style);
+  CGContextRelease(context);
+  CFRelease(text);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "MKRX/MKRX_NavigationWindow.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_PreferencesDialog.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
@@ -34,8 +35,10 @@
 
 namespace {
 
-constexpr OSType kSystemVersionSelector = 0x73797376;  // 'sysv'
-constexpr MenuCommand kQuitCommand = 0x71756974;       // 'quit'
+constexpr OSType kSystemVersionSelector = 0x73797376;    // 'sysv'
+constexpr MenuCommand kQuitCommand = 0x71756974;         // 'quit'
+constexpr MenuCommand kAboutCommand = 0x61626F75;        // 'abou'
+constexpr MenuCommand kPreferencesCommand = 0x70726566;  // 'pref'
 
 using MKRX_ApplicationTest = MKRX_Fixture;
 
@@ -217,9 +220,10 @@ TEST_F(MKRX_ApplicationTest, TheSplashPreferenceDecidesTheSplashWindow) {
                              kCFPreferencesCurrentApplication);
     MKRX_Application application;
     application.Initialize();
-    EXPECT_EQ(shown ? 1 : 0, iMKRX_PlaceholderLog::Count("MKRX_SplashWindow::MKRX_SplashWindow"));
+    EXPECT_EQ(shown, MKRX_SplashWindow::Current() != nullptr);
     // Start-up goes on to its end either way.
     EXPECT_TRUE(StartUpWentToItsEnd());
+    delete MKRX_SplashWindow::Current();
   }
 }
 
@@ -331,6 +335,32 @@ TEST_F(MKRX_CommandsTest, AboutWithOptionShowsTheDialogAndHidesTheWindow) {
   EXPECT_FALSE(m_Application->GetAboutDialog()->IsVisible());
 }
 
+TEST_F(MKRX_CommandsTest, ASecondPreferencesCommandBringsTheOpenDialogForward) {
+  MKRX_PaletteManager::RevealPalettes();
+  MKRX_PaletteManager::ShowNavigationPalette();
+  m_Application->ShowPreferencesDialog();
+  MKRX_PreferencesDialog* const dialog = MKRX_PreferencesDialog::OpenDialog();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_TRUE(dialog->IsVisible());
+  EXPECT_FALSE(MKRX_PaletteManager::NavigationPaletteVisible());  // dialogs hide the palettes
+  // While the dialog is in front only closing is offered.
+  EXPECT_FALSE(MenuCommandEnabled(kPreferencesCommand));
+  EXPECT_FALSE(MenuCommandEnabled(kQuitCommand));
+
+  Rect const bounds = {100, 100, 300, 400};
+  WindowRef other = nullptr;
+  ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, 0, &bounds, &other));
+  ShowWindow(other);
+  SelectWindow(other);
+  m_Application->ShowPreferencesDialog();
+  EXPECT_EQ(dialog, MKRX_PreferencesDialog::OpenDialog());  // the same one, in front again
+  EXPECT_EQ(dialog->GetSysWindow(), FrontWindow());
+  dialog->Close();
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(nullptr, MKRX_PreferencesDialog::OpenDialog());
+  DisposeWindow(other);
+}
+
 TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   StandIn_NavReset();
   StandIn_NavScriptCancel();
@@ -362,12 +392,11 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
 }
 
 TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
-  for (MenuCommand command : {0x61626F75u, 0x436C7245u, 0x49537672u, 0x6F70656Eu,
-                              0x70726566u})  // 'abou' 'ClrE' 'ISvr' 'open' 'pref'
+  for (MenuCommand command : {0x436C7245u, 0x49537672u, 0x6F70656Eu})  // 'ClrE' 'ISvr' 'open'
     EXPECT_FALSE(MenuCommandEnabled(command)) << command;
-  EXPECT_TRUE(MenuCommandEnabled(0x534A4272u));  // 'SJBr'
-  EXPECT_TRUE(MenuCommandEnabled(kQuitCommand));
-  EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());  // opening a menu opens nothing
+  for (MenuCommand command : {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x534A4272u})
+    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'SJBr' last
+  EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());     // opening a menu opens nothing
 }
 
 TEST_F(MKRX_CommandsTest, TheQuitEventAndTheQuitItemSaveThePalettesAndEndTheLoop) {

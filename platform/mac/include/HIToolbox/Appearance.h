@@ -1,8 +1,11 @@
 // Appearance Manager of the Mac stand-in: theme fonts, theme text (truncation, dimensions,
 // drawing in a box), fixed theme colours, and the current theme as a collection.
 //
-// Theme fonts 0 (system, 13 pt), 1 (small system, 11 pt) and 3 (views, 12 pt) are all the
-// "Lucida Grande" family of the font table, plain; other ids are paramErr. Text is measured and
+// Theme fonts 0 (system, 13 pt), 1 (small system, 11 pt), 3 (views, 12 pt) and 4 (emphasised
+// system, 13 pt) are all the "Lucida Grande" family of the font table, plain; other ids are
+// paramErr. Dimensions wrapped to a width (ioBounds->h on the way in) are those of the text
+// broken into lines at spaces and line breaks: the widest line by the lines' count times the
+// line height. Text is measured and
 // drawn with that font at that size: the width is the text's advance, the height the font's
 // ascent plus descent (each rounded up), the baseline minus the descent. Truncation cuts the text
 // at the end or in the middle and puts in an ellipsis (U+2026) until it fits.
@@ -33,7 +36,8 @@ typedef UInt8 Style;
 enum : ThemeFontID {
   kThemeSystemFont = 0,
   kThemeSmallSystemFont = 1,
-  kThemeViewsFont = 3
+  kThemeViewsFont = 3,
+  kThemeEmphasizedSystemFont = 4
 };
 enum : ThemeDrawState {
   kThemeStateInactive = 0,

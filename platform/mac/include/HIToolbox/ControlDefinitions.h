@@ -56,7 +56,9 @@ enum : ControlBevelButtonBehavior {
   kControlBehaviorSticky = 0x0200
 };
 constexpr ResType kControlBevelButtonContentTag = 0x636f6e74;  // 'cont'
-constexpr ResType kControlIconContentTag = 0x636f6e74;         // 'cont'
+// A nib's icon view takes its content as control data (a ControlButtonContentInfo) and draws an
+// IconRef content centred, at most 32 square; the caller keeps the IconRef alive meanwhile.
+constexpr ResType kControlIconContentTag = 0x636f6e74;  // 'cont'
 
 // The window may be null (a view for a toolbar item or another view); the bounds are the frame.
 OSStatus CreateBevelButtonControl(WindowRef window, const Rect* boundsRect, CFStringRef title,

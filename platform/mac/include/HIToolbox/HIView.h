@@ -91,7 +91,8 @@ OSStatus HIViewCreateOffscreenImage(HIViewRef inView, OptionBits inOptions, HIRe
 
 // A click on a part without the mouse: the part is highlighted and unhighlighted, then the view
 // gets kEventControlHit with the part and the modifiers (whose standard handling sends the
-// control's command); outPartClicked (may be null) receives the part.
+// control's command and lets the hit go on to the superviews and the window); outPartClicked (may
+// be null) receives the part.
 typedef ControlPartCode HIViewPartCode;
 OSStatus HIViewSimulateClick(HIViewRef inView, HIViewPartCode inPartToClick, UInt32 inModifiers,
                              ControlPartCode* outPartClicked);

@@ -33,6 +33,13 @@ enum : UInt32 {
   kTXNReadWrite = 0,
   kTXNReadOnly = 1
 };
+enum : UInt32 {
+  kTXNFlushDefault = 0,
+  kTXNFlushLeft = 1,
+  kTXNFlushRight = 2,
+  kTXNCenter = 4,
+  kTXNFullJust = 8
+};
 constexpr OSStatus kTXNInvalidRunIndex = -22009;
 constexpr OSStatus kTXNUnsupportedControlTag = -22018;
 
@@ -77,6 +84,30 @@ OSStatus TXNGetTXNObjectControls(TXNObject iTXNObject, ItemCount iControlCount,
 // Unicode text (kTXNUnicodeTextData) replacing the range.
 OSStatus TXNSetData(TXNObject iTXNObject, TXNDataType iDataType, const void* iDataPtr,
                     ByteCount iDataSize, TXNOffset iStartOffset, TXNOffset iEndOffset);
+
+// Drawing a string into a box without a text object. The stand-in draws only into a CoreGraphics
+// context (kTXNUseCGContextRefMask with the context in options; paramErr otherwise), whose y must
+// run down from the box's top (a flipped bitmap context, say): the text is broken into lines as
+// wrapped theme text is (HIToolbox/Appearance.h), start-aligned, in the style's size (kATSUSizeTag,
+// 12 pt without one) and colour (kATSUColorTag, black without one), each line one line height
+// below the last; lines below the box are left out. The box is not updated.
+typedef UInt32 TXNTextBoxOptions;
+enum : TXNTextBoxOptions {
+  kTXNSetFlushnessMask = 1u << 0,
+  kTXNSetJustificationMask = 1u << 1,
+  kTXNUseCGContextRefMask = 1u << 7,
+  kTXNDontWrapTextMask = 1u << 9
+};
+struct TXNTextBoxOptionsData {
+  TXNTextBoxOptions optionTags;
+  Fract flushness;
+  Fract justification;
+  Fixed rotation;
+  void* options;
+};
+struct OpaqueATSUStyle;
+OSStatus TXNDrawCFStringTextBox(CFStringRef iText, Rect* ioBox, OpaqueATSUStyle* iStyle,
+                                const TXNTextBoxOptionsData* iOptions);
 
 // Test hooks: focus, the text (the caller releases it) and the font size set for a range last
 // covering an offset (0 when none).

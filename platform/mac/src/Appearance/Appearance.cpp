@@ -8,6 +8,7 @@
 #include "../Files/iStandInFiles.h"
 #include "../Fonts/iStandInFonts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -21,6 +22,7 @@ StandIn_ThemeTextRecord g_LastText{"", Rect{0, 0, 0, 0}, RGBColor{0, 0, 0}, 0};
 SInt16 SizeOf(ThemeFontID font) {
   switch (font) {
     case kThemeSystemFont:
+    case kThemeEmphasizedSystemFont:
       return 13;
     case kThemeSmallSystemFont:
       return 11;
@@ -192,14 +194,27 @@ OSStatus TruncateThemeText(CFMutableStringRef inString, ThemeFontID inFontID, Th
   return noErr;
 }
 
-OSStatus GetThemeTextDimensions(CFStringRef inString, ThemeFontID inFontID, ThemeDrawState, Boolean,
-                                Point* ioBounds, SInt16* outBaseline) {
+OSStatus GetThemeTextDimensions(CFStringRef inString, ThemeFontID inFontID, ThemeDrawState,
+                                Boolean inWrapToWidth, Point* ioBounds, SInt16* outBaseline) {
   if (OSStatus err = EnterCall("GetThemeTextDimensions"))
     return err;
   if (inString == nullptr || ioBounds == nullptr || SizeOf(inFontID) == 0)
     return paramErr;
   const standin_fonts::TextMetrics m =
       standin_fonts::Measure(Face(), SizeOf(inFontID), Utf8(inString->Units()));
+  if (inWrapToWidth && ioBounds->h > 0) {
+    const std::vector<std::u16string> lines =
+        standin_theme::WrapLines(inString->Units(), SizeOf(inFontID), ioBounds->h);
+    double widest = 0;
+    for (const std::u16string& line : lines)
+      widest = std::max(widest, standin_theme::TextWidth(line, SizeOf(inFontID)));
+    ioBounds->h = static_cast<short>(std::ceil(widest));
+    ioBounds->v = static_cast<short>(static_cast<double>(lines.size()) *
+                                     standin_theme::LineHeight(SizeOf(inFontID)));
+    if (outBaseline)
+      *outBaseline = static_cast<SInt16>(-std::ceil(m.descent));
+    return noErr;
+  }
   ioBounds->h = static_cast<short>(std::ceil(m.advance));
   ioBounds->v = static_cast<short>(std::ceil(m.ascent) + std::ceil(m.descent));
   if (outBaseline)

@@ -130,14 +130,13 @@ void Text(CGContextRef context, const std::u16string& text, const CGRect& box, d
   standin_cg::ShowTextIn(context, std::round(x), baseline, utf8, Face(), size, true);
 }
 
-void WrappedText(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
-                 UInt32 rgb, CGFloat lineHeight) {
+std::vector<std::u16string> WrapLines(const std::u16string& text, double size, CGFloat width) {
   std::vector<std::u16string> lines;
   std::u16string line;
   std::u16string word;
   auto endWord = [&] {
     const std::u16string longer = line.empty() ? word : line + u" " + word;
-    if (!line.empty() && TextWidth(longer, size) > box.size.width) {
+    if (!line.empty() && TextWidth(longer, size) > width) {
       lines.push_back(line);
       line = word;
     } else {
@@ -158,6 +157,17 @@ void WrappedText(CGContextRef context, const std::u16string& text, const CGRect&
   }
   endWord();
   lines.push_back(line);
+  return lines;
+}
+
+CGFloat LineHeight(double size) {
+  const standin_fonts::TextMetrics m = standin_fonts::Measure(Face(), size, "Xg");
+  return static_cast<CGFloat>(std::ceil(m.ascent) + std::ceil(m.descent));
+}
+
+void WrappedText(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
+                 UInt32 rgb, CGFloat lineHeight) {
+  const std::vector<std::u16string> lines = WrapLines(text, size, box.size.width);
   CGFloat top = CGRectGetMinY(box);
   for (const std::u16string& shown : lines) {
     if (top + lineHeight > CGRectGetMaxY(box) + 0.5)

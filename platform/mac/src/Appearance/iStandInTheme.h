@@ -9,6 +9,7 @@
 #include <MacTypes.h>
 
 #include <string>
+#include <vector>
 
 namespace standin_theme {
 
@@ -84,8 +85,14 @@ double TextWidth(const std::u16string& text, double size);
 void Text(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
           UInt32 rgb, Align align = Align::kLeft);
 
-// Draws the text from the box's top in lines of the given height, broken at spaces and line
-// breaks to fit the box's width; lines below the box are left out.
+// The text broken into lines at spaces and line breaks (each "\r" or "\n" ends a line) so that
+// each fits the width where it can.
+std::vector<std::u16string> WrapLines(const std::u16string& text, double size, CGFloat width);
+// The height of one line of text at that size: ascent and descent, each rounded up.
+CGFloat LineHeight(double size);
+
+// Draws the text from the box's top in lines of the given height, broken as WrapLines breaks it;
+// lines below the box are left out.
 void WrappedText(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
                  UInt32 rgb, CGFloat lineHeight);
 

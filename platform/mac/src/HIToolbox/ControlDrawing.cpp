@@ -5,6 +5,8 @@
 #include "iStandInToolbox.h"
 
 #include <CoreFoundation/CFBundle.h>
+#include <HIToolbox/ControlDefinitions.h>
+#include <HIServices/Icons.h>
 #include <CoreGraphics/CGDataProvider.h>
 #include <CoreGraphics/CGImage.h>
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -301,6 +304,17 @@ void DrawIcon(StandIn_ViewImpl& view, CGContextRef context) {
   const CGFloat side = std::min<CGFloat>({32, bounds.size.width, bounds.size.height});
   const CGRect square = CGRectMake(std::floor((bounds.size.width - side) / 2),
                                    std::floor((bounds.size.height - side) / 2), side, side);
+  auto content = view.m_Data.find(kControlIconContentTag);
+  if (content != view.m_Data.end() && content->second.size() == sizeof(ControlButtonContentInfo)) {
+    ControlButtonContentInfo info{};
+    std::memcpy(&info, content->second.data(), sizeof info);
+    if (info.contentType == kControlContentIconRef && info.u.iconRef != nullptr) {
+      PlotIconRefInContext(context, &square, kAlignNone,
+                           state.enabled ? kTransformNone : kTransformDisabled, nullptr, 0,
+                           info.u.iconRef);
+      return;
+    }
+  }
   Fill(context, square, !state.enabled ? kFrameDisabled : state.pressed ? 0x555555 : kFrame);
 }
 

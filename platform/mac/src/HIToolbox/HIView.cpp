@@ -63,6 +63,7 @@ OSStatus SendCommandFrom(StandIn_ViewImpl* view) {
 bool TakesDataTag(const StandIn_ViewImpl& view, ResType tag) {
   static const std::map<std::string, std::set<ResType>> known{
       {"progress", {0x696e6465}},  // 'inde'
+      {"icon", {0x636f6e74}},      // 'cont'
       {"statictext", {kControlStaticTextCFStringTag}},
   };
   if (view.m_Kind == "userpane" || !NibKinds().count(view.m_Kind))
@@ -274,7 +275,9 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
     case kEventControlHit:
       if (m_Command != 0)
         SendCommandFrom(this);
-      return noErr;
+      // The hit goes on to the superviews and the window, whose handlers learn of clicks on
+      // their controls.
+      return eventNotHandledErr;
     case kEventControlGetPartRegion:
       return standin_tb::StandardPartRegion(this, event);
     case kEventControlSetFocusPart:

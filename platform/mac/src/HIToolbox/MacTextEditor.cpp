@@ -1,6 +1,9 @@
 // The text engine of the Mac stand-in (see HIToolbox/MacTextEditor.h).
 #include "iStandInRedraw.h"
+#include "../Appearance/iStandInTheme.h"
 #include "iStandInToolbox.h"
+
+#include <ATS/ATSUnicode.h>
 
 #include <algorithm>
 
@@ -133,4 +136,30 @@ UInt32 StandIn_TXNFontSizeAt(TXNObject object, TXNOffset offset) {
     if (offset >= run->start && offset < run->end)
       return run->size;
   return 0;
+}
+
+OSStatus TXNDrawCFStringTextBox(CFStringRef iText, Rect* ioBox, OpaqueATSUStyle* iStyle,
+                                const TXNTextBoxOptionsData* iOptions) {
+  if (OSStatus err = standin_tb::EnterCall("TXNDrawCFStringTextBox"))
+    return err;
+  if (iText == nullptr || ioBox == nullptr || iOptions == nullptr ||
+      (iOptions->optionTags & kTXNUseCGContextRefMask) == 0 || iOptions->options == nullptr)
+    return paramErr;
+  auto context = static_cast<CGContextRef>(iOptions->options);
+  Fixed size = 12 << 16;
+  RGBColor colour = {0, 0, 0};
+  if (iStyle != nullptr) {
+    ATSUGetAttribute(iStyle, kATSUSizeTag, sizeof size, &size, nullptr);
+    ATSUGetAttribute(iStyle, kATSUColorTag, sizeof colour, &colour, nullptr);
+  }
+  const double points = size / 65536.0;
+  const UInt32 rgb = static_cast<UInt32>(colour.red >> 8) << 16 |
+                     static_cast<UInt32>(colour.green >> 8) << 8 | (colour.blue >> 8);
+  const Rect& box = *ioBox;
+  CGFloat const width =
+      (iOptions->optionTags & kTXNDontWrapTextMask) ? 32767 : box.right - box.left;
+  const CGRect area = CGRectMake(box.left, box.top, width, box.bottom - box.top);
+  standin_theme::WrappedText(context, standin_tb::Units(iText), area, points, rgb,
+                             standin_theme::LineHeight(points));
+  return noErr;
 }

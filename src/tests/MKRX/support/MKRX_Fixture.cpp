@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_ColorProfileCheck.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
+#include "MKRX/MKRX_SplashWindow.h"
 #include "MKRX/iMKRX_PlaceholderLog.h"
 #include "SampleJob.h"
 
@@ -69,6 +70,8 @@ void MKRX_Fixture::SetUp() {
 }
 
 void MKRX_Fixture::TearDown() {
+  // A start-up's splash whose five seconds did not pass in the test.
+  delete MKRX_SplashWindow::Current();
   MKRX_SheetWindowManager::CloseAll();
   StandIn_RunUntilIdle();
   StandIn_ScriptClear();

@@ -1,0 +1,149 @@
+// The Mac program on an X display of its own (run under tools/screen-run) with the sample job
+// open: the Preferences dialog over a sheet window, one screenshot for each of its three panes.
+// The display shows what the screen model composes, and every control of the pane shown is drawn
+// (none is a blank patch). Cancel closes the dialog and Ctrl+Q ends the program.
+#include "MKRX_ScreenTest.h"
+
+#include "MKRX/MKRX_PreferencesDialog.h"
+
+#include <set>
+
+namespace {
+
+constexpr UInt32 kPreferences = 0x70726566;  // 'pref'
+constexpr UInt32 kTab = 0x54616256;          // 'TabV'
+constexpr UInt32 kCancel = 0x6E6F7421;       // 'not!'
+
+struct Pane {
+  const char* name;
+  std::vector<const char*> controls;
+};
+
+// In the order of the tabs.
+const Pane kPanes[] = {
+    {"ShtP", {"PSSw", "BESw", "PESw", "TSSw", "ShwC", "UISw", "GdSw"}},
+    {"NavP", {"FrSw", "FrOp", "FgSw", "FgOp", "Prvw", "ZToF", "RtUp"}},
+    {"MesP", {"LnrU", "LnrP", "AngP", "SmpT"}},
+};
+
+struct PaneSeen {
+  bool shown = false;
+  std::vector<std::string> blank;  // controls whose patch on the screen has one colour only
+  MKRX_ScreenMatch match;
+};
+
+struct Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  EventTime stageStart = 0;
+  int stage = 0;  // 0 opening the job, 1..3 the panes, 4 closing, 5 done
+  MKRX_SettleWatch watch;
+  bool overSheet = false;
+  PaneSeen panes[3];
+};
+
+HIViewRef ViewOf(WindowRef window, const char* signature) {
+  OSType code = 0;
+  for (int i = 0; i < 4; ++i)
+    code = (code << 8) | static_cast<unsigned char>(signature[i]);
+  HIViewRef view = nullptr;
+  HIViewFindByID(HIViewGetRoot(window), ControlID{code, 0}, &view);
+  return view;
+}
+
+void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommandExtended command = {};
+  command.attributes = attributes;
+  command.commandID = id;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  SendEventToEventTarget(event, target);
+  ReleaseEvent(event);
+}
+
+// Whether the control's patch of the screenshot holds more than one colour.
+bool Drawn(const MKRX_Screenshot& shot, HIViewRef view) {
+  HIRect frame = CGRectMake(0, 0, 0, 0);
+  HIViewGetFrame(view, &frame);
+  const HIPoint origin = MKRX_ScreenPointOfView(view, CGPointMake(0, 0));
+  std::set<UInt32> colours;
+  for (int y = 0; y < frame.size.height; ++y)
+    for (int x = 0; x < frame.size.width; ++x)
+      colours.insert(shot.Pixel(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y));
+  return colours.size() > 1;
+}
+
+void ProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  MKRX_PreferencesDialog* dialog = MKRX_PreferencesDialog::OpenDialog();
+  if (probe.stage == 0) {
+    const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+    // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
+    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
+      return;
+    SendCommand(GetApplicationEventTarget(), kPreferences, 0);
+    probe.stage = 1;
+    probe.stageStart = GetCurrentEventTime();
+    return;
+  }
+  if (probe.stage <= 3) {
+    std::vector<WindowRef> shown = MKRX_ShownWindows();
+    if (dialog == nullptr || !(probe.watch.Settled(shown) || late))
+      return;
+    const int index = probe.stage - 1;
+    PaneSeen& seen = probe.panes[index];
+    WindowRef const window = dialog->GetSysWindow();
+    seen.shown = HIViewIsVisible(ViewOf(window, kPanes[index].name));
+    static const char* const kNames[] = {"mac-preferences-sheet-view", "mac-preferences-navigation",
+                                         "mac-preferences-measurement"};
+    seen.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, kNames[index]);
+    if (seen.match.shot)
+      for (const char* control : kPanes[index].controls)
+        if (!Drawn(*seen.match.shot, ViewOf(window, control)))
+          seen.blank.push_back(control);
+    if (index == 0)
+      probe.overSheet =
+          shown.size() > 1 && shown.front() == window && !MKRX_ShownSheetWindows().empty();
+    if (probe.stage < 3) {
+      // The next tab, as a click on it chooses it.
+      SetControl32BitValue(ViewOf(window, "TabV"), probe.stage + 1);
+      SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+    } else {
+      SendCommand(GetWindowEventTarget(window), kCancel, 0);
+    }
+    ++probe.stage;
+    probe.stageStart = GetCurrentEventTime();
+    return;
+  }
+  if (dialog != nullptr && !late)
+    return;
+  RemoveEventLoopTimer(timer);
+  probe.stage = 5;
+  MKRX_PressQuit(probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) {
+  Probe probe;
+  probe.presenter = &Presenter();
+  probe.driver = Driver();
+  probe.stageStart = GetCurrentEventTime();
+
+  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+
+  EXPECT_EQ(5, probe.stage);
+  EXPECT_TRUE(probe.overSheet);
+  for (int i = 0; i < 3; ++i) {
+    PaneSeen const& seen = probe.panes[i];
+    EXPECT_TRUE(seen.shown) << kPanes[i].name;
+    EXPECT_TRUE(seen.blank.empty())
+        << kPanes[i].name << ": " << seen.blank.size() << " blank, first "
+        << (seen.blank.empty() ? "" : seen.blank[0]);
+    EXPECT_GT(seen.match.compared, 10000) << kPanes[i].name;
+    EXPECT_EQ(0, seen.match.mismatches)
+        << kPanes[i].name << ": first at " << seen.match.firstMismatch;
+  }
+}
+
+}  // namespace
