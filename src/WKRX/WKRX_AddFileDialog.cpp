@@ -116,12 +116,15 @@ void WKRX_AddFilePage::Refresh() {
 }
 
 WKRX_AddFileDialog::WKRX_AddFileDialog(UINT titleId, UINT startPage, HWND frame)
-    : CPropertySheetImpl(Text(titleId).c_str(), startPage, frame),
+    : CPropertySheetImpl(static_cast<LPCTSTR>(nullptr), startPage, frame),
+      m_Title(Text(titleId)),
       m_FrontTitle(Text(kTextFrontSurface)),
       m_BackTitle(Text(kTextBackSurface)),
       m_Front(m_FrontTitle.c_str()),
       m_Back(m_BackTitle.c_str()),
       m_Frame(frame) {
+  // The sheet reads its caption when it is created: the text must outlive the constructor.
+  m_psh.pszCaption = m_Title.c_str();
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
   AddPage(m_Front);
   AddPage(m_Back);

@@ -94,6 +94,7 @@ private:
   LRESULT OnPageInitialized(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnPageApplied(UINT, WPARAM, LPARAM, BOOL&);
 
+  std::wstring m_Title;
   std::wstring m_FrontTitle;
   std::wstring m_BackTitle;
   WKRX_AddFilePage m_Front;

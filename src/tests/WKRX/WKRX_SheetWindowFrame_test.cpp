@@ -527,19 +527,29 @@ TEST_F(WKRXSheetFrame, SheetCommandsReachTheViewAndThePalettes) {
   EXPECT_EQ(Enabled(m_Frame, WKRX_Cmd::kClearGuides), view.AnyGuideLinesPresent());
 }
 
-// Closes the first modal dialog that comes up over the frame and keeps its title.
+// Closes the first modal dialog that comes up on this thread and keeps its title.
 std::wstring g_DialogTitle;
-void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  const HWND dialog = GetActiveWindow();
+BOOL CALLBACK FindTheDialog(HWND window, LPARAM found) {
   wchar_t className[16] = {};
-  GetClassNameW(dialog, className, 16);
-  if (dialog == nullptr || std::wstring(className) != L"#32770")
+  GetClassNameW(window, className, 16);
+  // The modal one: visible, enabled, owned, and with its caption set by now.
+  if (std::wstring(className) != L"#32770" || !IsWindowVisible(window) ||
+      !IsWindowEnabled(window) || GetWindow(window, GW_OWNER) == nullptr ||
+      (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) != 0)
+    return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTheDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr)
     return;
   KillTimer(nullptr, timer);
   wchar_t title[128] = {};
   GetWindowTextW(dialog, title, 128);
   g_DialogTitle = title;
-  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
