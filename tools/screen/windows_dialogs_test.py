@@ -89,17 +89,18 @@ def main():
 
 
 def run(args, folder, front, back):
-    window("^Halvoren KRX", 90, args.shots, "frame")
-    # The splash goes after its five seconds.
+    # The empty frame, once the splash has gone after its five seconds.
+    window("^Halvoren Orvendal$", 90, args.shots, "empty frame")
     time.sleep(6)
-    window("^Halvoren KRX", 10, args.shots, "frame")
+    window("^Halvoren Orvendal$", 10, args.shots, "empty frame")
 
     # Open: the front page first (the list has the focus; Add... is the next control).
     keys("ctrl+o")
     window("^Open Separation Files$", 30, args.shots, "add-files dialog")
     keys("Tab", "space")
     choose_files(folder, front, args.shots)
-    keys("ctrl+Tab", "Tab", "space")
+    # The back page: the focus is on the page's tab, the list comes next, then Add....
+    keys("ctrl+Tab", "Tab", "Tab", "space")
     choose_files(folder, back, args.shots)
     screen.write_png(os.path.join(args.shots, "windows-add-files.png"), screen.grab())
     keys("Return")
