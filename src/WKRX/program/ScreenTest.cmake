@@ -83,8 +83,7 @@ add_test(
   NAME Screen.WindowsJobBrowserOpensTheNewerPlates
   COMMAND
     ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
-    ${PROJECT_SOURCE_DIR}/tools/screen/windows_job_browser_test.py --exe
-    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_browser_folder> --shots
-    ${CMAKE_BINARY_DIR}/screenshots)
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_job_browser_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_browser_folder> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsJobBrowserOpensTheNewerPlates PROPERTIES TIMEOUT 300 LABELS
                                                                             Screen)
