@@ -49,23 +49,22 @@ function(proj_module name)
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
-    # Each case is a test of its own, so that CTest spreads them over the cores; a crashed or
-    # hung case must not stall the whole run. Discovery runs the executable, under wine for the
-    # windows flavour, so it waits for the test run that has a wine prefix. Under wine a case times
-    # out sooner, and the windows test preset runs a case that timed out or failed up to twice
-    # more: the cases share one wine desktop (its pointer and foreground window) while they run
-    # side by side. A parameterised case is named by its index, not by the bytes of its parameter.
+    # On the host each case is a test of its own, so that CTest spreads them over the cores; a
+    # crashed or hung case must not stall the whole run. A parameterised case is named by its
+    # index, not by the bytes of its parameter. Under wine a process start costs more than most
+    # cases, so there each test suite is one test (see proj_add_suite_tests); the windows test
+    # preset runs a suite that timed out or failed up to twice more: the suites share one wine
+    # desktop (its pointer and foreground window) while they run side by side.
     if(PROJ_WINDOWS)
-      set(case_timeout 120)
+      proj_add_suite_tests(${name}_tests "${tsrcs}" ${name})
     else()
-      set(case_timeout 600)
+      gtest_discover_tests(
+        ${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
+        DISCOVERY_TIMEOUT 200
+        PROPERTIES TIMEOUT 600 LABELS ${name})
     endif()
-    gtest_discover_tests(
-      ${name}_tests
-      DISCOVERY_MODE PRE_TEST
-      NO_PRETTY_VALUES
-      DISCOVERY_TIMEOUT 200
-      PROPERTIES TIMEOUT ${case_timeout} LABELS ${name})
   endif()
 
   if(PROJ_BENCHMARKS)
@@ -129,4 +128,24 @@ function(proj_check_module_includes name files deps)
   if(unused)
     message(FATAL_ERROR "${name} names ${unused} in DEPS but never includes it")
   endif()
+endfunction()
+
+# Under wine, one CTest test per GoogleTest suite of the executable target, found in its sources:
+# a wine process start costs more than most cases do. Parameterised and typed suites run under
+# their instantiations' prefixes.
+function(proj_add_suite_tests target sources label)
+  set(suites)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[A-Z_]+\\( *([A-Za-z0-9_]+).*" "\\1" suite "${line}")
+      list(APPEND suites ${suite})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES suites)
+  foreach(suite ${suites})
+    add_test(NAME ${label}.${suite}
+             COMMAND ${target} --gtest_filter=${suite}.*:${suite}/*.*:*/${suite}.*:*/${suite}/*.*)
+    set_tests_properties(${label}.${suite} PROPERTIES TIMEOUT 600 LABELS ${label})
+  endforeach()
 endfunction()
