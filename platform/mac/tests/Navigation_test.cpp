@@ -1,3 +1,4 @@
+#include "NavReplyPaths.h"
 #include "StandInToolboxTest.h"
 
 #include <HIToolbox/Navigation.h>
@@ -40,17 +41,7 @@ void ClientEvents(NavEventCallbackMessage message, NavCBRecPtr record, void* dat
     AEDisposeDesc(&location);
   } else if (message == kNavCBUserAction) {
     client.actions.push_back(NavDialogGetUserAction(dialog));
-    NavReplyRecord reply;
-    if (NavDialogGetReply(dialog, &reply) == noErr) {
-      long count = 0;
-      AECountItems(&reply.selection, &count);
-      for (long i = 1; i <= count; ++i) {
-        FSRef item;
-        AEGetNthPtr(&reply.selection, i, typeFSRef, nullptr, nullptr, &item, sizeof item, nullptr);
-        client.replied.push_back(PathOf(item));
-      }
-      NavDisposeReply(&reply);
-    }
+    client.replied = NavReplyPaths(dialog);
   } else if (message == kNavCBTerminate) {
     NavDialogDispose(dialog);
   }

@@ -1,6 +1,7 @@
 // With a user at a display, what the script answers otherwise waits for the user's input: alerts
 // and Navigation dialogs show as windows, drags follow the mouse. Scripted answers still come
 // first, and everything shown goes again.
+#include "NavReplyPaths.h"
 #include "StandInRoutingTest.h"
 
 #include <HIToolbox/Drag.h>
@@ -100,19 +101,8 @@ void NavEvents(NavEventCallbackMessage message, NavCBRecPtr record, void* data) 
   NavClient& client = *static_cast<NavClient*>(data);
   if (message == kNavCBUserAction) {
     client.actions.push_back(NavDialogGetUserAction(record->context));
-    NavReplyRecord reply;
-    if (NavDialogGetReply(record->context, &reply) == noErr) {
-      long count = 0;
-      AECountItems(&reply.selection, &count);
-      for (long i = 1; i <= count; ++i) {
-        FSRef item;
-        AEGetNthPtr(&reply.selection, i, typeFSRef, nullptr, nullptr, &item, sizeof item, nullptr);
-        char path[4096] = {};
-        FSRefMakePath(&item, reinterpret_cast<UInt8*>(path), sizeof path);
-        client.replied.push_back(std::filesystem::canonical(path).string());
-      }
-      NavDisposeReply(&reply);
-    }
+    for (const std::string& path : NavReplyPaths(record->context))
+      client.replied.push_back(std::filesystem::canonical(path).string());
   } else if (message == kNavCBTerminate) {
     NavDialogDispose(record->context);
   }

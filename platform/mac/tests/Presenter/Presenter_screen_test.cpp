@@ -1,6 +1,8 @@
 // The presenter on an X display of its own (run under tools/screen-run): XTest's mouse and keys
 // reach the stand-in's handlers as a Mac user's would, menus open and choose from the menu bar
 // strip, and the display shows what the screen model composes.
+#include "../NavReplyPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <CoreFoundation/CFString.h>
@@ -470,19 +472,7 @@ void NavEvents(NavEventCallbackMessage message, NavCBRecPtr record, void* data) 
   NavClient& client = *static_cast<NavClient*>(data);
   if (message == kNavCBUserAction) {
     client.actions.push_back(NavDialogGetUserAction(record->context));
-    NavReplyRecord reply;
-    if (NavDialogGetReply(record->context, &reply) == noErr) {
-      long count = 0;
-      AECountItems(&reply.selection, &count);
-      for (long i = 1; i <= count; ++i) {
-        FSRef item;
-        AEGetNthPtr(&reply.selection, i, typeFSRef, nullptr, nullptr, &item, sizeof item, nullptr);
-        char path[4096] = {};
-        FSRefMakePath(&item, reinterpret_cast<UInt8*>(path), sizeof path);
-        client.replied.push_back(path);
-      }
-      NavDisposeReply(&reply);
-    }
+    client.replied = NavReplyPaths(record->context);
   } else if (message == kNavCBTerminate) {
     NavDialogDispose(record->context);
   }
