@@ -1,6 +1,8 @@
 """Pixels of the screen tests: screenshots of the X display (through xwd), the art's PNG files,
 and finding a picture on the screen; the windows on the display and the tests' way of failing.
 Python 3 standard library only."""
+import argparse
+import contextlib
 import os
 import re
 import shutil
@@ -10,9 +12,11 @@ import sys
 import time
 import zlib
 
-# The Windows program's tests: wine, and the folder the sample job is written to.
+# The Windows program's tests: wine, the folder the sample job is written to, and the key that
+# holds the program's preferences.
 WINE = shutil.which("wine64") or shutil.which("wine")
 SAMPLES = r"C:\samples"
+KEY = r"HKCU\Software\Nolt\Orvendal System"
 
 
 def fail(message, shot=None, shots=None):
@@ -313,3 +317,45 @@ def wait_for(what, timeout, interval=0.25):
         if found is not None or time.monotonic() > end:
             return found
         time.sleep(interval)
+
+
+def arguments(shots, *extra):
+    """The script's arguments: --exe, --writer, --shots and the extra ones, all required. The
+    shots folder is made, and the named screenshots of an earlier run are removed from it."""
+    parser = argparse.ArgumentParser()
+    for name in ("--exe", "--writer") + extra + ("--shots",):
+        parser.add_argument(name, required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+    for old in shots:
+        if os.path.exists(os.path.join(args.shots, old)):
+            os.remove(os.path.join(args.shots, old))
+    return args
+
+
+def write_files(writer, folder, accept):
+    """Runs the preview-file writer (under wine) into folder and gives the paths it wrote; the
+    test fails when it fails or when accept(paths) is false."""
+    written = subprocess.run([WINE, writer, folder], stdout=subprocess.PIPE)
+    paths = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
+    if written.returncode != 0 or not accept(paths):
+        fail("the files were not written to %s: %r" % (folder, paths))
+    return paths
+
+
+def set_preference(name, kind, data):
+    """Stores one of the Windows program's preferences before it starts."""
+    subprocess.run([WINE, "reg", "add", KEY, "/v", name, "/t", kind, "/d", data, "/f"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
+@contextlib.contextmanager
+def running(exe, files=()):
+    """The Windows program started on files under wine, killed on the way out if still running."""
+    program = subprocess.Popen([WINE, exe] + list(files), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        yield program
+    finally:
+        if program.poll() is None:
+            program.kill()

@@ -11,7 +11,6 @@ Blacks) to the empty frame, whose view shows paper where only the older Cyan ink
 to --shots as windows-job-browser.png (the tree) and windows-job-browser-open.png (the frame).
 
   windows_job_browser_test.py --exe HalvorenKRX.exe --writer write_browser_folder.exe --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
@@ -20,10 +19,9 @@ import time
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
-from screen import WINE, fail, visible_window_ids as windows, geometry  # noqa: E402
+from screen import fail, visible_window_ids as windows, geometry  # noqa: E402
 
 FOLDER = r"C:\browser"
-KEY = r"HKCU\Software\Nolt\Orvendal System"
 PAPER = (255, 255, 255)
 SHOTS = ("failure.png", "windows-job-browser.png", "windows-job-browser-open.png")
 
@@ -51,32 +49,12 @@ def cyan(p):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in SHOTS:
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
-
-    written = subprocess.run([WINE, args.writer, FOLDER], stdout=subprocess.PIPE)
-    job = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    if written.returncode != 0 or len(job) != 4:
-        fail("the folder was not written: %r" % job)
-
+    args = screen.arguments(SHOTS)
+    screen.write_files(args.writer, FOLDER, lambda job: len(job) == 4)
     # The chooser starts at the remembered folder.
-    subprocess.run([WINE, "reg", "add", KEY, "/v", "WKRX_PreviousFolderPath", "/t", "REG_SZ",
-                    "/d", FOLDER, "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
-    program = subprocess.Popen([WINE, args.exe], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    screen.set_preference("WKRX_PreviousFolderPath", "REG_SZ", FOLDER)
+    with screen.running(args.exe):
         run(args)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args):

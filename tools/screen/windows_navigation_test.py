@@ -7,7 +7,6 @@ change and the palette's frame stands where it was dropped. The screenshots go t
 windows-navigation.png (before) and windows-navigation-moved.png (after).
 
   windows_navigation_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
@@ -16,7 +15,7 @@ import time
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
-from screen import SAMPLES, WINE, fail, geometry, visible_window_ids as visible  # noqa: E402
+from screen import SAMPLES, fail, geometry, visible_window_ids as visible  # noqa: E402
 
 # The default frame colour: yellow, fully covering.
 FRAME = (255, 255, 0)
@@ -54,29 +53,12 @@ def view_pixels(shot, palette):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in ("failure.png", "windows-navigation.png", "windows-navigation-moved.png"):
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
-
-    written = subprocess.run([WINE, args.writer, SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    sheet = [path for path in samples if "_Sheet1_" in path]
-    if written.returncode != 0 or not sheet:
-        fail("the sample job was not written: %r" % samples)
-
-    program = subprocess.Popen([WINE, args.exe] + sheet, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    args = screen.arguments(("failure.png", "windows-navigation.png",
+                             "windows-navigation-moved.png"))
+    samples = screen.write_files(args.writer, SAMPLES,
+                                 lambda paths: any("_Sheet1_" in path for path in paths))
+    with screen.running(args.exe, [path for path in samples if "_Sheet1_" in path]):
         run(args)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args):

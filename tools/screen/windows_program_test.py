@@ -7,7 +7,6 @@ frames go to --shots.
 
   windows_program_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --art DIR
                           --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
@@ -24,10 +23,8 @@ WORKSPACE = (128, 128, 128)
 
 def visible_windows(name_pattern):
     """(id, name) of the visible top-level windows whose names match the pattern."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name_pattern],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     windows = []
-    for window in found.stdout.decode().split():
+    for window in screen.visible_window_ids(name_pattern):
         name = subprocess.run(["xdotool", "getwindowname", window], stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace")
         windows.append((window, name.strip()))
@@ -35,30 +32,11 @@ def visible_windows(name_pattern):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--art", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in ("failure.png", "windows-splash.png", "windows-frames.png"):
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
+    args = screen.arguments(("failure.png", "windows-splash.png", "windows-frames.png"), "--art")
     width, height = screen_size()
-
-    written = subprocess.run([WINE, args.writer, SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    if written.returncode != 0 or len(samples) != 20:
-        fail("the sample job was not written: %r" % samples)
-
-    program = subprocess.Popen([WINE, args.exe], stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(paths) == 20)
+    with screen.running(args.exe) as program:
         run(args, program, samples, width, height)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args, program, samples, width, height):

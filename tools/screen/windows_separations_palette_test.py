@@ -8,7 +8,6 @@ windows-separations.png (before the click) and windows-separations-hidden.png (a
 
   windows_separations_palette_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe
                                       --art ART_DIR --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
@@ -17,9 +16,8 @@ import time
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
-from screen import SAMPLES, WINE, fail, visible_window_ids as windows, geometry  # noqa: E402
+from screen import SAMPLES, fail, visible_window_ids as windows, geometry  # noqa: E402
 
-KEY = r"HKCU\Software\Nolt\Orvendal System"
 PAPER = (255, 255, 255)  # the default surface colour
 ROW = 24  # a separation row of the palette
 # From the middle of a row's ink swatch to the middle of its check box.
@@ -57,6 +55,12 @@ def cyan_probe(shot, frame, palette):
     return found[len(found) // 2] if found else None
 
 
+def front_cyan_and_black(paths):
+    """The sample job's Cyan and Black plates of sheet 1's front."""
+    return [path for path in paths
+            if "_Sheet1_Front_" in path and path.endswith(("_Cyan.krx", "_Black.krx"))]
+
+
 def swatch_middle(shot, palette, test):
     """The middle of the topmost block of pixels that pass test in the palette's left margin,
     where the rows' ink swatches stand (the ink-type pictures further right have Cyan in them)."""
@@ -73,35 +77,14 @@ def swatch_middle(shot, palette, test):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--art", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in SHOTS:
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
-
-    written = subprocess.run([WINE, args.writer, SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    plates = [path for path in samples
-              if "_Sheet1_Front_" in path and path.endswith(("_Cyan.krx", "_Black.krx"))]
-    if written.returncode != 0 or len(plates) != 2:
-        fail("the sample job was not written: %r" % samples)
+    args = screen.arguments(SHOTS, "--art")
+    samples = screen.write_files(args.writer, SAMPLES,
+                                 lambda paths: len(front_cyan_and_black(paths)) == 2)
+    plates = front_cyan_and_black(samples)
     # The whole sheet in the window: both pages' discs in view.
-    subprocess.run([WINE, "reg", "add", KEY, "/v", "WKRX_ZoomToFitWindowOnOpen", "/t", "REG_BINARY",
-                    "/d", "01", "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
-
-    program = subprocess.Popen([WINE, args.exe] + plates, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    screen.set_preference("WKRX_ZoomToFitWindowOnOpen", "REG_BINARY", "01")
+    with screen.running(args.exe, plates):
         run(args)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args):

@@ -8,19 +8,16 @@ goes to --shots as windows-sheet.png.
 
   windows_sheet_view_test.py --exe HalvorenKRX.exe --reference WKRX_SheetViewReference.exe
                              --writer write_sample_job.exe --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
 from screen import SAMPLES, WINE, fail, screen_size  # noqa: E402
 
-KEY = r"HKCU\Software\Nolt\Orvendal System"
 RULER_INK = (0x11, 0x11, 0x11)
 RULER = 20
 
@@ -42,26 +39,13 @@ def sheet_windows():
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--reference", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in ("failure.png", "windows-sheet.png", "windows-sheet-reference.png"):
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
+    args = screen.arguments(("failure.png", "windows-sheet.png", "windows-sheet-reference.png"),
+                            "--reference")
     width, height = screen_size()
-
-    written = subprocess.run([WINE, args.writer, SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
+    samples = screen.write_files(args.writer, SAMPLES,
+                                 lambda paths: any("_Sheet1_" in path for path in paths))
     sheet = [path for path in samples if "_Sheet1_" in path]
-    if written.returncode != 0 or not sheet:
-        fail("the sample job was not written: %r" % samples)
-    subprocess.run([WINE, "reg", "add", KEY, "/v", "WKRX_ZoomToFitWindowOnOpen", "/t", "REG_BINARY",
-                    "/d", "01", "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
+    screen.set_preference("WKRX_ZoomToFitWindowOnOpen", "REG_BINARY", "01")
 
     # The frame the program opens: the work area (the whole screen here) less five pixels.
     area = [5, 5, width - 5, height - 5]
@@ -78,13 +62,8 @@ def main():
         screen.write_png(os.path.join(args.shots, "windows-sheet-reference.png"), reference)
     print("reference: %s" % " ".join(facts))
 
-    program = subprocess.Popen([WINE, args.exe] + sheet, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    with screen.running(args.exe, sheet):
         run(args, reference, corner)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args, reference, corner):

@@ -9,7 +9,6 @@ windows-sheet-window.png.
 
   windows_sheet_window_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --art ART_DIR
                                --shots DIR"""
-import argparse
 import os
 import subprocess
 import sys
@@ -19,41 +18,20 @@ sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
 from screen import SAMPLES, WINE, fail, visible_window_ids as windows, geometry  # noqa: E402
-from windows_separations_palette_test import (KEY, PAPER, SWATCH_TO_CHECK_BOX, cyan,  # noqa: E402
-                                              cyan_probe, swatch_middle)
+from windows_separations_palette_test import (PAPER, SWATCH_TO_CHECK_BOX, cyan,  # noqa: E402
+                                              cyan_probe, front_cyan_and_black, swatch_middle)
 
 SHOTS = ("failure.png", "windows-sheet-window.png")
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--writer", required=True)
-    parser.add_argument("--art", required=True)
-    parser.add_argument("--shots", required=True)
-    args = parser.parse_args()
-    os.makedirs(args.shots, exist_ok=True)
-    for old in SHOTS:
-        if os.path.exists(os.path.join(args.shots, old)):
-            os.remove(os.path.join(args.shots, old))
-
-    written = subprocess.run([WINE, args.writer, SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    plates = [path for path in samples
-              if "_Sheet1_Front_" in path and path.endswith(("_Cyan.krx", "_Black.krx"))]
-    if written.returncode != 0 or len(plates) != 2:
-        fail("the sample job was not written: %r" % samples)
-    subprocess.run([WINE, "reg", "add", KEY, "/v", "WKRX_ZoomToFitWindowOnOpen", "/t", "REG_BINARY",
-                    "/d", "01", "/f"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                   check=True)
-
-    program = subprocess.Popen([WINE, args.exe] + plates, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    try:
+    args = screen.arguments(SHOTS, "--art")
+    samples = screen.write_files(args.writer, SAMPLES,
+                                 lambda paths: len(front_cyan_and_black(paths)) == 2)
+    plates = front_cyan_and_black(samples)
+    screen.set_preference("WKRX_ZoomToFitWindowOnOpen", "REG_BINARY", "01")
+    with screen.running(args.exe, plates) as program:
         run(args, program)
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def run(args, program):
@@ -122,7 +100,7 @@ def run(args, program):
         fail("the program did not end on Ctrl+Q", screen.grab(), args.shots)
     if code != 0:
         fail("the program ended with %d" % code)
-    query = subprocess.run([WINE, "reg", "query", KEY, "/v", "WKRX_PageEdgeColor"],
+    query = subprocess.run([WINE, "reg", "query", screen.KEY, "/v", "WKRX_PageEdgeColor"],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode()
     if "FF0000" not in query.replace(" ", "").upper():
         fail("WKRX_PageEdgeColor reads %r" % query)
