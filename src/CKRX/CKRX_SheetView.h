@@ -176,6 +176,10 @@ protected:
   // Image size at a level as displayed: width and length exchanged at 90 and 270 degrees.
   long DisplayedWidth(IMPN_ZoomLevel level) const;
   long DisplayedHeight(IMPN_ZoomLevel level) const;
+  // Sets a tool's cursor through the platform's cursor manager (its static Set...Cursor calls).
+  // Zooming shows the limit at the last level in its direction; guide cursors turn with the view.
+  template <class CursorManager>
+  void ShowToolCursor(long tool, bool zoomingOut) const;
 
 private:
   CKRX_SheetView(CKRX_SheetView const&) = delete;
@@ -207,3 +211,48 @@ private:
 
   TickSource m_TickSource;
 };
+
+template <class CursorManager>
+void CKRX_SheetView::ShowToolCursor(long tool, bool zoomingOut) const {
+  const bool sideways = m_Rotation == 90 || m_Rotation == 270;
+  switch (tool) {
+    case kIMPN_ToolPan:
+      CursorManager::SetOpenHandCursor();
+      break;
+    case kIMPN_ToolMeasure:
+      CursorManager::SetCrossCursor();
+      break;
+    case kIMPN_ToolZoom:
+      if (zoomingOut ? m_ZoomLevel == kIMPN_ZoomLevel1to512 : m_ZoomLevel == kIMPN_ZoomLevel8to1)
+        CursorManager::SetZoomLimitCursor();
+      else if (zoomingOut)
+        CursorManager::SetZoomOutCursor();
+      else
+        CursorManager::SetZoomInCursor();
+      break;
+    case kIMPN_ToolDensitometerNoFrame:
+    case kIMPN_ToolDensitometer:
+      CursorManager::SetEyedropperCursor();
+      break;
+    case kIMPN_ToolHorizontalGuide:
+    case kIMPN_ToolVerticalGuide:
+      if ((tool == kIMPN_ToolHorizontalGuide) != sideways)
+        CursorManager::SetShiftGuideHorzCursor();
+      else
+        CursorManager::SetShiftGuideVertCursor();
+      break;
+    case kIMPN_ToolFrameTop:
+    case kIMPN_ToolFrameBottom:
+      CursorManager::SetResizeUpDownCursor();
+      break;
+    case kIMPN_ToolFrameLeft:
+    case kIMPN_ToolFrameRight:
+      CursorManager::SetResizeLeftRightCursor();
+      break;
+    case kIMPN_ToolFrameInside:
+      CursorManager::SetMoveCursor();
+      break;
+    default:
+      break;
+  }
+}

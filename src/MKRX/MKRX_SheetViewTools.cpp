@@ -210,52 +210,7 @@ bool MKRX_SheetView::IsSpaceBarDown() {
 }
 
 void MKRX_SheetView::SetCursor(IMPN_ToolMode mode, UInt32 modifiers) {
-  bool const sideways = SameAxisSwap(m_Rotation);
-  switch (mode) {
-    case kIMPN_ToolPan:
-      MKRX_CursorManager::SetOpenHandCursor();
-      break;
-    case kIMPN_ToolMeasure:
-      MKRX_CursorManager::SetCrossCursor();
-      break;
-    case kIMPN_ToolZoom:
-      if (modifiers & shiftKey) {
-        if (m_ZoomLevel < kIMPN_ZoomLevelCount - 1)
-          MKRX_CursorManager::SetZoomOutCursor();
-        else
-          MKRX_CursorManager::SetZoomLimitCursor();
-      } else if (m_ZoomLevel > 0) {
-        MKRX_CursorManager::SetZoomInCursor();
-      } else {
-        MKRX_CursorManager::SetZoomLimitCursor();
-      }
-      break;
-    case kIMPN_ToolDensitometerNoFrame:
-    case kIMPN_ToolDensitometer:
-      MKRX_CursorManager::SetEyedropperCursor();
-      break;
-    case kIMPN_ToolHorizontalGuide:
-      sideways ? MKRX_CursorManager::SetShiftGuideVertCursor()
-               : MKRX_CursorManager::SetShiftGuideHorzCursor();
-      break;
-    case kIMPN_ToolVerticalGuide:
-      sideways ? MKRX_CursorManager::SetShiftGuideHorzCursor()
-               : MKRX_CursorManager::SetShiftGuideVertCursor();
-      break;
-    case kIMPN_ToolFrameTop:
-    case kIMPN_ToolFrameBottom:
-      MKRX_CursorManager::SetResizeUpDownCursor();
-      break;
-    case kIMPN_ToolFrameLeft:
-    case kIMPN_ToolFrameRight:
-      MKRX_CursorManager::SetResizeLeftRightCursor();
-      break;
-    case kIMPN_ToolFrameInside:
-      MKRX_CursorManager::SetMoveCursor();
-      break;
-    default:
-      break;
-  }
+  ShowToolCursor<MKRX_CursorManager>(mode, (modifiers & shiftKey) != 0);
 }
 
 IMPN_PointT<double> MKRX_SheetView::UnitLengthsAt(CGPoint viewPoint) {

@@ -95,55 +95,7 @@ long WKRX_SheetView::ChooseTool(POINT client) {
 }
 
 void WKRX_SheetView::SetToolCursor(long tool) {
-  const bool sideways = m_Rotation == 90 || m_Rotation == 270;
-  switch (tool) {
-    case kIMPN_ToolPan:
-      WKRX_CursorManager::SetOpenHandCursor();
-      break;
-    case kIMPN_ToolMeasure:
-      WKRX_CursorManager::SetCrossCursor();
-      break;
-    case kIMPN_ToolZoom:
-      if (KeyDown(VK_SHIFT) ? m_ZoomLevel < kIMPN_ZoomLevel1to512
-                            : m_ZoomLevel > kIMPN_ZoomLevel8to1) {
-        if (KeyDown(VK_SHIFT))
-          WKRX_CursorManager::SetZoomOutCursor();
-        else
-          WKRX_CursorManager::SetZoomInCursor();
-      } else {
-        WKRX_CursorManager::SetZoomLimitCursor();
-      }
-      break;
-    case kIMPN_ToolDensitometerNoFrame:
-    case kIMPN_ToolDensitometer:
-      WKRX_CursorManager::SetEyedropperCursor();
-      break;
-    case kIMPN_ToolHorizontalGuide:
-      if (sideways)
-        WKRX_CursorManager::SetShiftGuideVertCursor();
-      else
-        WKRX_CursorManager::SetShiftGuideHorzCursor();
-      break;
-    case kIMPN_ToolVerticalGuide:
-      if (sideways)
-        WKRX_CursorManager::SetShiftGuideHorzCursor();
-      else
-        WKRX_CursorManager::SetShiftGuideVertCursor();
-      break;
-    case kIMPN_ToolFrameTop:
-    case kIMPN_ToolFrameBottom:
-      WKRX_CursorManager::SetResizeUpDownCursor();
-      break;
-    case kIMPN_ToolFrameLeft:
-    case kIMPN_ToolFrameRight:
-      WKRX_CursorManager::SetResizeLeftRightCursor();
-      break;
-    case kIMPN_ToolFrameInside:
-      WKRX_CursorManager::SetMoveCursor();
-      break;
-    default:
-      break;
-  }
+  ShowToolCursor<WKRX_CursorManager>(tool, KeyDown(VK_SHIFT));
 }
 
 LRESULT WKRX_SheetView::OnSetCursor(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
