@@ -73,6 +73,17 @@ void WritePlate(fs::path const& path, std::string const& title = "Job", std::uin
   PreviewFixture::Write(path.string(), file);
 }
 
+// A job of two sheetwise sheets, front and back, each surface in Cyan and Black: small plates, so
+// that the scans stay quick in the sanitisers' builds too.
+constexpr int kSmallJobFiles = 8;
+void WriteSmallJob(fs::path const& folder) {
+  for (std::uint16_t surface = 0; surface < 4; ++surface) {
+    for (std::string const ink : {"Cyan", "Black"})
+      WritePlate(folder / ("Small_" + std::to_string(surface) + "_" + ink + ".krx"), "Small",
+                 surface, ink);
+  }
+}
+
 // A TIFF file the reader opens but that is no preview file.
 void WriteNoPreviewFile(fs::path const& path) {
   PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
@@ -126,7 +137,7 @@ protected:
 };
 
 TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheInvalidOnes) {
-  SampleJob::WriteAll(m_Folder.string());
+  WriteSmallJob(m_Folder);
   WriteNoPreviewFile(m_Folder / "broken.tif");
   WritePlate(m_Folder / "hidden.krx");
   SetFinderInfo(m_Folder / "hidden.krx", 0, 0, kInvisibleFlag);
@@ -139,8 +150,10 @@ TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheIn
   StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
   Scan(m_Folder);
 
-  // 20 sample plates, "typed" and "broken.tif".
-  EXPECT_EQ("Looked at 22 of 22 files…", ProgressText());
+  // The small job's plates, "typed" and "broken.tif".
+  EXPECT_EQ("Looked at " + std::to_string(kSmallJobFiles + 2) + " of " +
+                std::to_string(kSmallJobFiles + 2) + " files…",
+            ProgressText());
   EXPECT_EQ(100, m_Window->GetProgressBar().ControlValue());
   ASSERT_EQ(1, StandIn_AlertCount());
   StandIn_AlertRecord const alert = StandIn_LastAlert();
@@ -160,7 +173,7 @@ TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheIn
   EXPECT_EQ("broken.tif", item->FileName());
   EXPECT_EQ("Required TIFF tag is either missing or invalid", item->Details());
 
-  // Two jobs: the sample job and the one of "typed"; the first row is selected.
+  // Two jobs: the small job and the one of "typed"; the first row is selected.
   std::vector<MKRX_RegistryItem*> const jobs = Rows();
   ASSERT_EQ(2u, jobs.size());
   EXPECT_EQ(jobs[0], m_Window->GetBrowser().GetCurrentSelection());
@@ -217,7 +230,7 @@ TEST_F(MKRX_RegistryWindowTest, AFileThatCannotBeReadIsRejectedWithTheReadersRea
 }
 
 TEST_F(MKRX_RegistryWindowTest, AFolderChosenDuringAScanIsRefusedAndTheProgressShows) {
-  SampleJob::WriteAll(m_Folder.string());
+  WriteSmallJob(m_Folder);
   ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
   m_Window->DoTimer();  // starting or checking: both buttons off, the bar shown
   EXPECT_FALSE(m_Window->GetRescanButton().IsControlEnabled());
@@ -267,7 +280,7 @@ TEST_F(MKRX_RegistryWindowTest, ATickDuringTheReportFindsTheBrowserIdle) {
 }
 
 TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanStopsAndWaitsForItsTask) {
-  SampleJob::WriteAll(m_Folder.string());
+  WriteSmallJob(m_Folder);
   ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
   m_Window.reset();
   StandIn_MPWaitForTasks();
@@ -292,7 +305,7 @@ TEST_F(MKRX_RegistryWindowTest, ARescanReplacesTheRowsAndStartsFromTheRecentPlat
 }
 
 TEST_F(MKRX_RegistryWindowTest, OpenMakesOneWindowPerSheetWithATickedPlate) {
-  SampleJob::WriteAll(m_Folder.string());
+  WriteSmallJob(m_Folder);
   Scan(m_Folder);
   ASSERT_EQ(1u, Rows().size());
   m_Window->OnOpenButtonClicked(UCTL_ControlClickedMessage(0, 0));
