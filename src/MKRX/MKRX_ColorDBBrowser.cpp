@@ -57,9 +57,10 @@ void MKRX_ColorDBBrowser::EditSelectedRecipe() {
   // Confirming the colour the row already has changes nothing.
   if (picked.red == current.red && picked.green == current.green && picked.blue == current.blue)
     return;
-  row->SetColor(picked);
+  // Kept before the row redraws, which may fail.
   m_Edits.Recolor(row->GetName(), MKRX_Utils::RGBToRGB8Color(picked));
   m_ListChanged = true;
+  row->SetColor(picked);
   // The list's contents changed: its value is the changed flag.
   ControlID id = {0, 0};
   GetControlID(GetSysView(), &id);
@@ -72,8 +73,11 @@ void MKRX_ColorDBBrowser::RemoveSelectedRecipes() {
     return;
   m_ListChanged = true;
   for (MKRX_ColorDBItem* row : selected) {
-    m_Edits.Delete(row->GetName(), row->GetRecipeKind());
-    RemoveItem(row);  // the row deletes itself
+    std::string const name = row->GetName();
+    std::uint32_t const kind = row->GetRecipeKind();
+    // A removed row deletes itself; one the list keeps stays in the database too.
+    if (RemoveItem(row) == noErr)
+      m_Edits.Delete(name, kind);
   }
 }
 

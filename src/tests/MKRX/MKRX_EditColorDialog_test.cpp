@@ -9,6 +9,7 @@
 #include "MKRX/MKRX_EditColorDialog.h"
 #include "MKRX/MKRX_Utils.h"
 
+#include <CoreServices/Files.h>
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
@@ -283,6 +284,20 @@ TEST_F(MKRX_EditColorDialogTest, DeletingEveryRowAndOKLeaveAnEmptyDatabaseOnDisk
   EXPECT_TRUE(IMPN_ColorDatabase::sm_CustomColorMap.empty());
   EXPECT_EQ(12u, Bytes(UserDatabase()).size());  // the header alone
   EXPECT_TRUE(ReadDatabase(UserDatabase()).empty());
+}
+
+TEST_F(MKRX_EditColorDialogTest, ARowTheListFailsToRemoveStaysInTheDatabase) {
+  StoreSampleRecipes();
+  MKRX_EditColorDialog* dialog = Open();
+  Select(dialog, {1, 2});
+  StandIn_FilesFailNext("RemoveDataBrowserItems", -108);
+  Click(dialog, MKRX_EditColorDialog::kDeleteButtonID);
+  EXPECT_EQ((std::vector<std::string>{"apple", "Mint CMYK", "Rouge"}), Names(dialog));
+  Click(dialog, MKRX_EditColorDialog::kOKButtonID);
+  IMPN_ColorMap const stored = ReadDatabase(UserDatabase());
+  EXPECT_EQ(3u, stored.size());
+  EXPECT_EQ(1u, stored.count("apple"));
+  EXPECT_EQ(0u, stored.count("Berry"));
 }
 
 TEST_F(MKRX_EditColorDialogTest, CancelAndTheCloseBoxLeaveTheRecipesAndTheirFile) {
