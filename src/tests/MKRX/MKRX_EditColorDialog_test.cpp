@@ -10,6 +10,7 @@
 #include "MKRX/MKRX_Utils.h"
 
 #include <CoreServices/Files.h>
+#include <CoreServices/Gestalt.h>
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
@@ -172,7 +173,18 @@ TEST_F(MKRX_EditColorDialogTest, ListsEveryUserRecipeInItsColourWithOnlyCancelEn
 }
 
 TEST_F(MKRX_EditColorDialogTest, AnEmptyDatabaseShowsAnEmptyListWithOnlyCancelEnabled) {
+  StandIn_SetGestaltValue(0x73797376, 0x1039);  // 'sysv': before 10.4 the dialog sets its limits
   MKRX_EditColorDialog* dialog = Open();
+  HISize minimum = {0, 0};
+  HISize maximum = {0, 0};
+  ASSERT_EQ(noErr, GetWindowResizeLimits(dialog->GetSysWindow(), &minimum, &maximum));
+  EXPECT_EQ(412, minimum.width);
+  EXPECT_EQ(210, minimum.height);
+  EXPECT_EQ(32767, maximum.width);
+  HIViewRef growBox = nullptr;
+  ASSERT_EQ(noErr, HIViewFindByID(HIViewGetRoot(dialog->GetSysWindow()), kHIViewWindowGrowBoxID,
+                                  &growBox));
+  EXPECT_TRUE(HIGrowBoxViewIsTransparent(growBox));
   EXPECT_TRUE(Names(dialog).empty());
   EXPECT_EQ((std::vector<bool>{false, false, false}), Buttons(dialog));
   // Edit and Delete do nothing without a selection.
