@@ -81,15 +81,19 @@ bool IMPN_ColorDatabase::LookUp(IMPN_ColorMap& map, IMPN_RGBColor8& out, std::st
   auto const it = map.find(name);
   if (it == map.end())
     return false;
-  ColorRecipe& recipe = it->second;
+  ScreenColorOf(it->second, out);
+  return true;
+}
+
+void IMPN_ColorDatabase::ScreenColorOf(ColorRecipe& recipe, IMPN_RGBColor8& out) {
   if (recipe.hasScreenColor) {
     out = recipe.screenColor;
-    return true;
+    return;
   }
   switch (recipe.kind) {
     case kIMPN_RecipeRGB:
       out = recipe.RGB();
-      return true;
+      return;
     case kIMPN_RecipeCMYK: {
       impn_CMYKColor8 cmyk = recipe.CMYK();
       out = IMPNCMYKToRGB(cmyk);
@@ -101,12 +105,11 @@ bool IMPN_ColorDatabase::LookUp(IMPN_ColorMap& map, IMPN_RGBColor8& out, std::st
       break;
     }
     default:
-      return true;  // a kind without a value leaves the caller's colour
+      return;  // a kind without a value leaves the caller's colour
   }
   // Convert once per run; the recipe itself stays as entered, for saving.
   recipe.screenColor = out;
   recipe.hasScreenColor = true;
-  return true;
 }
 
 void IMPN_ColorDatabase::ResolvePantoneName(std::string& name) {

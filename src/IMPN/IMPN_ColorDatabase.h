@@ -21,6 +21,9 @@ public:
   // True with the screen colour when the name is known; out is untouched otherwise.
   static bool GetPantoneRecipe(IMPN_RGBColor8& out, std::string name);
   static bool GetUserRecipe(IMPN_RGBColor8& out, std::string name);
+  // The recipe's screen colour, converted once and cached in the recipe; a kind without a value
+  // leaves out untouched.
+  static void ScreenColorOf(ColorRecipe& recipe, IMPN_RGBColor8& out);
 
   // Normalises the suffix of a Pantone name (CVC to C, CVU to U, ...) in place.
   static void ResolvePantoneName(std::string& name);

@@ -64,8 +64,8 @@ struct ApplicationCommand {
   bool ready;
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, true}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, true},
-    {kOpen, false}, {kPreferences, true},  {kQuit, true}};
+    {kAbout, true}, {kColorEditor, true}, {kInkCoverage, false}, {kJobBrowser, true},
+    {kOpen, false}, {kPreferences, true}, {kQuit, true}};
 
 struct IconResource {
   const char* name;
@@ -339,8 +339,7 @@ OSStatus MKRX_Application::DoAEQuitApplication(const AppleEvent&, AppleEvent&) {
 }
 
 void MKRX_Application::ShowColorEditorDialog() {
-  auto* dialog = new MKRX_EditColorDialog();
-  iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
+  auto* dialog = new MKRX_EditColorDialog();  // owns itself; closing it deletes it
   dialog->Show();
   dialog->Select();
 }

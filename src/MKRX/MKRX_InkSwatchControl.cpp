@@ -194,13 +194,7 @@ OSStatus MKRX_InkSwatchControl::DoControlHit(PPx::SysCarbonEvent&, ControlRef, C
 }
 
 void MKRX_InkSwatchControl::PickColor() {
-  PickerMenuItemInfo menu{};
-  menu.editMenuID = 130;
-  menu.undoItem = 1;
-  menu.cutItem = 3;
-  menu.copyItem = 4;
-  menu.pasteItem = 5;
-  menu.clearItem = 6;
+  PickerMenuItemInfo menu = MKRX_Utils::ColorPickerEditMenu();
   const Point defaultPlace{0, 0};
   bool chosen = false;
   CMColor colour{};

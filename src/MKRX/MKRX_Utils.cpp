@@ -77,6 +77,17 @@ IMPN_RGBAColor8 MKRX_Utils::RGBToRGBA8Color(RGBColor const& color) {
   return IMPN_RGBAColor8(Narrowed(color.red), Narrowed(color.green), Narrowed(color.blue), kOpaque);
 }
 
+PickerMenuItemInfo MKRX_Utils::ColorPickerEditMenu() {
+  PickerMenuItemInfo menu{};
+  menu.editMenuID = 130;
+  menu.undoItem = 1;
+  menu.cutItem = 3;
+  menu.copyItem = 4;
+  menu.pasteItem = 5;
+  menu.clearItem = 6;
+  return menu;
+}
+
 bool MKRX_Utils::GetColorDepth(CGrafPtr port, short& depth) {
   const short portDepth = port != nullptr ? GetPixDepth(port) : 0;
   if (portDepth <= 0) {

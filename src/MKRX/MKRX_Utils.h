@@ -8,6 +8,7 @@
 
 #include <ATS/ATSFont.h>
 #include <CoreGraphics/CGGeometry.h>
+#include <HIServices/ColorPicker.h>
 #include <QD/QuickDraw.h>
 
 #include <string>
@@ -30,6 +31,10 @@ public:
   static RGBColor RGBA8ToRGBColor(IMPN_RGBAColor8 const& color);
   static IMPN_RGBColor8 RGBToRGB8Color(RGBColor const& color);
   static IMPN_RGBAColor8 RGBToRGBA8Color(RGBColor const& color);
+
+  // The Edit menu the colour picker uses while it runs: menu 130 with undo 1, cut 3, copy 4,
+  // paste 5 and clear 6.
+  static PickerMenuItemInfo ColorPickerEditMenu();
 
   // The pixel depth of the port and true; depth 1 and false for no port.
   static bool GetColorDepth(CGrafPtr port, short& depth);

@@ -8,6 +8,9 @@
 
 #include <commdlg.h>
 
+#include <set>
+#include <string>
+
 namespace {
 constexpr UINT kTextCustomColors = 10230;
 constexpr UINT kTextNotSaved = 10252;
@@ -57,7 +60,9 @@ void WKRX_EditColorDialog::Edit() {
   if (chooseColor == nullptr || !chooseColor(&choose))
     return;
   m_List.SetColor(row, choose.rgbResult);
-  m_Edited[item->Name()] = choose.rgbResult;
+  m_Edits.Recolor(item->Name(),
+                  IMPN_RGBColor8(GetRValue(choose.rgbResult), GetGValue(choose.rgbResult),
+                                 GetBValue(choose.rgbResult)));
   m_Changed = true;
   RefreshButtons();
 }
@@ -75,28 +80,17 @@ void WKRX_EditColorDialog::DeleteSelected() {
       names.insert(item->Name());
   if (m_List.DeleteSelectedItems() == 0)
     return;
-  for (const std::string& name : names) {
-    m_Edited.erase(name);
-    m_Deleted.insert(name);
-  }
+  // The list shows RGB recipes only.
+  for (const std::string& name : names)
+    m_Edits.Delete(name, kIMPN_RecipeRGB);
   m_Changed = true;
   RefreshButtons();
 }
 
 bool WKRX_EditColorDialog::Save() {
-  IMPN_ColorMap& map = IMPN_ColorDatabase::sm_CustomColorMap;
   // Only what this dialog changed: recipes it does not show, or that were stored meanwhile,
   // stay.
-  for (const std::string& name : m_Deleted) {
-    auto found = map.find(name);
-    if (found != map.end() && found->second.kind == kIMPN_RecipeRGB)
-      map.erase(found);
-  }
-  for (const auto& edit : m_Edited) {
-    IMPN_RGBColor8 color(GetRValue(edit.second), GetGValue(edit.second), GetBValue(edit.second));
-    IMPN_ColorDatabase::InsertCustomColor(color, edit.first);
-  }
-  if (IMPN_ColorDatabase::SaveCustomColors() == kIMPN_ColorFileSaved)
+  if (m_Edits.SaveToCustomColors() == kIMPN_ColorFileSaved)
     return true;
   WKRX_MessageDialog::ShowWarningById(kTextCustomColors, kTextNotSaved, kTextNotSavedDetail,
                                       m_hWnd);

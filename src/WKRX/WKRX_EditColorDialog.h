@@ -3,16 +3,13 @@
 // (CMYK and Lab ones, and any stored while the dialog was open) stays as it is.
 #pragma once
 
+#include "CKRX/CKRX_ColorRecipeEdits.h"
 #include "WKRX/WKRX_ColorDBBrowser.h"
 
 #include <windows.h>
 
 #include <atlbase.h>
 #include <atlwin.h>
-
-#include <map>
-#include <set>
-#include <string>
 
 class WKRX_EditColorDialog : public ATL::CDialogImpl<WKRX_EditColorDialog> {
 public:
@@ -54,8 +51,7 @@ private:
   WKRX_ColorDBBrowser m_List;
   bool m_Changed = false;
   // What OK applies, by the names the database keeps.
-  std::map<std::string, COLORREF, LessThanString> m_Edited;
-  std::set<std::string, LessThanString> m_Deleted;
+  CKRX_ColorRecipeEdits m_Edits;
 };
 
 // Runs the editor over the frame on the custom colours. 1 (OK) means the colours may have

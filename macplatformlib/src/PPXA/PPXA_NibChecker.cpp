@@ -120,6 +120,12 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Resources", "About Dialog", {0x56657273, 0}},  // 'Vers'
       {"MKRX_Resources", "About Dialog", {0x28432920, 0}},  // '(C) '
       {"MKRX_Resources", "About Dialog", {0x4C65676C, 0}},  // 'Legl'
+      // The colour editor.
+      {"MKRX_Localized", "ColorDB Editor", {0x43427277, 0}},  // 'CBrw'
+      {"MKRX_Localized", "ColorDB Editor", {0x6F6B2020, 0}},  // 'ok  '
+      {"MKRX_Localized", "ColorDB Editor", {0x6E6F7421, 0}},  // 'not!'
+      {"MKRX_Localized", "ColorDB Editor", {0x45436C72, 0}},  // 'EClr'
+      {"MKRX_Localized", "ColorDB Editor", {0x44436C72, 0}},  // 'DClr'
   };
   return rows;
 }

@@ -204,12 +204,17 @@ TEST_F(DataBrowserTest, ChildrenSortStablyAndShowOnlyInOpenContainers) {
   SetDataBrowserSortProperty(m_Browser, kName);
   Add({1, 2, 3, 4});
   EXPECT_EQ((std::vector<DataBrowserItemID>{2, 4, 1, 3}), Rows());  // equal keys keep their order
+  TakeNotifications();
   SetDataBrowserSortOrder(m_Browser, kDataBrowserOrderDecreasing);
   EXPECT_EQ((std::vector<DataBrowserItemID>{1, 3, 2, 4}), Rows());
+  EXPECT_EQ((Notices{{0, kDataBrowserContainerSorted}}), TakeNotifications());
 
   EXPECT_EQ(noErr, OpenDataBrowserContainer(m_Browser, 3));
   Add({11, 10, 12}, 3);
   EXPECT_EQ((std::vector<DataBrowserItemID>{1, 3, 11, 10, 12, 2, 4}), Rows());
+  TakeNotifications();
+  EXPECT_EQ(noErr, SortDataBrowserContainer(m_Browser, 3, false));
+  EXPECT_EQ((Notices{{3, kDataBrowserContainerSorted}}), TakeNotifications());
   ItemCount count = 0;
   GetDataBrowserItemCount(m_Browser, 0, true, kDataBrowserItemAnyState, &count);
   EXPECT_EQ(7u, count);

@@ -12,6 +12,7 @@
 #include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_ColorDatabaseFiles.h"
 #include "MKRX/MKRX_ColorProfileCheck.h"
+#include "MKRX/MKRX_EditColorDialog.h"
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_MeasurementWindow.h"
 #include "MKRX/MKRX_NavigationWindow.h"
@@ -392,11 +393,46 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
 }
 
 TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
-  for (MenuCommand command : {0x436C7245u, 0x49537672u, 0x6F70656Eu})  // 'ClrE' 'ISvr' 'open'
+  for (MenuCommand command : {0x49537672u, 0x6F70656Eu})  // 'ISvr' 'open'
     EXPECT_FALSE(MenuCommandEnabled(command)) << command;
-  for (MenuCommand command : {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x534A4272u})
-    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'SJBr' last
+  for (MenuCommand command :
+       {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u, 0x534A4272u})
+    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'SJBr' last
   EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());     // opening a menu opens nothing
+}
+
+TEST_F(MKRX_CommandsTest, EachColourEditorCommandOpensANewEditorInFront) {
+  MKRX_PaletteManager::RevealPalettes();
+  MKRX_PaletteManager::ShowNavigationPalette();
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+  ASSERT_EQ(noErr, GetIndMenuItemWithCommandID(nullptr, 0x436C7245, 1, &menu, &item));  // 'ClrE'
+  std::vector<MKRX_EditColorDialog*> editors;
+  for (int i = 0; i < 2; ++i) {
+    // The menu item is disabled while an editor is in front: the second comes by the call.
+    if (i == 0) {
+      StandIn_ChooseMenuItem(menu, item);
+      StandIn_RunUntilIdle();
+    } else {
+      m_Application->ShowColorEditorDialog();
+    }
+    MKRX_EditColorDialog* const editor = MKRX_EditColorDialog::GetObject(FrontWindow());
+    ASSERT_NE(nullptr, editor) << i;
+    EXPECT_TRUE(editor->IsVisible());
+    editors.push_back(editor);
+  }
+  EXPECT_NE(editors[0], editors[1]);
+  EXPECT_TRUE(MKRX_PaletteManager::PalettesConcealed());
+  EXPECT_FALSE(MKRX_PaletteManager::NavigationPaletteVisible());
+  // While an editor is in front only About is offered.
+  EXPECT_TRUE(MenuCommandEnabled(kAboutCommand));
+  EXPECT_FALSE(MenuCommandEnabled(kPreferencesCommand));
+  EXPECT_FALSE(MenuCommandEnabled(0x436C7245));
+  EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());
+  for (MKRX_EditColorDialog* editor : editors)
+    editor->Close();
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(nullptr, MKRX_EditColorDialog::GetObject(FrontWindow()));
 }
 
 TEST_F(MKRX_CommandsTest, TheQuitEventAndTheQuitItemSaveThePalettesAndEndTheLoop) {

@@ -133,6 +133,18 @@ bool IsContainer(ControlRef browser, StandIn_BrowserModel& model, DataBrowserIte
 // Sorts a container's children stably by the compare callback: first back into the order they
 // were added in, so equal items keep it.
 void SortChildren(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID container,
+                  bool recurse);
+
+// A sort asked for by the program: the children are sorted, and the container is told when a
+// sort property orders them.
+void SortAndTell(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID container,
+                 bool recurse) {
+  SortChildren(browser, model, container, recurse);
+  if (model.sortProperty != 0 && model.callbacks.u.v1.itemCompareCallback != nullptr)
+    Notify(browser, model, container, kDataBrowserContainerSorted);
+}
+
+void SortChildren(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID container,
                   bool recurse) {
   auto found = model.nodes.find(container);
   auto compare = model.callbacks.u.v1.itemCompareCallback;
@@ -562,7 +574,7 @@ OSStatus SortDataBrowserContainer(ControlRef browser, DataBrowserItemID containe
   if (!model->nodes.count(container))
     return errDataBrowserItemNotFound;
   Session session(browser);
-  SortChildren(browser, *model, container, sortChildren != 0);
+  SortAndTell(browser, *model, container, sortChildren != 0);
   return noErr;
 }
 
@@ -866,7 +878,7 @@ OSStatus SetDataBrowserSortProperty(ControlRef browser, DataBrowserPropertyID pr
   standin_tb::MarkDirty(View(browser));  // what it shows changes
   Session session(browser);
   model->sortProperty = property;
-  SortChildren(browser, *model, kDataBrowserNoItem, true);
+  SortAndTell(browser, *model, kDataBrowserNoItem, true);
   return noErr;
 }
 
@@ -887,7 +899,7 @@ OSStatus SetDataBrowserSortOrder(ControlRef browser, DataBrowserSortOrder order)
   standin_tb::MarkDirty(View(browser));  // what it shows changes
   Session session(browser);
   model->sortOrder = order;
-  SortChildren(browser, *model, kDataBrowserNoItem, true);
+  SortAndTell(browser, *model, kDataBrowserNoItem, true);
   return noErr;
 }
 
