@@ -120,6 +120,13 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Resources", "About Dialog", {0x56657273, 0}},  // 'Vers'
       {"MKRX_Resources", "About Dialog", {0x28432920, 0}},  // '(C) '
       {"MKRX_Resources", "About Dialog", {0x4C65676C, 0}},  // 'Legl'
+      // The version information dialog: its label views, the matrix's scroll view and the
+      // placeholder the matrix takes the place of, and the Swap button.
+      {"MKRX_Localized", "Version Info Dialog", {0x48647256, 0}},  // 'HdrV'
+      {"MKRX_Localized", "Version Info Dialog", {0x53696456, 0}},  // 'SidV'
+      {"MKRX_Localized", "Version Info Dialog", {0x5363726C, 0}},  // 'Scrl'
+      {"MKRX_Localized", "Version Info Dialog", {0x496D6167, 0}},  // 'Imag'
+      {"MKRX_Localized", "Version Info Dialog", {0x53776170, 0}},  // 'Swap'
   };
   return rows;
 }

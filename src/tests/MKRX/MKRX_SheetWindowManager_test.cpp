@@ -177,7 +177,8 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
                 "MKRX_Localized/Progress Window", "MKRX_Resources/About Dialog",
                 "MKRX_Resources/Navigation Palette", "MKRX_Resources/Separation Palette",
                 "MKRX_Resources/Separation Panel", "MKRX_Resources/SheetWindow",
-                "MKRX_Resources/Surface Panel", "MKRX_Resources/Version Panel"}),
+                "MKRX_Resources/Surface Panel", "MKRX_Resources/Version Panel",
+                "MKRX_Localized/Version Info Dialog"}),
             windows);
 }
 
