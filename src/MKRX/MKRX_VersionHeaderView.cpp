@@ -34,8 +34,7 @@ void MKRX_VersionHeaderView::UpdateLabelLength() {
   }
 }
 
-void MKRX_VersionHeaderView::GetSizeInfo(HISize& current, HISize& minimum,
-                                         HISize& maximum) const {
+void MKRX_VersionHeaderView::GetSizeInfo(HISize& current, HISize& minimum, HISize& maximum) const {
   current = Frame().size;
   minimum = CGSizeMake(kMinimumWidth, kMinimumHeight);
   long const high =

@@ -105,8 +105,8 @@ MKRX_VersionInfoDialog::~MKRX_VersionInfoDialog() {
 
 MKRX_VersionInfoDialog* MKRX_VersionInfoDialog::FromWindow(WindowRef window) {
   MKRX_VersionInfoDialog* dialog = nullptr;
-  if (window == nullptr || GetWindowProperty(window, kCreator, kWindowTag, sizeof dialog, nullptr,
-                                             &dialog) != noErr)
+  if (window == nullptr ||
+      GetWindowProperty(window, kCreator, kWindowTag, sizeof dialog, nullptr, &dialog) != noErr)
     return nullptr;
   return dialog;
 }
@@ -117,9 +117,8 @@ void MKRX_VersionInfoDialog::InstallHandlersOnWindow() {
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowBoundsChangedDoer::Install(target);
   MKRX_VersionInfoDialog* self = this;
-  PPx::ThrowIfOSStatus(
-      SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self),
-      "SetWindowProperty failed");
+  PPx::ThrowIfOSStatus(SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self),
+                       "SetWindowProperty failed");
 }
 
 void MKRX_VersionInfoDialog::InitWindow() {
@@ -142,8 +141,8 @@ void MKRX_VersionInfoDialog::InitWindow() {
     ControlButtonContentInfo content{};
     content.contentType = kControlContentIconRef;
     content.u.iconRef = icon;
-    SetControlData(m_SwapButton.GetSysView(), kControlEntireControl,
-                   kControlBevelButtonContentTag, sizeof content, &content);
+    SetControlData(m_SwapButton.GetSysView(), kControlEntireControl, kControlBevelButtonContentTag,
+                   sizeof content, &content);
   }
   HIViewRef growBox = nullptr;
   if (HIViewFindByID(HIViewGetRoot(GetSysWindow()), kHIViewWindowGrowBoxID, &growBox) == noErr &&
@@ -179,8 +178,8 @@ void MKRX_VersionInfoDialog::SetWindowTitle(IMPN_Sheet* sheet) {
   SetTitle(text.Get());
 }
 
-OSStatus MKRX_VersionInfoDialog::DoCommandProcess(PPx::SysCarbonEvent&, HICommand& command,
-                                                  UInt32, UInt32) {
+OSStatus MKRX_VersionInfoDialog::DoCommandProcess(PPx::SysCarbonEvent&, HICommand& command, UInt32,
+                                                  UInt32) {
   switch (command.commandID) {
     case kSwapCommand:
       Swap();
@@ -232,10 +231,10 @@ OSStatus MKRX_VersionInfoDialog::DoWindowBoundsChanged(PPx::SysCarbonEvent&, Win
                                                        const Rect& currentBounds) {
   if ((attributes & kWindowBoundsChangeSizeChanged) == 0)
     return noErr;
-  long const dw = (currentBounds.right - currentBounds.left) -
-                  (previousBounds.right - previousBounds.left);
-  long const dh = (currentBounds.bottom - currentBounds.top) -
-                  (previousBounds.bottom - previousBounds.top);
+  long const dw =
+      (currentBounds.right - currentBounds.left) - (previousBounds.right - previousBounds.left);
+  long const dh =
+      (currentBounds.bottom - currentBounds.top) - (previousBounds.bottom - previousBounds.top);
   HISize header;
   HISize headerMinimum;
   HISize headerMaximum;

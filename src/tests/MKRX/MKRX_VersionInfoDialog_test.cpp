@@ -103,9 +103,9 @@ protected:
 
   // Four plates a side: black common to all versions, the others in some of A, B and C.
   static std::vector<Plate> ThreeVersions() {
-    return {{"K", "Black", true, {""}},       {"C", "Cyan", true, {"A"}},
-            {"M", "Magenta", true, {"B"}},    {"Y", "Yellow", true, {"A", "C"}},
-            {"bK", "Black", false, {""}},     {"bC", "Cyan", false, {"C"}},
+    return {{"K", "Black", true, {""}},           {"C", "Cyan", true, {"A"}},
+            {"M", "Magenta", true, {"B"}},        {"Y", "Yellow", true, {"A", "C"}},
+            {"bK", "Black", false, {""}},         {"bC", "Cyan", false, {"C"}},
             {"bM", "Magenta", false, {"A", "B"}}, {"bY", "Yellow", false, {"B"}}};
   }
 
@@ -120,12 +120,10 @@ protected:
     return nullptr;
   }
 
-  static std::uint32_t Pixel(MKRX_VersionInfoDialog& dialog, HIViewRef view, CGFloat x,
-                             CGFloat y) {
+  static std::uint32_t Pixel(MKRX_VersionInfoDialog& dialog, HIViewRef view, CGFloat x, CGFloat y) {
     HIPoint p = CGPointMake(x, y);
     HIViewConvertPoint(&p, view, nullptr);
-    return StandIn_WindowPixel(dialog.GetSysWindow(), static_cast<int>(p.x),
-                               static_cast<int>(p.y));
+    return StandIn_WindowPixel(dialog.GetSysWindow(), static_cast<int>(p.x), static_cast<int>(p.y));
   }
 
   // The ink's colour as a window pixel.
@@ -215,8 +213,7 @@ TEST_F(MKRX_VersionInfoDialogTest, DotsAndBarsInTheInksColoursBothWaysRound) {
         CGFloat const across = r * kCell + 10;
         CGFloat const x = byVersion ? across : along;
         CGFloat const y = byVersion ? along : across;
-        bool const inked =
-            separation.IsCommonToAllVersions() || separation.HasVersion(versions[c]);
+        bool const inked = separation.IsCommonToAllVersions() || separation.HasVersion(versions[c]);
         EXPECT_TRUE(MKRX_SameColor(inked ? ink : kGrey, Pixel(*dialog, matrix, x, y), 4))
             << r << ", " << c << ": " << std::hex << Pixel(*dialog, matrix, x, y);
         // Between two cells a bar goes on; dots stop.
@@ -235,9 +232,9 @@ TEST_F(MKRX_VersionInfoDialogTest, DotsAndBarsInTheInksColoursBothWaysRound) {
 
 TEST_F(MKRX_VersionInfoDialogTest, SwappingExchangesRowsAndColumnsAndSwappingTwiceReturns) {
   // Long version names, short plate names: the header grows tall, the shoulder stays narrow.
-  MKRX_SheetWindow* window = OpenPlates({{"K", "Black", true, {"Export edition for the north", "B"}},
-                                         {"C", "Cyan", true, {"B"}}},
-                                        kPerfector);
+  MKRX_SheetWindow* window = OpenPlates(
+      {{"K", "Black", true, {"Export edition for the north", "B"}}, {"C", "Cyan", true, {"B"}}},
+      kPerfector);
   ASSERT_NE(nullptr, window);
   MKRX_VersionInfoDialog* dialog = OpenDialog(window);
   ASSERT_NE(nullptr, dialog);
@@ -279,10 +276,9 @@ TEST_F(MKRX_VersionInfoDialogTest, SwappingExchangesRowsAndColumnsAndSwappingTwi
 }
 
 TEST_F(MKRX_VersionInfoDialogTest, GrowingTallerGrowsTheHeaderFirstThenShoulderAndMatrix) {
-  MKRX_SheetWindow* window =
-      OpenPlates({{"K", "Black", true, {"Export edition for the north"}},
-                  {"C", "Cyan", true, {"B"}}},
-                 kPerfector);
+  MKRX_SheetWindow* window = OpenPlates(
+      {{"K", "Black", true, {"Export edition for the north"}}, {"C", "Cyan", true, {"B"}}},
+      kPerfector);
   ASSERT_NE(nullptr, window);
   MKRX_VersionInfoDialog* dialog = OpenDialog(window);
   ASSERT_NE(nullptr, dialog);
@@ -450,9 +446,8 @@ TEST_F(MKRX_VersionInfoDialogTest, LabelSizesFollowTheWidestLabel) {
 }
 
 TEST_F(MKRX_VersionInfoDialogTest, ALabelTooLongIsCutInTheMiddleToTheLabelLength) {
-  MKRX_SheetWindow* window =
-      OpenPlates({{"AbcdefghijklmnopqrstuvwxyzAbcdefghijklmnopqrstuvwxyZ", "Black", true, {"A"}}},
-                 kPerfector);
+  MKRX_SheetWindow* window = OpenPlates(
+      {{"AbcdefghijklmnopqrstuvwxyzAbcdefghijklmnopqrstuvwxyZ", "Black", true, {"A"}}}, kPerfector);
   ASSERT_NE(nullptr, window);
   MKRX_VersionInfoDialog* dialog = OpenDialog(window);
   ASSERT_NE(nullptr, dialog);
