@@ -15,12 +15,15 @@
 #include "MKRX/MKRX_VersionInfoDialog.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
 #include "PreviewFileWriter.h"
+#include "TestPng.h"
+#include "UMAC/UMAC_IconRef.h"
 #include "support/MKRX_ViewPixels.h"
 
 #include <ATS/ATSUnicode.h>
 #include <Carbon/Carbon.h>
 #include <HIToolbox/HIView.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,24 @@ public:
 
 class MKRX_VersionInfoDialogTest : public MKRX_SheetWindowFixture {
 protected:
+  // The program's 'Swap' icon, which the test bundle lacks.
+  void SetUp() override {
+    MKRX_SheetWindowFixture::SetUp();
+    std::string const path = (FilesFolder() / "Swap.png").string();
+    std::ofstream(path, std::ios::binary) << testpng::Solid(16, 16, 0xFF2040A0);
+    FSRef ref;
+    FSSpec spec{};
+    ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
+    FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+    IconRef icon = nullptr;
+    ASSERT_EQ(noErr, RegisterIconRefFromIconFile(0x4E6C7432, kSwap, &spec, &icon));  // 'Nlt2'
+    m_SwapIcon.Reset(icon);
+  }
+  void TearDown() override {
+    MKRX_SheetWindowFixture::TearDown();
+    m_SwapIcon.Reset(nullptr);
+  }
+
   // A sheet of the plates in the work style, shown in a new sheet window.
   MKRX_SheetWindow* OpenPlates(std::vector<Plate> const& plates, std::uint16_t workStyle) {
     GFIL_FileSpecVector files;
@@ -142,6 +163,8 @@ protected:
     SetWindowBounds(window, kWindowContentRgn, &bounds);
   }
 
+  UMAC_IconRef m_SwapIcon;
+
   struct Frames {
     HIRect header, shoulder, scroll, swap;
   };
@@ -173,6 +196,12 @@ TEST_F(MKRX_VersionInfoDialogTest, ASheetWithVersionsOpensTheDialogThatCountsVer
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(window->GetSheet(), dialog->GetSheet());
     EXPECT_EQ(c.title, Title(dialog->GetSysWindow()));
+    // The Swap button shows the program's 'Swap' icon.
+    ControlButtonContentInfo swap{};
+    EXPECT_EQ(noErr, GetControlData(dialog->GetSwapButton(), kControlEntireControl,
+                                    kControlBevelButtonContentTag, sizeof swap, &swap, nullptr));
+    EXPECT_EQ(kControlContentIconRef, swap.contentType);
+    EXPECT_NE(nullptr, swap.u.iconRef);
     // Separations down, versions across.
     EXPECT_FALSE(dialog->IsByVersion());
     MKRX_VersionMatrixView& matrix = dialog->GetMatrixView();
