@@ -3,7 +3,6 @@
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_Utils.h"
 #include "PPXA/iPPXA_Boundary.h"
-#include "UMAC/UMAC_CGThemeText.h"
 
 #include <HIToolbox/Appearance.h>
 #include <HIToolbox/MacWindows.h>
@@ -22,6 +21,10 @@ PPXA::iPPXA_CFHolder<CFStringRef> LabelText(USTR_String const& label) {
 }
 
 }  // namespace
+
+iMKRX_VersionLabelView::iMKRX_VersionLabelView() {
+  m_Text.SetFont(kLabelFont);
+}
 
 void iMKRX_VersionLabelView::InitializeHIObject() {
   InstallEventHandlers();
@@ -71,6 +74,9 @@ OSStatus iMKRX_VersionLabelView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef,
     Rect const placard = {0, 0, static_cast<short>(frame.size.height),
                           static_cast<short>(frame.size.width)};
     DrawThemePlacard(&placard, IsActive() ? kThemeStateActive : kThemeStateInactive);
+    short depth = 1;
+    bool const colour = MKRX_Utils::GetColorDepth(GetWindowPort(GetSysWindow()), depth);
+    m_Text.SetTextColor(kLabelTextColor, depth, colour);
     if (context != nullptr) {
       MKRX_DrawContext drawing(context);
       DrawLabels(drawing);
@@ -82,21 +88,14 @@ OSStatus iMKRX_VersionLabelView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef,
 }
 
 void iMKRX_VersionLabelView::DrawLabel(CGContextRef context, USTR_String const& label) const {
-  UMAC_CGThemeText text;
-  text.SetFont(kLabelFont);
-  short depth = 1;
-  bool const colour = MKRX_Utils::GetColorDepth(GetWindowPort(GetSysWindow()), depth);
-  text.SetTextColor(kLabelTextColor, depth, colour);
   PPXA::iPPXA_CFHolder<CFStringRef> const held = LabelText(label);
   if (held.Get() != nullptr)
-    text.DrawText(context, held.Get(), m_LabelLength, kTruncateMiddle);
+    m_Text.DrawText(context, held.Get(), m_LabelLength, kTruncateMiddle);
 }
 
 void iMKRX_VersionLabelView::TextMetrics(long& height, long& descent) const {
-  UMAC_CGThemeText text;
-  text.SetFont(kLabelFont);
   long ascent = 0;
   descent = 0;
-  text.GetTextMetrics(&ascent, &descent);
+  m_Text.GetTextMetrics(&ascent, &descent);
   height = ascent + descent;
 }

@@ -9,6 +9,7 @@
 #include "CKRX/CKRX_VersionLabelView.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "PPXA/iPPXA_CustomView.h"
+#include "UMAC/UMAC_CGThemeText.h"
 
 #include <PPx/PPxCommandDoers.h>
 #include <PPx/PPxView.h>
@@ -28,6 +29,8 @@ public:
   static constexpr long kPitch = 21;
   // The command the matrix sends when its image moved.
   static constexpr UInt32 kMatrixViewChanged = 0x766D5664;  // 'vmVd'
+
+  iMKRX_VersionLabelView();
 
   void InitializeHIObject();
   void InstallEventHandlers();
@@ -64,6 +67,10 @@ protected:
   void TextMetrics(long& height, long& descent) const;
 
   long m_ScrollOffset = 0;
+
+private:
+  // The labels' font; its colour follows the window's depth at each drawing.
+  UMAC_CGThemeText m_Text;
 };
 
 // The class registration and HIObject protocol of one label view class.
