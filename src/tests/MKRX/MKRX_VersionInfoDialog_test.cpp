@@ -461,17 +461,18 @@ TEST_F(MKRX_VersionInfoDialogTest, LabelSizesFollowTheWidestLabel) {
     EXPECT_EQ(100, minimum.height);
   }
 
-  // No labels: a sheet whose only version is the common entry's.
-  MKRX_SheetWindow* window = OpenPlates({{"K", "Black", true, {""}}}, kPerfector);
-  ASSERT_NE(nullptr, window);
+  // No labels: a sheet without versions (the command is not offered for it, but answered).
+  MKRX_SheetWindow* window = OpenWindow({"Plain", 0});
   MKRX_VersionInfoDialog* dialog = OpenDialog(window);
   ASSERT_NE(nullptr, dialog);
-  EXPECT_EQ(noErr, SendCommand(dialog->GetSysWindow(), kSwap));
-  // Transposed the header lists the one plate; the shoulder the common entry.
-  EXPECT_EQ(noErr, SendCommand(dialog->GetSysWindow(), kSwap));
+  EXPECT_EQ("Plain – 0 versions, 1 separations", Title(dialog->GetSysWindow()));
+  EXPECT_TRUE(dialog->GetHeaderView()->GetLabels().empty());
+  EXPECT_EQ(0, dialog->GetHeaderView()->GetMaximumLabelLength());
   HISize current, minimum, maximum;
   dialog->GetHeaderView()->GetSizeInfo(current, minimum, maximum);
   EXPECT_EQ(100, maximum.height);
+  EXPECT_EQ(0, dialog->GetMatrixView().ImageSize().width);
+  EXPECT_EQ(noErr, StandIn_WindowRender(dialog->GetSysWindow()));
 }
 
 TEST_F(MKRX_VersionInfoDialogTest, ALabelTooLongIsCutInTheMiddleToTheLabelLength) {
