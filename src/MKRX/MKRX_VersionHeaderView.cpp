@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr RGBColor kStripColor = {0xDDDD, 0xDDDD, 0xDDDD};
-constexpr RGBColor kLineColor = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr UInt16 kOpaque = 0xFFFF;
 constexpr CGFloat kLargest = 32767;
 // A label upright (90 degrees) keeps this much of the view's width free.
@@ -61,9 +59,9 @@ void MKRX_VersionHeaderView::DrawLabels(CKRX_Context& portable) {
   CGContextTranslateCTM(cg, static_cast<CGFloat>(-m_ScrollOffset), height);
   CGContextRotateCTM(cg, -angle);
   for (USTR_String const& label : m_Labels) {
-    context.SetRGBFillColor(kStripColor, kOpaque);
+    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, kOpaque);
     CGContextFillRect(cg, CGRectMake(0, 0, length, thickness));
-    context.SetRGBStrokeColor(kLineColor, kOpaque);
+    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, kOpaque);
     CGContextBeginPath(cg);
     CGContextMoveToPoint(cg, 0, 0);
     CGContextAddLineToPoint(cg, length, 0);

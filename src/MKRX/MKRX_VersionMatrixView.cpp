@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr RGBColor kBackgroundColor = {0xDDDD, 0xDDDD, 0xDDDD};
-constexpr RGBColor kGridColor = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr UInt16 kOpaque = 0xFFFF;
 // Dots and bars keep this far from the cell's edges.
 constexpr CGFloat kInset = 6;
@@ -90,7 +88,7 @@ OSStatus MKRX_VersionMatrixView::DoControlDraw(RgnHandle, CGContextRef cg) {
     MKRX_DrawContext context(cg);
     CGPoint const origin = ImageOrigin();
     CGSize const size = ViewSize();
-    context.SetRGBFillColor(kBackgroundColor, kOpaque);
+    context.SetRGBFillColor(kCellColor, kOpaque);
     CGContextFillRect(cg, CGRectMake(origin.x, origin.y, size.width, size.height));
     if (m_Sheet != nullptr)
       DrawMatrix(context);
@@ -163,11 +161,11 @@ void MKRX_VersionMatrixView::DrawMatrixForSurface(MKRX_DrawContext& context,
 void MKRX_VersionMatrixView::DrawGridCell(MKRX_DrawContext& context, CGRect const& cell) const {
   CGContextRef const cg = context.Get();
   CGContextSetShouldAntialias(cg, false);
-  context.SetRGBFillColor(kBackgroundColor, kOpaque);
+  context.SetRGBFillColor(kCellColor, kOpaque);
   CGContextFillRect(cg, cell);
   // Transposed, the line lands on the shared edge of the neighbouring cells.
   CGFloat const right = CGRectGetMaxX(cell) - (m_ByVersion ? 0 : 1);
-  context.SetRGBStrokeColor(kGridColor, kOpaque);
+  context.SetRGBStrokeColor(kLineColor, kOpaque);
   CGContextBeginPath(cg);
   CGContextMoveToPoint(cg, cell.origin.x, cell.origin.y);
   CGContextAddLineToPoint(cg, right, cell.origin.y);

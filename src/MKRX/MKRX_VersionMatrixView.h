@@ -7,6 +7,10 @@
 
 #include "PPXA/PPXA_ScrollableView.h"
 
+#include <QD/QuickDraw.h>
+
+#include <vector>
+
 class IMPN_Separation;
 class IMPN_Sheet;
 class MKRX_DrawContext;
@@ -16,6 +20,9 @@ public:
   static constexpr long kCellSize = 21;
   // The command the label views hear when the image moved, with its origin ('orgn').
   static constexpr UInt32 kMatrixViewChanged = 0x766D5664;  // 'vmVd'
+  // The cells' (and the labels' strips') grey and the lines between them.
+  static constexpr RGBColor kCellColor = {0xDDDD, 0xDDDD, 0xDDDD};
+  static constexpr RGBColor kLineColor = {0xFFFF, 0xFFFF, 0xFFFF};
 
   MKRX_VersionMatrixView() = default;
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr RGBColor kStripColor = {0xDDDD, 0xDDDD, 0xDDDD};
-constexpr RGBColor kLineColor = {0xFFFF, 0xFFFF, 0xFFFF};
 constexpr UInt16 kOpaque = 0xFFFF;
 constexpr CGFloat kLargest = 32767;
 
@@ -39,9 +37,9 @@ void MKRX_VersionShoulderView::DrawLabels(CKRX_Context& portable) {
   CGContextSetShouldAntialias(cg, false);
   CGFloat y = 0;
   for (USTR_String const& label : m_Labels) {
-    context.SetRGBFillColor(kStripColor, kOpaque);
+    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, kOpaque);
     CGContextFillRect(cg, CGRectMake(0, y, width, kPitch));
-    context.SetRGBStrokeColor(kLineColor, kOpaque);
+    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, kOpaque);
     CGContextBeginPath(cg);
     CGContextMoveToPoint(cg, 0, y);
     CGContextAddLineToPoint(cg, width, y);

@@ -57,7 +57,7 @@ void iMKRX_VersionLabelView::UpdateMaximumLabelLength() {
 
 OSStatus iMKRX_VersionLabelView::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,
                                                   UInt32, UInt32) {
-  if (command.commandID != kMatrixViewChanged)
+  if (command.commandID != MKRX_VersionMatrixView::kMatrixViewChanged)
     return eventNotHandledErr;
   HIPoint origin = CGPointMake(0, 0);
   if (event.GetParameter(kEventParamOrigin, typeHIPoint, origin) == noErr) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CKRX/CKRX_VersionLabelView.h"
+#include "MKRX/MKRX_VersionMatrixView.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "PPXA/iPPXA_CustomView.h"
 #include "UMAC/UMAC_CGThemeText.h"
@@ -26,9 +27,7 @@ class iMKRX_VersionLabelView : public CKRX_VersionLabelView,
 public:
   static constexpr const char* kGetInstanceFailed = "GetEventParameter() - failed";
   // The matrix's row and column pitch.
-  static constexpr long kPitch = 21;
-  // The command the matrix sends when its image moved.
-  static constexpr UInt32 kMatrixViewChanged = 0x766D5664;  // 'vmVd'
+  static constexpr long kPitch = MKRX_VersionMatrixView::kCellSize;
 
   iMKRX_VersionLabelView();
 
