@@ -15,13 +15,16 @@ bool EndsWith(USTR_String const& text, char const* suffix) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-void AddSeparationLabels(IMPN_Surface const& surface, USTR_StringVector& labels) {
-  for (IMPN_Separation const* separation : surface.GetSeparations())
-    labels.push_back(CKRX_VersionLabelView::LabelOfFileName(
-        USTR_WStringToUString(separation->GetFileSpec().Name())));
-}
-
 }  // namespace
+
+std::vector<IMPN_Separation*> CKRX_VersionRows(IMPN_Sheet const& sheet) {
+  std::vector<IMPN_Separation*> rows = sheet.GetFrontSurface().GetSeparations();
+  std::uint16_t const workStyle = sheet.GetWorkStyle();
+  if (workStyle != kWorkAndTurn && workStyle != kWorkAndTumble)
+    for (IMPN_Separation* separation : sheet.GetBackSurface().GetSeparations())
+      rows.push_back(separation);
+  return rows;
+}
 
 USTR_String CKRX_VersionLabelView::LabelOfFileName(USTR_String const& name) {
   for (char const* suffix : {".KRX", ".PRV", ".TIF"})
@@ -42,13 +45,8 @@ void CKRX_VersionLabelView::ListBySeparation() {
   m_Labels.clear();
   if (m_Sheet == nullptr)
     return;
-  IMPN_Surface const& front = m_Sheet->GetFrontSurface();
-  IMPN_Surface const& back = m_Sheet->GetBackSurface();
-  if (front.HasSeparations())
-    AddSeparationLabels(front, m_Labels);
-  std::uint16_t const workStyle = m_Sheet->GetWorkStyle();
-  if (back.HasSeparations() && workStyle != kWorkAndTurn && workStyle != kWorkAndTumble)
-    AddSeparationLabels(back, m_Labels);
+  for (IMPN_Separation const* separation : CKRX_VersionRows(*m_Sheet))
+    m_Labels.push_back(LabelOfFileName(USTR_WStringToUString(separation->GetFileSpec().Name())));
   UpdateMaximumLabelLength();
   RefreshView();
 }

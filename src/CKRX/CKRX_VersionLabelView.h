@@ -1,7 +1,14 @@
 #pragma once
 #include "USTR/USTR_String.h"
 
+#include <vector>
+
+class IMPN_Separation;
 class IMPN_Sheet;
+
+// The separations a sheet's version matrix lists, in order: the front's in lay-down order, then
+// the back's unless the back carries the front's plates (work and turn, work and tumble).
+std::vector<IMPN_Separation*> CKRX_VersionRows(IMPN_Sheet const& sheet);
 
 // The platform-free half of the row and column labels of a sheet's version matrix: one label per
 // separation file or one per version name. The platform views measure and draw them.

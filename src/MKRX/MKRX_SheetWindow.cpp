@@ -46,8 +46,8 @@ constexpr float kStatusBarShownOffset = 16;
 
 // The commands whose windows are not built yet: neither their menu items nor their toolbar items
 // reach them.
-constexpr UInt32 kCommandsNotReady[] = {0x534A4272, 0x6F70656E, 0x41646446,
-                                        0x53685649};  // 'SJBr' 'open' 'AddF' 'ShVI'
+constexpr UInt32 kCommandsNotReady[] = {0x534A4272, 0x6F70656E,
+                                        0x41646446};  // 'SJBr' 'open' 'AddF'
 
 constexpr CharParameter kBullet = 0xA5;
 constexpr CharParameter kCheck = 0x12;
@@ -462,8 +462,7 @@ bool MKRX_SheetWindow::ProcessWindowCommand(UInt32 command) {
       break;
     }
     case kVersionInfo: {
-      auto* dialog = new MKRX_VersionInfoDialog();
-      iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
+      auto* dialog = new MKRX_VersionInfoDialog();  // owns itself; closing it deletes it
       dialog->SetSheet(GetSheet());
       dialog->Show();
       break;
@@ -607,9 +606,11 @@ OSStatus MKRX_SheetWindow::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand
       SetStatus(command, view.AnyGuideLinesPresent());
       break;
     case kAddFiles:
-    case kVersionInfo:
-      // Their dialogs are not built yet; no user reaches them.
+      // Its dialog is not built yet; no user reaches it.
       SetStatus(command, false);
+      break;
+    case kVersionInfo:
+      SetStatus(command, GetSheet() != nullptr && !GetSheet()->GetVersionNames().empty());
       break;
     case kArrangePalettes:
       SetStatus(command, MKRX_PaletteManager::NavigationPaletteVisible() ||

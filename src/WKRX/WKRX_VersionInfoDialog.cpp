@@ -13,8 +13,6 @@
 namespace {
 constexpr UINT kTextVersionsTitle = 10108;
 constexpr UINT kSwapIcon = 352;
-constexpr std::uint16_t kWorkAndTurn = 3;
-constexpr std::uint16_t kWorkAndTumble = 4;
 constexpr int kCell = WKRX_VersionLabelWindow::kCell;
 constexpr double kSlant = 3.14159265358979323846 / 4;  // 45 degrees
 
@@ -59,15 +57,6 @@ SIZE SizeOf(HWND window) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 }  // namespace
-
-std::vector<IMPN_Separation*> WKRX_VersionRows(IMPN_Sheet& sheet) {
-  std::vector<IMPN_Separation*> rows = sheet.GetFrontSurface().GetSeparations();
-  const std::uint16_t style = sheet.GetWorkStyle();
-  if (style != kWorkAndTurn && style != kWorkAndTumble)
-    for (IMPN_Separation* separation : sheet.GetBackSurface().GetSeparations())
-      rows.push_back(separation);
-  return rows;
-}
 
 WKRX_VersionLabelWindow::WKRX_VersionLabelWindow() {
   HDC screen = ::GetDC(nullptr);
@@ -193,7 +182,7 @@ void WKRX_VersionMatrixView::SetSheet(IMPN_Sheet* sheet, bool transposed, HWND h
   m_Header = header;
   m_Shoulder = shoulder;
   m_Columns = sheet ? static_cast<int>(sheet->GetVersionNames().size()) : 0;
-  m_Rows = sheet ? static_cast<int>(WKRX_VersionRows(*sheet).size()) : 0;
+  m_Rows = sheet ? static_cast<int>(CKRX_VersionRows(*sheet).size()) : 0;
   SetTransposed(transposed);
 }
 
@@ -240,7 +229,7 @@ void WKRX_VersionMatrixView::DoPaint(WTL::CDCHandle dc) {
   const std::vector<USTR_String>& versions = m_Sheet->GetVersionNames();
   const RECT marker = {6, 6, 13, 13};
   int row = 0;
-  for (IMPN_Separation* separation : WKRX_VersionRows(*m_Sheet)) {
+  for (IMPN_Separation* separation : CKRX_VersionRows(*m_Sheet)) {
     IMPN_RGBColor8 rgb;
     separation->GetInk().GetColor(rgb);
     const COLORREF color = WKRX_Utils::RGB8ToColorRef(rgb);
@@ -288,7 +277,7 @@ LRESULT WKRX_VersionInfoDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   IMPN_Sheet* sheet = m_Sheet.Get();
   const int versions =
       sheet ? std::max(0, static_cast<int>(sheet->GetVersionNames().size()) - 1) : 0;
-  const int rows = sheet ? static_cast<int>(WKRX_VersionRows(*sheet).size()) : 0;
+  const int rows = sheet ? static_cast<int>(CKRX_VersionRows(*sheet).size()) : 0;
   wchar_t counts[128] = {};
   std::swprintf(counts, 128,
                 USTR_UStringToWString(iUSTR_GetLocalizedString(kTextVersionsTitle)).c_str(),

@@ -19,9 +19,6 @@ enum : UINT {
   WKRX_WM_MATRIXSCROLLED = WM_APP + 56
 };
 
-// The sheet's rows: its front separations, then the back ones unless the back repeats the front.
-std::vector<IMPN_Separation*> WKRX_VersionRows(IMPN_Sheet& sheet);
-
 // A label view over a static control of the dialog: it follows the matrix's offset and measures
 // its longest label in the labels' font.
 class WKRX_VersionLabelWindow : public ATL::CWindowImpl<WKRX_VersionLabelWindow>,

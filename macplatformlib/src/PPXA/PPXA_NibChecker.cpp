@@ -126,6 +126,13 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Localized", "ColorDB Editor", {0x6E6F7421, 0}},  // 'not!'
       {"MKRX_Localized", "ColorDB Editor", {0x45436C72, 0}},  // 'EClr'
       {"MKRX_Localized", "ColorDB Editor", {0x44436C72, 0}},  // 'DClr'
+      // The version information dialog: its label views, the matrix's scroll view and the
+      // placeholder the matrix takes the place of, and the Swap button.
+      {"MKRX_Localized", "Version Info Dialog", {0x48647256, 0}},  // 'HdrV'
+      {"MKRX_Localized", "Version Info Dialog", {0x53696456, 0}},  // 'SidV'
+      {"MKRX_Localized", "Version Info Dialog", {0x5363726C, 0}},  // 'Scrl'
+      {"MKRX_Localized", "Version Info Dialog", {0x496D6167, 0}},  // 'Imag'
+      {"MKRX_Localized", "Version Info Dialog", {0x53776170, 0}},  // 'Swap'
   };
   return rows;
 }

@@ -3,7 +3,9 @@
 #include "StandInToolboxTest.h"
 
 #include <cairo.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -287,9 +289,48 @@ TEST_F(ControlDrawingTest, EachKindInEachStateFollowsTheTheme) {
       {"icon pressed", "icon", CGSizeMake(40, 40), kPressedState, {At(20, 20, 0xFF555555)}},
       {"icon disabled", "icon", CGSizeMake(40, 40), kDisabled, {At(20, 20, 0xFFB0B0B0)}},
       {"user pane", "userpane", CGSizeMake(40, 40), nullptr, {At(20, 20, kWhite)}},
+      {"bevel", "bevel", CGSizeMake(26, 26), nullptr, {At(0, 10, kFrame), At(3, 3, kFace)}},
+      {"bevel disabled", "bevel", CGSizeMake(26, 26), kDisabled, {At(3, 3, kDisabledFace)}},
   };
   for (const Case& c : cases)
     Check(c);
+}
+
+// A nib's bevel button takes an icon as its content and shows it centred inside its edges.
+TEST_F(ControlDrawingTest, ABevelButtonShowsItsIconContent) {
+  const std::string path = "/tmp/standin_bevel_" + std::to_string(::getpid()) + ".png";
+  cairo_surface_t* source = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* cr = cairo_create(source);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_write_to_png(source, path.c_str());
+  cairo_surface_destroy(source);
+  FSRef ref;
+  FSSpec spec{};
+  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
+  FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
+  IconRef icon = nullptr;
+  ASSERT_EQ(noErr, RegisterIconRefFromIconFile(0x74657374, 0x62766c20, &spec, &icon));
+
+  HIViewRef bevel = StandIn_NewView("bevel", CGRectMake(kLeft, kTop, 26, 26));
+  HIViewAddSubview(m_Content, bevel);
+  CFRelease(bevel);
+  ControlButtonContentInfo content{};
+  content.contentType = kControlContentIconRef;
+  content.u.iconRef = icon;
+  ASSERT_EQ(noErr, SetControlData(bevel, kControlEntireControl, kControlBevelButtonContentTag,
+                                  sizeof content, &content));
+  const long plots = StandIn_LastIconPlot().count;
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  const StandIn_IconPlot plot = StandIn_LastIconPlot();
+  EXPECT_EQ(plots + 1, plot.count);
+  EXPECT_EQ(icon, plot.icon);
+  EXPECT_EQ(0xFFFF0000u,
+            StandIn_WindowPixel(m_Window, kLeft + 13, kStandInTitleBarHeight + kTop + 13));
+  EXPECT_EQ(kFrame, StandIn_WindowPixel(m_Window, kLeft, kStandInTitleBarHeight + kTop + 13));
+  ReleaseIconRef(icon);
+  std::remove(path.c_str());
 }
 
 TEST_F(ControlDrawingTest, TabsShowTheChosenOneOverAFramedPane) {

@@ -50,7 +50,7 @@ protected:
     return rect;
   }
   int RowOf(const std::string& ink) {
-    const std::vector<IMPN_Separation*> rows = WKRX_VersionRows(*m_Sheet);
+    const std::vector<IMPN_Separation*> rows = CKRX_VersionRows(*m_Sheet);
     for (std::size_t i = 0; i < rows.size(); ++i)
       if (rows[i]->GetInkName() == ink)
         return static_cast<int>(i);
@@ -58,7 +58,7 @@ protected:
   }
   COLORREF InkColor(const std::string& ink) {
     IMPN_RGBColor8 rgb;
-    WKRX_VersionRows(*m_Sheet)[static_cast<std::size_t>(RowOf(ink))]->GetInk().GetColor(rgb);
+    CKRX_VersionRows(*m_Sheet)[static_cast<std::size_t>(RowOf(ink))]->GetInk().GetColor(rgb);
     return WKRX_Utils::RGB8ToColorRef(rgb);
   }
 

@@ -287,6 +287,23 @@ CGImageRef ContentImage(StandIn_ViewImpl& view) {
 // An icon shows its picture shrunk to fit (it never grows), centred, at half alpha while pressed
 // or disabled; without one it draws as Icon Services draws an icon without a picture, a mid-grey
 // square of up to 32 points.
+// The icon the program gave the view as its content ('cont'), plotted in the square; false when
+// it has none.
+bool PlotIconContent(StandIn_ViewImpl& view, CGContextRef context, const CGRect& square,
+                     const State& state) {
+  auto content = view.m_Data.find(kControlIconContentTag);
+  if (content == view.m_Data.end() || content->second.size() != sizeof(ControlButtonContentInfo))
+    return false;
+  ControlButtonContentInfo info{};
+  std::memcpy(&info, content->second.data(), sizeof info);
+  if (info.contentType != kControlContentIconRef || info.u.iconRef == nullptr)
+    return false;
+  PlotIconRefInContext(context, &square, kAlignNone,
+                       state.enabled ? kTransformNone : kTransformDisabled, nullptr, 0,
+                       info.u.iconRef);
+  return true;
+}
+
 void DrawIcon(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
@@ -304,18 +321,22 @@ void DrawIcon(StandIn_ViewImpl& view, CGContextRef context) {
   const CGFloat side = std::min<CGFloat>({32, bounds.size.width, bounds.size.height});
   const CGRect square = CGRectMake(std::floor((bounds.size.width - side) / 2),
                                    std::floor((bounds.size.height - side) / 2), side, side);
-  auto content = view.m_Data.find(kControlIconContentTag);
-  if (content != view.m_Data.end() && content->second.size() == sizeof(ControlButtonContentInfo)) {
-    ControlButtonContentInfo info{};
-    std::memcpy(&info, content->second.data(), sizeof info);
-    if (info.contentType == kControlContentIconRef && info.u.iconRef != nullptr) {
-      PlotIconRefInContext(context, &square, kAlignNone,
-                           state.enabled ? kTransformNone : kTransformDisabled, nullptr, 0,
-                           info.u.iconRef);
-      return;
-    }
-  }
-  Fill(context, square, !state.enabled ? kFrameDisabled : state.pressed ? 0x555555 : kFrame);
+  if (!PlotIconContent(view, context, square, state))
+    Fill(context, square, !state.enabled ? kFrameDisabled : state.pressed ? 0x555555 : kFrame);
+}
+
+// A nib's bevel button: the bevel with its icon content centred, at most 32 square inside the
+// bevel's edges.
+void DrawBevelButton(StandIn_ViewImpl& view, CGContextRef context) {
+  const State state = StateOf(view);
+  const CGRect bounds = Bounds(view);
+  Bevel(context, bounds, state.BevelLook());
+  const CGFloat side =
+      std::max<CGFloat>(0, std::min<CGFloat>({32, bounds.size.width - 4, bounds.size.height - 4}));
+  PlotIconContent(view, context,
+                  CGRectMake(std::floor((bounds.size.width - side) / 2),
+                             std::floor((bounds.size.height - side) / 2), side, side),
+                  state);
 }
 
 // A nib's image view shows its picture at its top left, at the picture's size.
@@ -376,10 +397,11 @@ using Drawer = std::function<void(StandIn_ViewImpl&, CGContextRef)>;
 
 const std::map<std::string, Drawer>& Drawers() {
   static const std::map<std::string, Drawer> drawers{
-      {"push", DrawPushButton}, {"check", DrawCheckBox},       {"popup", DrawPopupButton},
-      {"slider", DrawSlider},   {"progress", DrawProgressBar}, {"statictext", DrawStaticText},
-      {"tab", DrawTabs},        {"textview", DrawTextView},    {"placard", DrawPlacard},
-      {"icon", DrawIcon},       {"image", DrawImage},          {"growbox", DrawGrowBox},
+      {"push", DrawPushButton},   {"check", DrawCheckBox},       {"popup", DrawPopupButton},
+      {"slider", DrawSlider},     {"progress", DrawProgressBar}, {"statictext", DrawStaticText},
+      {"tab", DrawTabs},          {"textview", DrawTextView},    {"placard", DrawPlacard},
+      {"icon", DrawIcon},         {"image", DrawImage},          {"growbox", DrawGrowBox},
+      {"bevel", DrawBevelButton},
   };
   return drawers;
 }

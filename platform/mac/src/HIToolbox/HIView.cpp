@@ -64,6 +64,7 @@ bool TakesDataTag(const StandIn_ViewImpl& view, ResType tag) {
   static const std::map<std::string, std::set<ResType>> known{
       {"progress", {0x696e6465}},  // 'inde'
       {"icon", {0x636f6e74}},      // 'cont'
+      {"bevel", {0x636f6e74}},     // 'cont'
       {"statictext", {kControlStaticTextCFStringTag}},
   };
   if (view.m_Kind == "userpane" || !NibKinds().count(view.m_Kind))
