@@ -5,11 +5,16 @@
 
 #include <memory>
 
-void MKRX_PreviewFileBrowser::InsertSeparation(IMPN_Separation* separation, bool owns) {
-  // The row holds an owned separation at once, so that a refused insertion frees it.
+bool MKRX_PreviewFileBrowser::InsertSeparation(IMPN_Separation* separation, bool owns) {
+  // An owned separation is taken over in any case: held until the row holds it, and freed with
+  // the row when the list refuses it.
+  std::unique_ptr<IMPN_Separation> held(owns ? separation : nullptr);
   auto row = std::make_unique<MKRX_PreviewFileItem>(separation, owns);
-  if (InsertItem(row.get(), nullptr) == noErr)
-    row.release();  // the list's now
+  held.release();
+  if (InsertItem(row.get(), nullptr) != noErr)
+    return false;
+  row.release();  // the list's now
+  return true;
 }
 
 void MKRX_PreviewFileBrowser::ItemNotification(PPXA::DataBrowserItem* item,

@@ -62,8 +62,10 @@ class MKRX_PreviewFileBrowser : public PPXA::DataBrowser, public GLIB_MessageDis
 public:
   const char* ClassName() const override { return "MKRX_PreviewFileBrowser"; }
 
-  // A new top-level row for the separation; with owns, the row deletes it when it goes.
-  void InsertSeparation(IMPN_Separation* separation, bool owns);
+  // A new top-level row for the separation; with owns, the row deletes it when it goes, and the
+  // list takes it over even when the row cannot be made or inserted. False when the list refused
+  // the row.
+  bool InsertSeparation(IMPN_Separation* separation, bool owns);
 
 protected:
   // Rows added, removed or re-sorted and rows selected or deselected are broadcast.

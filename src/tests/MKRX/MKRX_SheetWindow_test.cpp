@@ -170,8 +170,8 @@ TEST_F(MKRX_SheetWindowTest, TheStatusOfEveryViewCommandFollowsTheView) {
       {"always", nullptr, kFlip, true, 0},
       {"always", nullptr, kRotateLeft, true, 0},
       {"always", nullptr, kCloseWindow, true, 0},
-      // Their dialogs are not built yet.
-      {"not yet", nullptr, kAddFiles, false, 0},
+      {"always", nullptr, kAddFiles, true, 0},
+      // Its dialog is not built yet.
       {"not yet", nullptr, kVersions, false, 0},
   };
   for (Case const& c : cases) {
