@@ -205,6 +205,35 @@ TEST_F(MKRX_AddFileDialogTest, OKFollowsTheRowsAndRemoveAndThePathFollowTheSelec
   EXPECT_FALSE(dialog->GetFrontRemoveButton().IsControlEnabled());
 }
 
+TEST_F(MKRX_AddFileDialogTest, BothListsShowEveryColumnOfAPreviewFile) {
+  MKRX_AddFileDialog* dialog = Open();
+  std::vector<DataBrowserTableViewColumnID> const expected = {
+      kMKRX_InkSwatchColumn,  kMKRX_InkNameColumn,       kMKRX_FileNameColumn,
+      kMKRX_JobTitleColumn,   kMKRX_SignatureColumn,     kMKRX_SheetColumn,
+      kMKRX_PrintOrderColumn, kMKRX_FileResolutionColumn};
+  for (MKRX_PreviewFileBrowser* list : {&dialog->GetFrontBrowser(), &dialog->GetBackBrowser()}) {
+    std::vector<DataBrowserTableViewColumnID> columns(list->GetColumnCount());
+    for (UInt32 i = 0; i < columns.size(); ++i)
+      EXPECT_EQ(noErr, list->GetTableViewColumnProperty(i, &columns[i]));
+    EXPECT_EQ(expected, columns);
+  }
+}
+
+TEST_F(MKRX_AddFileDialogTest, AFileGoneBeforeOKIsLeftOutOfTheSheet) {
+  WritePlate(FilesFolder() / "kept.krx");
+  WritePlate(FilesFolder() / "gone.krx");
+  MKRX_AddFileDialog* dialog = Open();
+  EXPECT_EQ(noErr, Choose(dialog, {FilesFolder() / "kept.krx", FilesFolder() / "gone.krx"}));
+  fs::remove(FilesFolder() / "gone.krx");
+  dialog->OnOKButtonClicked(UCTL_ControlClickedMessage(0, 0));
+  StandIn_RunUntilIdle();
+  ASSERT_EQ(1, MKRX_SheetWindowManager::GetWindowCountTotal());
+  MKRX_SheetWindow* window =
+      MKRX_SheetWindow::GetObject(GetFrontWindowOfClass(kDocumentWindowClass, true));
+  ASSERT_NE(nullptr, window);
+  EXPECT_EQ(1u, SeparationCount(window->GetSheet()));
+}
+
 TEST_F(MKRX_AddFileDialogTest, ChosenFilesGoToTheListOfTheTabShownWhenTheyArrive) {
   MKRX_AddFileDialog* dialog = Open();
   WritePlate(FilesFolder() / "back.krx", 1);
