@@ -65,7 +65,7 @@ struct ApplicationCommand {
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
     {kAbout, true}, {kColorEditor, true}, {kInkCoverage, false}, {kJobBrowser, true},
-    {kOpen, false}, {kPreferences, true}, {kQuit, true}};
+    {kOpen, true},  {kPreferences, true}, {kQuit, true}};
 
 struct IconResource {
   const char* name;
@@ -382,10 +382,8 @@ void MKRX_Application::ShowAboutDialog(UInt32 keyModifiers) {
 }
 
 void MKRX_Application::ShowAddFilesDialog() {
-  auto* dialog = new MKRX_AddFileDialog();
-  iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
+  auto* dialog = new MKRX_AddFileDialog();  // owns itself; closing it deletes it
   dialog->SetTitle(iMKRX_LocalizedText(CFSTR("CKRX_OpenSeparationFiles")).Get());
-  dialog->SetSheet(nullptr);
   dialog->Show();
   dialog->Select();
 }

@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
+#include "MKRX/iMKRX_TabPanes.h"
 #include "PPXA/PPXA_ColorSwatch.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
@@ -235,12 +236,7 @@ void MKRX_PreferencesDialog::InstallCallbacks() {
 }
 
 void MKRX_PreferencesDialog::AdjustPanels() {
-  SInt32 const index = m_TabControl.GetValue() - m_TabControl.GetMinValue() + 1;
-  // The panes count from the last subview: the first tab shows the last pane.
-  SInt32 number = 1;
-  for (HIViewRef pane = HIViewGetLastSubview(m_TabControl.GetSysView()); pane != nullptr;
-       pane = HIViewGetPreviousView(pane), ++number)
-    HIViewSetVisible(pane, number == index);
+  iMKRX_ShowCurrentTabPane(m_TabControl);
 }
 
 void MKRX_PreferencesDialog::UpdateSampleNavigationView() {

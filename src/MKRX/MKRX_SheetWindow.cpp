@@ -46,8 +46,7 @@ constexpr float kStatusBarShownOffset = 16;
 
 // The commands whose windows are not built yet: neither their menu items nor their toolbar items
 // reach them.
-constexpr UInt32 kCommandsNotReady[] = {0x534A4272, 0x6F70656E,
-                                        0x41646446};  // 'SJBr' 'open' 'AddF'
+constexpr UInt32 kCommandsNotReady[] = {0x534A4272};  // 'SJBr'
 
 constexpr CharParameter kBullet = 0xA5;
 constexpr CharParameter kCheck = 0x12;
@@ -148,8 +147,11 @@ MKRX_SheetWindow::MKRX_SheetWindow() {
                        "the sheet window's nib window did not load");
 }
 
-// The sheet view goes before the window (the base) disposes of its views.
-MKRX_SheetWindow::~MKRX_SheetWindow() = default;
+// The sheet view goes before the window (the base) disposes of its views. The add-files dialogs
+// bound to the window give it up.
+MKRX_SheetWindow::~MKRX_SheetWindow() {
+  MKRX_AddFileDialog::SheetWindowClosing(this);
+}
 
 void MKRX_SheetWindow::Initialize(IMPN_Sheet* sheet) {
   InitWindow();
@@ -453,10 +455,9 @@ bool MKRX_SheetWindow::ProcessWindowCommand(UInt32 command) {
         ShowToolbar();
       break;
     case kAddFiles: {
-      auto* dialog = new MKRX_AddFileDialog();
-      iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
+      auto* dialog = new MKRX_AddFileDialog();  // owns itself; closing it deletes it
       dialog->SetTitle(iMKRX_LocalizedText(CFSTR("CKRX_AddSeparationFiles")).Get());
-      dialog->SetSheet(GetSheet());
+      dialog->SetSheet(GetSheet(), this);
       dialog->Show();
       dialog->Select();
       break;
@@ -606,8 +607,7 @@ OSStatus MKRX_SheetWindow::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand
       SetStatus(command, view.AnyGuideLinesPresent());
       break;
     case kAddFiles:
-      // Its dialog is not built yet; no user reaches it.
-      SetStatus(command, false);
+      SetStatus(command, true);
       break;
     case kVersionInfo:
       SetStatus(command, GetSheet() != nullptr && !GetSheet()->GetVersionNames().empty());

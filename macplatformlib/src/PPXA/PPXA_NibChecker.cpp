@@ -114,6 +114,17 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Localized", "Progress Window", {0x50426172, 0}},  // 'PBar'
       {"MKRX_Localized", "Progress Window", {0x50547874, 0}},  // 'PTxt'
       {"MKRX_Localized", "Progress Window", {0x53746F70, 0}},  // 'Stop'
+      // The add-files dialog: both panes with their lists and buttons.
+      {"MKRX_Localized", "Add Files Dialog", {0x6F6B2020, 0}},  // 'ok  '
+      {"MKRX_Localized", "Add Files Dialog", {0x6E6F7421, 0}},  // 'not!'
+      {"MKRX_Localized", "Add Files Dialog", {0x50617468, 0}},  // 'Path'
+      {"MKRX_Localized", "Add Files Dialog", {0x54616256, 0}},  // 'TabV'
+      {"MKRX_Localized", "Add Files Dialog", {0x46427277, 1}},  // 'FBrw'
+      {"MKRX_Localized", "Add Files Dialog", {0x46427277, 2}},  // 'FBrw'
+      {"MKRX_Localized", "Add Files Dialog", {0x41646420, 1}},  // 'Add '
+      {"MKRX_Localized", "Add Files Dialog", {0x52656D76, 1}},  // 'Remv'
+      {"MKRX_Localized", "Add Files Dialog", {0x41646420, 2}},  // 'Add '
+      {"MKRX_Localized", "Add Files Dialog", {0x52656D76, 2}},  // 'Remv'
       // The About dialog.
       {"MKRX_Resources", "About Dialog", {0x49636F6E, 0}},  // 'Icon'
       {"MKRX_Resources", "About Dialog", {0x4E616D65, 0}},  // 'Name'

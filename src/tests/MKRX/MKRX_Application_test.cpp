@@ -9,6 +9,7 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_AboutDialog.h"
 #include "MKRX/MKRX_AboutWindow.h"
+#include "MKRX/MKRX_AddFileDialog.h"
 #include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_ColorDatabaseFiles.h"
 #include "MKRX/MKRX_ColorProfileCheck.h"
@@ -385,19 +386,29 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
   m_Application->ShowAddFilesDialog();
   EXPECT_TRUE(MKRX_PaletteManager::PalettesConcealed());
   EXPECT_FALSE(MKRX_PaletteManager::NavigationPaletteVisible());
-  EXPECT_EQ((std::vector<std::string>{"MKRX_AddFileDialog::MKRX_AddFileDialog",
-                                      "MKRX_AddFileDialog::SetTitle Open Preview Files",
-                                      "MKRX_AddFileDialog::SetSheet none",
-                                      "MKRX_AddFileDialog::Show", "MKRX_AddFileDialog::Select"}),
-            iMKRX_PlaceholderLog::Calls());
+  WindowRef const front = GetFrontWindowOfClass(kDocumentWindowClass, true);
+  MKRX_AddFileDialog* dialog = MKRX_AddFileDialog::GetObject(front);
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_TRUE(dialog->IsVisible());
+  EXPECT_EQ(nullptr, dialog->GetSheetWindow());
+  EXPECT_EQ(nullptr, dialog->GetSheet());
+  CFStringRef title = nullptr;
+  CopyWindowTitleAsCFString(front, &title);
+  EXPECT_EQ("Open Preview Files", MKRX_Text(title));
+  if (title)
+    CFRelease(title);
+  dialog->Close();  // it owns itself: the close deletes it
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(nullptr,
+            MKRX_AddFileDialog::GetObject(GetFrontWindowOfClass(kDocumentWindowClass, true)));
 }
 
 TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
-  for (MenuCommand command : {0x49537672u, 0x6F70656Eu})  // 'ISvr' 'open'
+  for (MenuCommand command : {0x49537672u})  // 'ISvr'
     EXPECT_FALSE(MenuCommandEnabled(command)) << command;
   for (MenuCommand command :
-       {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u, 0x534A4272u})
-    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'SJBr' last
+       {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u, 0x6F70656Eu, 0x534A4272u})
+    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'open', 'SJBr' last
   EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());     // opening a menu opens nothing
 }
 

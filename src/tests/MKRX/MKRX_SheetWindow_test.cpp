@@ -170,8 +170,7 @@ TEST_F(MKRX_SheetWindowTest, TheStatusOfEveryViewCommandFollowsTheView) {
       {"always", nullptr, kFlip, true, 0},
       {"always", nullptr, kRotateLeft, true, 0},
       {"always", nullptr, kCloseWindow, true, 0},
-      // Its dialog is not built yet.
-      {"not yet", nullptr, kAddFiles, false, 0},
+      {"always", nullptr, kAddFiles, true, 0},
       {"no plate versions", nullptr, kVersions, false, 0},
   };
   for (Case const& c : cases) {
