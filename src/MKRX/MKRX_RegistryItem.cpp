@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_Node.h"
 #include "MKRX/MKRX_RegistryBrowser.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_InkSquare.h"
 #include "PPXA/iPPXA_CFHolder.h"
 
 #include <Carbon/TextCommon.h>
@@ -156,11 +157,5 @@ OSStatus MKRX_RegistryItem::DrawInfoText(DataBrowserItemState itemState, CGRect 
 
 void MKRX_RegistryItem::PlotIcon(CGContextRef context, IconRef icon, CGFloat x, CGFloat y,
                                  DataBrowserItemState itemState) const {
-  if (icon == nullptr)
-    return;
-  RGBColor const white = {65535, 65535, 65535};
-  CGRect const square = CGRectMake(x, y, 16, 16);
-  PlotIconRefInContext(context, &square, kAlignNone,
-                       static_cast<IconTransformType>(GetIconTransform(itemState)), &white, 0,
-                       icon);
+  iMKRX_PlotIcon(context, icon, x, y, GetIconTransform(itemState));
 }

@@ -1,9 +1,9 @@
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Tools.h"
-#include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_RegistryBrowser.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_InkSquare.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_TextUtils.h"
 #include "USTR/USTR_LocalizedString.h"
@@ -16,10 +16,6 @@
 
 namespace {
 
-// Released at program exit.
-UMAC_IconRef g_UnknownInkIcon;
-bool g_UnknownInkLookedUp = false;
-
 constexpr CGFloat kSquare = 16;
 
 }  // namespace
@@ -31,11 +27,7 @@ MKRX_SeparationItem::MKRX_SeparationItem(IMPN_Separation* separation)
 }
 
 IconRef MKRX_SeparationItem::UnknownInkIcon() {
-  if (!g_UnknownInkLookedUp) {
-    g_UnknownInkIcon.Reset(LookUpIcon(0x3F496E6B));  // '?Ink'
-    g_UnknownInkLookedUp = true;
-  }
-  return g_UnknownInkIcon.Get();
+  return iMKRX_UnknownInkIcon();
 }
 
 OSStatus MKRX_SeparationItem::GetSetData(DataBrowserPropertyID property,
@@ -86,18 +78,7 @@ OSStatus MKRX_SeparationItem::CustomDrawItem(DataBrowserPropertyID property,
   CGContextTranslateCTM(context, rect.origin.x, rect.origin.y + rect.size.height);
   CGContextScaleCTM(context, 1, -1);
   CGFloat const y = (rect.size.height - kSquare) / 2;
-  if (ink.IsUnknown()) {
-    PlotIcon(context, UnknownInkIcon(), 0, y, itemState);
-  } else {
-    MKRX_DrawContext drawing(context);
-    IMPN_RGBColor8 colour;
-    ink.GetColor(colour);
-    CGContextSaveGState(context);
-    CGContextSetShouldAntialias(context, false);
-    drawing.SetFillColor(colour);
-    CGContextFillRect(context, CGRectMake(0, y, kSquare, kSquare));
-    CGContextRestoreGState(context);
-  }
+  iMKRX_DrawInkSquare(context, ink, y, GetIconTransform(itemState));
   PlotIcon(context, m_InkTypeIcon.Get(), 20, y, itemState);
   CGContextRestoreGState(context);
   PPXA::iPPXA_CFHolder<CFStringRef> const name(NewText(ink.GetName().c_str()));

@@ -1,8 +1,7 @@
 #include "WKRX/WKRX_ListBrowsers.h"
 
+#include "CKRX/CKRX_ReadSeparation.h"
 #include "GFIL/GFIL_FileSystem.h"
-#include "TIFX/TIFX_Exception.h"
-#include "TIFX/TIFX_KRXFile.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "WKRX/WKRX_CommandIds.h"
 #include "WKRX/WKRX_MessageDialog.h"
@@ -24,25 +23,6 @@ constexpr std::size_t kFileBufferSize = 0x4000;
 
 GLIB_WString Text(UINT id) {
   return USTR_UStringToWString(iUSTR_GetLocalizedString(id));
-}
-
-// Reads one chosen file; null when it is no preview file or cannot be read.
-std::unique_ptr<IMPN_Separation> ReadSeparation(const GFIL_FileSpec& spec, bool fullInit) {
-  try {
-    TIFX_KRXFile file(spec);
-    file.Open();
-    if (!file.IsValid())
-      return nullptr;
-    auto separation = std::make_unique<IMPN_Separation>(file);
-    if (fullInit)
-      separation->Init();
-    else
-      separation->InitInk();
-    return separation;
-  } catch (const TIFX_Exception&) {
-  } catch (const GLIB_Exception&) {
-  }
-  return nullptr;
 }
 
 GLIB_WString FullPath(const GFIL_FileSpec& spec) {
@@ -132,7 +112,7 @@ WKRX_AddedFiles WKRX_AddPreviewFiles(HWND owner, bool fullInit) {
     added.firstFolder = FullPath(files.front().Parent());
   int rejected = 0;
   for (const GFIL_FileSpec& spec : files) {
-    std::unique_ptr<IMPN_Separation> separation = ReadSeparation(spec, fullInit);
+    std::unique_ptr<IMPN_Separation> separation = CKRX_ReadSeparation(spec, fullInit);
     if (separation)
       added.separations.push_back(std::move(separation));
     else

@@ -230,6 +230,23 @@ TEST_F(DataBrowserTest, ChildrenSortStablyAndShowOnlyInOpenContainers) {
   EXPECT_EQ((std::vector<DataBrowserItemID>{1, 3, 2, 4}), Rows());
 }
 
+TEST_F(DataBrowserTest, ASortThatWasAskedForTellsTheSortedContainer) {
+  m_Recorder.keys = {{1, 2}, {2, 1}, {10, 0}};
+  m_Recorder.containers = {1};
+  Add({1, 2});
+  OpenDataBrowserContainer(m_Browser, 1);
+  Add({10}, 1);
+  TakeNotifications();  // adding sorts, but tells only of the added items
+  SetDataBrowserSortProperty(m_Browser, kName);
+  EXPECT_EQ((Notices{{0, kDataBrowserContainerSorted}}), TakeNotifications());
+  SetDataBrowserSortOrder(m_Browser, kDataBrowserOrderDecreasing);
+  EXPECT_EQ((Notices{{0, kDataBrowserContainerSorted}}), TakeNotifications());
+  EXPECT_EQ(noErr, SortDataBrowserContainer(m_Browser, 1, false));
+  EXPECT_EQ((Notices{{1, kDataBrowserContainerSorted}}), TakeNotifications());
+  EXPECT_EQ(errDataBrowserItemNotFound, SortDataBrowserContainer(m_Browser, 99, false));
+  EXPECT_TRUE(TakeNotifications().empty());
+}
+
 TEST_F(DataBrowserTest, RemovalTellsSelectedRowsFirstAndTakesChildrenAlong) {
   m_Recorder.containers = {2};
   Add({1, 2, 3});

@@ -16,7 +16,9 @@
 // Notifications: 1 for each added item (after the sort), 5 and 6 when the selection changes, 6
 // then 2 for a selected item that is removed (2 alone otherwise; the children of a removed
 // container first), 7 for a double-clicked item, 8 when a container opens, 9 before it closes (its
-// children are then removed). Removal with no container and no list removes every item.
+// children are then removed), 12 for the container after a sort that was asked for (a new sort
+// property or order: the root, 0; SortDataBrowserContainer: that container). Removal with no
+// container and no list removes every item.
 // ForEachDataBrowserItem walks a snapshot taken before the first call. A C++ exception that leaves
 // a callback is caught at the boundary, written to the error stream, counted
 // (StandIn_DataBrowserCallbackExceptionCount) and answered with the callback's neutral answer.
@@ -71,7 +73,8 @@ enum : DataBrowserItemNotification {
   kDataBrowserItemDeselected = 6,
   kDataBrowserItemDoubleClicked = 7,
   kDataBrowserContainerOpened = 8,
-  kDataBrowserContainerClosing = 9
+  kDataBrowserContainerClosing = 9,
+  kDataBrowserContainerSorted = 12
 };
 
 enum : DataBrowserPropertyID {

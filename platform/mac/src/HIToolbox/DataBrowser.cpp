@@ -563,6 +563,7 @@ OSStatus SortDataBrowserContainer(ControlRef browser, DataBrowserItemID containe
     return errDataBrowserItemNotFound;
   Session session(browser);
   SortChildren(browser, *model, container, sortChildren != 0);
+  Notify(browser, *model, container, kDataBrowserContainerSorted);
   return noErr;
 }
 
@@ -867,6 +868,7 @@ OSStatus SetDataBrowserSortProperty(ControlRef browser, DataBrowserPropertyID pr
   Session session(browser);
   model->sortProperty = property;
   SortChildren(browser, *model, kDataBrowserNoItem, true);
+  Notify(browser, *model, kDataBrowserNoItem, kDataBrowserContainerSorted);
   return noErr;
 }
 
@@ -888,6 +890,7 @@ OSStatus SetDataBrowserSortOrder(ControlRef browser, DataBrowserSortOrder order)
   Session session(browser);
   model->sortOrder = order;
   SortChildren(browser, *model, kDataBrowserNoItem, true);
+  Notify(browser, *model, kDataBrowserNoItem, kDataBrowserContainerSorted);
   return noErr;
 }
 
