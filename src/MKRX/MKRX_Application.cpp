@@ -64,7 +64,7 @@ struct ApplicationCommand {
   bool ready;
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, true}, {kColorEditor, false}, {kInkCoverage, false}, {kJobBrowser, true},
+    {kAbout, true}, {kColorEditor, false}, {kInkCoverage, true}, {kJobBrowser, true},
     {kOpen, false}, {kPreferences, true},  {kQuit, true}};
 
 struct IconResource {
@@ -346,8 +346,8 @@ void MKRX_Application::ShowColorEditorDialog() {
 }
 
 void MKRX_Application::ShowInkCoverageWindow() {
+  // A new, independent dialog each time; it owns itself and closing it deletes it.
   auto* dialog = new MKRX_InkCoverageDialog();
-  iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
   dialog->Show();
   dialog->Select();
 }

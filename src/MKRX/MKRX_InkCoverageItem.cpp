@@ -1,6 +1,6 @@
 #include "MKRX/MKRX_InkCoverageItem.h"
 
-#include "MKRX/MKRX_DrawContext.h"
+#include "MKRX/iMKRX_InkSquare.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "USTR/USTR_LocalizedString.h"
 
@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr OSType kUnknownInkType = 0x3F496E6B;  // '?Ink'
 constexpr CGFloat kSquare = 16;
 
 // Ahead in the ascending order: the larger value, and any value before none.
@@ -27,8 +25,6 @@ bool GoesAhead(std::optional<T> const& mine, std::optional<T> const& theirs) {
 }
 
 }  // namespace
-
-UMAC_IconRef MKRX_InkCoverageItem::sm_UnknownInkIcon;
 
 CKRX_CoverageCount MKRX_InkCoverageSide::Count() const {
   CKRX_CoverageCount count;
@@ -43,13 +39,7 @@ MKRX_InkCoverageItem::MKRX_InkCoverageItem(MKRX_InkCoverageResult const& result)
       m_TotalArea(
           CKRX_WholeSquareInches(result.pressSheetPixels, result.reference.resolutionSquared)),
       m_Reference(result.reference),
-      m_Candidate(result.candidate) {
-  if (sm_UnknownInkIcon.Get() == nullptr) {
-    IconRef icon = nullptr;
-    if (GetIconRef(kOnSystemDisk, kCreator, kUnknownInkType, &icon) == noErr)
-      sm_UnknownInkIcon.Reset(icon);
-  }
-}
+      m_Candidate(result.candidate) {}
 
 std::optional<double> MKRX_InkCoverageItem::Difference() const {
   std::optional<double> const reference = ReferenceArea();
@@ -151,22 +141,8 @@ OSStatus MKRX_InkCoverageItem::CustomDrawItem(DataBrowserPropertyID property,
   // y runs downward from the cell's top.
   CGContextTranslateCTM(context, rect.origin.x, CGRectGetMaxY(rect));
   CGContextScaleCTM(context, 1, -1);
-  CGRect const square = CGRectMake(0, (rect.size.height - kSquare) / 2, kSquare, kSquare);
-  if (m_Ink.IsUnknown()) {
-    if (sm_UnknownInkIcon.Get()) {
-      RGBColor const white = {65535, 65535, 65535};
-      PlotIconRefInContext(context, &square, kAlignNone,
-                           static_cast<IconTransformType>(GetIconTransform(itemState)), &white, 0,
-                           sm_UnknownInkIcon.Get());
-    }
-  } else {
-    IMPN_RGBColor8 colour;
-    m_Ink.GetColor(colour);
-    MKRX_DrawContext drawing(context);
-    CGContextSetShouldAntialias(context, false);
-    drawing.SetFillColor(colour);
-    CGContextFillRect(context, square);
-  }
+  iMKRX_DrawInkSquare(context, m_Ink, (rect.size.height - kSquare) / 2,
+                      GetIconTransform(itemState));
   CGContextRestoreGState(context);
   return noErr;
 }

@@ -8,7 +8,6 @@
 #include "CKRX/CKRX_InkCoverage.h"
 #include "IMPN/IMPN_Ink.h"
 #include "PPXA/PPXA_DataBrowser.h"
-#include "UMAC/UMAC_IconRef.h"
 
 #include <CoreFoundation/CFString.h>
 
@@ -74,8 +73,6 @@ public:
   bool HasCandidate() const { return m_Candidate.present; }
   bool IsIncomplete() const { return !m_Reference.readable || !m_Candidate.readable; }
 
-  static IconRef UnknownInkIcon() { return sm_UnknownInkIcon.Get(); }
-
 private:
   std::optional<double> ReferenceArea() const { return m_Reference.Count().SquareInches(); }
   std::optional<double> CandidateArea() const { return m_Candidate.Count().SquareInches(); }
@@ -88,7 +85,4 @@ private:
   std::uint64_t m_TotalArea;
   MKRX_InkCoverageSide m_Reference;
   MKRX_InkCoverageSide m_Candidate;
-
-  // Looked up by the first row that finds it empty; released at program exit.
-  static UMAC_IconRef sm_UnknownInkIcon;
 };
