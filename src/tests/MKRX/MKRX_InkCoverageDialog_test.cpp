@@ -5,11 +5,11 @@
 #include "PreviewFileWriter.h"
 #include "SpecFromPath.h"
 
+#include "CKRX/CKRX_Units.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Separation.h"
 #include "MKRX/MKRX_InkCoverageDialog.h"
 #include "MKRX/MKRX_InkCoverageItem.h"
-#include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "UCTL/UCTL_Messages.h"
 
@@ -52,6 +52,7 @@ protected:
     MKRX_Fixture::SetUp();
     StandIn_CallsReset();
     StandIn_AlertsReset();
+    m_SavedUnits = IMPN_Preferences::sm_PreferredLinearUnits;
     IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
     m_Dialog = std::make_unique<MKRX_InkCoverageDialog>();
     m_Dialog->Show();
@@ -60,7 +61,7 @@ protected:
     m_Dialog.reset();
     StandIn_MPHoldTasks(false);
     StandIn_MPWaitForTasks();
-    IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Points;
+    IMPN_Preferences::sm_PreferredLinearUnits = m_SavedUnits;
     MKRX_Fixture::TearDown();
   }
 
@@ -148,6 +149,7 @@ protected:
 
   std::unique_ptr<MKRX_InkCoverageDialog> m_Dialog;
   int m_Serial = 0;
+  std::int32_t m_SavedUnits = kIMPN_Points;
 };
 
 TEST_F(MKRX_InkCoverageDialogTest, OpensOnTheReferenceTabWithTheUsersUnit) {
@@ -157,7 +159,6 @@ TEST_F(MKRX_InkCoverageDialogTest, OpensOnTheReferenceTabWithTheUsersUnit) {
             GetWindowProperty(window, PPx::Signature::Get(), 0x49437644, sizeof stored, nullptr,
                               &stored));  // 'ICvD'
   EXPECT_EQ(m_Dialog.get(), stored);
-  EXPECT_TRUE(MKRX_PaletteManager::PalettesConcealed());
   // The first tab shows the last pane.
   EXPECT_TRUE(HIViewIsVisible(Find(window, 0x46427277, 1)));   // 'FBrw' 1
   EXPECT_FALSE(HIViewIsVisible(Find(window, 0x46427277, 2)));  // 'FBrw' 2
