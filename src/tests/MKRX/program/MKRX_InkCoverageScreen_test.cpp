@@ -2,9 +2,10 @@
 // open: Ink Coverage compares the first sheet's plates with the whole job's. Once the progress
 // sheet has gone the dialog lists one row per reference plate, and the display shows what the
 // screen model composes. Closing the dialog and Ctrl+Q end the program.
-#include "MKRX_ScreenTest.h"
-
+// The sample job's writer comes before X's headers, whose macros clash with its names.
 #include "SampleJob.h"
+
+#include "MKRX_ScreenTest.h"
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "MKRX/MKRX_InkCoverageDialog.h"
