@@ -64,7 +64,7 @@ struct ApplicationCommand {
   bool ready;
 };
 constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, true}, {kColorEditor, true}, {kInkCoverage, false}, {kJobBrowser, true},
+    {kAbout, true}, {kColorEditor, true}, {kInkCoverage, true}, {kJobBrowser, true},
     {kOpen, true},  {kPreferences, true}, {kQuit, true}};
 
 struct IconResource {
@@ -345,8 +345,8 @@ void MKRX_Application::ShowColorEditorDialog() {
 }
 
 void MKRX_Application::ShowInkCoverageWindow() {
+  // A new, independent dialog each time; it owns itself and closing it deletes it.
   auto* dialog = new MKRX_InkCoverageDialog();
-  iMKRX_PlaceholderWindow::KeepSelfOwned(dialog);
   dialog->Show();
   dialog->Select();
 }

@@ -13,8 +13,6 @@ constexpr UINT kTextColor = 10064;
 constexpr UINT kTextReference = 10076;
 constexpr UINT kTextCandidate = 10063;
 constexpr UINT kTextDifference = 10067;
-// Square inches to each unit but percent.
-constexpr double kUnitFactors[] = {5184.0, 36.0, 1.0, 645.16, 6.4516};
 
 int Sign(double value) {
   return value > 0 ? 1 : value < 0 ? -1 : 0;
@@ -45,12 +43,6 @@ int ProcessRank(const std::string& name) {
 }
 }  // namespace
 
-std::optional<double> WKRX_CoverageCount::SquareInches() const {
-  if (!pixels)
-    return std::nullopt;
-  return static_cast<double>(*pixels) / static_cast<double>(resolutionSquared);
-}
-
 int WKRX_CompareInkNames(const std::string& a, const std::string& b) {
   const int rankA = ProcessRank(a);
   const int rankB = ProcessRank(b);
@@ -65,8 +57,7 @@ WKRX_InkCoverageItem::WKRX_InkCoverageItem(const IMPN_Ink& ink, const WKRX_Cover
                                            const WKRX_CoverageCount& candidate,
                                            std::uint64_t pressSheetPixels)
     : m_Ink(ink),
-      m_Total(static_cast<std::uint64_t>(static_cast<double>(pressSheetPixels) /
-                                         static_cast<double>(reference.resolutionSquared))),
+      m_Total(CKRX_WholeSquareInches(pressSheetPixels, reference.resolutionSquared)),
       m_Reference(reference),
       m_Candidate(candidate) {}
 
@@ -81,17 +72,12 @@ std::optional<double> WKRX_InkCoverageItem::Difference() const {
 std::wstring WKRX_InkCoverageItem::AreaText(std::optional<double> squareInches) const {
   if (!squareInches)
     return L"-";
-  double factor = 1.0;
-  if (m_Unit == kWKRX_PercentOfSheet) {
-    // A press sheet under one square inch has no percent to show.
-    if (m_Total == 0)
-      return L"-";
-    factor = 100.0 / static_cast<double>(m_Total);
-  } else if (m_Unit >= 0 && m_Unit < kWKRX_PercentOfSheet) {
-    factor = kUnitFactors[m_Unit];
-  }
+  // A press sheet under one square inch has no percent to show.
+  const std::optional<double> factor = CKRX_CoverageUnitFactor(m_Unit, m_Total);
+  if (!factor)
+    return L"-";
   wchar_t text[16] = {};
-  std::swprintf(text, 16, L"%.1f", *squareInches * factor);
+  std::swprintf(text, 16, L"%.1f", *squareInches * *factor);
   return text;
 }
 

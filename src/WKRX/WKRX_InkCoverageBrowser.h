@@ -3,6 +3,7 @@
 // plate holds more pixels than 32 bits count.
 #pragma once
 
+#include "CKRX/CKRX_InkCoverage.h"
 #include "IMPN/IMPN_Ink.h"
 #include "WTLU/WTLU_SortableListView.h"
 
@@ -22,12 +23,7 @@ enum WKRX_CoverageUnit : int {
 
 // The inked pixels of one separation and its resolution; no pixels when it has no counterpart or
 // could not be read.
-struct WKRX_CoverageCount {
-  std::optional<std::uint64_t> pixels;
-  float resolutionSquared = 1.0f;  // dots per inch, squared
-
-  std::optional<double> SquareInches() const;
-};
+using WKRX_CoverageCount = CKRX_CoverageCount;
 
 class WKRX_InkCoverageItem : public WTLU_SortableListViewItem {
 public:

@@ -1,5 +1,6 @@
 #include "WKRX/WKRX_InkCoverageDialog.h"
 
+#include "CKRX/CKRX_InkCoverage.h"
 #include "GLIB/GLIB_String.h"
 #include "GLIB/GLIB_StringUtils.h"
 #include "IMPN/IMPN_Preferences.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr UINT kTextReference = 10076;
@@ -22,17 +24,6 @@ constexpr UINT kTextUnreadable = 10251;
 constexpr int kPanelGap = 10;
 // A change of size alone: only then do the panels follow the dialog's width.
 constexpr UINT kSizeOnlyFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-
-int ColorRank(const IMPN_Separation& s) {
-  return s.GetColorCode() == 0 ? 1000 : s.GetColorCode();
-}
-
-bool SamePairingKeys(const IMPN_Separation& a, const IMPN_Separation& b) {
-  return a.GetTitle() == b.GetTitle() && a.GetSignature() == b.GetSignature() &&
-         a.GetSheetNumber() == b.GetSheetNumber() && a.IsFront() == b.IsFront() &&
-         a.GetPrintOrder() == b.GetPrintOrder() && a.GetColorCode() == b.GetColorCode() &&
-         a.GetInk().GetName() == b.GetInk().GetName();
-}
 
 // The separation's inked pixels; none, and its name noted, when it cannot be read.
 WKRX_CoverageCount Count(IMPN_Separation& separation, std::vector<GLIB_WString>& unreadable) {
@@ -63,37 +54,15 @@ private:
 }  // namespace
 
 bool WKRX_CoverageOrder(const IMPN_Separation* a, const IMPN_Separation* b) {
-  const int title = GLIB_stricmp(a->GetTitle().c_str(), b->GetTitle().c_str());
-  if (title != 0)
-    return title < 0;
-  if (a->GetSignature() != b->GetSignature())
-    return a->GetSignature() < b->GetSignature();
-  if (a->GetSheetNumber() != b->GetSheetNumber())
-    return a->GetSheetNumber() < b->GetSheetNumber();
-  if (a->IsFront() != b->IsFront())
-    return a->IsFront();
-  if (a->GetPrintOrder() != b->GetPrintOrder())
-    return a->GetPrintOrder() < b->GetPrintOrder();
-  if (ColorRank(*a) != ColorRank(*b))
-    return ColorRank(*a) < ColorRank(*b);
-  return GLIB_stricmp(a->GetInk().GetName().c_str(), b->GetInk().GetName().c_str()) < 0;
+  return CKRX_SeparationComparator()(a, b);
 }
 
 std::vector<WKRX_CoveragePair> WKRX_PairSeparations(std::vector<IMPN_Separation*> references,
                                                     std::vector<IMPN_Separation*> candidates) {
-  std::stable_sort(references.begin(), references.end(), WKRX_CoverageOrder);
-  std::stable_sort(candidates.begin(), candidates.end(), WKRX_CoverageOrder);
   std::vector<WKRX_CoveragePair> pairs;
-  for (IMPN_Separation* reference : references)
-    pairs.push_back({reference, nullptr});
-  for (IMPN_Separation* candidate : candidates) {
-    for (WKRX_CoveragePair& pair : pairs) {
-      if (!pair.candidate && SamePairingKeys(*pair.reference, *candidate)) {
-        pair.candidate = candidate;
-        break;
-      }
-    }
-  }
+  for (const CKRX_InkPair& pair :
+       CKRX_PairSeparations(std::move(references), std::move(candidates)))
+    pairs.push_back({pair.m_Reference, pair.m_Candidate});
   return pairs;
 }
 

@@ -125,6 +125,21 @@ std::vector<NibCheckRow> const& ProgramNibTable() {
       {"MKRX_Localized", "Add Files Dialog", {0x52656D76, 1}},  // 'Remv'
       {"MKRX_Localized", "Add Files Dialog", {0x41646420, 2}},  // 'Add '
       {"MKRX_Localized", "Add Files Dialog", {0x52656D76, 2}},  // 'Remv'
+      // The ink coverage dialog: the tab with its two panes' lists and buttons, the path, the
+      // results, the units and Calculate Now.
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x54616256, 0}},  // 'TabV'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x46427277, 1}},  // 'FBrw'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x41646420, 1}},  // 'Add '
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x52656D76, 1}},  // 'Remv'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x436C6572, 1}},  // 'Cler'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x46427277, 2}},  // 'FBrw'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x41646420, 2}},  // 'Add '
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x52656D76, 2}},  // 'Remv'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x436C6572, 2}},  // 'Cler'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x50617468, 0}},  // 'Path'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x43766742, 0}},  // 'CvgB'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x556E6974, 0}},  // 'Unit'
+      {"MKRX_Localized", "Ink Coverage Dialog", {0x43616C63, 0}},  // 'Calc'
       // The About dialog.
       {"MKRX_Resources", "About Dialog", {0x49636F6E, 0}},  // 'Icon'
       {"MKRX_Resources", "About Dialog", {0x4E616D65, 0}},  // 'Name'

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -220,6 +221,21 @@ TEST_F(EventLoopTest, ATaskPostingFromItsThreadWakesTheLoop) {
 OSStatus CountingTask(void* data) {
   ++*static_cast<std::atomic<int>*>(data);
   return noErr;
+}
+
+TEST_F(EventLoopTest, HeldTasksWaitBeforeTheirEntryPointUntilReleased) {
+  std::atomic<int> ran{0};
+  StandIn_MPHoldTasks(true);
+  MPTaskID task = nullptr;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(noErr, MPCreateTask(CountingTask, &ran, 0, nullptr, nullptr, nullptr, 0, &task));
+  EXPECT_EQ(2, StandIn_MPRunningTaskCount());
+  std::this_thread::yield();
+  EXPECT_EQ(0, ran.load());
+  StandIn_MPHoldTasks(false);
+  StandIn_MPWaitForTasks();
+  EXPECT_EQ(2, ran.load());
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
 }
 
 TEST_F(EventLoopTest, AnInjectedFailureStartsNoTaskAndTheWaitJoinsTheOthers) {

@@ -17,6 +17,7 @@
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_MeasurementWindow.h"
 #include "MKRX/MKRX_NavigationWindow.h"
+#include "MKRX/MKRX_InkCoverageDialog.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_RegistryWindow.h"
 #include "MKRX/MKRX_PreferencesDialog.h"
@@ -30,6 +31,7 @@
 #include <CoreServices/StandInCalls.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Dialogs.h>
+#include <PPx/PPxSignature.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 
@@ -363,6 +365,30 @@ TEST_F(MKRX_CommandsTest, ASecondPreferencesCommandBringsTheOpenDialogForward) {
   DisposeWindow(other);
 }
 
+TEST_F(MKRX_CommandsTest, EachInkCoverageCommandOpensANewDialogThatOffersOnlyAbout) {
+  MKRX_PaletteManager::RevealPalettes();
+  MKRX_PaletteManager::ShowNavigationPalette();
+  m_Application->ShowInkCoverageWindow();
+  WindowRef const first = FrontWindow();
+  m_Application->ShowInkCoverageWindow();
+  WindowRef const second = FrontWindow();
+  EXPECT_NE(first, second);
+  for (WindowRef window : {first, second}) {
+    MKRX_InkCoverageDialog* dialog = nullptr;
+    EXPECT_EQ(noErr,
+              GetWindowProperty(window, PPx::Signature::Get(), 0x49437644, sizeof dialog, nullptr,
+                                &dialog));  // 'ICvD'
+    EXPECT_NE(nullptr, dialog);
+  }
+  EXPECT_FALSE(MKRX_PaletteManager::NavigationPaletteVisible());
+  EXPECT_TRUE(MenuCommandEnabled(kAboutCommand));
+  EXPECT_FALSE(MenuCommandEnabled(kPreferencesCommand));
+  EXPECT_FALSE(MenuCommandEnabled(0x49537672u));  // 'ISvr'
+  for (WindowRef window : {first, second})
+    PPXA::Window::GetWindowObject(window)->Close();
+  StandIn_RunUntilIdle();
+}
+
 TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   StandIn_NavReset();
   StandIn_NavScriptCancel();
@@ -404,11 +430,9 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
 }
 
 TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
-  for (MenuCommand command : {0x49537672u})  // 'ISvr'
-    EXPECT_FALSE(MenuCommandEnabled(command)) << command;
-  for (MenuCommand command :
-       {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u, 0x6F70656Eu, 0x534A4272u})
-    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'open', 'SJBr' last
+  for (MenuCommand command : {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u,
+                              0x6F70656Eu, 0x534A4272u, 0x49537672u})
+    EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'open', 'SJBr', 'ISvr' last
   EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());     // opening a menu opens nothing
 }
 

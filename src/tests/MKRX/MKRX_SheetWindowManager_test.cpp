@@ -173,13 +173,13 @@ TEST_F(MKRX_SheetWindowManagerTest, EveryNibWindowHoldsTheViewsTheCodeLooksFor) 
     windows.insert(std::string(row.nib) + "/" + row.window);
   EXPECT_EQ((std::set<std::string>{
                 "MKRX_Localized/Add Files Dialog", "MKRX_Localized/ColorDB Editor",
-                "MKRX_Localized/Invalid File List Window", "MKRX_Localized/Job Browser Window",
-                "MKRX_Localized/Measurement Palette", "MKRX_Localized/Preferences Dialog",
-                "MKRX_Localized/Progress Window", "MKRX_Localized/Version Info Dialog",
-                "MKRX_Resources/About Dialog", "MKRX_Resources/Navigation Palette",
-                "MKRX_Resources/Separation Palette", "MKRX_Resources/Separation Panel",
-                "MKRX_Resources/SheetWindow", "MKRX_Resources/Surface Panel",
-                "MKRX_Resources/Version Panel"}),
+                "MKRX_Localized/Ink Coverage Dialog", "MKRX_Localized/Invalid File List Window",
+                "MKRX_Localized/Job Browser Window", "MKRX_Localized/Measurement Palette",
+                "MKRX_Localized/Preferences Dialog", "MKRX_Localized/Progress Window",
+                "MKRX_Localized/Version Info Dialog", "MKRX_Resources/About Dialog",
+                "MKRX_Resources/Navigation Palette", "MKRX_Resources/Separation Palette",
+                "MKRX_Resources/Separation Panel", "MKRX_Resources/SheetWindow",
+                "MKRX_Resources/Surface Panel", "MKRX_Resources/Version Panel"}),
             windows);
 }
 

@@ -32,3 +32,6 @@ void MPYield();
 // test ends with no task still touching its state).
 long StandIn_MPRunningTaskCount();
 void StandIn_MPWaitForTasks();
+// While held, started tasks wait before their entry point, so that a test can act before a task
+// does; releasing lets them all go. Release before waiting for tasks.
+void StandIn_MPHoldTasks(bool hold);

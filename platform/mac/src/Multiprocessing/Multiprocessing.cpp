@@ -18,6 +18,8 @@ namespace {
 struct Tasks {
   std::mutex mutex;
   std::condition_variable ended;
+  std::condition_variable released;
+  bool held = false;  // tasks wait before their entry point
   long running = 0;
   std::uintptr_t lastID = 0;
   std::list<std::thread> threads;   // started, not yet joined
@@ -58,6 +60,11 @@ thread_local MPTaskID t_CurrentTask = nullptr;
 
 void RunTask(MPTaskID id, TaskProc entryPoint, void* parameter) {
   t_CurrentTask = id;
+  {
+    Tasks& tasks = TheTasks();
+    std::unique_lock<std::mutex> lock(tasks.mutex);
+    tasks.released.wait(lock, [&] { return !tasks.held; });
+  }
   try {
     entryPoint(parameter);
   } catch (const std::exception& e) {
@@ -116,6 +123,14 @@ long StandIn_MPRunningTaskCount() {
   Tasks& tasks = TheTasks();
   std::lock_guard<std::mutex> lock(tasks.mutex);
   return tasks.running;
+}
+
+void StandIn_MPHoldTasks(bool hold) {
+  Tasks& tasks = TheTasks();
+  std::lock_guard<std::mutex> lock(tasks.mutex);
+  tasks.held = hold;
+  if (!hold)
+    tasks.released.notify_all();
 }
 
 void StandIn_MPWaitForTasks() {

@@ -1,0 +1,132 @@
+// The Mac program on an X display of its own (run under tools/screen-run) with the sample job
+// open: Ink Coverage compares the first sheet's plates with the whole job's. Once the progress
+// sheet has gone the dialog lists one row per reference plate, and the display shows what the
+// screen model composes. Closing the dialog and Ctrl+Q end the program.
+// The sample job's writer comes before X's headers, whose macros clash with its names.
+#include "SampleJob.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "MKRX/MKRX_InkCoverageDialog.h"
+#include "UCTL/UCTL_Messages.h"
+
+#include <CoreServices/Files.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr UInt32 kInkCoverage = 0x49537672;  // 'ISvr'
+constexpr UInt32 kTab = 0x54616256;          // 'TabV'
+
+struct Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  std::string folder;
+  EventTime stageStart = 0;
+  int stage = 0;  // 0 opening the job, 1 filling the lists, 2 computing, 3 closing, 4 done
+  MKRX_SettleWatch watch;
+  MKRX_InkCoverageDialog* dialog = nullptr;
+  bool sheetShown = false;
+  UInt32 rows = 0;
+  MKRX_ScreenMatch match;
+};
+
+void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommandExtended command = {};
+  command.attributes = attributes;
+  command.commandID = id;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  SendEventToEventTarget(event, target);
+  ReleaseEvent(event);
+}
+
+GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
+  GFIL_FileSpecVector specs;
+  for (std::string const& path : paths) {
+    FSRef ref{};
+    if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) == noErr)
+      specs.push_back(GFIL_FileSpecMacOS(ref));
+  }
+  return specs;
+}
+
+void ProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  if (probe.stage == 0) {
+    const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+    // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
+    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
+      return;
+    SendCommand(GetApplicationEventTarget(), kInkCoverage, 0);
+    probe.stage = 1;
+    probe.stageStart = GetCurrentEventTime();
+    return;
+  }
+  if (probe.stage == 1) {
+    probe.dialog = dynamic_cast<MKRX_InkCoverageDialog*>(
+        PPXA::Window::GetWindowObject(FrontNonFloatingWindow()));
+    if (probe.dialog == nullptr) {
+      if (late)
+        probe.stage = 3;
+      return;
+    }
+    std::vector<std::string> const files = SampleJob::WriteAll(probe.folder);
+    // The first sheet's ten plates against all twenty of the job.
+    GFIL_FileSpecVector references =
+        Specs(std::vector<std::string>(files.begin(), files.begin() + 2 * SampleJob::kInks));
+    probe.dialog->ProcessPreviewFileList(references);
+    WindowRef const window = probe.dialog->GetSysWindow();
+    HIViewRef tab = nullptr;
+    HIViewFindByID(HIViewGetRoot(window), ControlID{kTab, 0}, &tab);
+    SetControl32BitValue(tab, 2);
+    SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+    GFIL_FileSpecVector candidates = Specs(files);
+    probe.dialog->ProcessPreviewFileList(candidates);
+    probe.dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));
+    probe.sheetShown = probe.dialog->GetProgressSheet() != nullptr;
+    probe.stage = 2;
+    probe.stageStart = GetCurrentEventTime();
+    return;
+  }
+  if (probe.stage == 2) {
+    std::vector<WindowRef> shown = MKRX_ShownWindows();
+    if ((probe.dialog->IsComputing() || !probe.watch.Settled(shown)) && !late)
+      return;
+    probe.rows =
+        probe.dialog->GetResultList().GetItemCount(kDataBrowserItemAnyState, nullptr, false);
+    probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-ink-coverage");
+    probe.dialog->Close();
+    probe.stage = 3;
+    probe.stageStart = GetCurrentEventTime();
+    return;
+  }
+  RemoveEventLoopTimer(timer);
+  probe.stage = 4;
+  MKRX_PressQuit(probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {
+  Probe probe;
+  probe.presenter = &Presenter();
+  probe.driver = Driver();
+  probe.stageStart = GetCurrentEventTime();
+  probe.folder = (std::filesystem::temp_directory_path() / "mkrx_ink_coverage").string();
+  std::filesystem::create_directories(probe.folder);
+
+  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+  std::error_code ignored;
+  std::filesystem::remove_all(probe.folder, ignored);
+
+  EXPECT_EQ(4, probe.stage);
+  EXPECT_TRUE(probe.sheetShown);
+  EXPECT_EQ(static_cast<UInt32>(2 * SampleJob::kInks), probe.rows);
+  EXPECT_GT(probe.match.compared, 10000);
+  EXPECT_EQ(0, probe.match.mismatches) << "first at " << probe.match.firstMismatch;
+}
+
+}  // namespace
