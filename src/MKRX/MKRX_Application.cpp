@@ -57,15 +57,10 @@ constexpr MenuCommand kOpen = 0x6F70656E;         // 'open'
 constexpr MenuCommand kPreferences = 0x70726566;  // 'pref'
 constexpr MenuCommand kQuit = 0x71756974;         // 'quit'
 
-// The application's menu commands and whether the window each opens is built yet. A command
-// whose window is still a placeholder stays disabled, so that no user reaches it.
-struct ApplicationCommand {
-  MenuCommand command;
-  bool ready;
-};
-constexpr ApplicationCommand kApplicationCommands[] = {
-    {kAbout, true}, {kColorEditor, true}, {kInkCoverage, true}, {kJobBrowser, true},
-    {kOpen, true},  {kPreferences, true}, {kQuit, true}};
+// The application's own menu commands: each is enabled whatever window is in front, unless that
+// window's own command status answers first.
+constexpr MenuCommand kApplicationCommands[] = {kAbout, kColorEditor, kInkCoverage, kJobBrowser,
+                                                kOpen,  kPreferences, kQuit};
 
 struct IconResource {
   const char* name;
@@ -296,9 +291,9 @@ OSStatus MKRX_Application::DoCommandProcess(PPx::SysCarbonEvent& event, HIComman
 
 OSStatus MKRX_Application::DoCommandUpdateStatus(PPx::SysCarbonEvent& event, HICommand& command,
                                                  UInt32 menuContext) {
-  for (ApplicationCommand const& known : kApplicationCommands)
-    if (known.command == command.commandID) {
-      PPx::EventUtils::SetMenuCommandStatus(command, known.ready);
+  for (MenuCommand known : kApplicationCommands)
+    if (known == command.commandID) {
+      PPx::EventUtils::SetMenuCommandStatus(command, true);
       return noErr;
     }
   return PPx::CommandConverter::DoCommandUpdateStatus(event, command, menuContext);

@@ -24,7 +24,6 @@
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 
 #include <Carbon/Carbon.h>
@@ -119,7 +118,6 @@ TEST_F(MKRX_ApplicationTest, TheSystemVersionGatesTheStart) {
   const Case cases[] = {{0x1038, false, false}, {0, true, false}, {0x1039, false, true}};
   for (Case const& c : cases) {
     StandIn_AlertsReset();
-    iMKRX_PlaceholderLog::Clear();
     IMPN_Ink::sm_DefaultColor = kUnsetInkColor;
     if (c.gestaltFails)
       StandIn_SetGestaltError(kSystemVersionSelector, -5551);
@@ -217,7 +215,6 @@ TEST_F(MKRX_ApplicationTest, AFailedProfileConversionIsNamedInOneWarning) {
 
 TEST_F(MKRX_ApplicationTest, TheSplashPreferenceDecidesTheSplashWindow) {
   for (bool shown : {true, false}) {
-    iMKRX_PlaceholderLog::Clear();
     IMPN_Ink::sm_DefaultColor = kUnsetInkColor;
     CFPreferencesSetAppValue(CFSTR("MKRX_ShowSplashScreen"),
                              shown ? kCFBooleanTrue : kCFBooleanFalse,
@@ -269,7 +266,6 @@ protected:
     MKRX_Fixture::SetUp();
     m_Application = std::make_unique<MKRX_Application>();
     m_Application->Initialize();
-    iMKRX_PlaceholderLog::Clear();
     StandIn_AlertsReset();
     m_Sample = MKRX_WriteSampleJob(FilesFolder());
   }
@@ -429,11 +425,10 @@ TEST_F(MKRX_CommandsTest, TheOpenCommandsDialogIsBoundToNoSheetAndHidesThePalett
             MKRX_AddFileDialog::GetObject(GetFrontWindowOfClass(kDocumentWindowClass, true)));
 }
 
-TEST_F(MKRX_CommandsTest, MenuItemsOfWindowsNotYetBuiltStayDisabled) {
+TEST_F(MKRX_CommandsTest, TheApplicationsMenuItemsAreEnabledWithoutAWindow) {
   for (MenuCommand command : {kQuitCommand, kAboutCommand, kPreferencesCommand, 0x436C7245u,
                               0x6F70656Eu, 0x534A4272u, 0x49537672u})
     EXPECT_TRUE(MenuCommandEnabled(command)) << command;  // 'ClrE', 'open', 'SJBr', 'ISvr' last
-  EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());     // opening a menu opens nothing
 }
 
 TEST_F(MKRX_CommandsTest, EachColourEditorCommandOpensANewEditorInFront) {
@@ -463,7 +458,6 @@ TEST_F(MKRX_CommandsTest, EachColourEditorCommandOpensANewEditorInFront) {
   EXPECT_TRUE(MenuCommandEnabled(kAboutCommand));
   EXPECT_FALSE(MenuCommandEnabled(kPreferencesCommand));
   EXPECT_FALSE(MenuCommandEnabled(0x436C7245));
-  EXPECT_TRUE(iMKRX_PlaceholderLog::Calls().empty());
   for (MKRX_EditColorDialog* editor : editors)
     editor->Close();
   StandIn_RunUntilIdle();

@@ -8,7 +8,6 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 #include "PPXA/PPXA_NibChecker.h"
 #include "PPXA/PPXA_Window.h"
 #include "PreviewFileWriter.h"
@@ -45,7 +44,6 @@ protected:
     MKRX_Fixture::SetUp();
     m_Application = std::make_unique<MKRX_Application>();
     m_Application->Initialize();
-    iMKRX_PlaceholderLog::Clear();
   }
   void TearDown() override {
     MKRX_Fixture::TearDown();

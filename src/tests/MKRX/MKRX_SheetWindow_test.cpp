@@ -15,7 +15,6 @@
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_StatusView.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 #include "PPXA/PPXA_Window.h"
 
 #include <Carbon/Carbon.h>

@@ -6,7 +6,6 @@
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 #include "SampleJob.h"
 
 #include <CoreFoundation/CFPreferences.h>
@@ -66,7 +65,6 @@ void MKRX_Fixture::SetUp() {
   IMPN_ColorDatabase::sm_PantoneColorMap.clear();
   IMPN_ColorDatabase::sm_CustomColorMap.clear();
   IMPN_ColorDatabase::sm_CustomColorFilePath.clear();
-  iMKRX_PlaceholderLog::Clear();
 }
 
 void MKRX_Fixture::TearDown() {

@@ -1,7 +1,7 @@
 // The fixture of the Mac program's tests: a main bundle built from the program's own nibs and
 // strings (with an empty Pantone database), an empty home whose Preferences folder holds the
 // user's files, a supported system, colour profiles that convert, and a clean event queue,
-// script, alert record and placeholder log. Open sheet windows are closed at the end.
+// script and alert record. Open sheet windows are closed at the end.
 #pragma once
 
 #include "TempFolder.h"

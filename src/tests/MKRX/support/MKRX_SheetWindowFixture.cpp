@@ -4,7 +4,6 @@
 #include "IMPN/IMPN_Registry.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
-#include "MKRX/iMKRX_PlaceholderLog.h"
 #include "PreviewFileWriter.h"
 
 #include <Carbon/Carbon.h>
@@ -14,7 +13,6 @@ void MKRX_SheetWindowFixture::SetUp() {
   MKRX_Fixture::SetUp();
   m_Application = std::make_unique<MKRX_Application>();
   m_Application->Initialize();
-  iMKRX_PlaceholderLog::Clear();
 }
 
 void MKRX_SheetWindowFixture::TearDown() {
