@@ -308,7 +308,9 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   picked.rgb = CMRGBColor{0xFFFF, 0x8080, 0};
   StandIn_ScriptPickColor(picked);
   StandIn_ClickView(spot->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
-  EXPECT_EQ(0x52474220u, StandIn_LastPicker().pickerType == 0 ? 0x52474220u : 0u);
+  // Without a recipe the picker runs in RGB, and answers in RGB.
+  EXPECT_EQ(cmRGBData, StandIn_LastPicker().sourceSpace);
+  EXPECT_EQ(cmRGBData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationActualInkChangedMessage",
                                       "MKRX_SeparationInkChangedMessage"}),
             log);
@@ -332,6 +334,8 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   cmyk.cmyk = CMCMYKColor{0, 65535, 0, 0};
   StandIn_ScriptPickColor(cmyk);
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
+  EXPECT_EQ(cmCMYKData, StandIn_LastPicker().sourceSpace);
+  EXPECT_EQ(cmCMYKData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationInkChangedMessage"}), log);
   EXPECT_EQ(65535, cyan->Swatch()->GetCMYKRecipe().magenta);
   EXPECT_FALSE(std::filesystem::exists(UserDatabase()));
