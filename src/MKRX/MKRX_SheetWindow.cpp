@@ -46,8 +46,8 @@ constexpr float kStatusBarShownOffset = 16;
 
 // The commands whose windows are not built yet: neither their menu items nor their toolbar items
 // reach them.
-constexpr UInt32 kCommandsNotReady[] = {0x534A4272, 0x6F70656E, 0x41646446,
-                                        0x53685649};  // 'SJBr' 'open' 'AddF' 'ShVI'
+constexpr UInt32 kCommandsNotReady[] = {0x6F70656E, 0x41646446,
+                                        0x53685649};  // 'open' 'AddF' 'ShVI'
 
 constexpr CharParameter kBullet = 0xA5;
 constexpr CharParameter kCheck = 0x12;
