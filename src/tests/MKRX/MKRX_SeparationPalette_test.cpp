@@ -669,6 +669,10 @@ TEST_F(MKRX_SeparationPaletteTest, TheSheetPanelSharesItsHeightInWholeRows) {
       }
       ASSERT_TRUE(scroll);
       EXPECT_EQ(rows * row - 1, static_cast<long>(scroll->GetFrame().size.height)) << front;
+      // The column fills it, so that a click reaches every row shown.
+      EXPECT_EQ(scroll->GetFrame().size.height,
+                panel.GetSeparationPanelView(front)->GetFrame().size.height)
+          << front;
     }
   }
 }
