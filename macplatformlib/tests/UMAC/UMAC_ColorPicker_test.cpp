@@ -67,17 +67,21 @@ TEST_F(UMAC_ColorPickerTest, ThePickerIsCentredAtTheOriginAndAnswersFromTheScrip
   EXPECT_EQ("Ink colour", asked.prompt);
   EXPECT_NE(nullptr, asked.sourceProfile);
   EXPECT_NE(nullptr, asked.destinationProfile);
+  EXPECT_EQ(cmRGBData, asked.sourceSpace);
+  EXPECT_EQ(cmRGBData, asked.destinationSpace);
   EXPECT_FALSE(asked.hadEventProc || asked.hadColorProc);
 
   StandIn_ScriptCancelPicker();
   const std::string longPrompt(300, 'p');
-  ASSERT_EQ(noErr, UMAC_ColorPicker::PickColor(colour, cmRGBData, cmRGBData, chosen, menu,
+  ASSERT_EQ(noErr, UMAC_ColorPicker::PickColor(colour, cmCMYKData, cmRGBData, chosen, menu,
                                                longPrompt.c_str(), 0, 0, Point{40, 60}));
   EXPECT_FALSE(chosen);
   EXPECT_EQ(65535, colour.rgb.red);  // kept
   asked = StandIn_LastPicker();
   EXPECT_EQ(kAtSpecifiedOrigin, asked.placeWhere);
   EXPECT_EQ(60, asked.dialogOrigin.h);
+  EXPECT_EQ(cmCMYKData, asked.sourceSpace);
+  EXPECT_EQ(cmRGBData, asked.destinationSpace);
   EXPECT_EQ(std::string(255, 'p'), asked.prompt);  // cut to the Str255
 
   StandIn_FilesFailNext("NPickColor", -128);

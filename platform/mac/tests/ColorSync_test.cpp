@@ -117,6 +117,10 @@ TEST(StandInColorSync, RGBMatchesToCMYKAndLab) {
     ASSERT_EQ(CMGetDefaultProfileBySpace(cmRGBData, &rgb), 0);
     ASSERT_EQ(CMGetDefaultProfileBySpace(cmCMYKData, &cmyk), 0);
     ASSERT_EQ(CMGetDefaultProfileBySpace(cmLabData, &lab), 0);
+    EXPECT_EQ(cmRGBData, StandIn_ColorSyncProfileSpace(rgb));
+    EXPECT_EQ(cmCMYKData, StandIn_ColorSyncProfileSpace(cmyk));
+    EXPECT_EQ(cmLabData, StandIn_ColorSyncProfileSpace(lab));
+    EXPECT_EQ(0u, StandIn_ColorSyncProfileSpace(nullptr));
 
     CMWorldRef toCMYK = nullptr;
     ASSERT_EQ(NCWNewColorWorld(&toCMYK, rgb, cmyk), 0);

@@ -440,6 +440,42 @@ TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerFromTheScript) {
 
 }  // namespace
 
+TEST_F(StandInToolboxTest, AScrollViewsContentFollowsItsSizeKeepingTheScrollBarsRoom) {
+  auto frameOf = [](HIViewRef view) {
+    HIRect frame = CGRectMake(0, 0, 0, 0);
+    HIViewGetFrame(view, &frame);
+    return frame;
+  };
+  // Content over the whole scroll view, and content that leaves the bars 15 points.
+  for (CGFloat room : {0.0, 15.0}) {
+    SCOPED_TRACE(room);
+    HIViewRef scroll = nullptr;
+    ASSERT_EQ(noErr, HIScrollViewCreate(kHIScrollViewOptionsVertScroll, &scroll));
+    HIRect frame = CGRectMake(2, 23, 100, 60);
+    HIViewSetFrame(scroll, &frame);
+    HIViewRef content = StandIn_NewView("userpane", CGRectMake(0, 0, 100 - room, 60 - room));
+    HIViewAddSubview(scroll, content);
+    CFRelease(content);
+    frame.size = CGSizeMake(236, 109);
+    HIViewSetFrame(scroll, &frame);
+    EXPECT_TRUE(CGRectEqualToRect(CGRectMake(0, 0, 236 - room, 109 - room), frameOf(content)));
+    // Smaller than the room: nothing left, never less.
+    frame.size = CGSizeMake(10, 10);
+    HIViewSetFrame(scroll, &frame);
+    EXPECT_EQ(room > 0 ? 0 : 10, frameOf(content).size.width);
+    CFRelease(scroll);
+  }
+  // Any other view's subviews keep their size.
+  HIViewRef pane = StandIn_NewView("userpane", CGRectMake(0, 0, 100, 60));
+  HIViewRef inside = StandIn_NewView("userpane", CGRectMake(0, 0, 100, 60));
+  HIViewAddSubview(pane, inside);
+  CFRelease(inside);
+  HIRect grown = CGRectMake(0, 0, 200, 120);
+  HIViewSetFrame(pane, &grown);
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(0, 0, 100, 60), frameOf(inside)));
+  CFRelease(pane);
+}
+
 TEST_F(StandInToolboxTest, BoundSidesFollowTheSuperviewUnlessSuspended) {
   HIViewRef parent = StandIn_NewView("userpane", CGRectMake(0, 0, 200, 100));
   HIViewRef child = StandIn_NewView("userpane", CGRectMake(10, 10, 50, 20));

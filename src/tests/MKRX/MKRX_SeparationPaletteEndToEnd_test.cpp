@@ -1,9 +1,11 @@
 // The program with a generated sheet opened by an open-documents event: its window's activation
-// shows the separations palette with the front first, and a plate the palette hides leaves the
-// view's backing store.
+// shows the separations palette with the front first; the user's clicks in the palette hide a
+// plate and give inks new colours, and the view's backing store and the user colour database
+// show them.
 #include "support/MKRX_Fixture.h"
 #include "support/MKRX_ViewPixels.h"
 
+#include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
@@ -17,6 +19,7 @@
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SurfacePanel.h"
+#include "PPXA/PPXA_ViewUtils.h"
 #include "PreviewFileWriter.h"
 
 #include <HIServices/ColorPicker.h>
@@ -77,6 +80,21 @@ void ScriptQuit() {
   StandIn_ScriptInput(quit);
 }
 
+// A press and release at the middle of a view.
+void ScriptClick(HIViewRef view) {
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(view, &bounds);
+  CGPoint global = CGPointMake(0, 0);
+  PPXA::ViewUtils::HIViewToGlobalPoint(
+      view, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), &global);
+  for (StandIn_InputKind kind : {StandIn_InputKind::MouseDown, StandIn_InputKind::MouseUp}) {
+    StandIn_Input click;
+    click.kind = kind;
+    click.global = global;
+    StandIn_ScriptInput(click);
+  }
+}
+
 int Channel(std::uint32_t pixel, int shift) {
   return static_cast<int>((pixel >> shift) & 0xFF);
 }
@@ -88,6 +106,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
     argv.push_back(file.c_str());
 
   int step = 0;
+  int waited = 0;
   MKRX_SheetWindow* sheetWindow = nullptr;
   MKRX_SheetPanel* panel = nullptr;
   // The view's pixel at an image point (1:1, no scroll) as the window shows it.
@@ -97,7 +116,8 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
     HIPoint p = CGPointMake(x - view.ImageOrigin().x, y - view.ImageOrigin().y);
     HIViewConvertPoint(&p, view.GetSysView(), nullptr);
     return StandIn_WindowPixel(sheetWindow->GetSysWindow(), static_cast<int>(p.x),
-                               static_cast<int>(p.y));
+                               static_cast<int>(p.y)) &
+           0xFFFFFFu;
   };
   auto row = [&](const char* ink) -> MKRX_SeparationPanel* {
     for (MKRX_SeparationPanel* r : panel->GetSeparationPanelView(true)->GetPanels())
@@ -105,7 +125,22 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         return r;
     return nullptr;
   };
-  long const blackOnly = 300, y = 100;
+  // Whether the program got there; until then the script gives it a little more, a few times.
+  auto arrived = [&](bool there) {
+    if (!there && ++waited < 5) {
+      ScriptIdle();
+      return false;
+    }
+    waited = 0;
+    return true;
+  };
+  // Columns that only one plate inks.
+  long const cyanOnly = 50, spotOnly = 220, blackOnly = 300, y = 100;
+  std::uint32_t const magenta = [] {
+    IMPN_CMYKColor16 cmyk(0, 65535, 0, 0);
+    IMPN_RGBColor8 const rgb = IMPN_ColorDatabase::IMPNCMYKToRGB(cmyk);
+    return static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
+  }();
 
   MKRX_WatchedScript script([&] {
     switch (step) {
@@ -122,20 +157,59 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         EXPECT_TRUE(palette->IsVisible());
         panel = palette->GetPanel();
         ASSERT_EQ(sheetWindow->GetSheetPanel(), panel);
-        // The front's header and column come first.
+        // The window's plates, the front's header and column first.
+        EXPECT_EQ(3u, panel->GetSeparationPanelView(true)->GetPanels().size());
+        EXPECT_EQ(1u, panel->GetSeparationPanelView(false)->GetPanels().size());
         EXPECT_LT(panel->GetSurfacePanel(true)->GetFrame().origin.y,
                   panel->GetSurfacePanel(false)->GetFrame().origin.y);
         std::uint32_t const black = shown(blackOnly, y);
         EXPECT_LT(Channel(black, 16) + Channel(black, 8) + Channel(black, 0), 3 * 64)
             << std::hex << black;
-        // The check box through the palette's own row (its click in the running program is
-        // still to be made to reach the box).
-        row("Black")->HideSeparation();
-        sheetWindow->GetSheetView()->DoSeparationStateChanged(MKRX_SeparationStateChangedMessage());
+        ScriptClick(row("Black")->CheckBox().GetView());
+        return;
+      }
+      case 1: {
+        if (!arrived(!row("Black")->GetSeparation()->IsVisible()))
+          return;
         step = 2;
         EXPECT_FALSE(row("Black")->GetSeparation()->IsVisible());
-        EXPECT_TRUE(MKRX_SameColor(0xFFFFFFu, shown(blackOnly, y) & 0xFFFFFFu))
+        EXPECT_EQ(0, row("Black")->GetCheckBoxValue());
+        EXPECT_TRUE(MKRX_SameColor(0xFFFFFFu, shown(blackOnly, y)))
             << std::hex << shown(blackOnly, y);
+        // Cyan becomes magenta: a process ink keeps a CMYK recipe.
+        CMColor picked{};
+        picked.cmyk = CMCMYKColor{0, 65535, 0, 0};
+        StandIn_ScriptPickColor(picked);
+        ScriptClick(row("Cyan")->Swatch()->GetSysView());
+        return;
+      }
+      case 2: {
+        MKRX_InkSwatchControl* swatch = row("Cyan")->Swatch();
+        if (!arrived(swatch->GetCMYKRecipe().magenta == 65535))
+          return;
+        step = 3;
+        EXPECT_EQ(0x434D594Bu, StandIn_LastPicker().sourceSpace);  // 'CMYK'
+        EXPECT_EQ(65535, swatch->GetCMYKRecipe().magenta);
+        EXPECT_EQ(0, swatch->GetCMYKRecipe().cyan);
+        EXPECT_TRUE(MKRX_SameColor(magenta, shown(cyanOnly, y)))
+            << std::hex << magenta << " vs " << shown(cyanOnly, y);
+        // The unknown ink becomes orange: an RGB recipe under its name.
+        CMColor picked{};
+        picked.rgb = CMRGBColor{0xFFFF, 0x8080, 0};
+        StandIn_ScriptPickColor(picked);
+        ScriptClick(row("Mystery Spot")->Swatch()->GetSysView());
+        return;
+      }
+      case 3: {
+        IMPN_Separation const& spot = *row("Mystery Spot")->GetSeparation();
+        if (!arrived(spot.GetInk().GetInkColor() == IMPN_RGBColor8(255, 128, 0)))
+          return;
+        step = 4;
+        EXPECT_EQ(0x52474220u, StandIn_LastPicker().sourceSpace);  // 'RGB '
+        EXPECT_TRUE(spot.GetInk().GetInkColor() == IMPN_RGBColor8(255, 128, 0));
+        EXPECT_TRUE(MKRX_SameColor(0xFF8000u, shown(spotOnly, y)))
+            << std::hex << shown(spotOnly, y);
+        EXPECT_TRUE(MKRX_SameColor(magenta, shown(cyanOnly, y)));
         ScriptQuit();
         return;
       }
@@ -145,7 +219,14 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
   });
   ScriptIdle();
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
-  EXPECT_EQ(2, step);
+  EXPECT_EQ(4, step);
+  // The user colour database on disk holds the unknown ink's RGB recipe, and nothing of Cyan.
+  IMPN_ColorMap saved;
+  EXPECT_TRUE(IMPN_ColorDBFile(UserDatabase().string()).LoadColors(saved));
+  EXPECT_EQ(1u, saved.size());
+  ASSERT_EQ(1u, saved.count("Mystery Spot"));
+  EXPECT_EQ(static_cast<std::uint32_t>(kIMPN_RecipeRGB), saved["Mystery Spot"].kind);
+  EXPECT_TRUE(saved["Mystery Spot"].RGB() == IMPN_RGBColor8(255, 128, 0));
 }
 
 }  // namespace

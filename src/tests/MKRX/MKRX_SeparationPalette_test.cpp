@@ -308,7 +308,9 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   picked.rgb = CMRGBColor{0xFFFF, 0x8080, 0};
   StandIn_ScriptPickColor(picked);
   StandIn_ClickView(spot->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
-  EXPECT_EQ(0x52474220u, StandIn_LastPicker().pickerType == 0 ? 0x52474220u : 0u);
+  // Without a recipe the picker runs in RGB, and answers in RGB.
+  EXPECT_EQ(cmRGBData, StandIn_LastPicker().sourceSpace);
+  EXPECT_EQ(cmRGBData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationActualInkChangedMessage",
                                       "MKRX_SeparationInkChangedMessage"}),
             log);
@@ -332,6 +334,8 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   cmyk.cmyk = CMCMYKColor{0, 65535, 0, 0};
   StandIn_ScriptPickColor(cmyk);
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
+  EXPECT_EQ(cmCMYKData, StandIn_LastPicker().sourceSpace);
+  EXPECT_EQ(cmCMYKData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationInkChangedMessage"}), log);
   EXPECT_EQ(65535, cyan->Swatch()->GetCMYKRecipe().magenta);
   EXPECT_FALSE(std::filesystem::exists(UserDatabase()));
@@ -360,6 +364,61 @@ TEST_F(MKRX_SeparationPaletteTest, RefreshingDefaultInksKeepsTheUsersChoices) {
   IMPN_ColorDatabase::sm_CustomColorMap.clear();
   panel.RefreshDefaultInks();
   EXPECT_TRUE(spot->Swatch()->IsInkUnknown());
+}
+
+TEST_F(MKRX_SeparationPaletteTest, TheSwatchAnswersItsKindAndTheSizeOfIt) {
+  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1)});
+  MKRX_ProbeView& view = MakeView(sheet, 300, 200);
+  MKRX_SheetPanel& panel = MakePanel(view);
+  HIViewRef swatch = Row(panel, "Cyan")->Swatch()->GetSysView();
+  struct Case {
+    Size bufferSize;
+    bool buffer;
+    OSStatus status;
+  };
+  // Every answer reports the kind's 8 bytes; a size query (no buffer) is no mismatch.
+  const Case cases[] = {{8, true, noErr}, {4, true, errDataSizeMismatch}, {0, false, noErr}};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.bufferSize);
+    ControlKind kind{};
+    Size actual = -1;
+    EXPECT_EQ(c.status, GetControlData(swatch, 0, kControlKindTag, c.bufferSize,
+                                       c.buffer ? &kind : nullptr, &actual));
+    EXPECT_EQ(8, actual);
+    if (c.status == noErr && c.buffer) {
+      EXPECT_EQ(MKRX_InkSwatchControl::kCommand, kind.signature);  // 'InkS'
+      EXPECT_EQ(MKRX_InkSwatchControl::kCommand, kind.kind);
+    }
+  }
+  Size size = -1;
+  EXPECT_EQ(noErr, GetControlDataSize(swatch, 0, kControlKindTag, &size));
+  EXPECT_EQ(8, size);
+  ControlKind kind{};
+  EXPECT_EQ(errDataNotSupported,
+            GetControlData(swatch, 0, 0x6F746872 /* 'othr' */, sizeof kind, &kind, nullptr));
+}
+
+TEST_F(MKRX_SeparationPaletteTest, UserColoursThatCannotBeSavedAreReportedOnce) {
+  IMPN_Sheet* sheet = MakePlates({Plate("Mystery Spot", 0), Plate("Other Spot", 0)});
+  MKRX_ProbeView& view = MakeView(sheet, 300, 200);
+  MKRX_SheetPanel& panel = MakePanel(view);
+  // A folder that is not there: every save fails.
+  IMPN_ColorDatabase::sm_CustomColorFilePath = (FilesFolder() / "gone" / "user.colordb").string();
+  long const alerts = StandIn_AlertCount();
+  for (const char* ink : {"Mystery Spot", "Other Spot"}) {
+    SCOPED_TRACE(ink);
+    CMColor picked{};
+    picked.rgb = CMRGBColor{0, 0xFFFF, 0};
+    StandIn_ScriptPickColor(picked);
+    StandIn_ClickView(Row(panel, ink)->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
+    // The colour shows all the same, and stays for the run.
+    EXPECT_EQ(255, Find(sheet, ink)->GetInk().GetInkColor().green);
+    IMPN_RGBColor8 kept;
+    EXPECT_TRUE(IMPN_ColorDatabase::GetUserRecipe(kept, ink));
+  }
+  EXPECT_EQ(alerts + 1, StandIn_AlertCount());
+  EXPECT_EQ("Your colour could not be saved.", StandIn_LastAlert().message);
+  EXPECT_FALSE(std::filesystem::exists(FilesFolder() / "gone"));
 }
 
 TEST_F(MKRX_SeparationPaletteTest, ARowWithoutItsNibViewIsLeftOut) {
@@ -466,6 +525,36 @@ TEST_F(MKRX_SeparationPaletteTest, TheVersionPopUpFollowsThePlatesAndTellsTheVie
   frame.size.width = 113;
   versions->SetFrame(frame);
   EXPECT_EQ("Version", Text(versions->VersionPopup().ControlTitle()));
+}
+
+TEST_F(MKRX_SeparationPaletteTest, VersionsBeyondTheSetsThousandAndTwentyFourEntriesAreLeftOut) {
+  // Entry 0 is the common plates: 1100 versions make 1101 entries.
+  std::vector<std::string> names;
+  for (int i = 0; i < 1100; ++i)
+    names.push_back("V" + std::to_string(i));
+  IMPN_Sheet* sheet =
+      MakePlates({Plate("Black", 4).Versions(names), Plate("Cyan", 1).Versions({"V0"})});
+  MKRX_ProbeView& view = MakeView(sheet, 300, 200);
+  ASSERT_EQ(1101u, sheet->GetVersionNames().size());
+  MKRX_SheetPanel& panel = MakePanel(view);
+  MKRX_VersionPanel* versions = panel.GetVersionPanel();
+  ASSERT_TRUE(versions);
+  EXPECT_EQ(MKRX_VersionPanel::kMaxEntries, versions->VersionPopup().MenuItems().size());
+  // The last entry offered is the set's last bit: only Black's plate is in it.
+  MKRX_Heard<MKRX_DisplayVersionChangedMessage> sent(*versions);
+  versions->VersionPopup().SetControlValue(1023);
+  ASSERT_EQ(1u, sent.messages.size());
+  EXPECT_TRUE(sent.messages[0].GetVersions().test(1023));
+  EXPECT_EQ(1u, sent.messages[0].GetVersions().count());
+  EXPECT_TRUE(Find(sheet, "Black")->IsVisible());
+  EXPECT_FALSE(Find(sheet, "Cyan")->IsVisible());
+  // A value past the set (a pop-up filled elsewhere) sends nothing.
+  versions->VersionPopup().SetMenuItems(USTR_StringVector(1100, USTR_String(L"V")));
+  versions->VersionPopup().SetControlValue(1050);
+  EXPECT_EQ(1u, sent.messages.size());
+  // The profile of the visible plates: the first entry Black has and Cyan has not.
+  panel.CheckVersionProfile();
+  EXPECT_EQ(2, versions->VersionPopup().ControlValue());
 }
 
 TEST_F(MKRX_SeparationPaletteTest, ADropAnnouncesTheColumnsNewOrderOnce) {
@@ -580,6 +669,10 @@ TEST_F(MKRX_SeparationPaletteTest, TheSheetPanelSharesItsHeightInWholeRows) {
       }
       ASSERT_TRUE(scroll);
       EXPECT_EQ(rows * row - 1, static_cast<long>(scroll->GetFrame().size.height)) << front;
+      // The column fills it, so that a click reaches every row shown.
+      EXPECT_EQ(scroll->GetFrame().size.height,
+                panel.GetSeparationPanelView(front)->GetFrame().size.height)
+          << front;
     }
   }
 }
@@ -699,6 +792,26 @@ TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
   DisposeDrag(drag);
   EXPECT_EQ(now, Names(column));
   EXPECT_EQ(1u, heard.messages.size());
+}
+
+TEST_F(MKRX_SeparationWindowTest, ARowIsShownAgainWhenItsDragCannotStart) {
+  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4)});
+  MKRX_ProbeView& view = MakeView(sheet, 300, 200);
+  MKRX_SheetPanel& panel = MakePanel(view);
+  m_Window->SwitchToPanel(&panel);
+  MKRX_SeparationPanelView& column = *panel.GetSeparationPanelView(true);
+  std::vector<std::string> const start = Names(column);
+  MKRX_SeparationPanel* first = column.GetPanels()[0];
+  MKRX_Heard<MKRX_SeparationLayDownOrderChangedMessage> heard(column);
+  StandIn_CallsReset();
+  StandIn_ScriptMouseMoved(true);
+  StandIn_FailNext("NewDrag", memFullErr);
+  StandIn_ClickView(first->GetSysView(), CGPointMake(60, 10), 0);
+  EXPECT_EQ(1, StandIn_CallCount("NewDrag"));
+  EXPECT_EQ(0, StandIn_CallCount("TrackDrag"));
+  EXPECT_TRUE(first->IsVisible());
+  EXPECT_TRUE(heard.messages.empty());
+  EXPECT_EQ(start, Names(column));
 }
 
 }  // namespace

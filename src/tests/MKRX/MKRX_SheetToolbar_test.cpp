@@ -148,11 +148,8 @@ TEST_F(MKRX_SheetToolbarTest, TheToolbarOffersItsItemsInOrderWithTheirCommands) 
     EXPECT_EQ(toolCommands[i - 1], HISegmentedViewGetSegmentCommand(tools, i));
     EXPECT_EQ(2u, HISegmentedViewGetSegmentBehavior(tools, i));
   }
-  // The window this opens is not reached from the toolbar yet.
-  EXPECT_FALSE(HIToolbarItemIsEnabled(items.at("JobBrowser")));
-  for (const char* name : {"OpenFiles", "AddFiles"})
+  for (const char* name : {"JobBrowser", "OpenFiles", "AddFiles", "RotateLeft"})
     EXPECT_TRUE(HIToolbarItemIsEnabled(items.at(name))) << name;
-  EXPECT_TRUE(HIToolbarItemIsEnabled(items.at("RotateLeft")));
   // The rulers and guides start shown.
   EXPECT_EQ(1, GetControl32BitValue(toolbar.GetMeasurementItem()->GetBevelButtonView(1)));
   EXPECT_EQ(1, GetControl32BitValue(toolbar.GetMeasurementItem()->GetBevelButtonView(2)));

@@ -72,6 +72,8 @@ enum StandIn_ColorSyncCall {
 void StandIn_ColorSyncFailNext(StandIn_ColorSyncCall call, CMError status);
 // Profiles and colour worlds not yet closed or disposed.
 int StandIn_ColorSyncOpenObjects();
+// The colour space of an open profile (cmRGBData, cmCMYKData or cmLabData); 0 for none.
+OSType StandIn_ColorSyncProfileSpace(CMProfileRef prof);
 // Colours converted by CWMatchColors since the last reset.
 int StandIn_ColorSyncMatchedColors();
 // Clears pending failures and the match counter.

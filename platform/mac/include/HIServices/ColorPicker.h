@@ -77,6 +77,10 @@ struct StandIn_PickerRequest {
   OSType pickerType;
   CMProfileRef sourceProfile;
   CMProfileRef destinationProfile;
+  // The two profiles' colour spaces as the picker was asked (the profiles may be closed since);
+  // 0 without a profile.
+  OSType sourceSpace;
+  OSType destinationSpace;
   bool hadEventProc;
   bool hadColorProc;
   long count;  // pickers run since the process began

@@ -155,7 +155,9 @@ OSStatus HIViewSuspendLayout(HIViewRef inView);
 OSStatus HIViewResumeLayout(HIViewRef inView);
 Boolean HIViewIsLayoutActive(HIViewRef inView);
 
-// A scroll view of its own (kind "scrollview") in no window, frame empty.
+// A scroll view of its own (kind "scrollview") in no window, frame empty. Whenever a scroll
+// view's size changes, its content (each subview without a layout of its own) grows or shrinks
+// by as much, keeping the room it leaves for the scroll bars.
 enum : OptionBits {
   kHIScrollViewOptionsVertScroll = 1u << 0,
   kHIScrollViewOptionsHorizScroll = 1u << 1,

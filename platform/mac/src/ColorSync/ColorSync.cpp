@@ -209,6 +209,10 @@ CMError CMCloseProfile(CMProfileRef prof) {
   return 0;
 }
 
+OSType StandIn_ColorSyncProfileSpace(CMProfileRef prof) {
+  return prof ? prof->space : 0;
+}
+
 CMError NCWNewColorWorld(CMWorldRef* cw, CMProfileRef src, CMProfileRef dst) {
   if (CMError const failure = TakeFailure(StandIn_NCWNewColorWorld))
     return failure;

@@ -17,7 +17,7 @@ std::deque<Answer>& Answers() {
   return *answers;
 }
 
-StandIn_PickerRequest g_Last{"", 0, Point{0, 0}, 0, 0, nullptr, nullptr, false, false, 0};
+StandIn_PickerRequest g_Last{"", 0, Point{0, 0}, 0, 0, nullptr, nullptr, 0, 0, false, false, 0};
 
 Answer TakeAnswer() {
   if (Answers().empty())
@@ -38,12 +38,18 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
     return err;
   if (theColorInfo == nullptr)
     return paramErr;
-  g_Last =
-      StandIn_PickerRequest{PascalText(theColorInfo->prompt),   theColorInfo->placeWhere,
-                            theColorInfo->dialogOrigin,         theColorInfo->flags,
-                            theColorInfo->pickerType,           theColorInfo->theColor.profile,
-                            theColorInfo->dstProfile,           theColorInfo->eventProc != nullptr,
-                            theColorInfo->colorProc != nullptr, g_Last.count + 1};
+  g_Last = StandIn_PickerRequest{PascalText(theColorInfo->prompt),
+                                 theColorInfo->placeWhere,
+                                 theColorInfo->dialogOrigin,
+                                 theColorInfo->flags,
+                                 theColorInfo->pickerType,
+                                 theColorInfo->theColor.profile,
+                                 theColorInfo->dstProfile,
+                                 StandIn_ColorSyncProfileSpace(theColorInfo->theColor.profile),
+                                 StandIn_ColorSyncProfileSpace(theColorInfo->dstProfile),
+                                 theColorInfo->eventProc != nullptr,
+                                 theColorInfo->colorProc != nullptr,
+                                 g_Last.count + 1};
   const Answer answer = TakeAnswer();
   theColorInfo->newColorChosen = answer.chosen;
   if (answer.chosen)
@@ -53,7 +59,7 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
 
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor*, RGBColor* outColor) {
   g_Last = StandIn_PickerRequest{
-      PascalText(prompt), kAtSpecifiedOrigin, where, 0, 0, nullptr, nullptr, false, false,
+      PascalText(prompt), kAtSpecifiedOrigin, where, 0, 0, nullptr, nullptr, 0, 0, false, false,
       g_Last.count + 1};
   const Answer answer = TakeAnswer();
   if (answer.chosen && outColor)

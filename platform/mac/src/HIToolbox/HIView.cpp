@@ -474,8 +474,10 @@ void ChangeFrame(StandIn_ViewImpl* view, const CGRect& frame) {
   changed.Set(kEventParamPreviousBounds, typeHIRect, previous);
   changed.Set(kEventParamCurrentBounds, typeHIRect, frame);
   changed.SendTo(&view->StandInCore().target);
-  if (attributes & kControlBoundsChangeSizeChanged)
+  if (attributes & kControlBoundsChangeSizeChanged) {
+    standin_tb::FitScrollContent(view, previous.size);
     standin_tb::ApplySubviewLayout(view);
+  }
   CFRelease(view);
 }
 

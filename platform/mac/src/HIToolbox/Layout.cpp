@@ -6,6 +6,8 @@
 
 #include "iStandInToolbox.h"
 
+#include <algorithm>
+
 namespace {
 
 bool LayoutSuspended(StandIn_ViewImpl* view) {
@@ -67,6 +69,23 @@ void ApplySubviewLayout(StandIn_ViewImpl* view) {
     LayOutAxis(subview, binding.left, binding.right, false, &frame.origin.x, &frame.size.width);
     LayOutAxis(subview, binding.top, binding.bottom, true, &frame.origin.y, &frame.size.height);
     HIViewSetFrame(subview, &frame);
+  }
+}
+
+void FitScrollContent(StandIn_ViewImpl* scrollView, const CGSize& previous) {
+  if (scrollView == nullptr || scrollView->m_Kind != "scrollview")
+    return;
+  const CGFloat dw = scrollView->m_Frame.size.width - previous.width;
+  const CGFloat dh = scrollView->m_Frame.size.height - previous.height;
+  const std::vector<StandIn_ViewImpl*> subviews = scrollView->m_Subviews;
+  for (StandIn_ViewImpl* content : subviews) {
+    // A content bound by its own layout follows that instead.
+    if (content->m_HasLayout)
+      continue;
+    CGRect frame = content->m_Frame;
+    frame.size.width = std::max<CGFloat>(0, frame.size.width + dw);
+    frame.size.height = std::max<CGFloat>(0, frame.size.height + dh);
+    HIViewSetFrame(content, &frame);
   }
 }
 

@@ -181,6 +181,8 @@ namespace standin_tb {
 StandIn_ViewImpl* View(HIViewRef view);
 // Applies the layout of the view's subviews after its size changed (see HIViewSetLayoutInfo).
 void ApplySubviewLayout(StandIn_ViewImpl* view);
+// A scroll view's content follows its size, keeping the room it leaves for the scroll bars.
+void FitScrollContent(StandIn_ViewImpl* scrollView, const CGSize& previous);
 // The part a click on the view's kind hits.
 ControlPartCode ClickPart(const StandIn_ViewImpl& view);
 // The root view of the tree the view is in.

@@ -1,6 +1,8 @@
 // The sample job's writer comes before X's headers, whose macros clash with its names.
 #include "MKRX/MKRX_Main.h"
+#include "MKRX/MKRX_SheetView.h"
 #include "SampleJob.h"
+#include "support/MKRX_ViewPixels.h"
 
 #include "MKRX_ScreenTest.h"
 
@@ -171,6 +173,31 @@ HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where) {
   Rect structure{};
   GetWindowBounds(HIViewGetWindow(view), kWindowStructureRgn, &structure);
   return CGPointMake(where.x + structure.left, where.y + structure.top);
+}
+
+void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
+                                const std::function<void(long x, long y, int screenX, int screenY,
+                                                         std::uint32_t expected)>& visit) {
+  const CGSize frame = view.ViewSize();
+  // The expected pixels are placed in the displayed image, which the view shows scrolled.
+  const CGPoint origin = view.ImageOrigin();
+  const auto expectedAt = [&](long x, long y) {
+    return MKRX_ExpectedViewPixel(view, x + static_cast<long>(origin.x),
+                                  y + static_cast<long>(origin.y));
+  };
+  for (long y = 4; y < static_cast<long>(frame.height) - 24; y += 17)
+    for (long x = 4; x < static_cast<long>(frame.width) - 24; x += 29) {
+      const std::uint32_t expected = expectedAt(x, y);
+      if (expectedAt(x - 4, y) != expected || expectedAt(x + 4, y) != expected ||
+          expectedAt(x, y - 4) != expected || expectedAt(x, y + 4) != expected)
+        continue;
+      const HIPoint at = MKRX_ScreenPointOfView(view.GetSysView(), CGPointMake(x, y));
+      const Point global = {static_cast<short>(at.y), static_cast<short>(at.x)};
+      WindowRef hit = nullptr;
+      if (FindWindow(global, &hit) != inContent || hit != window)
+        continue;
+      visit(x, y, static_cast<int>(at.x), static_cast<int>(at.y), expected);
+    }
 }
 
 void MKRX_ProgramScreenTest::SetUp() {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #undef Cursor
 
 struct _cairo_surface;
+class MKRX_SheetView;
 
 // The root window's pixels, kept as an RGB image.
 class MKRX_Screenshot {
@@ -80,6 +83,14 @@ void MKRX_Click(Display* driver, int x, int y);
 void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY);
 // A point of a view (from its top left) on the screen.
 HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where);
+
+// Visits each probe point of a sheet view that its window shows uncovered (the palettes may
+// stand over it), clear of the scroll bars and where the neighbourhood agrees (the overlays and
+// the marks' edges lie between): the view point, the screen point and the pixel the view must
+// show there (MKRX_ExpectedViewPixel).
+void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
+                                const std::function<void(long x, long y, int screenX, int screenY,
+                                                         std::uint32_t expected)>& visit);
 
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.

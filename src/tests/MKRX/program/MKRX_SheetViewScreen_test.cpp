@@ -92,46 +92,19 @@ bool AtFit(MKRX_SheetView& view) {
           sheet->GetImageLength(closer) > frame.height);
 }
 
-// The screen point of each probe point of the view that the sheet window shows uncovered (the
-// palettes may stand over it), clear of the scroll bars and where the neighbourhood agrees: the
-// overlays and the marks' edges lie between.
-template <class Visit>
-void ForEachProbePoint(Probe& probe, Visit visit) {
-  MKRX_SheetView& view = *probe.view;
-  const CGSize frame = view.ViewSize();
-  // The expected pixels are placed in the displayed image, which the view shows scrolled.
-  const CGPoint origin = view.ImageOrigin();
-  const auto expectedAt = [&](long x, long y) {
-    return MKRX_ExpectedViewPixel(view, x + static_cast<long>(origin.x),
-                                  y + static_cast<long>(origin.y));
-  };
-  for (long y = 4; y < static_cast<long>(frame.height) - 24; y += 17)
-    for (long x = 4; x < static_cast<long>(frame.width) - 24; x += 29) {
-      const std::uint32_t expected = expectedAt(x, y);
-      if (expectedAt(x - 4, y) != expected || expectedAt(x + 4, y) != expected ||
-          expectedAt(x, y - 4) != expected || expectedAt(x, y + 4) != expected)
-        continue;
-      const HIPoint at = MKRX_ScreenPointOfView(view.GetSysView(), CGPointMake(x, y));
-      const Point global = {static_cast<short>(at.y), static_cast<short>(at.x)};
-      WindowRef hit = nullptr;
-      if (FindWindow(global, &hit) != inContent || hit != probe.window)
-        continue;
-      visit(x, y, static_cast<int>(at.x), static_cast<int>(at.y), expected);
-    }
-}
-
 TileMatch CompareViewWithTiles(Probe& probe, const MKRX_Screenshot& shot) {
   TileMatch match;
-  ForEachProbePoint(probe, [&](long x, long y, int sx, int sy, std::uint32_t expected) {
-    if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
-      return;
-    ++match.compared;
-    const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
-    if (!MKRX_SameColor(expected, shown) && match.mismatches++ == 0)
-      match.firstMismatch = std::to_string(x) + ", " + std::to_string(y) + ": " +
-                            std::to_string(expected & 0xFFFFFFu) + " vs " +
-                            std::to_string(shown & 0xFFFFFFu);
-  });
+  MKRX_ForEachViewProbePoint(
+      probe.window, *probe.view, [&](long x, long y, int sx, int sy, std::uint32_t expected) {
+        if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
+          return;
+        ++match.compared;
+        const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
+        if (!MKRX_SameColor(expected, shown) && match.mismatches++ == 0)
+          match.firstMismatch = std::to_string(x) + ", " + std::to_string(y) + ": " +
+                                std::to_string(expected & 0xFFFFFFu) + " vs " +
+                                std::to_string(shown & 0xFFFFFFu);
+      });
   return match;
 }
 
@@ -173,9 +146,10 @@ void DragNavigationFrame(Probe& probe) {
 
 long ChangedPoints(Probe& probe, const MKRX_Screenshot& before, const MKRX_Screenshot& after) {
   long changed = 0;
-  ForEachProbePoint(probe, [&](long, long, int sx, int sy, std::uint32_t) {
-    changed += before.Pixel(sx, sy) != after.Pixel(sx, sy);
-  });
+  MKRX_ForEachViewProbePoint(probe.window, *probe.view,
+                             [&](long, long, int sx, int sy, std::uint32_t) {
+                               changed += before.Pixel(sx, sy) != after.Pixel(sx, sy);
+                             });
   return changed;
 }
 

@@ -1,0 +1,238 @@
+// The Mac program on an X display of its own (run under tools/screen-run) on the sample job, with
+// zoom-to-fit on open in its preferences: the separations palette shows the front sheet window's
+// plates, and a click (XTest) on the Black plate's visibility box hides it in the sheet view,
+// which the display then shows lighter where Black was, as its tiles compose it. The screenshots
+// go to the build's screenshots folder.
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_SeparationPanel.h"
+#include "MKRX/MKRX_SeparationPanelView.h"
+#include "MKRX/MKRX_SeparationWindow.h"
+#include "MKRX/MKRX_SheetPanel.h"
+#include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_SheetWindow.h"
+#include "support/MKRX_ViewPixels.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include <CoreFoundation/CFNumber.h>
+#include <CoreFoundation/CFPreferences.h>
+
+#include <algorithm>
+
+namespace {
+
+enum class Stage {
+  kOpening,
+  kClicked,
+  kDone
+};
+
+// How the display showed the sheet view at one look.
+struct Look {
+  MKRX_ScreenMatch screen;
+  long compared = 0;  // probe points of the view, against its composited tiles
+  long mismatches = 0;
+  std::string firstMismatch;
+};
+
+struct Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  Stage stage = Stage::kOpening;
+  EventTime stageStart = 0;
+  MKRX_SettleWatch watch;
+  WindowRef window = nullptr;
+  MKRX_SheetView* view = nullptr;
+  MKRX_SheetPanel* shownPanel = nullptr;  // the palette's
+  MKRX_SheetPanel* windowPanel = nullptr;
+  std::size_t rows = 0;         // the palette's rows of the viewed surface
+  std::size_t separations = 0;  // and that surface's plates
+  MKRX_SeparationPanel* black = nullptr;
+  bool boxUncovered = false;  // the palette shows the box where the click goes
+  bool blackShownBefore = false;
+  bool blackShownAfter = true;
+  long boxAfter = -1;
+  Look before;
+  Look after;
+  long changed = 0;   // pixels of the view that changed with the click
+  long darkened = 0;  // ... of which the display shows darker than before
+};
+
+MKRX_SheetWindow* SheetWindowOf(WindowRef window) {
+  return dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
+}
+
+bool Drained(MKRX_SheetView& view) {
+  return !view.IsLoading() && view.QueuedFrontTiles() == 0 && view.QueuedBackTiles() == 0;
+}
+
+int Brightness(std::uint32_t pixel) {
+  return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
+}
+
+Look LookAtView(Probe& probe, const std::string& screenshot) {
+  Look look;
+  look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, screenshot);
+  if (!look.screen.shot)
+    return look;
+  const MKRX_Screenshot& shot = *look.screen.shot;
+  MKRX_ForEachViewProbePoint(probe.window, *probe.view,
+                             [&](long x, long y, int sx, int sy, std::uint32_t expected) {
+                               if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
+                                 return;
+                               ++look.compared;
+                               const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
+                               if (!MKRX_SameColor(expected, shown) && look.mismatches++ == 0)
+                                 look.firstMismatch = std::to_string(x) + ", " + std::to_string(y);
+                             });
+  return look;
+}
+
+// The palette, its rows for the viewed (front) surface, and the Black row's box clicked.
+void ClickBlacksBox(Probe& probe) {
+  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+  MKRX_SheetWindow* sheetWindow = SheetWindowOf(probe.window);
+  probe.shownPanel = palette ? palette->GetPanel() : nullptr;
+  probe.windowPanel = sheetWindow ? sheetWindow->GetSheetPanel() : nullptr;
+  probe.separations = probe.view->GetSheet()->GetFrontSurface().GetSeparations().size();
+  MKRX_SeparationPanelView* column =
+      probe.shownPanel ? probe.shownPanel->GetSeparationPanelView(true) : nullptr;
+  if (column == nullptr)
+    return;
+  probe.rows = column->GetPanels().size();
+  for (MKRX_SeparationPanel* row : column->GetPanels())
+    if (row->GetSeparation()->GetInkName() == "Black")
+      probe.black = row;
+  if (probe.black == nullptr)
+    return;
+  probe.blackShownBefore = probe.black->GetSeparation()->IsVisible();
+  HIViewRef box = probe.black->CheckBox().GetView();
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(box, &bounds);
+  const HIPoint at =
+      MKRX_ScreenPointOfView(box, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
+  const Point global = {static_cast<short>(at.y), static_cast<short>(at.x)};
+  WindowRef hit = nullptr;
+  probe.boxUncovered =
+      FindWindow(global, &hit) == inContent && palette && hit == palette->GetSysWindow();
+  MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+// Every pixel of the sheet view that the sheet window shows uncovered, before and after.
+void CompareBeforeAndAfter(Probe& probe) {
+  if (!probe.before.screen.shot || !probe.after.screen.shot)
+    return;
+  const MKRX_Screenshot& before = *probe.before.screen.shot;
+  const MKRX_Screenshot& after = *probe.after.screen.shot;
+  const CGSize size = probe.view->ViewSize();
+  const HIPoint corner = MKRX_ScreenPointOfView(probe.view->GetSysView(), CGPointMake(0, 0));
+  const int left = std::max(0, static_cast<int>(corner.x));
+  const int top = std::max(0, static_cast<int>(corner.y));
+  const int right = std::min(before.Width(), static_cast<int>(corner.x + size.width));
+  const int bottom = std::min(before.Height(), static_cast<int>(corner.y + size.height));
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      const std::uint32_t was = before.Pixel(x, y);
+      const std::uint32_t is = after.Pixel(x, y);
+      if (was == is)
+        continue;
+      const Point global = {static_cast<short>(y), static_cast<short>(x)};
+      WindowRef hit = nullptr;
+      if (FindWindow(global, &hit) != inContent || hit != probe.window)
+        continue;
+      ++probe.changed;
+      probe.darkened += Brightness(is) < Brightness(was);
+    }
+}
+
+void NextStage(Probe& probe, Stage stage) {
+  probe.stage = stage;
+  probe.stageStart = GetCurrentEventTime();
+  probe.watch = MKRX_SettleWatch();
+}
+
+// Fires in the program's own loop; each stage waits until the sheet windows have settled and the
+// loader drained in the state it expects (or 30 seconds passed): opened, Black hidden by the
+// click. At the end it presses Ctrl+Q.
+void ProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  const bool settled = probe.watch.Settled(sheets) && probe.view && Drained(*probe.view);
+  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  switch (probe.stage) {
+    case Stage::kOpening:
+      if (sheets.size() == 2 && probe.view == nullptr) {
+        probe.window = sheets[0];
+        MKRX_SheetWindow* sheetWindow = SheetWindowOf(probe.window);
+        probe.view = sheetWindow ? sheetWindow->GetSheetView() : nullptr;
+        return;
+      }
+      if (!late && !settled)
+        return;
+      if (probe.view == nullptr)
+        break;
+      probe.before = LookAtView(probe, "mac-separations-palette");
+      ClickBlacksBox(probe);
+      if (probe.black == nullptr)
+        break;
+      NextStage(probe, Stage::kClicked);
+      return;
+    case Stage::kClicked: {
+      const bool hidden = !probe.black->GetSeparation()->IsVisible();
+      if (!late && !(settled && hidden))
+        return;
+      probe.blackShownAfter = !hidden;
+      probe.boxAfter = probe.black->GetCheckBoxValue();
+      probe.after = LookAtView(probe, "mac-separations-black-hidden");
+      CompareBeforeAndAfter(probe);
+      break;
+    }
+    case Stage::kDone:
+      return;
+  }
+  NextStage(probe, Stage::kDone);
+  RemoveEventLoopTimer(timer);
+  MKRX_PressQuit(probe.driver);
+}
+
+void ExpectShownAsComposed(const Look& look, const char* when) {
+  SCOPED_TRACE(when);
+  EXPECT_GT(look.screen.compared, 10000);
+  EXPECT_EQ(0, look.screen.mismatches) << "first at " << look.screen.firstMismatch;
+  EXPECT_GT(look.compared, 100);
+  EXPECT_EQ(0, look.mismatches) << "first at " << look.firstMismatch;
+}
+
+TEST_F(MKRX_ProgramScreenTest, AClickOnAPlatesVisibilityBoxHidesItInTheSheetView) {
+  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
+                           kCFPreferencesCurrentApplication);
+  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+  Probe probe;
+  probe.presenter = &Presenter();
+  probe.driver = Driver();
+  probe.stageStart = GetCurrentEventTime();
+
+  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+
+  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
+  // The palette shows the front window's plates.
+  EXPECT_NE(nullptr, probe.shownPanel);
+  EXPECT_EQ(probe.windowPanel, probe.shownPanel);
+  EXPECT_EQ(probe.separations, probe.rows);
+  ASSERT_NE(nullptr, probe.black) << "no Black row in the palette";
+  EXPECT_TRUE(probe.boxUncovered);
+  ExpectShownAsComposed(probe.before, "before the click");
+  // The click reached the box: Black is hidden, and the view shows the plates without it,
+  // lighter where Black was and nowhere darker.
+  EXPECT_TRUE(probe.blackShownBefore);
+  EXPECT_FALSE(probe.blackShownAfter);
+  EXPECT_EQ(0, probe.boxAfter);
+  ExpectShownAsComposed(probe.after, "Black hidden");
+  EXPECT_GT(probe.changed, 200);
+  EXPECT_EQ(0, probe.darkened);
+}
+
+}  // namespace
