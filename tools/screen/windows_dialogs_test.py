@@ -6,8 +6,8 @@ file dialog:
 1. File > Open Preview Files (Ctrl+O) on an empty frame; the front page's Add... chooses the
    sample job's first sheet's front plates of Cyan and Black in the file dialog, the back page's
    Add... its back plates; OK opens a sheet window titled for the sheet, with its separations
-   palette. Screenshots: windows-add-files.png (the back page before OK) and
-   windows-open-sheet.png (the sheet window).
+   palette showing Cyan on both surfaces. Screenshots: windows-add-files.png (the back page
+   before OK) and windows-open-sheet.png (the sheet window).
 2. Tools > Ink Coverage over the front plates, chosen once as reference and once as candidate:
    Calculate Now lists one row a reference plate, each with its ink's swatch (and, paired with
    itself, a difference of 0.0); the screenshot goes to --shots as windows-ink-coverage.png.
@@ -18,12 +18,12 @@ presses OK or Cancel instead of Add.... The dialogs' layouts are fixed in dialog
 test's prefix has fixed fonts (tools/wine-desktop-fonts), so each control sits at a fixed offset
 from its dialog's top-left corner.
 
-  windows_dialogs_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --shots DIR"""
+  windows_dialogs_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --art DIR
+      --shots DIR"""
 import os
 import re
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -41,12 +41,29 @@ ADD_FILES_OK = (364, 322)
 INK_CANDIDATE_TAB = (114, 63)
 INK_ADD = (402, 120)
 INK_CALCULATE = (393, 492)
+# The separations palette's swatches, from its left edge.
+PALETTE_SWATCH_X = 15
 # The result list's rows: the swatch column's left part, from the top of the first row's band
 # to the list's bottom.
 INK_RESULT_SWATCHES = (12, 324, 34, 466)
 
 CYAN = lambda p: p[0] + 60 < p[1] and p[0] + 80 < p[2]  # noqa: E731
 BLACK = lambda p: max(p) < 40  # noqa: E731
+
+
+def grab():
+    """A screenshot; while wine sets up its desktop a capture of the root window may fail for a
+    moment, and is then taken again."""
+    def attempt():
+        try:
+            return screen.grab()
+        except subprocess.CalledProcessError:
+            return None
+
+    shot = screen.wait_for(attempt, 10)
+    if shot is None:
+        fail("no screenshot of the display within 10 s")
+    return shot
 
 
 def key(*keys):
@@ -62,13 +79,13 @@ def click(window, offset):
 def one(pattern, timeout, what, shots):
     found = screen.wait_for(lambda: windows(pattern) or None, timeout)
     if not found or len(found) != 1:
-        fail("%s: %r" % (what, found), screen.grab(), shots)
+        fail("%s: %r" % (what, found), grab(), shots)
     return found[0]
 
 
 def gone(pattern, timeout, what, shots):
     if screen.wait_for(lambda: None if windows(pattern) else True, timeout) is None:
-        fail(what, screen.grab(), shots)
+        fail(what, grab(), shots)
 
 
 def choose_files(names, shots):
@@ -82,7 +99,7 @@ def choose_files(names, shots):
 
 
 def main():
-    args = screen.arguments(SHOTS)
+    args = screen.arguments(SHOTS, "--art")
     samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(paths) >= 8)
 
     def plates(side):
@@ -101,9 +118,19 @@ def main():
 
 def run(args, front, back):
     # 1. The empty frame, once the splash has gone after its five seconds.
-    one("^Halvoren Orvendal$", 90, "empty frames", args.shots)
-    time.sleep(6)
-    frame = one("^Halvoren Orvendal$", 10, "empty frames", args.shots)
+    splash = screen.read_png(os.path.join(args.art, "png213.png"))
+    last = [None]
+
+    def frame_after_splash():
+        last[0] = grab()
+        if screen.find(last[0], splash):
+            return None
+        return windows("^Halvoren Orvendal$") or None
+
+    frames = screen.wait_for(frame_after_splash, 90, interval=1)
+    if not frames or len(frames) != 1:
+        fail("no single empty frame after the splash: %r" % frames, last[0], args.shots)
+    frame = frames[0]
     click(frame, (geometry(frame)[2] // 2, 10))  # its caption: the keys go to the frame
     key("ctrl+o")
     dialog = one("^Open Separation Files$", 30, "add-files dialogs", args.shots)
@@ -112,25 +139,32 @@ def run(args, front, back):
     click(dialog, ADD_FILES_BACK_TAB)
     click(dialog, ADD_FILES_ADD)
     choose_files(back, args.shots)
-    screen.write_png(os.path.join(args.shots, "windows-add-files.png"), screen.grab())
+    screen.write_png(os.path.join(args.shots, "windows-add-files.png"), grab())
     click(dialog, ADD_FILES_OK)
 
     # 2. The sheet window of the two sides, with its separations palette.
     sheet = one("^Halvoren KRX - ", 60, "sheet windows after OK", args.shots)
     palette = one("^Separations$", 30, "separations palettes", args.shots)
-    last = [None]
 
     def drawn():
         # Without a window manager the palette's X window may lie under its frame's.
         subprocess.run(["xdotool", "windowraise", palette], check=True)
-        last[0] = screen.grab()
+        last[0] = grab()
         left, top, width, height = geometry(sheet)
         points = [(x, y) for y in range(top + 100, top + height - 40, 8)
                   for x in range(left + 40, left + width - 260, 8)]
-        return True if any(CYAN(last[0].pixel(x, y)) for x, y in points) else None
+        if not any(CYAN(last[0].pixel(x, y)) for x, y in points):
+            return None
+        # The palette's swatch column: a Cyan swatch under each surface, so the back page's
+        # files came too.
+        left, top, _, height = geometry(palette)
+        column = [CYAN(last[0].pixel(left + PALETTE_SWATCH_X, y)) for y in range(top, top + height)]
+        swatches = sum(1 for above, here in zip([False] + column, column) if here and not above)
+        return True if swatches == 2 else None
 
     if screen.wait_for(drawn, 60, interval=1) is None:
-        fail("the sheet window shows no Cyan", last[0], args.shots)
+        fail("the sheet window shows no Cyan, or its palette not Cyan on both sides", last[0],
+             args.shots)
     screen.write_png(os.path.join(args.shots, "windows-open-sheet.png"), last[0])
 
     # 3. Ink coverage: the front plates as reference and as candidate, then Calculate Now.
@@ -145,7 +179,7 @@ def run(args, front, back):
     click(ink, INK_CALCULATE)
 
     def rows():
-        last[0] = screen.grab()
+        last[0] = grab()
         left, top, _, _ = geometry(ink)
         x0, y0, x1, y1 = INK_RESULT_SWATCHES
         swatches = [last[0].pixel(left + x, top + y) for y in range(y0, y1)
