@@ -65,17 +65,16 @@ add_test(
     --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsSheetWindowFromStartToCtrlQ PROPERTIES TIMEOUT 300 LABELS Screen)
 
-# The add-files and ink-coverage dialogs driven from the keyboard: Open builds a sheet of front
-# and back plates, Ink Coverage lists its rows. Disabled: its keyboard road through the file
-# dialog does not yet reach the back page's file dialog under wine.
+# The add-files and ink-coverage dialogs driven by clicks at their controls: Open builds a sheet
+# of front and back plates, Ink Coverage lists its rows.
 add_test(
   NAME Screen.WindowsAddFilesAndInkCoverage
   COMMAND
     ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
     ${PROJECT_SOURCE_DIR}/tools/screen/windows_dialogs_test.py --exe $<TARGET_FILE:HalvorenKRX>
-    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(Screen.WindowsAddFilesAndInkCoverage PROPERTIES TIMEOUT 300 LABELS Screen
-                                                                     DISABLED TRUE)
+    --writer $<TARGET_FILE:write_sample_job> --art ${WKRX_ART_DIR} --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsAddFilesAndInkCoverage PROPERTIES TIMEOUT 180 LABELS Screen)
 
 # The Job Browser, reached by Ctrl+J from the empty frame: the chooser, the one rejected file,
 # and Open handing the newer plates to the frame.

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,30 @@ protected:
       const std::wstring name = L"front" + std::to_wstring(m_SheetCount) + L"_" +
                                 std::wstring(ink.begin(), ink.end()) + L".krx";
       files.push_back(GFIL_SpecFromPlatformPath(m_Folder.WritePreview(name, title, 0, ink)));
+    }
+    IMPN_Registry registry;
+    registry.RegisterFiles(files, false);
+    std::vector<IMPN_Sheet*> sheets;
+    registry.GetAllSheets(sheets);
+    EXPECT_EQ(sheets.size(), 1u);
+    return IMPN_SheetReference(sheets.empty() ? nullptr : sheets[0]);
+  }
+
+  // A sheet whose Black is common to all versions and whose Cyan belongs to version "A".
+  IMPN_SheetReference MakeVersionedSheet() {
+    GFIL_FileSpecVector files;
+    const std::pair<const char*, std::vector<std::string>> plates[] = {{"Black", {""}},
+                                                                       {"Cyan", {"A"}}};
+    for (const auto& [ink, versions] : plates) {
+      PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
+      file.job.title = "Versioned";
+      file.job.inkName = ink;
+      file.job.versions = versions;
+      const std::string name = ink;
+      const std::wstring path =
+          m_Folder.File(L"versioned_" + std::wstring(name.begin(), name.end()) + L".krx");
+      PreviewFixture::Write(std::filesystem::path(path).u8string(), file);
+      files.push_back(GFIL_SpecFromPlatformPath(path));
     }
     IMPN_Registry registry;
     registry.RegisterFiles(files, false);
@@ -552,23 +577,53 @@ void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
-TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
+void CALLBACK PressOkInTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindTheDialog, reinterpret_cast<LPARAM>(&dialog));
+  if (dialog == nullptr)
+    return;
+  KillTimer(nullptr, timer);
+  PostMessageW(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
+}
+
+// OK in the preferences has the application refresh every frame's default inks and views (the
+// application's side is tested with it); Cancel changes nothing, so nothing is refreshed.
+TEST_F(WKRXSheetFrame, PreferencesOkHasEveryFrameRefreshedAndCancelDoesNot) {
   m_Frame->ShowSheet(MakeSheet());
   m_Frame->ShowWindow(SW_SHOW);
   ::SetActiveWindow(*m_Frame);
+  for (const bool ok : {false, true}) {
+    Owner::sm_Received.clear();
+    SetTimer(nullptr, 0, 20, ok ? PressOkInTheDialog : CloseTheDialog);
+    Command(m_Frame, WKRX_Cmd::kPreferences);
+    WKRX_PumpMessages();
+    EXPECT_EQ(Owner::Count(WKRX_WM_DEFAULTINKSCHANGED), ok ? 1 : 0) << ok;
+  }
+}
+
+TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
+  m_Frame->ShowSheet(MakeVersionedSheet());
+  m_Frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(*m_Frame);
+  // A command, or a private message from the version panel.
   const struct {
+    UINT message;
     UINT command;
     const wchar_t* title;
-  } cases[] = {{10130, L"Open Separation Files"},
-               {10123, L"Add Separation Files"},
-               {10133, L"Edit Custom Colors"},
-               {10209, L"Ink Coverage"}};
+  } cases[] = {{WM_COMMAND, 10130, L"Open Separation Files"},
+               {WM_COMMAND, 10123, L"Add Separation Files"},
+               {WM_COMMAND, 10133, L"Edit Custom Colors"},
+               {WM_COMMAND, 10209, L"Ink Coverage"},
+               {WM_COMMAND, 10198, L"Versioned: 1 Versions; 2 Separations"},
+               {WKRX_WM_SHOWVERSIONINFO, 0, L"Versioned: 1 Versions; 2 Separations"}};
   for (const auto& each : cases) {
-    EXPECT_TRUE(Enabled(m_Frame, each.command)) << each.command;
+    if (each.message == WM_COMMAND) {
+      EXPECT_TRUE(Enabled(m_Frame, each.command)) << each.command;
+    }
     g_DialogTitle.clear();
     SetTimer(nullptr, 0, 20, CloseTheDialog);
-    Command(m_Frame, each.command);
-    EXPECT_EQ(g_DialogTitle, each.title) << each.command;
+    SendMessageW(*m_Frame, each.message, each.command, 0);
+    EXPECT_EQ(g_DialogTitle, each.title) << each.message << " " << each.command;
   }
   // Cancelled: no sheet came back, and the frame keeps its own.
   EXPECT_NE(m_Frame->Sheet(), nullptr);
