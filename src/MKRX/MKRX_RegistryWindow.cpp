@@ -47,6 +47,17 @@ MKRX_RegistryWindow::MKRX_RegistryWindow() {
   InstallHandlersOnWindow();
 }
 
+MKRX_RegistryWindow* MKRX_RegistryWindow::GetObject(WindowRef window) {
+  MKRX_RegistryWindow* object = nullptr;
+  ByteCount size = 0;
+  if (window == nullptr ||
+      GetWindowProperty(window, PPx::Signature::Get(), kWindowTag, sizeof object, &size, &object) !=
+          noErr ||
+      size != sizeof object)
+    return nullptr;
+  return object;
+}
+
 MKRX_RegistryWindow::~MKRX_RegistryWindow() {
   // The task works on this window's record: it is told to stop and waited for.
   m_RescanData.stop = true;

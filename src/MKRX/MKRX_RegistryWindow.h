@@ -37,6 +37,8 @@ public:
   ~MKRX_RegistryWindow() override;
 
   const char* ClassName() const override { return "MKRX_RegistryWindow"; }
+  // The job browser of a window, or null.
+  static MKRX_RegistryWindow* GetObject(WindowRef window);
 
   // Starts a scan of the folder; refused (false) while one runs. When the task cannot start the
   // browser stays idle and says so.

@@ -1,0 +1,199 @@
+// The Mac program on an X display of its own (run under tools/screen-run) with the sample job
+// open: the Job Browser command with a folder chosen for it, the scan's rows with the recent
+// plates ticked and the older copy not, and a click on Open that shows the two ticked sheets in
+// new windows, sheet 1 without the older plate. One screenshot of the browser and one of the new
+// windows; the display shows what the screen model composes. Ctrl+Q ends the program.
+// Before X11's headers, whose macros clash with its names.
+#include "SampleJob.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Surface.h"
+#include "MKRX/MKRX_RegistryItem.h"
+#include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_SheetWindow.h"
+
+#include <CoreServices/Files.h>
+#include <HIToolbox/Navigation.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr UInt32 kJobBrowser = 0x534A4272;  // 'SJBr'
+
+struct Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  EventTime stageStart = 0;
+  int stage = 0;  // 0 opening the job, 1 the scan, 2 the new windows, 3 done
+  MKRX_SettleWatch watch;
+  int olderCopyTicked = -1;  // the older black plate's box, by IMPN_ButtonState
+  int recentTicked = 0;      // ticked plates of sheet 1
+  std::size_t sheetWindows = 0;
+  std::size_t sheet1FrontPlates = 0;  // in the new window of sheet 1
+  MKRX_ScreenMatch browserMatch;
+  MKRX_ScreenMatch sheetMatch;
+};
+
+void SendApplicationCommand(UInt32 id) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommand command = {};
+  command.commandID = id;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  SendEventToEventTarget(event, GetApplicationEventTarget());
+  ReleaseEvent(event);
+}
+
+MKRX_RegistryWindow* FrontBrowser() {
+  std::vector<WindowRef> const shown = MKRX_ShownWindows();
+  return shown.empty() ? nullptr : MKRX_RegistryWindow::GetObject(shown.front());
+}
+
+std::vector<MKRX_RegistryItem*> Children(MKRX_RegistryBrowser& browser, MKRX_RegistryItem* parent) {
+  if (parent)
+    OpenDataBrowserContainer(browser.GetSysView(), parent->GetID());
+  std::vector<PPXA::DataBrowserItem*> items;
+  browser.GetItems(&items, kDataBrowserItemAnyState, parent, false);
+  std::vector<MKRX_RegistryItem*> rows;
+  for (PPXA::DataBrowserItem* item : items)
+    rows.push_back(dynamic_cast<MKRX_RegistryItem*>(item));
+  return rows;
+}
+
+// Clicks a view at a point of its own.
+void ClickView(Display* driver, HIViewRef view, HIPoint where) {
+  const HIPoint point = MKRX_ScreenPointOfView(view, where);
+  MKRX_Click(driver, static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+// The shown sheet windows, front first (the job browser, a document window too, left out).
+std::vector<WindowRef> SheetWindows() {
+  std::vector<WindowRef> sheets;
+  for (WindowRef window : MKRX_ShownSheetWindows())
+    if (MKRX_SheetWindow::GetObject(window))
+      sheets.push_back(window);
+  return sheets;
+}
+
+void Next(Probe& probe) {
+  ++probe.stage;
+  probe.stageStart = GetCurrentEventTime();
+}
+
+void ProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  MKRX_RegistryWindow* const browser = FrontBrowser();
+  switch (probe.stage) {
+    case 0: {
+      const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+      // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
+      if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) &&
+          !late)
+        return;
+      SendApplicationCommand(kJobBrowser);  // the folder chooser takes the scripted choice
+      Next(probe);
+      return;
+    }
+    case 1: {
+      const bool scanned = browser != nullptr &&
+                           browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
+                           browser->GetOpenButton().IsControlEnabled();
+      if (!(scanned && probe.watch.Settled(MKRX_ShownWindows())) && !late)
+        return;
+      if (browser == nullptr)
+        return Next(probe);
+      MKRX_RegistryBrowser& rows = browser->GetBrowser();
+      const std::vector<MKRX_RegistryItem*> jobs = Children(rows, nullptr);
+      if (jobs.size() != 1)
+        return Next(probe);
+      const std::vector<MKRX_RegistryItem*> sheets = Children(rows, Children(rows, jobs[0]).at(0));
+      if (sheets.size() != 2)
+        return Next(probe);
+      for (MKRX_RegistryItem* surface : Children(rows, sheets[0])) {
+        for (MKRX_RegistryItem* plate : Children(rows, surface)) {
+          auto* const separation = dynamic_cast<IMPN_Separation*>(plate->GetNode());
+          const bool older =
+              separation != nullptr && separation->GetFileSpec().Name().find(L"Old_") == 0;
+          if (older)
+            probe.olderCopyTicked = plate->GetSelectedState();
+          else if (plate->GetSelectedState() == kIMPN_ButtonOn)
+            ++probe.recentTicked;
+        }
+      }
+      probe.browserMatch =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser");
+      HIViewRef const open = browser->GetOpenButton().GetView();
+      HIRect frame = CGRectMake(0, 0, 0, 0);
+      HIViewGetFrame(open, &frame);
+      ClickView(probe.driver, open, CGPointMake(frame.size.width / 2, frame.size.height / 2));
+      Next(probe);
+      return;
+    }
+    case 2: {
+      const std::vector<WindowRef> sheets = SheetWindows();
+      if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())) && !late)
+        return;
+      probe.sheetWindows = sheets.size();
+      // The two in front are the browser's; the job's own two stay behind them.
+      for (std::size_t i = 0; i < sheets.size() && i < 2; ++i)
+        if (MKRX_SheetWindow* window = MKRX_SheetWindow::GetObject(sheets[i]))
+          if (window->GetSheet()->GetWeb() == 1)
+            probe.sheet1FrontPlates = window->GetSheet()->GetFrontSurface().GetSeparations().size();
+      probe.sheetMatch =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-open");
+      Next(probe);
+      RemoveEventLoopTimer(timer);
+      MKRX_PressQuit(probe.driver);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirSheets) {
+  // A copy of the sample job, and an older copy of sheet 1's black plate.
+  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_jobbrowser_XXXXXX";
+  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
+  name.push_back('\0');
+  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
+  const fs::path folder(name.data());
+  SampleJob::WriteAll(folder.string());
+  for (SampleJob::SampleFile sample : SampleJob::Files()) {
+    if (sample.name != "Sample_Sheet1_Front_Black.krx")
+      continue;
+    sample.file.job.printTime = "2026:12:01 09:30:00";
+    PreviewFixture::Write((folder / "Old_Sheet1_Front_Black.krx").string(), sample.file);
+  }
+  FSRef chosen{};
+  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &chosen, nullptr));
+  StandIn_NavReset();
+  StandIn_NavScriptChoice({}, &chosen);
+
+  Probe probe;
+  probe.presenter = &Presenter();
+  probe.driver = Driver();
+  probe.stageStart = GetCurrentEventTime();
+  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+
+  EXPECT_EQ(3, probe.stage);
+  EXPECT_EQ(kIMPN_ButtonOff, probe.olderCopyTicked);
+  EXPECT_EQ(10, probe.recentTicked);  // sheet 1's five plates a surface
+  EXPECT_EQ(4u, probe.sheetWindows);
+  EXPECT_EQ(5u, probe.sheet1FrontPlates);  // the recent black plate, not the older one too
+  for (const MKRX_ScreenMatch* match : {&probe.browserMatch, &probe.sheetMatch}) {
+    EXPECT_GT(match->compared, 10000);
+    EXPECT_EQ(0, match->mismatches) << "first at " << match->firstMismatch;
+  }
+}
+
+}  // namespace
