@@ -2,6 +2,7 @@
 // notifications, selection by scripted clicks, drags and the callbacks' boundary.
 #include "StandInToolboxTest.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -27,6 +28,7 @@ end
 constexpr DataBrowserPropertyID kName = 0x6e616d65;  // 'name'
 constexpr DataBrowserPropertyID kDraw = 0x64726177;  // 'draw'
 constexpr DataBrowserPropertyID kWhen = 0x7768656e;  // 'when'
+constexpr DataBrowserPropertyID kChek = 0x6368656b;  // 'chek'
 
 // What the callbacks saw; items are small numbers whose sort key is kept here.
 struct Recorder {
@@ -50,6 +52,8 @@ OSStatus ItemData(ControlRef, DataBrowserItemID item, DataBrowserPropertyID prop
     throw std::runtime_error("row failed");
   if (property == kDataBrowserItemIsContainerProperty)
     return SetDataBrowserItemDataBooleanValue(data, g_Recorder->containers.count(item) != 0);
+  if (property == kChek)
+    return SetDataBrowserItemDataButtonValue(data, item == 2 ? kThemeButtonOn : kThemeButtonOff);
   if (property != kName)
     return errDataBrowserPropertyNotSupported;
   const std::string row = "row " + std::to_string(item);
@@ -196,6 +200,31 @@ TEST_F(DataBrowserTest, ColumnsFromTheNibGiveViewLocalPartBoundsOfShownRows) {
   EXPECT_EQ(0, StandIn_DataBrowserCellAskCount(m_Browser, 2, kDraw));
   EXPECT_EQ(0, StandIn_DataBrowserCellAskCount(m_Browser, 4, kName));
   EXPECT_EQ((std::vector<DataBrowserItemID>{1, 2, 3}), m_Recorder.drawn);
+}
+
+// The darkest blue channel in a view-local box of the browser (at the window content's top left).
+int Darkest(WindowRef window, int left, int top, int right, int bottom) {
+  int darkest = 0xFF;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      darkest =
+          std::min<int>(darkest, StandIn_WindowPixel(window, x, kStandInTitleBarHeight + y) & 0xFF);
+  return darkest;
+}
+
+TEST_F(DataBrowserTest, TextAndCheckBoxCellsDrawInsideTheirCells) {
+  Add({1, 2});
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  // "row 1" and "row 2" stand after the icon's room of the name column, and nowhere else.
+  EXPECT_LT(Darkest(m_Window, 22, 0, 120, 20), 0x60);
+  EXPECT_LT(Darkest(m_Window, 22, 20, 120, 40), 0x60);
+  EXPECT_EQ(0xFF, Darkest(m_Window, 0, 0, 21, 40));     // the icon's room
+  EXPECT_EQ(0xFF, Darkest(m_Window, 0, 40, 300, 60));   // no third row
+  EXPECT_EQ(0xFF, Darkest(m_Window, 190, 0, 290, 40));  // a time it was not told
+  // The check boxes: the second row's is checked.
+  EXPECT_EQ(0xFF808080u, StandIn_WindowPixel(m_Window, 124, kStandInTitleBarHeight + 30));
+  EXPECT_EQ(0xFF3875D7u, StandIn_WindowPixel(m_Window, 133, kStandInTitleBarHeight + 33));
+  EXPECT_EQ(0xFFFFFFFFu, StandIn_WindowPixel(m_Window, 133, kStandInTitleBarHeight + 13));
 }
 
 TEST_F(DataBrowserTest, ChildrenSortStablyAndShowOnlyInOpenContainers) {

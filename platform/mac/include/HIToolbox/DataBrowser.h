@@ -13,6 +13,10 @@
 // column that is not custom (the answers set through SetDataBrowserItemData* are kept for tests,
 // StandIn_DataBrowserCellText and friends) and calls the custom draw callback for each shown
 // custom cell (state: selected or not; depth 32, colour device) with the window's port current.
+// It draws the other cells itself, clipped to each cell and without a background (a highlight the
+// program drew stays): a check column's cell as a check box for its button value, centred; a cell
+// with text in the system font, left-aligned from 4 points in (22 in an icon-and-text column, the
+// icon's room), vertically centred.
 // Notifications: 1 for each added item (after the sort), 5 and 6 when the selection changes, 6
 // then 2 for a selected item that is removed (2 alone otherwise; the children of a removed
 // container first), 7 for a double-clicked item, 8 when a container opens, 9 before it closes (its

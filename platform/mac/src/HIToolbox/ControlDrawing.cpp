@@ -83,25 +83,7 @@ void DrawCheckBox(StandIn_ViewImpl& view, CGContextRef context) {
   const CGRect bounds = Bounds(view);
   const CGRect box =
       CGRectMake(2, std::floor((bounds.size.height - kCheckBox) / 2), kCheckBox, kCheckBox);
-  Fill(context, box, !state.enabled ? kFaceDisabled : state.pressed ? kFacePressed : kField);
-  Frame(context, box, state.enabled ? kFrame : kFrameDisabled);
-  const CGRect mark = CGRectInset(box, 2, 2);
-  const UInt32 markColour = state.enabled ? kSelection : kFillDisabled;
-  if (view.m_Value == kControlCheckBoxCheckedValue) {
-    // A filled mark with a white tick through its middle.
-    Fill(context, mark, markColour);
-    CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
-    CGContextSetLineWidth(context, 1.5);
-    CGContextBeginPath(context);
-    CGContextMoveToPoint(context, mark.origin.x + 1.5, mark.origin.y + 4);
-    CGContextAddLineToPoint(context, mark.origin.x + 3.5, mark.origin.y + 6.5);
-    CGContextAddLineToPoint(context, mark.origin.x + 6.5, mark.origin.y + 1.5);
-    CGContextStrokePath(context);
-  } else if (view.m_Value == kControlCheckBoxMixedValue) {
-    Fill(context, mark, markColour);
-    Fill(context, CGRectMake(mark.origin.x + 1, CGRectGetMidY(mark) - 1, mark.size.width - 2, 2),
-         kSelectedText);
-  }
+  standin_tb::DrawCheckBoxMark(context, box, view.m_Value, state.enabled, state.pressed);
   if (state.focused)
     FocusRing(context, box);
   const CGFloat textLeft = CGRectGetMaxX(box) + 6;
@@ -439,6 +421,29 @@ CGContextRef ContextOf(EventRef event) {
 }  // namespace
 
 namespace standin_tb {
+
+void DrawCheckBoxMark(CGContextRef context, const CGRect& box, SInt32 value, bool enabled,
+                      bool pressed) {
+  Fill(context, box, !enabled ? kFaceDisabled : pressed ? kFacePressed : kField);
+  Frame(context, box, enabled ? kFrame : kFrameDisabled);
+  const CGRect mark = CGRectInset(box, 2, 2);
+  const UInt32 markColour = enabled ? kSelection : kFillDisabled;
+  if (value == kControlCheckBoxCheckedValue) {
+    // A filled mark with a white tick through its middle.
+    Fill(context, mark, markColour);
+    CGContextSetRGBStrokeColor(context, 1, 1, 1, 1);
+    CGContextSetLineWidth(context, 1.5);
+    CGContextBeginPath(context);
+    CGContextMoveToPoint(context, mark.origin.x + 1.5, mark.origin.y + 4);
+    CGContextAddLineToPoint(context, mark.origin.x + 3.5, mark.origin.y + 6.5);
+    CGContextAddLineToPoint(context, mark.origin.x + 6.5, mark.origin.y + 1.5);
+    CGContextStrokePath(context);
+  } else if (value == kControlCheckBoxMixedValue) {
+    Fill(context, mark, markColour);
+    Fill(context, CGRectMake(mark.origin.x + 1, CGRectGetMidY(mark) - 1, mark.size.width - 2, 2),
+         kSelectedText);
+  }
+}
 
 OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event) {
   if (view->m_Browser)

@@ -3,10 +3,13 @@
 
 #include <HIToolbox/Appearance.h>
 
+#include "../Appearance/iStandInTheme.h"
+#include "iStandInControlDrawing.h"
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -15,6 +18,7 @@
 struct StandIn_DataBrowserCell {
   bool hasText = false;
   std::string text;
+  std::u16string units;  // the text as drawn
   SInt16 buttonValue = 0;
   UInt32 dateTime = 0;
   LongDateTime longDateTime = 0;
@@ -60,6 +64,8 @@ struct StandIn_BrowserModel {
 };
 
 namespace {
+
+constexpr CGFloat kCellCheckBox = 12;
 
 long g_liveProcedures = 0;
 long g_callbackExceptions = 0;
@@ -382,8 +388,53 @@ bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPo
   return false;
 }
 
-// Asks each shown cell's data and draws the custom ones.
-void DrawCells(ControlRef browser, StandIn_BrowserModel& model) {
+// A cell's content in the theme: a check box for check columns, else its text (after room for
+// the icon of an icon-and-text cell), left-aligned and vertically centred. No background is
+// painted, so that a highlight the program draws for a selected row stays.
+void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
+                     const StandIn_DataBrowserCell& answer, const CGRect& cell) {
+  using namespace standin_theme;
+  if (column.type == kDataBrowserCheckboxType) {
+    const CGRect box = CGRectMake(std::floor(CGRectGetMidX(cell) - kCellCheckBox / 2),
+                                  std::floor(CGRectGetMidY(cell) - kCellCheckBox / 2),
+                                  kCellCheckBox, kCellCheckBox);
+    standin_tb::DrawCheckBoxMark(context, box, answer.buttonValue, true, false);
+    return;
+  }
+  if (!answer.hasText)
+    return;
+  const CGFloat indent = column.type == kDataBrowserIconAndTextType ? 22 : 4;
+  const CGRect box =
+      CGRectMake(cell.origin.x + indent, cell.origin.y,
+                 std::max<CGFloat>(0, cell.size.width - indent - 2), cell.size.height);
+  Text(context, answer.units, box, kSystemSize, kText);
+}
+
+// Draws a cell that is not custom, clipped to its rectangle.
+void DrawCell(CGContextRef context, const StandIn_BrowserColumn& column,
+              const StandIn_DataBrowserCell& answer, const Rect& cell) {
+  const CGRect rect =
+      CGRectMake(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+  CGContextSaveGState(context);
+  CGContextClipToRect(context, rect);
+  DrawCellContent(context, column, answer, rect);
+  CGContextRestoreGState(context);
+}
+
+void DrawCustomCell(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID item,
+                    DataBrowserPropertyID property, const Rect& cell) {
+  auto draw = model.custom.u.v1.drawItemCallback;
+  const DataBrowserItemState state = StateOf(model.nodes.at(item));
+  if (draw)
+    Guarded(0, [&] {
+      draw(browser, item, property, state, &cell, 32, true);
+      return 0;
+    });
+}
+
+// Asks each shown cell's data and draws the cells: the custom ones through the program's
+// callback, the others into the context when there is one.
+void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef context) {
   StandIn_ViewImpl* view = View(browser);
   const std::vector<DataBrowserItemID> rows = Rows(model);
   const std::size_t shown = ShownRowCount(*view, model, rows.size());
@@ -392,15 +443,9 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (!model.nodes.count(rows[r]))
         continue;  // gone during an earlier callback
+      const Rect cell = CellRect(*view, model, r, c);
       if (columns[c].type == kDataBrowserCustomType) {
-        auto draw = model.custom.u.v1.drawItemCallback;
-        const Rect cell = CellRect(*view, model, r, c);
-        const DataBrowserItemState state = StateOf(model.nodes.at(rows[r]));
-        if (draw)
-          Guarded(0, [&] {
-            draw(browser, rows[r], columns[c].property, state, &cell, 32, true);
-            return 0;
-          });
+        DrawCustomCell(browser, model, rows[r], columns[c].property, cell);
         continue;
       }
       StandIn_DataBrowserCell answer;
@@ -409,6 +454,8 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model) {
       ++record.asks;
       record.status = status;
       record.answer = answer;
+      if (context && status == noErr)
+        DrawCell(context, columns[c], answer, cell);
     }
   }
 }
@@ -444,14 +491,16 @@ void DisposeBrowserItems(StandIn_ViewImpl* view) {
   RemoveFromModel(view, *model, top);
 }
 
-OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef) {
+OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef event) {
   Session session(view);
   WindowRef window = HIViewGetWindow(view);
   GrafPtr old = nullptr;
   GetPort(&old);
   if (window)
     SetPort(GetWindowPort(window));
-  DrawCells(view, session.Model());
+  CGContextRef context = nullptr;
+  Get(event, kEventParamCGContextRef, typeCGContextRef, &context);
+  DrawCells(view, session.Model(), context);
   SetPort(old);
   return noErr;
 }
@@ -934,6 +983,7 @@ OSStatus SetDataBrowserItemDataText(DataBrowserItemDataRef itemData, CFStringRef
     return errDataBrowserInvalidPropertyData;
   itemData->hasText = true;
   itemData->text = theData ? standin_tb::Utf8(theData) : std::string();
+  itemData->units = theData ? standin_tb::Units(theData) : std::u16string();
   return noErr;
 }
 
@@ -1013,7 +1063,7 @@ OSStatus StandIn_DataBrowserAskShownCells(ControlRef browser) {
   if (ModelOf(browser) == nullptr)
     return errDataBrowserNotConfigured;
   Session session(browser);
-  DrawCells(browser, session.Model());
+  DrawCells(browser, session.Model(), nullptr);
   return noErr;
 }
 

@@ -14,6 +14,10 @@ constexpr CGFloat kScrollBarWidth = 15;
 // The standard answer to a view's own draw event: a window's frame for its root view, the
 // system's controls in the plain theme; eventNotHandledErr for kinds that draw nothing.
 OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event);
+// A check box's square and mark for the value (checked, mixed or off), as check boxes and the
+// check-box cells of a browser draw it.
+void DrawCheckBoxMark(CGContextRef context, const CGRect& box, SInt32 value, bool enabled,
+                      bool pressed);
 // Whether the view draws over its subviews once they are drawn (a scroll view's bars), and that
 // drawing, in a context flipped to the view.
 bool DrawsOverSubviews(const StandIn_ViewImpl& view);
