@@ -227,6 +227,22 @@ TEST_F(DataBrowserTest, TextAndCheckBoxCellsDrawInsideTheirCells) {
   EXPECT_EQ(0xFFFFFFFFu, StandIn_WindowPixel(m_Window, 133, kStandInTitleBarHeight + 13));
 }
 
+TEST_F(DataBrowserTest, AHeaderRowShowsTheTitlesAndTheRowsStartBelowIt) {
+  Add({1, 2});
+  ASSERT_EQ(noErr, SetDataBrowserListViewHeaderBtnHeight(m_Browser, 17));
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  EXPECT_LT(Darkest(m_Window, 4, 0, 116, 17), 0x60);    // "Name"
+  EXPECT_LT(Darkest(m_Window, 22, 17, 120, 37), 0x60);  // "row 1"
+  EXPECT_EQ(0xFF, Darkest(m_Window, 0, 57, 300, 60));   // below the two rows
+  Rect bounds{};
+  ASSERT_EQ(noErr, GetDataBrowserItemPartBounds(m_Browser, 1, kName,
+                                                kDataBrowserPropertyEnclosingPart, &bounds));
+  const Rect expected{17, 0, 37, 120};
+  EXPECT_TRUE(EqualRect(&expected, &bounds));
+  EXPECT_EQ(kDataBrowserNoItem, StandIn_DataBrowserClick(m_Browser, {30, 5}, 0, 1));
+  EXPECT_EQ(1u, StandIn_DataBrowserClick(m_Browser, {30, 20}, 0, 1));
+}
+
 TEST_F(DataBrowserTest, ChildrenSortStablyAndShowOnlyInOpenContainers) {
   m_Recorder.keys = {{1, 2}, {2, 1}, {3, 2}, {4, 1}, {10, 0}, {11, 5}, {12, 0}};
   m_Recorder.containers = {3};

@@ -5,9 +5,10 @@
 // sort order: with a sort property and a compare callback the children are sorted stably (equal
 // items keep the order they were added in), decreasing order reversing the comparison. The
 // columns come from the nib (property, title, kind, width); rows are a fixed height from the top
-// of the view (no header), columns side by side from its left. Part bounds are view-local; a row
-// that lies outside the view, or inside a closed container, is not shown
-// (errDataBrowserItemNotFound).
+// of the view, or below the header row when it has one (SetDataBrowserListViewHeaderBtnHeight:
+// each column's title in the small system font on a bevel as wide as the column), columns side by
+// side from its left. Part bounds are view-local; a row that lies outside the view, or inside a
+// closed container, is not shown (errDataBrowserItemNotFound).
 //
 // Callbacks: the standard draw of the view asks the item-data callback once per shown cell of each
 // column that is not custom (the answers set through SetDataBrowserItemData* are kept for tests,
@@ -306,6 +307,9 @@ OSStatus GetDataBrowserItemPartBounds(ControlRef browser, DataBrowserItemID item
                                       Rect* bounds);
 OSStatus SetDataBrowserTableViewRowHeight(ControlRef browser, UInt16 height);
 OSStatus GetDataBrowserTableViewRowHeight(ControlRef browser, UInt16* height);
+// The height of the header row (0, none, by default): the rows start below it.
+OSStatus SetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16 height);
+OSStatus GetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16* height);
 OSStatus SetDataBrowserTableViewNamedColumnWidth(ControlRef browser,
                                                  DataBrowserTableViewColumnID column, UInt16 width);
 OSStatus SetDataBrowserScrollBarInset(ControlRef browser, Rect* insetRect);

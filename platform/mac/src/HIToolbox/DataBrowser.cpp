@@ -52,6 +52,7 @@ struct StandIn_BrowserModel {
   long added = 0;
   DataBrowserItemID anchor = kDataBrowserNoItem;
   UInt16 rowHeight = 18;
+  UInt16 headerHeight = 0;  // none: rows start at the view's top
   Rect insets{0, 0, 0, 0};
   DataBrowserTableViewHiliteStyle hiliteStyle = kDataBrowserTableViewMinimalHilite;
   DataBrowserPropertyID sortProperty = 0;
@@ -261,7 +262,7 @@ Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, s
   long left = 0;
   for (std::size_t i = 0; i < column; ++i)
     left += ColumnWidth(model, view.m_Columns[i]);
-  const long top = static_cast<long>(row) * model.rowHeight;
+  const long top = model.headerHeight + static_cast<long>(row) * model.rowHeight;
   const long right = left + ColumnWidth(model, view.m_Columns[column]);
   return Rect{static_cast<short>(top), static_cast<short>(left),
               static_cast<short>(top + model.rowHeight), static_cast<short>(right)};
@@ -270,7 +271,7 @@ Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, s
 // The rows that lie (at least in part) inside the view.
 std::size_t ShownRowCount(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
                           std::size_t rows) {
-  const long height = static_cast<long>(view.m_Frame.size.height);
+  const long height = static_cast<long>(view.m_Frame.size.height) - model.headerHeight;
   const long fit = model.rowHeight > 0 ? (height + model.rowHeight - 1) / model.rowHeight : 0;
   return std::min<std::size_t>(rows, static_cast<std::size_t>(std::max(0L, fit)));
 }
@@ -369,9 +370,10 @@ OSStatus OpenOrClose(ControlRef browser, DataBrowserItemID container, bool open)
 bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPoint where,
            std::size_t* row, std::size_t* column, DataBrowserItemID* item) {
   const std::vector<DataBrowserItemID> rows = Rows(model);
-  if (where.y < 0 || where.x < 0 || model.rowHeight == 0)
+  const CGFloat y = where.y - model.headerHeight;
+  if (y < 0 || where.x < 0 || model.rowHeight == 0)
     return false;
-  const std::size_t index = static_cast<std::size_t>(where.y) / model.rowHeight;
+  const std::size_t index = static_cast<std::size_t>(y) / model.rowHeight;
   if (index >= ShownRowCount(view, model, rows.size()))
     return false;
   long left = 0;
@@ -432,6 +434,23 @@ void DrawCustomCell(ControlRef browser, StandIn_BrowserModel& model, DataBrowser
     });
 }
 
+// The header row: each column's title on a bevel as wide as the column.
+void DrawHeader(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
+                CGContextRef context) {
+  using namespace standin_theme;
+  CGFloat left = 0;
+  for (const StandIn_BrowserColumn& column : view.m_Columns) {
+    const CGFloat width = ColumnWidth(model, column);
+    const CGRect box = CGRectMake(left, 0, width, model.headerHeight);
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, box);
+    Bevel(context, box, Look::kNormal);
+    Text(context, column.title, CGRectInset(box, 4, 0), kSmallSize, kText);
+    CGContextRestoreGState(context);
+    left += width;
+  }
+}
+
 // Asks each shown cell's data and draws the cells: the custom ones through the program's
 // callback, the others into the context when there is one.
 void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef context) {
@@ -439,6 +458,8 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
   const std::vector<DataBrowserItemID> rows = Rows(model);
   const std::size_t shown = ShownRowCount(*view, model, rows.size());
   const std::vector<StandIn_BrowserColumn> columns = view->m_Columns;
+  if (context && model.headerHeight > 0)
+    DrawHeader(*view, model, context);
   for (std::size_t r = 0; r < shown; ++r) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (!model.nodes.count(rows[r]))
@@ -860,6 +881,25 @@ OSStatus GetDataBrowserTableViewRowHeight(ControlRef browser, UInt16* height) {
   if (height == nullptr)
     return paramErr;
   *height = model->rowHeight;
+  return noErr;
+}
+
+OSStatus SetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16 height) {
+  StandIn_BrowserModel* model = nullptr;
+  if (OSStatus err = Enter("SetDataBrowserListViewHeaderBtnHeight", browser, &model))
+    return err;
+  standin_tb::MarkDirty(View(browser));  // the rows move
+  model->headerHeight = height;
+  return noErr;
+}
+
+OSStatus GetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16* height) {
+  StandIn_BrowserModel* model = nullptr;
+  if (OSStatus err = Enter("GetDataBrowserListViewHeaderBtnHeight", browser, &model))
+    return err;
+  if (height == nullptr)
+    return paramErr;
+  *height = model->headerHeight;
   return noErr;
 }
 
