@@ -9,11 +9,8 @@
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_TabPanes.h"
-#include "PPXA/PPXA_MessageDialog.h"
-#include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
-#include "USTR/USTR_LocalizedString.h"
 #include "USTR/USTR_String.h"
 
 #include <HIToolbox/Appearance.h>
@@ -43,7 +40,6 @@ constexpr ControlID kButtonBackRemove = {0x52656D76, 2};
 constexpr SInt32 kFrontTab = 1;
 constexpr SInt32 kBackTab = 2;
 
-using StringHolder = PPXA::iPPXA_CFHolder<CFStringRef>;
 using ClickCallback = GLIB_Callback<MKRX_AddFileDialog, UCTL_ControlClickedMessage>;
 
 // The rows of the list, top-level ones in the list's order.
@@ -63,22 +59,6 @@ GFIL_FileSpecVector FilesOf(MKRX_PreviewFileBrowser const& browser) {
   for (MKRX_PreviewFileItem const* row : RowsOf(browser, kDataBrowserItemAnyState))
     files.push_back(row->GetFileSpec());
   return files;
-}
-
-// One warning for the files of a batch that were not added.
-void ReportRejectedFiles(long rejected) {
-  StringHolder message;
-  StringHolder explanation;
-  if (rejected == 1) {
-    message.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileNotAdded")));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileIgnoredExp")));
-  } else {
-    iMKRX_LocalizedText const format(CFSTR("CKRX_PreviewFilesNotAdded"));
-    message.Reset(
-        CFStringCreateWithFormat(nullptr, nullptr, format.Get(), static_cast<int>(rejected)));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFilesIgnoredExp")));
-  }
-  PPXA::MessageDialog::ShowWarning(message.Get(), explanation.Get(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -271,7 +251,7 @@ void MKRX_AddFileDialog::ProcessPreviewFileList(GFIL_FileSpecVector* files) {
   }
   files->clear();
   if (rejected > 0)
-    ReportRejectedFiles(rejected);
+    iMKRX_ShowRejectedFilesWarning(rejected);
 }
 
 void MKRX_AddFileDialog::OnRemoveButtonClicked(UCTL_ControlClickedMessage const&) {

@@ -8,7 +8,6 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "MKRX/iMKRX_Alert.h"
-#include "PPXA/PPXA_MessageDialog.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -235,22 +234,7 @@ void MKRX_InkCoverageDialog::ProcessPreviewFileList(GFIL_FileSpecVector& files) 
   }
   files.clear();
   if (rejected > 0)
-    ShowRejectedFilesWarning(rejected);
-}
-
-void MKRX_InkCoverageDialog::ShowRejectedFilesWarning(long rejected) {
-  StringHolder message;
-  StringHolder explanation;
-  if (rejected == 1) {
-    message.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileNotAdded")));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileIgnoredExp")));
-  } else {
-    iMKRX_LocalizedText const format(CFSTR("CKRX_PreviewFilesNotAdded"));
-    message.Reset(
-        CFStringCreateWithFormat(nullptr, nullptr, format.Get(), static_cast<int>(rejected)));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFilesIgnoredExp")));
-  }
-  PPXA::MessageDialog::ShowWarning(message.Get(), explanation.Get(), nullptr, nullptr, nullptr);
+    iMKRX_ShowRejectedFilesWarning(rejected);
 }
 
 void MKRX_InkCoverageDialog::OnAddButtonClicked(UCTL_ControlClickedMessage const&) {
