@@ -41,16 +41,6 @@ MKRX_EditColorDialog* ShownEditor() {
   return nullptr;
 }
 
-void SendCommand(EventTargetRef target, UInt32 id) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
-
 void LookAtTheEditor(Probe& probe, MKRX_EditColorDialog& editor) {
   probe.inFront = MKRX_ShownWindows().front() == editor.GetSysWindow();
   probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-colour-editor");
@@ -80,7 +70,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kColorEditor);
+    MKRX_SendCommand(GetApplicationEventTarget(), kColorEditor);
     probe.stage = 1;
     probe.stageStart = GetCurrentEventTime();
     return;
@@ -105,9 +95,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (editor != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = editor == nullptr ? 3 : 2;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 class MKRX_ColorEditorScreenTest : public MKRX_ProgramScreenTest {

@@ -33,17 +33,6 @@ struct Probe {
   MKRX_ScreenMatch match;
 };
 
-void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.attributes = attributes;
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
-
 GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
   GFIL_FileSpecVector specs;
   for (std::string const& path : paths) {
@@ -62,7 +51,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kInkCoverage, 0);
+    MKRX_SendCommand(GetApplicationEventTarget(), kInkCoverage);
     probe.stage = 1;
     probe.stageStart = GetCurrentEventTime();
     return;
@@ -84,7 +73,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     HIViewRef tab = nullptr;
     HIViewFindByID(HIViewGetRoot(window), ControlID{kTab, 0}, &tab);
     SetControl32BitValue(tab, 2);
-    SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+    MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
     GFIL_FileSpecVector candidates = Specs(files);
     probe.dialog->ProcessPreviewFileList(candidates);
     probe.dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));
@@ -105,9 +94,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.stageStart = GetCurrentEventTime();
     return;
   }
-  RemoveEventLoopTimer(timer);
   probe.stage = 4;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {

@@ -51,17 +51,6 @@ HIViewRef ViewOf(WindowRef window, const char* signature) {
   return view;
 }
 
-void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.attributes = attributes;
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
-
 // Whether the control's patch of the screenshot holds more than one colour.
 bool Drawn(const MKRX_Screenshot& shot, HIViewRef view) {
   HIRect frame = CGRectMake(0, 0, 0, 0);
@@ -83,7 +72,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kPreferences, 0);
+    MKRX_SendCommand(GetApplicationEventTarget(), kPreferences);
     probe.stage = 1;
     probe.stageStart = GetCurrentEventTime();
     return;
@@ -109,9 +98,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     if (probe.stage < 3) {
       // The next tab, as a click on it chooses it.
       SetControl32BitValue(ViewOf(window, "TabV"), probe.stage + 1);
-      SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+      MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
     } else {
-      SendCommand(GetWindowEventTarget(window), kCancel, 0);
+      MKRX_SendCommand(GetWindowEventTarget(window), kCancel);
     }
     ++probe.stage;
     probe.stageStart = GetCurrentEventTime();
@@ -119,9 +108,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (dialog != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = 5;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) {

@@ -58,11 +58,6 @@ struct Probe {
   long dragResult = 0, horizontalGuides = 0;
 };
 
-MKRX_SheetView* SheetViewOf(WindowRef window) {
-  auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
-  return sheetWindow ? sheetWindow->GetSheetView() : nullptr;
-}
-
 HIViewRef Ruler(Probe& probe, UInt32 id) {
   return PPXA::Window::GetWindowObject(probe.window)->FindViewByID({id, 0});
 }
@@ -182,7 +177,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kOpening:
       if (sheets.size() == 2 && probe.view == nullptr) {
         probe.window = sheets[0];
-        probe.view = SheetViewOf(probe.window);
+        probe.view = MKRX_SheetViewOf(probe.window);
         return;
       }
       if (!late && !settled)
@@ -216,8 +211,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
   }
   NextStage(probe, Stage::kDone);
-  RemoveEventLoopTimer(timer);
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 void ExpectTicksOnCorner(const Corner& corner, const char* when) {
@@ -229,9 +223,7 @@ void ExpectTicksOnCorner(const Corner& corner, const char* when) {
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheSheetsCornerAndADraggedGuideLandsOnItsRow) {
-  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
-                           kCFPreferencesCurrentApplication);
-  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+  MKRX_ZoomToFitOnOpen();
   Probe probe;
   probe.presenter = &Presenter();
   probe.driver = Driver();

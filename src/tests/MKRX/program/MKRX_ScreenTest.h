@@ -92,6 +92,33 @@ void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
                                 const std::function<void(long x, long y, int screenX, int screenY,
                                                          std::uint32_t expected)>& visit);
 
+// A command sent to a target as a menu item or a control sends it.
+void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes = 0);
+
+// Sets the preference that opens sheet windows zoomed to fit, before the program runs.
+void MKRX_ZoomToFitOnOpen();
+
+// Ends a probe in the program's loop: no more firings of its timer, then Ctrl+Q.
+void MKRX_StopProbing(EventLoopTimerRef timer, Display* driver);
+
+// The sheet view of a document window; none for another window.
+MKRX_SheetView* MKRX_SheetViewOf(WindowRef window);
+// The view loaded its sheet and has no tiles left to compose: what it shows is final.
+bool MKRX_TilesDrained(MKRX_SheetView& view);
+
+// How the display matched the composited tiles at the probe points of a sheet view.
+struct MKRX_TileMatch {
+  long compared = 0;
+  long mismatches = 0;
+  std::string firstMismatch;
+};
+
+MKRX_TileMatch MKRX_CompareViewWithTiles(WindowRef window, MKRX_SheetView& view,
+                                         const MKRX_Screenshot& shot);
+// The display showed what the screen model composes, and the view its composited tiles.
+void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileMatch& tiles,
+                                const char* when);
+
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.
 class MKRX_ProgramScreenTest : public ::testing::Test {

@@ -47,16 +47,6 @@ struct Probe {
   Look looks[2];
 };
 
-void SendCommand(EventTargetRef target, UInt32 id) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommand command = {};
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
-
 // The sample job's first sheet again, its plates in versions: per side the first ink in
 // "English", the second in "German", the third in both, the fourth common to all and the spot
 // ink in "French". Shown in a sheet window of its own.
@@ -125,7 +115,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
     if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
-      SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
+      MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
     probe.stage = 1;
     probe.stageStart = GetCurrentEventTime();
     return;
@@ -141,7 +131,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
                                                                  : "mac-version-info-by-version");
       if (look.screen.shot)
         CheckCells(*dialog, *look.screen.shot, look);
-      SendCommand(GetWindowEventTarget(dialog->GetSysWindow()), probe.stage == 1 ? kSwap : kOK);
+      MKRX_SendCommand(GetWindowEventTarget(dialog->GetSysWindow()),
+                       probe.stage == 1 ? kSwap : kOK);
     }
     ++probe.stage;
     probe.stageStart = GetCurrentEventTime();
@@ -149,9 +140,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (dialog != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = 4;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheVersionDialogDrawsItsMatrixBothWaysRound) {
