@@ -22,12 +22,8 @@ struct Recipe {
 const Recipe kRecipes[] = {
     {"Bright Orange", 0xFF8000}, {"Deep Teal", 0x00606A}, {"Plum", 0x80207A}};
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime stageStart = 0;
+struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1 the editor, 2 closing, 3 done
-  MKRX_SettleWatch watch;
   bool inFront = false;
   std::vector<std::string> names;
   std::vector<UInt32> swatches;  // the screen's colour at each row's swatch, 0xRRGGBB
@@ -63,7 +59,7 @@ void LookAtTheEditor(Probe& probe, MKRX_EditColorDialog& editor) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_EditColorDialog* editor = ShownEditor();
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
@@ -72,7 +68,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kColorEditor);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 1) {
@@ -90,7 +86,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     HIPoint const at = MKRX_ScreenPointOfView(cancel, CGPointMake(10, 10));
     MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
     probe.stage = 2;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (editor != nullptr && !late)
@@ -116,9 +112,7 @@ protected:
 
 TEST_F(MKRX_ColorEditorScreenTest, TheEditorShowsEachRecipeInItsColourOverASheet) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

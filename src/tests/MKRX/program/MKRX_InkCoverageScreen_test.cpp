@@ -20,13 +20,9 @@ namespace {
 constexpr UInt32 kInkCoverage = 0x49537672;  // 'ISvr'
 constexpr UInt32 kTab = 0x54616256;          // 'TabV'
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   std::string folder;
-  EventTime stageStart = 0;
   int stage = 0;  // 0 opening the job, 1 filling the lists, 2 computing, 3 closing, 4 done
-  MKRX_SettleWatch watch;
   MKRX_InkCoverageDialog* dialog = nullptr;
   bool sheetShown = false;
   UInt32 rows = 0;
@@ -45,7 +41,7 @@ GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
@@ -53,7 +49,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kInkCoverage);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 1) {
@@ -79,7 +75,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));
     probe.sheetShown = probe.dialog->GetProgressSheet() != nullptr;
     probe.stage = 2;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 2) {
@@ -91,7 +87,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-ink-coverage");
     probe.dialog->Close();
     probe.stage = 3;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   probe.stage = 4;
@@ -100,9 +96,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
   probe.folder = (std::filesystem::temp_directory_path() / "mkrx_ink_coverage").string();
   std::filesystem::create_directories(probe.folder);
 

@@ -32,12 +32,8 @@ struct PaneSeen {
   MKRX_ScreenMatch match;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime stageStart = 0;
+struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1..3 the panes, 4 closing, 5 done
-  MKRX_SettleWatch watch;
   bool overSheet = false;
   PaneSeen panes[3];
 };
@@ -65,7 +61,7 @@ bool Drawn(const MKRX_Screenshot& shot, HIViewRef view) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_PreferencesDialog* dialog = MKRX_PreferencesDialog::OpenDialog();
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
@@ -74,7 +70,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kPreferences);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage <= 3) {
@@ -103,7 +99,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       MKRX_SendCommand(GetWindowEventTarget(window), kCancel);
     }
     ++probe.stage;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (dialog != nullptr && !late)
@@ -114,9 +110,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

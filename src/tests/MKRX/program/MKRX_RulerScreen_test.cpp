@@ -39,12 +39,8 @@ struct Corner {
   int tickX = -1000, tickY = -1000;  // the nearest full-height tick to the corner, each ruler
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
   WindowRef window = nullptr;
   MKRX_SheetView* view = nullptr;
   Corner upright;
@@ -164,7 +160,7 @@ void LookAtGuide(Probe& probe) {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
   probe.watch = MKRX_SettleWatch();
 }
 
@@ -172,7 +168,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.watch.Settled(sheets) && probe.view && !probe.view->IsLoading();
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
       if (sheets.size() == 2 && probe.view == nullptr) {
@@ -225,9 +221,7 @@ void ExpectTicksOnCorner(const Corner& corner, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheSheetsCornerAndADraggedGuideLandsOnItsRow) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

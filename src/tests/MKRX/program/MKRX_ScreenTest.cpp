@@ -293,6 +293,12 @@ void MKRX_ProgramScreenTest::TearDown() {
   }
 }
 
+void MKRX_ProgramScreenTest::AttachProbe(MKRX_Probe& probe) {
+  probe.presenter = m_Presenter.get();
+  probe.driver = m_Driver;
+  probe.RestartStageClock();
+}
+
 int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) {
   EventLoopTimerRef installed = nullptr;
   EXPECT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0.5, 0.25, timer, data, &installed));

@@ -119,6 +119,18 @@ MKRX_TileMatch MKRX_CompareViewWithTiles(WindowRef window, MKRX_SheetView& view,
 void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileMatch& tiles,
                                 const char* when);
 
+// What each test's probe keeps while its timer fires: the display it looks at and drives, when
+// its current stage began and whether the windows stopped redrawing.
+struct MKRX_Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  EventTime stageStart = 0;
+  MKRX_SettleWatch watch;
+
+  void RestartStageClock() { stageStart = GetCurrentEventTime(); }
+  EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
+};
+
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.
 class MKRX_ProgramScreenTest : public ::testing::Test {
@@ -129,6 +141,9 @@ protected:
   // Runs the program on the sample job's files with the timer firing every quarter second from
   // half a second on; returns its exit status.
   int RunProgram(EventLoopTimerProcPtr timer, void* data);
+
+  // The probe on this test's presenter and driver, its first stage beginning now.
+  void AttachProbe(MKRX_Probe& probe);
 
   StandIn_X11Presenter& Presenter() { return *m_Presenter; }
   Display* Driver() const { return m_Driver; }

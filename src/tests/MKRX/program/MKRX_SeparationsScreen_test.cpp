@@ -35,12 +35,8 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
   WindowRef window = nullptr;
   MKRX_SheetView* view = nullptr;
   MKRX_SheetPanel* shownPanel = nullptr;  // the palette's
@@ -133,7 +129,7 @@ void CompareBeforeAndAfter(Probe& probe) {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
   probe.watch = MKRX_SettleWatch();
 }
 
@@ -144,7 +140,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
       if (sheets.size() == 2 && probe.view == nullptr) {
@@ -186,9 +182,7 @@ void ExpectShownAsComposed(const Look& look, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, AClickOnAPlatesVisibilityBoxHidesItInTheSheetView) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

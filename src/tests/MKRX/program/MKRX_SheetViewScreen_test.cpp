@@ -43,12 +43,8 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
   WindowRef window = nullptr;
   MKRX_SheetView* view = nullptr;
   bool drained = true;  // the loader had no work left at each look
@@ -143,7 +139,7 @@ bool FrameInsideThumbnail() {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
@@ -153,7 +149,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
       if (sheets.size() == 2 && probe.view == nullptr) {
@@ -211,9 +207,7 @@ void ExpectShownAsComposed(const Look& look, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, TheSheetShowsAtFitAndADragOfTheNavigationFrameScrollsIt) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

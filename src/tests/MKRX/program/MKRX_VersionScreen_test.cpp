@@ -37,13 +37,9 @@ struct Look {
   MKRX_ScreenMatch screen;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   std::string folder;
-  EventTime stageStart = 0;
   int stage = 0;  // 0 opening the job, 1 by separation, 2 by version, 3 closing, 4 done
-  MKRX_SettleWatch watch;
   Look looks[2];
 };
 
@@ -107,7 +103,7 @@ void CheckCells(MKRX_VersionInfoDialog& dialog, MKRX_Screenshot const& shot, Loo
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  bool const late = GetCurrentEventTime() - probe.stageStart > 30;
+  bool const late = probe.StageAge() > 30;
   MKRX_VersionInfoDialog* dialog = ShownDialog();
   if (probe.stage == 0) {
     std::vector<WindowRef> const sheets = MKRX_ShownSheetWindows();
@@ -117,7 +113,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
       MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage <= 2) {
@@ -135,7 +131,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
                        probe.stage == 1 ? kSwap : kOK);
     }
     ++probe.stage;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (dialog != nullptr && !late)
@@ -150,10 +146,8 @@ TEST_F(MKRX_ProgramScreenTest, TheVersionDialogDrawsItsMatrixBothWaysRound) {
   folder.push_back('\0');
   ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
+  AttachProbe(probe);
   probe.folder = folder.data();
-  probe.stageStart = GetCurrentEventTime();
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 
