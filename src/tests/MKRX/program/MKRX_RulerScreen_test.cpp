@@ -39,10 +39,8 @@ struct Corner {
   int tickX = -1000, tickY = -1000;  // the nearest full-height tick to the corner, each ruler
 };
 
-struct Probe : MKRX_Probe {
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   Corner upright;
   Corner turned;
   std::shared_ptr<const MKRX_Screenshot> beforeDrop;
@@ -171,11 +169,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        probe.view = MKRX_SheetViewOf(probe.window);
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)

@@ -260,6 +260,14 @@ void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileM
   EXPECT_EQ(0, tiles.mismatches) << "first at " << tiles.firstMismatch;
 }
 
+bool MKRX_SheetViewProbe::CatchFrontView(const std::vector<WindowRef>& sheets) {
+  if (sheets.size() != 2 || view != nullptr)
+    return false;
+  window = sheets[0];
+  view = MKRX_SheetViewOf(window);
+  return true;
+}
+
 void MKRX_ProgramScreenTest::SetUp() {
   const std::string scratch = std::filesystem::temp_directory_path() / "mkrx_screen_XXXXXX";
   std::vector<char> folder(scratch.begin(), scratch.end());

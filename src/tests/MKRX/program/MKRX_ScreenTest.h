@@ -131,6 +131,15 @@ struct MKRX_Probe {
   EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
 };
 
+// A probe that watches the sheet view of the front one of the program's two sheet windows.
+struct MKRX_SheetViewProbe : MKRX_Probe {
+  WindowRef window = nullptr;
+  MKRX_SheetView* view = nullptr;
+
+  // Takes the front window and its view once both sheet windows show; true at that firing only.
+  bool CatchFrontView(const std::vector<WindowRef>& sheets);
+};
+
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.
 class MKRX_ProgramScreenTest : public ::testing::Test {

@@ -35,10 +35,8 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_Probe {
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   MKRX_SheetPanel* shownPanel = nullptr;  // the palette's
   MKRX_SheetPanel* windowPanel = nullptr;
   std::size_t rows = 0;         // the palette's rows of the viewed surface
@@ -143,11 +141,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        probe.view = MKRX_SheetViewOf(probe.window);
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)

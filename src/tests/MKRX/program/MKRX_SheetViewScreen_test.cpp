@@ -43,10 +43,8 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_Probe {
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   bool drained = true;  // the loader had no work left at each look
   Look fit;
   Look zoomed;
@@ -152,11 +150,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        probe.view = MKRX_SheetViewOf(probe.window);
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)
