@@ -9,6 +9,7 @@
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_TabPanes.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 #include "USTR/USTR_String.h"
@@ -83,9 +84,8 @@ void MKRX_AddFileDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_AddFileDialog* self = this;
   PPx::ThrowIfOSStatus(
-      SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self),
+      iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this),
       "SetWindowProperty failed");
 }
 
@@ -166,14 +166,7 @@ void MKRX_AddFileDialog::SheetWindowClosing(MKRX_SheetWindow const* window) {
 }
 
 MKRX_AddFileDialog* MKRX_AddFileDialog::GetObject(WindowRef window) {
-  MKRX_AddFileDialog* object = nullptr;
-  ByteCount size = 0;
-  if (window == nullptr ||
-      GetWindowProperty(window, PPx::Signature::Get(), kWindowTag, sizeof object, &size, &object) !=
-          noErr ||
-      size != sizeof object)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_AddFileDialog>(window, PPx::Signature::Get(), kWindowTag);
 }
 
 OSStatus MKRX_AddFileDialog::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,

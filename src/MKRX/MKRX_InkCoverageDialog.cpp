@@ -8,6 +8,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -80,8 +81,7 @@ void MKRX_InkCoverageDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_InkCoverageDialog* self = this;
-  SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
 }
 
 void MKRX_InkCoverageDialog::InitWindow() {
