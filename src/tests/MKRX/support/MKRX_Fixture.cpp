@@ -12,6 +12,7 @@
 #include <CoreServices/Folders.h>
 #include <CoreServices/Gestalt.h>
 #include <HIToolbox/Dialogs.h>
+#include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 
@@ -50,6 +51,28 @@ std::string MKRX_Text(CFStringRef text) {
   char buffer[1024] = {0};
   CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
   return buffer;
+}
+
+MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 command) {
+  MKRX_MenuItemStatus status;
+  MenuRef menu = nullptr;
+  status.created = CreateNewMenu(900, 0, &menu);
+  if (status.created != noErr)
+    return status;
+  AppendMenuItemTextWithCFString(menu, CFSTR("Item"), 0, command, nullptr);
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandUpdateStatus, 0, 0, &event);
+  HICommand update = {};
+  update.commandID = command;
+  update.menu.menuRef = menu;
+  update.menu.menuItemIndex = 1;
+  update.attributes = kHICommandFromMenu;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof update, &update);
+  status.sent = SendEventToEventTarget(event, target);
+  status.enabled = IsMenuItemEnabled(menu, 1) != 0;
+  ReleaseEvent(event);
+  DisposeMenu(menu);
+  return status;
 }
 
 void MKRX_Fixture::SetUp() {

@@ -9,6 +9,7 @@
 
 #include <CoreFoundation/CFString.h>
 #include <HIToolbox/StandInInput.h>
+#include <HIToolbox/CarbonEvents.h>
 #include <HIToolbox/MacWindows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,15 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
+
+// What a target made of a menu item of a command when asked, as from the menu, to update it.
+struct MKRX_MenuItemStatus {
+  OSStatus created = noErr;  // the menu's creation; nothing was sent when it failed
+  OSStatus sent = noErr;     // the update event's handling
+  bool enabled = false;
+};
+
+MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 command);
 
 // The script, with a look at the program each time it asks for input.
 class MKRX_WatchedScript : public StandIn_InputSource {
