@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
+#include "IMPN/IMPN_Registry.h"
 #include "MKRX/MKRX_ColorProfileCheck.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -51,6 +52,21 @@ std::string MKRX_Text(CFStringRef text) {
   char buffer[1024] = {0};
   CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
   return buffer;
+}
+
+GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path) {
+  FSRef ref;
+  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
+  return GFIL_FileSpecMacOS(ref);
+}
+
+IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files) {
+  IMPN_Registry registry;
+  EXPECT_EQ(static_cast<int>(files.size()), registry.RegisterFiles(files, false));
+  std::vector<IMPN_Sheet*> sheets;
+  registry.GetAllSheets(sheets);
+  EXPECT_EQ(1u, sheets.size());
+  return sheets.empty() ? nullptr : sheets.front();
 }
 
 MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 command) {

@@ -4,6 +4,8 @@
 // script and alert record. Open sheet windows are closed at the end.
 #pragma once
 
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "IMPN/IMPN_Sheet.h"
 #include "TempFolder.h"
 #include "TestBundle.h"
 
@@ -31,6 +33,11 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
+
+// The spec of an existing file, found by its path.
+GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path);
+// The one sheet the registry makes of the files, each file one of its plates; null for none.
+IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files);
 
 // What a target made of a menu item of a command when asked, as from the menu, to update it.
 struct MKRX_MenuItemStatus {
