@@ -10,6 +10,7 @@
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_TabPanes.h"
 #include "MKRX/iMKRX_WindowOwner.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 #include "USTR/USTR_String.h"
@@ -99,12 +100,7 @@ void MKRX_AddFileDialog::InitWindow() {
   m_OKButton.SetControlEnabled(false);
   m_CancelButton.Attach(FindViewByID(kCancelButtonID));
   m_PathText.Attach(FindViewByID(kPathTextID));
-  Boolean const multiline = false;
-  SetControlData(m_PathText.GetView(), kControlEntireControl, kControlStaticTextIsMultilineTag,
-                 sizeof multiline, &multiline);
-  TruncCode const truncation = truncMiddle;
-  SetControlData(m_PathText.GetView(), kControlEntireControl, kControlStaticTextTruncTag,
-                 sizeof truncation, &truncation);
+  iMKRX_ShowOnOneLineCutInTheMiddle(m_PathText.GetView());
   m_TabView.Attach(FindViewByID(kTabViewID));
   m_TabView.SetMinValue(kFrontTab);
   m_TabView.SetMaxValue(kBackTab);

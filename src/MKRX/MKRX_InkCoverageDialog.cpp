@@ -9,6 +9,7 @@
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_WindowOwner.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -104,12 +105,7 @@ void MKRX_InkCoverageDialog::InitWindow() {
 
   HIViewRef const path = FindViewByID(kPathID);
   m_PathText.Attach(path);
-  Boolean const multiline = false;
-  SetControlData(path, kControlEntireControl, kControlStaticTextIsMultilineTag, sizeof multiline,
-                 &multiline);
-  TruncCode const truncation = truncMiddle;
-  SetControlData(path, kControlEntireControl, kControlStaticTextTruncTag, sizeof truncation,
-                 &truncation);
+  iMKRX_ShowOnOneLineCutInTheMiddle(path);
 
   m_ResultList.Attach(FindViewByID(kResultListID));
   SetupUnitsPopup();
