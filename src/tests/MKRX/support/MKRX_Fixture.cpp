@@ -54,10 +54,23 @@ std::string MKRX_Text(CFStringRef text) {
   return buffer;
 }
 
+std::string MKRX_Utf8(USTR_String const& text) {
+  CFStringRef const cf = USTR_UStringToCFString(text);
+  std::string const result = MKRX_Text(cf);
+  if (cf)
+    CFRelease(cf);
+  return result;
+}
+
+FSRef MKRX_RefOf(std::filesystem::path const& path) {
+  FSRef ref{};
+  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr))
+      << path.string();
+  return ref;
+}
+
 GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path) {
-  FSRef ref;
-  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-  return GFIL_FileSpecMacOS(ref);
+  return GFIL_FileSpecMacOS(MKRX_RefOf(path));
 }
 
 IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files) {

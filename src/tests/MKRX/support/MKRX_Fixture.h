@@ -7,9 +7,11 @@
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "TempFolder.h"
+#include "USTR/USTR_String.h"
 #include "TestBundle.h"
 
 #include <CoreFoundation/CFString.h>
+#include <CoreServices/Files.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/CarbonEvents.h>
 #include <HIToolbox/MacWindows.h>
@@ -34,6 +36,11 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
 
+// The text of a program string as UTF-8.
+std::string MKRX_Utf8(USTR_String const& text);
+
+// The ref of an existing file, found by its path.
+FSRef MKRX_RefOf(std::filesystem::path const& path);
 // The spec of an existing file, found by its path.
 GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path);
 // The one sheet the registry makes of the files, each file one of its plates; null for none.
