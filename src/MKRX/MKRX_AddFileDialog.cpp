@@ -9,11 +9,10 @@
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_TabPanes.h"
-#include "PPXA/PPXA_MessageDialog.h"
-#include "PPXA/iPPXA_CFHolder.h"
+#include "MKRX/iMKRX_WindowOwner.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
-#include "USTR/USTR_LocalizedString.h"
 #include "USTR/USTR_String.h"
 
 #include <HIToolbox/Appearance.h>
@@ -43,7 +42,6 @@ constexpr ControlID kButtonBackRemove = {0x52656D76, 2};
 constexpr SInt32 kFrontTab = 1;
 constexpr SInt32 kBackTab = 2;
 
-using StringHolder = PPXA::iPPXA_CFHolder<CFStringRef>;
 using ClickCallback = GLIB_Callback<MKRX_AddFileDialog, UCTL_ControlClickedMessage>;
 
 // The rows of the list, top-level ones in the list's order.
@@ -63,22 +61,6 @@ GFIL_FileSpecVector FilesOf(MKRX_PreviewFileBrowser const& browser) {
   for (MKRX_PreviewFileItem const* row : RowsOf(browser, kDataBrowserItemAnyState))
     files.push_back(row->GetFileSpec());
   return files;
-}
-
-// One warning for the files of a batch that were not added.
-void ReportRejectedFiles(long rejected) {
-  StringHolder message;
-  StringHolder explanation;
-  if (rejected == 1) {
-    message.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileNotAdded")));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileIgnoredExp")));
-  } else {
-    iMKRX_LocalizedText const format(CFSTR("CKRX_PreviewFilesNotAdded"));
-    message.Reset(
-        CFStringCreateWithFormat(nullptr, nullptr, format.Get(), static_cast<int>(rejected)));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFilesIgnoredExp")));
-  }
-  PPXA::MessageDialog::ShowWarning(message.Get(), explanation.Get(), nullptr, nullptr, nullptr);
 }
 
 }  // namespace
@@ -103,9 +85,8 @@ void MKRX_AddFileDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_AddFileDialog* self = this;
   PPx::ThrowIfOSStatus(
-      SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self),
+      iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this),
       "SetWindowProperty failed");
 }
 
@@ -119,12 +100,7 @@ void MKRX_AddFileDialog::InitWindow() {
   m_OKButton.SetControlEnabled(false);
   m_CancelButton.Attach(FindViewByID(kCancelButtonID));
   m_PathText.Attach(FindViewByID(kPathTextID));
-  Boolean const multiline = false;
-  SetControlData(m_PathText.GetView(), kControlEntireControl, kControlStaticTextIsMultilineTag,
-                 sizeof multiline, &multiline);
-  TruncCode const truncation = truncMiddle;
-  SetControlData(m_PathText.GetView(), kControlEntireControl, kControlStaticTextTruncTag,
-                 sizeof truncation, &truncation);
+  iMKRX_ShowOnOneLineCutInTheMiddle(m_PathText.GetView());
   m_TabView.Attach(FindViewByID(kTabViewID));
   m_TabView.SetMinValue(kFrontTab);
   m_TabView.SetMaxValue(kBackTab);
@@ -186,14 +162,7 @@ void MKRX_AddFileDialog::SheetWindowClosing(MKRX_SheetWindow const* window) {
 }
 
 MKRX_AddFileDialog* MKRX_AddFileDialog::GetObject(WindowRef window) {
-  MKRX_AddFileDialog* object = nullptr;
-  ByteCount size = 0;
-  if (window == nullptr ||
-      GetWindowProperty(window, PPx::Signature::Get(), kWindowTag, sizeof object, &size, &object) !=
-          noErr ||
-      size != sizeof object)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_AddFileDialog>(window, PPx::Signature::Get(), kWindowTag);
 }
 
 OSStatus MKRX_AddFileDialog::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,
@@ -271,7 +240,7 @@ void MKRX_AddFileDialog::ProcessPreviewFileList(GFIL_FileSpecVector* files) {
   }
   files->clear();
   if (rejected > 0)
-    ReportRejectedFiles(rejected);
+    iMKRX_ShowRejectedFilesWarning(rejected);
 }
 
 void MKRX_AddFileDialog::OnRemoveButtonClicked(UCTL_ControlClickedMessage const&) {

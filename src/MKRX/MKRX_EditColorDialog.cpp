@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 
@@ -29,8 +30,7 @@ void MKRX_EditColorDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_EditColorDialog* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this);
 }
 
 void MKRX_EditColorDialog::InitWindow() {
@@ -74,11 +74,7 @@ void MKRX_EditColorDialog::InstallCallbacks() {
 }
 
 MKRX_EditColorDialog* MKRX_EditColorDialog::GetObject(WindowRef window) {
-  MKRX_EditColorDialog* object = nullptr;
-  if (window == nullptr ||
-      GetWindowProperty(window, kCreator, kWindowTag, sizeof object, nullptr, &object) != noErr)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_EditColorDialog>(window, kCreator, kWindowTag);
 }
 
 void MKRX_EditColorDialog::UpdateButtonStates() {

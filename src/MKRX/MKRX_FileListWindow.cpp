@@ -2,6 +2,7 @@
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_FileUtils.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -93,8 +94,7 @@ void MKRX_FileListWindow::InstallHandlersOnWindow() {
   EventTargetRef target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_FileListWindow* self = this;
-  SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
 }
 
 void MKRX_FileListWindow::InitWindow() {
@@ -112,11 +112,7 @@ void MKRX_FileListWindow::InitWindow() {
 }
 
 MKRX_FileListWindow* MKRX_FileListWindow::GetObject(WindowRef window) {
-  MKRX_FileListWindow* object = nullptr;
-  if (window == nullptr || GetWindowProperty(window, PPx::Signature::Get(), kWindowTag,
-                                             sizeof object, nullptr, &object) != noErr)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_FileListWindow>(window, PPx::Signature::Get(), kWindowTag);
 }
 
 OSStatus MKRX_FileListWindow::DoCommandProcess(PPx::SysCarbonEvent&, HICommand&, UInt32, UInt32) {

@@ -8,7 +8,8 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "MKRX/iMKRX_Alert.h"
-#include "PPXA/PPXA_MessageDialog.h"
+#include "MKRX/iMKRX_WindowOwner.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -81,8 +82,7 @@ void MKRX_InkCoverageDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_InkCoverageDialog* self = this;
-  SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
 }
 
 void MKRX_InkCoverageDialog::InitWindow() {
@@ -105,12 +105,7 @@ void MKRX_InkCoverageDialog::InitWindow() {
 
   HIViewRef const path = FindViewByID(kPathID);
   m_PathText.Attach(path);
-  Boolean const multiline = false;
-  SetControlData(path, kControlEntireControl, kControlStaticTextIsMultilineTag, sizeof multiline,
-                 &multiline);
-  TruncCode const truncation = truncMiddle;
-  SetControlData(path, kControlEntireControl, kControlStaticTextTruncTag, sizeof truncation,
-                 &truncation);
+  iMKRX_ShowOnOneLineCutInTheMiddle(path);
 
   m_ResultList.Attach(FindViewByID(kResultListID));
   SetupUnitsPopup();
@@ -235,22 +230,7 @@ void MKRX_InkCoverageDialog::ProcessPreviewFileList(GFIL_FileSpecVector& files) 
   }
   files.clear();
   if (rejected > 0)
-    ShowRejectedFilesWarning(rejected);
-}
-
-void MKRX_InkCoverageDialog::ShowRejectedFilesWarning(long rejected) {
-  StringHolder message;
-  StringHolder explanation;
-  if (rejected == 1) {
-    message.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileNotAdded")));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFileIgnoredExp")));
-  } else {
-    iMKRX_LocalizedText const format(CFSTR("CKRX_PreviewFilesNotAdded"));
-    message.Reset(
-        CFStringCreateWithFormat(nullptr, nullptr, format.Get(), static_cast<int>(rejected)));
-    explanation.Reset(iUSTR_GetLocalizedCFString(CFSTR("CKRX_PreviewFilesIgnoredExp")));
-  }
-  PPXA::MessageDialog::ShowWarning(message.Get(), explanation.Get(), nullptr, nullptr, nullptr);
+    iMKRX_ShowRejectedFilesWarning(rejected);
 }
 
 void MKRX_InkCoverageDialog::OnAddButtonClicked(UCTL_ControlClickedMessage const&) {

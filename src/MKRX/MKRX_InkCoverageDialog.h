@@ -96,7 +96,6 @@ private:
   // sheet gone, then a warning for rows that could not be counted.
   void FinishComputation();
   void HideProgressSheet();
-  static void ShowRejectedFilesWarning(long rejected);
   static void ShowIncompleteRowsWarning(std::vector<std::string> const& inks);
 
   PPXA::NibView<PPx::View, PPx::TabView> m_TabView;

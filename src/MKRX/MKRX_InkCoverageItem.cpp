@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr CGFloat kSquare = 16;
-
 // Ahead in the ascending order: the larger value, and any value before none.
 template <class T>
 bool GoesAhead(std::optional<T> const& mine, std::optional<T> const& theirs) {
@@ -137,12 +135,6 @@ OSStatus MKRX_InkCoverageItem::CustomDrawItem(DataBrowserPropertyID property,
     return eventNotHandledErr;
   if (itemState & kDataBrowserItemIsSelected)
     DrawHilite(rect, context);
-  CGContextSaveGState(context);
-  // y runs downward from the cell's top.
-  CGContextTranslateCTM(context, rect.origin.x, CGRectGetMaxY(rect));
-  CGContextScaleCTM(context, 1, -1);
-  iMKRX_DrawInkSquare(context, m_Ink, (rect.size.height - kSquare) / 2,
-                      GetIconTransform(itemState));
-  CGContextRestoreGState(context);
+  iMKRX_DrawInkSquareInCell(context, m_Ink, rect, GetIconTransform(itemState));
   return noErr;
 }

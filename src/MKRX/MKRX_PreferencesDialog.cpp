@@ -6,6 +6,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/iMKRX_TabPanes.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/PPXA_ColorSwatch.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
@@ -103,8 +104,7 @@ void MKRX_PreferencesDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  MKRX_PreferencesDialog* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this);
 }
 
 void MKRX_PreferencesDialog::InitWindow() {

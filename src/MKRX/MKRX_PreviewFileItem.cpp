@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr CGFloat kSquare = 16;
-
 using StringHolder = PPXA::iPPXA_CFHolder<CFStringRef>;
 
 // A cell's text; a text that cannot be converted leaves the cell empty.
@@ -145,11 +143,6 @@ OSStatus MKRX_PreviewFileItem::CustomDrawItem(DataBrowserPropertyID property,
     return eventNotHandledErr;
   if (itemState & kDataBrowserItemIsSelected)
     DrawHilite(rect, context);
-  CGContextSaveGState(context);
-  CGContextTranslateCTM(context, rect.origin.x, rect.origin.y + rect.size.height);
-  CGContextScaleCTM(context, 1, -1);
-  iMKRX_DrawInkSquare(context, m_Separation->GetFileInk(), (rect.size.height - kSquare) / 2,
-                      GetIconTransform(itemState));
-  CGContextRestoreGState(context);
+  iMKRX_DrawInkSquareInCell(context, m_Separation->GetFileInk(), rect, GetIconTransform(itemState));
   return noErr;
 }

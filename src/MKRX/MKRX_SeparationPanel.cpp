@@ -8,6 +8,7 @@
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_Utils.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "PPXA/PPXA_DragTask.h"
 #include "PPXA/PPXA_ToggleButton.h"
 #include "PPXA/PPXA_ViewFromNib.h"
@@ -138,12 +139,7 @@ void MKRX_SeparationPanel::InitControls() {
     m_OpacitySlider.Attach(slider);
   if (HIViewRef text = find(kSeparationText)) {
     m_SeparationText.Attach(text);
-    const Boolean multiline = false;
-    SetControlData(text, kControlEntireControl, kControlStaticTextIsMultilineTag, sizeof multiline,
-                   &multiline);
-    const TruncCode truncation = truncMiddle;
-    SetControlData(text, kControlEntireControl, kControlStaticTextTruncTag, sizeof truncation,
-                   &truncation);
+    iMKRX_ShowOnOneLineCutInTheMiddle(text);
   }
   if (HIViewRef info = find(kInfoText)) {
     m_InfoText.Attach(info);

@@ -12,6 +12,7 @@
 #include "MKRX/MKRX_StatusView.h"
 #include "MKRX/MKRX_VersionInfoDialog.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 #include "USTR/USTR_LocalizedString.h"
@@ -173,10 +174,8 @@ void MKRX_SheetWindow::InitWindow() {
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowActivatedDoer::Install(target);
   PPx::WindowDeactivatedDoer::Install(target);
-  MKRX_SheetWindow* self = this;
-  PPx::ThrowIfOSStatus(
-      SetWindowProperty(window, PPx::Signature::Get(), kSheetWindowTag, sizeof self, &self),
-      "SetWindowProperty failed");
+  PPx::ThrowIfOSStatus(iMKRX_SetWindowOwner(window, PPx::Signature::Get(), kSheetWindowTag, this),
+                       "SetWindowProperty failed");
 }
 
 void MKRX_SheetWindow::InitToolbar() {
@@ -281,15 +280,7 @@ IMPN_Sheet* MKRX_SheetWindow::GetSheet() const {
 }
 
 MKRX_SheetWindow* MKRX_SheetWindow::GetObject(WindowRef window) {
-  if (window == nullptr)
-    return nullptr;
-  MKRX_SheetWindow* object = nullptr;
-  ByteCount size = 0;
-  if (GetWindowProperty(window, PPx::Signature::Get(), kSheetWindowTag, sizeof object, &size,
-                        &object) != noErr ||
-      size != sizeof object)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_SheetWindow>(window, PPx::Signature::Get(), kSheetWindowTag);
 }
 
 OSStatus MKRX_SheetWindow::DoWindowClose(PPx::SysCarbonEvent& event, WindowRef window) {

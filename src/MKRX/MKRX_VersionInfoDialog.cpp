@@ -6,6 +6,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_VersionHeaderView.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 #include "USTR/USTR_LocalizedString.h"
@@ -104,11 +105,7 @@ MKRX_VersionInfoDialog::~MKRX_VersionInfoDialog() {
 }
 
 MKRX_VersionInfoDialog* MKRX_VersionInfoDialog::FromWindow(WindowRef window) {
-  MKRX_VersionInfoDialog* dialog = nullptr;
-  if (window == nullptr ||
-      GetWindowProperty(window, kCreator, kWindowTag, sizeof dialog, nullptr, &dialog) != noErr)
-    return nullptr;
-  return dialog;
+  return iMKRX_WindowOwner<MKRX_VersionInfoDialog>(window, kCreator, kWindowTag);
 }
 
 void MKRX_VersionInfoDialog::InstallHandlersOnWindow() {
@@ -116,8 +113,7 @@ void MKRX_VersionInfoDialog::InstallHandlersOnWindow() {
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowBoundsChangedDoer::Install(target);
-  MKRX_VersionInfoDialog* self = this;
-  PPx::ThrowIfOSStatus(SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self),
+  PPx::ThrowIfOSStatus(iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this),
                        "SetWindowProperty failed");
 }
 

@@ -18,3 +18,6 @@ private:
 // A caution alert with the standard button; the explanation is already localised.
 void iMKRX_ShowWarning(CFStringRef messageKey, CFStringRef explanation);
 void iMKRX_ShowWarningByKeys(CFStringRef messageKey, CFStringRef explanationKey);
+
+// One warning for the files of a batch that could not be added, worded for one or for several.
+void iMKRX_ShowRejectedFilesWarning(long rejected);

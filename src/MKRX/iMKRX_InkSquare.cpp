@@ -50,3 +50,13 @@ void iMKRX_DrawInkSquare(CGContextRef context, IMPN_Ink const& ink, CGFloat y,
   CGContextFillRect(context, CGRectMake(0, y, kSquare, kSquare));
   CGContextRestoreGState(context);
 }
+
+void iMKRX_DrawInkSquareInCell(CGContextRef context, IMPN_Ink const& ink, CGRect const& cell,
+                               UInt32 iconTransform) {
+  CGContextSaveGState(context);
+  // y runs downward from the cell's top.
+  CGContextTranslateCTM(context, cell.origin.x, cell.origin.y + cell.size.height);
+  CGContextScaleCTM(context, 1, -1);
+  iMKRX_DrawInkSquare(context, ink, (cell.size.height - kSquare) / 2, iconTransform);
+  CGContextRestoreGState(context);
+}

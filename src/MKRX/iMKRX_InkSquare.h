@@ -17,3 +17,7 @@ void iMKRX_PlotIcon(CGContextRef context, IconRef icon, CGFloat x, CGFloat y, UI
 // Draws the ink's square at (0, y) of a space whose y axis grows upwards.
 void iMKRX_DrawInkSquare(CGContextRef context, IMPN_Ink const& ink, CGFloat y,
                          UInt32 iconTransform);
+
+// Draws the ink's square at the left of a list cell, centred on its height.
+void iMKRX_DrawInkSquareInCell(CGContextRef context, IMPN_Ink const& ink, CGRect const& cell,
+                               UInt32 iconTransform);

@@ -195,21 +195,11 @@ TEST_F(MKRX_AboutDialogTest, WhileInFrontOnlyClosingMinimisingQuittingAndAboutAr
                      {0x71756974, true},  {0x61626F75, true}, {0x70726566, false},
                      {0x6F70656E, false}, {0x5A465974, false}};
   for (Case const& c : cases) {
-    MenuRef menu = nullptr;
-    ASSERT_EQ(noErr, CreateNewMenu(900, 0, &menu));
-    AppendMenuItemTextWithCFString(menu, CFSTR("Item"), 0, c.command, nullptr);
-    EventRef event = nullptr;
-    CreateEvent(nullptr, kEventClassCommand, kEventCommandUpdateStatus, 0, 0, &event);
-    HICommand command = {};
-    command.commandID = c.command;
-    command.menu.menuRef = menu;
-    command.menu.menuItemIndex = 1;
-    command.attributes = kHICommandFromMenu;
-    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-    EXPECT_EQ(noErr, SendEventToEventTarget(event, GetWindowEventTarget(window)));
-    EXPECT_EQ(c.enabled, IsMenuItemEnabled(menu, 1) != 0) << c.command;
-    ReleaseEvent(event);
-    DisposeMenu(menu);
+    MKRX_MenuItemStatus const status =
+        MKRX_UpdateMenuItemStatus(GetWindowEventTarget(window), c.command);
+    ASSERT_EQ(noErr, status.created);
+    EXPECT_EQ(noErr, status.sent);
+    EXPECT_EQ(c.enabled, status.enabled) << c.command;
   }
   // 'ClsW' hides it.
   EventRef event = nullptr;

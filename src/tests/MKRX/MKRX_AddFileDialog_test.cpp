@@ -32,12 +32,6 @@ namespace fs = std::filesystem;
 constexpr UInt32 kAddFiles = 0x41646446;    // 'AddF'
 constexpr UInt32 kTabCommand = 0x54616256;  // 'TabV'
 
-FSRef RefOf(fs::path const& path) {
-  FSRef ref{};
-  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-  return ref;
-}
-
 void WritePlate(fs::path const& path, std::uint16_t surface = 0) {
   fs::create_directories(path.parent_path());
   PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
@@ -50,14 +44,6 @@ void WriteNoPreviewFile(fs::path const& path) {
   PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
   file.privateTags = PreviewFixture::PrivateTags::Absent;
   PreviewFixture::Write(path.string(), file);
-}
-
-std::string Utf8(USTR_String const& text) {
-  CFStringRef const cf = USTR_UStringToCFString(text);
-  std::string const result = MKRX_Text(cf);
-  if (cf)
-    CFRelease(cf);
-  return result;
 }
 
 OSStatus SendCommandWith(WindowRef window, UInt32 command, UInt32 attributes, void* data) {
@@ -116,7 +102,7 @@ protected:
   OSStatus Choose(MKRX_AddFileDialog* dialog, std::vector<fs::path> const& paths) {
     auto files = std::make_unique<GFIL_FileSpecVector>();
     for (fs::path const& path : paths)
-      files->push_back(GFIL_FileSpecMacOS(RefOf(path)));
+      files->push_back(GFIL_FileSpecMacOS(MKRX_RefOf(path)));
     OSStatus const status = SendCommandWith(dialog->GetSysWindow(),
                                             MKRX_NavServices::kFilesChosenCommand, 0, files.get());
     if (status == noErr)
@@ -132,10 +118,12 @@ protected:
   bool PaneVisible(MKRX_AddFileDialog* dialog, OSType pane) {
     return HIViewIsVisible(dialog->FindViewByID({pane, 0}));
   }
-  std::string Path(MKRX_AddFileDialog* dialog) { return Utf8(dialog->GetPathText().ControlText()); }
+  std::string Path(MKRX_AddFileDialog* dialog) {
+    return MKRX_Utf8(dialog->GetPathText().ControlText());
+  }
   static std::string ClassicPath(fs::path const& path) {
     std::string text;
-    UMAC_FSRefToClassicPath(RefOf(path), text);
+    UMAC_FSRefToClassicPath(MKRX_RefOf(path), text);
     return text;
   }
   // Sheet 1 of the sample job in a window of its own (sheet 2 in another).
@@ -143,7 +131,7 @@ protected:
     std::vector<std::string> const files = MKRX_WriteSampleJob(FilesFolder());
     GFIL_FileSpecVector specs;
     for (std::string const& file : files)
-      specs.push_back(GFIL_FileSpecMacOS(RefOf(file)));
+      specs.push_back(GFIL_FileSpecMacOS(MKRX_RefOf(file)));
     IMPN_Registry registry;
     EXPECT_EQ(20, registry.RegisterFiles(specs, false));
     std::vector<IMPN_Sheet*> sheets;

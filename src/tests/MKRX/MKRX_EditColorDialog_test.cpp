@@ -424,21 +424,11 @@ TEST_F(MKRX_EditColorDialogTest, NamesSortByTheirBytesAndOnlyTheAboutCommandIsOf
                      {0x436C7245, false},   // 'ClrE'
                      {0x71756974, false}};  // 'quit'
   for (Case const& c : cases) {
-    MenuRef menu = nullptr;
-    ASSERT_EQ(noErr, CreateNewMenu(900, 0, &menu));
-    AppendMenuItemTextWithCFString(menu, CFSTR("Item"), 0, c.command, nullptr);
-    EventRef event = nullptr;
-    CreateEvent(nullptr, kEventClassCommand, kEventCommandUpdateStatus, 0, 0, &event);
-    HICommand command = {};
-    command.commandID = c.command;
-    command.menu.menuRef = menu;
-    command.menu.menuItemIndex = 1;
-    command.attributes = kHICommandFromMenu;
-    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-    EXPECT_EQ(noErr, SendEventToEventTarget(event, GetWindowEventTarget(dialog->GetSysWindow())));
-    EXPECT_EQ(c.enabled, IsMenuItemEnabled(menu, 1) != 0) << c.command;
-    ReleaseEvent(event);
-    DisposeMenu(menu);
+    MKRX_MenuItemStatus const status =
+        MKRX_UpdateMenuItemStatus(GetWindowEventTarget(dialog->GetSysWindow()), c.command);
+    ASSERT_EQ(noErr, status.created);
+    EXPECT_EQ(noErr, status.sent);
+    EXPECT_EQ(c.enabled, status.enabled) << c.command;
   }
 }
 

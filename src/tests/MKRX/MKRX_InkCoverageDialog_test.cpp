@@ -32,14 +32,6 @@ using PreviewFixture::BitSource;
 constexpr UInt32 kFilesChosen = 0x46696c73;  // 'Fils'
 constexpr UInt32 kTabCommand = 0x54616256;   // 'TabV'
 
-std::string Utf8(USTR_String const& text) {
-  CFStringRef const cf = USTR_UStringToCFString(text);
-  std::string const result = MKRX_Text(cf);
-  if (cf)
-    CFRelease(cf);
-  return result;
-}
-
 HIViewRef Find(WindowRef window, OSType signature, SInt32 id) {
   HIViewRef view = nullptr;
   HIViewFindByID(HIViewGetRoot(window), ControlID{signature, id}, &view);
@@ -176,7 +168,7 @@ TEST_F(MKRX_InkCoverageDialogTest, OpensOnTheReferenceTabWithTheUsersUnit) {
   std::vector<std::string> items;
   for (long i = 0; i < 6; ++i) {
     units.SetControlValueSilently(i);
-    items.push_back(Utf8(units.ControlValueAsText()));
+    items.push_back(MKRX_Utf8(units.ControlValueAsText()));
   }
   EXPECT_EQ((std::vector<std::string>{"pt\xC2\xB2", "p\xC2\xB2", "in\xC2\xB2", "mm\xC2\xB2",
                                       "cm\xC2\xB2", "%"}),
@@ -236,7 +228,7 @@ TEST_F(MKRX_InkCoverageDialogTest, RemoveClearAndThePathFollowTheSelection) {
   ASSERT_NE(nullptr, blackRow);
   list.SelectItem(blackRow);
   EXPECT_TRUE(IsControlEnabled(remove));
-  std::string const folder = Utf8(m_Dialog->GetPathText().ControlText());
+  std::string const folder = MKRX_Utf8(m_Dialog->GetPathText().ControlText());
   EXPECT_FALSE(folder.empty());
   EXPECT_EQ(':', folder.back());
   EXPECT_EQ(std::string::npos, folder.find("Black"));
@@ -245,7 +237,7 @@ TEST_F(MKRX_InkCoverageDialogTest, RemoveClearAndThePathFollowTheSelection) {
   m_Dialog->OnRemoveButtonClicked(UCTL_ControlClickedMessage(0x52656D76, 0));
   EXPECT_EQ(1u, Rows(list).size());
   EXPECT_FALSE(IsControlEnabled(remove));
-  EXPECT_EQ("", Utf8(m_Dialog->GetPathText().ControlText()));
+  EXPECT_EQ("", MKRX_Utf8(m_Dialog->GetPathText().ControlText()));
   m_Dialog->OnClearButtonClicked(UCTL_ControlClickedMessage(0x436C6572, 0));
   EXPECT_TRUE(Rows(list).empty());
   EXPECT_FALSE(IsControlEnabled(clear));

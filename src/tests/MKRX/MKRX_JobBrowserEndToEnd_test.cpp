@@ -27,12 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FSRef RefOf(fs::path const& path) {
-  FSRef ref{};
-  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-  return ref;
-}
-
 OSStatus SendApplicationCommand(UInt32 command) {
   EventRef event = nullptr;
   if (OSStatus status =
@@ -87,7 +81,7 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
   }
   MKRX_WriteTextFile(folder / "Notes.tif");
   {
-    FSRef const hidden = RefOf(folder / "Hidden.krx");
+    FSRef const hidden = MKRX_RefOf(folder / "Hidden.krx");
     FSCatalogInfo info{};
     FileInfo finder{};
     finder.finderFlags = 0x4000;  // invisible
@@ -96,7 +90,7 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
   }
 
   // 1. The job browser and a chosen folder: one singular report, whose Details list the file.
-  FSRef const chosen = RefOf(folder);
+  FSRef const chosen = MKRX_RefOf(folder);
   StandIn_NavReset();
   StandIn_NavScriptChoice({}, &chosen);
   StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);

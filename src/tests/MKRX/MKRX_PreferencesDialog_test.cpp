@@ -54,13 +54,6 @@ std::string Text(WindowRef window, const char* signature) {
   return result;
 }
 
-std::string Utf8(USTR_String const& text) {
-  CFStringRef const string = USTR_UStringToCFString(text);
-  std::string const result = MKRX_Text(string);
-  CFRelease(string);
-  return result;
-}
-
 OSStatus SendCommand(WindowRef window, UInt32 command, UInt32 attributes) {
   EventRef event = nullptr;
   CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
@@ -132,8 +125,8 @@ protected:
 };
 
 std::string SampleText(IMPN_Units units, unsigned long linear, unsigned long angular) {
-  return Utf8(CKRX_FormatNumber().FormatDistanceAngleVector(1234.56789878, 123.45678987, units,
-                                                            linear, angular));
+  return MKRX_Utf8(CKRX_FormatNumber().FormatDistanceAngleVector(1234.56789878, 123.45678987, units,
+                                                                 linear, angular));
 }
 
 TEST_F(MKRX_PreferencesDialogTest, DefaultsShowOnTheFirstTab) {

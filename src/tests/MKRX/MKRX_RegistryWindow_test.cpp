@@ -30,14 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr UInt16 kInvisibleFlag = 0x4000;
 
-FSRef RefOf(fs::path const& path) {
-  FSRef ref{};
-  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-  return ref;
-}
-
 void SetFinderInfo(fs::path const& path, OSType type, OSType creator, UInt16 flags) {
-  FSRef const ref = RefOf(path);
+  FSRef const ref = MKRX_RefOf(path);
   FSCatalogInfo info{};
   FileInfo finder{};
   finder.fileType = type;
@@ -45,14 +39,6 @@ void SetFinderInfo(fs::path const& path, OSType type, OSType creator, UInt16 fla
   finder.finderFlags = flags;
   std::memcpy(info.finderInfo, &finder, sizeof finder);
   ASSERT_EQ(noErr, FSSetCatalogInfo(&ref, kFSCatInfoFinderInfo, &info));
-}
-
-std::string Utf8(USTR_String const& text) {
-  CFStringRef const cf = USTR_UStringToCFString(text);
-  std::string const result = MKRX_Text(cf);
-  if (cf)
-    CFRelease(cf);
-  return result;
 }
 
 // The list of invalid files in front, if any; the test deletes it.
@@ -109,7 +95,7 @@ protected:
 
   // Starts a scan of the folder, lets the task end and the timer take its result.
   void Scan(fs::path const& folder) {
-    ASSERT_TRUE(m_Window->StartScan(RefOf(folder)));
+    ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(folder)));
     StandIn_MPWaitForTasks();
     m_Window->DoTimer();
     m_Window->DoTimer();  // the idle tick after it
@@ -130,7 +116,7 @@ protected:
     return StandIn_DataBrowserCellText(view, row->GetID(), property);
   }
 
-  std::string ProgressText() { return Utf8(m_Window->GetProgressText().ControlText()); }
+  std::string ProgressText() { return MKRX_Utf8(m_Window->GetProgressText().ControlText()); }
 
   fs::path m_Folder;
   std::unique_ptr<MKRX_RegistryWindow> m_Window;
@@ -163,8 +149,8 @@ TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheIn
 
   std::unique_ptr<MKRX_FileListWindow> list(FrontList());
   ASSERT_NE(nullptr, list);
-  EXPECT_EQ("One file was ignored.", Utf8(list->GetMessageText().ControlText()));
-  std::string const path = Utf8(list->GetPathText().ControlText());
+  EXPECT_EQ("One file was ignored.", MKRX_Utf8(list->GetMessageText().ControlText()));
+  std::string const path = MKRX_Utf8(list->GetPathText().ControlText());
   EXPECT_EQ(':', path.back());
   std::vector<PPXA::DataBrowserItem*> items;
   list->GetBrowser().GetItems(&items, kDataBrowserItemAnyState, nullptr, false);
@@ -231,15 +217,15 @@ TEST_F(MKRX_RegistryWindowTest, AFileThatCannotBeReadIsRejectedWithTheReadersRea
 
 TEST_F(MKRX_RegistryWindowTest, AFolderChosenDuringAScanIsRefusedAndTheProgressShows) {
   WriteSmallJob(m_Folder);
-  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
   m_Window->DoTimer();  // starting or checking: both buttons off, the bar shown
   EXPECT_FALSE(m_Window->GetRescanButton().IsControlEnabled());
   EXPECT_FALSE(m_Window->GetOpenButton().IsControlEnabled());
   EXPECT_TRUE(m_Window->GetProgressBar().IsControlVisible());
-  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));
+  EXPECT_FALSE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
   StandIn_MPWaitForTasks();
   EXPECT_EQ(MKRX_RescanData::kFinished, m_Window->GetRescanData().state.load());
-  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));  // only the timer leaves the end state
+  EXPECT_FALSE(m_Window->StartScan(MKRX_RefOf(m_Folder)));  // only the timer leaves the end state
   m_Window->DoTimer();
   EXPECT_EQ(1u, Rows().size());
   EXPECT_EQ(1, StandIn_CallCount("MPCreateTask"));
@@ -248,7 +234,7 @@ TEST_F(MKRX_RegistryWindowTest, AFolderChosenDuringAScanIsRefusedAndTheProgressS
 TEST_F(MKRX_RegistryWindowTest, ATaskThatCannotStartLeavesTheBrowserIdleAndSaysSo) {
   WritePlate(m_Folder / "a.krx");
   StandIn_FailNext("MPCreateTask", memFullErr);
-  EXPECT_FALSE(m_Window->StartScan(RefOf(m_Folder)));
+  EXPECT_FALSE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
   EXPECT_EQ(MKRX_RescanData::kIdle, m_Window->GetRescanData().state.load());
   EXPECT_EQ(0, StandIn_MPRunningTaskCount());
   ASSERT_EQ(1, StandIn_AlertCount());
@@ -261,7 +247,7 @@ TEST_F(MKRX_RegistryWindowTest, ATaskThatCannotStartLeavesTheBrowserIdleAndSaysS
 
 TEST_F(MKRX_RegistryWindowTest, ATickDuringTheReportFindsTheBrowserIdle) {
   WriteNoPreviewFile(m_Folder / "broken.tif");
-  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
   StandIn_MPWaitForTasks();
   std::vector<std::int32_t> statesDuringAlert;
   MKRX_WatchedScript script([&] {
@@ -281,7 +267,7 @@ TEST_F(MKRX_RegistryWindowTest, ATickDuringTheReportFindsTheBrowserIdle) {
 
 TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanStopsAndWaitsForItsTask) {
   WriteSmallJob(m_Folder);
-  ASSERT_TRUE(m_Window->StartScan(RefOf(m_Folder)));
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
   m_Window.reset();
   StandIn_MPWaitForTasks();
   EXPECT_EQ(0, StandIn_MPRunningTaskCount());
@@ -503,7 +489,7 @@ TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListShowsTheNamesInIncreasingOrder
   std::vector<std::string> reasons;
   for (const char* name : {"b.tif", "a.tif", "c.tif"}) {
     WriteNoPreviewFile(m_Folder / name);
-    files.push_back(GFIL_FileSpecMacOS(RefOf(m_Folder / name)));
+    files.push_back(GFIL_FileSpecMacOS(MKRX_RefOf(m_Folder / name)));
     reasons.push_back(std::string("reason ") + name);
   }
   reasons.pop_back();  // rows stop where the reasons run out
@@ -518,9 +504,9 @@ TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListShowsTheNamesInIncreasingOrder
   for (UInt32 row = 1; auto* item = list.GetBrowser().FindItemForRow(row); ++row)
     names.push_back(dynamic_cast<MKRX_FileListItem*>(item)->FileName());
   EXPECT_EQ((std::vector<std::string>{"a.tif", "b.tif"}), names);
-  std::string const path = Utf8(list.GetPathText().ControlText());
+  std::string const path = MKRX_Utf8(list.GetPathText().ControlText());
   EXPECT_EQ("scan:", path.substr(path.size() - 5));
-  EXPECT_EQ("2 files were ignored.", Utf8(list.GetMessageText().ControlText()));
+  EXPECT_EQ("2 files were ignored.", MKRX_Utf8(list.GetMessageText().ControlText()));
 }
 
 TEST(MKRX_FileListItemTest, TheNameIsWhatFollowsTheLastColonOrTheWholePath) {

@@ -121,17 +121,11 @@ protected:
       std::string const path =
           (FilesFolder() / ("plate" + std::to_string(++written) + ".krx")).string();
       PreviewFixture::Write(path, file);
-      FSRef ref;
-      EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-      files.push_back(GFIL_FileSpecMacOS(ref));
+      files.push_back(MKRX_FileSpecOf(path));
     }
-    IMPN_Registry registry;
-    EXPECT_EQ(static_cast<int>(plates.size()), registry.RegisterFiles(files, false));
-    std::vector<IMPN_Sheet*> sheets;
-    registry.GetAllSheets(sheets);
-    EXPECT_EQ(1u, sheets.size());
-    m_Sheets.emplace_back(sheets.front());
-    return sheets.front();
+    IMPN_Sheet* const sheet = MKRX_RegisterOneSheet(files);
+    m_Sheets.emplace_back(sheet);
+    return sheet;
   }
 
   // A sheet panel in a palette window, built for the view's sheet.

@@ -110,16 +110,10 @@ protected:
         file.job.versions = plate.versions;
       std::string const path = (folder / (plate.name + ".KRX")).string();
       PreviewFixture::Write(path, file);
-      FSRef ref;
-      EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-      files.push_back(GFIL_FileSpecMacOS(ref));
+      files.push_back(MKRX_FileSpecOf(path));
     }
-    IMPN_Registry registry;
-    EXPECT_EQ(static_cast<int>(plates.size()), registry.RegisterFiles(files, false));
-    std::vector<IMPN_Sheet*> sheets;
-    registry.GetAllSheets(sheets);
-    EXPECT_EQ(1u, sheets.size());
-    return sheets.empty() ? nullptr : MKRX_SheetWindowManager::CreateSheetWindow(sheets.front());
+    IMPN_Sheet* const sheet = MKRX_RegisterOneSheet(files);
+    return sheet ? MKRX_SheetWindowManager::CreateSheetWindow(sheet) : nullptr;
   }
 
   // Four plates a side: black common to all versions, the others in some of A, B and C.

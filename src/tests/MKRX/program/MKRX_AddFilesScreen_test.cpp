@@ -22,13 +22,9 @@ namespace {
 
 constexpr UInt32 kOpen = 0x6F70656E;  // 'open'
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   std::vector<std::string> files;  // the front plates of a copy of the sample job's sheet 1
-  EventTime stageStart = 0;
   int stage = 0;  // 0 opening the job, 1 the dialog, 2 its rows, 3 the new window, 4 done
-  MKRX_SettleWatch watch;
   std::size_t rows = 0;
   bool okEnabled = false;
   bool dialogInFront = false;
@@ -57,12 +53,12 @@ MKRX_AddFileDialog* FrontDialog() {
 
 void Next(Probe& probe) {
   ++probe.stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
 }
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_AddFileDialog* const dialog = FrontDialog();
   switch (probe.stage) {
     case 0: {
@@ -137,10 +133,8 @@ TEST_F(MKRX_ProgramScreenTest, OpenAddsChosenPlatesAndOKShowsTheirSheet) {
   ASSERT_NE(nullptr, ::mkdtemp(name.data()));
   const std::vector<std::string> all = SampleJob::WriteAll(name.data());
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
+  AttachProbe(probe);
   probe.files.assign(all.begin(), all.begin() + 5);
-  probe.stageStart = GetCurrentEventTime();
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;

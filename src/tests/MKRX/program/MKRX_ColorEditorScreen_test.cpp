@@ -22,12 +22,8 @@ struct Recipe {
 const Recipe kRecipes[] = {
     {"Bright Orange", 0xFF8000}, {"Deep Teal", 0x00606A}, {"Plum", 0x80207A}};
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime stageStart = 0;
+struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1 the editor, 2 closing, 3 done
-  MKRX_SettleWatch watch;
   bool inFront = false;
   std::vector<std::string> names;
   std::vector<UInt32> swatches;  // the screen's colour at each row's swatch, 0xRRGGBB
@@ -39,16 +35,6 @@ MKRX_EditColorDialog* ShownEditor() {
     if (MKRX_EditColorDialog* editor = MKRX_EditColorDialog::GetObject(window))
       return editor;
   return nullptr;
-}
-
-void SendCommand(EventTargetRef target, UInt32 id) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
 }
 
 void LookAtTheEditor(Probe& probe, MKRX_EditColorDialog& editor) {
@@ -73,16 +59,16 @@ void LookAtTheEditor(Probe& probe, MKRX_EditColorDialog& editor) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_EditColorDialog* editor = ShownEditor();
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kColorEditor);
+    MKRX_SendCommand(GetApplicationEventTarget(), kColorEditor);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 1) {
@@ -100,14 +86,13 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     HIPoint const at = MKRX_ScreenPointOfView(cancel, CGPointMake(10, 10));
     MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
     probe.stage = 2;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (editor != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = editor == nullptr ? 3 : 2;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 class MKRX_ColorEditorScreenTest : public MKRX_ProgramScreenTest {
@@ -127,9 +112,7 @@ protected:
 
 TEST_F(MKRX_ColorEditorScreenTest, TheEditorShowsEachRecipeInItsColourOverASheet) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -20,29 +20,14 @@ namespace {
 constexpr UInt32 kInkCoverage = 0x49537672;  // 'ISvr'
 constexpr UInt32 kTab = 0x54616256;          // 'TabV'
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   std::string folder;
-  EventTime stageStart = 0;
   int stage = 0;  // 0 opening the job, 1 filling the lists, 2 computing, 3 closing, 4 done
-  MKRX_SettleWatch watch;
   MKRX_InkCoverageDialog* dialog = nullptr;
   bool sheetShown = false;
   UInt32 rows = 0;
   MKRX_ScreenMatch match;
 };
-
-void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.attributes = attributes;
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
 
 GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
   GFIL_FileSpecVector specs;
@@ -56,15 +41,15 @@ GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kInkCoverage, 0);
+    MKRX_SendCommand(GetApplicationEventTarget(), kInkCoverage);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 1) {
@@ -84,13 +69,13 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     HIViewRef tab = nullptr;
     HIViewFindByID(HIViewGetRoot(window), ControlID{kTab, 0}, &tab);
     SetControl32BitValue(tab, 2);
-    SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+    MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
     GFIL_FileSpecVector candidates = Specs(files);
     probe.dialog->ProcessPreviewFileList(candidates);
     probe.dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));
     probe.sheetShown = probe.dialog->GetProgressSheet() != nullptr;
     probe.stage = 2;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage == 2) {
@@ -102,19 +87,16 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-ink-coverage");
     probe.dialog->Close();
     probe.stage = 3;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
-  RemoveEventLoopTimer(timer);
   probe.stage = 4;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
   probe.folder = (std::filesystem::temp_directory_path() / "mkrx_ink_coverage").string();
   std::filesystem::create_directories(probe.folder);
 

@@ -32,12 +32,8 @@ struct PaneSeen {
   MKRX_ScreenMatch match;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime stageStart = 0;
+struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1..3 the panes, 4 closing, 5 done
-  MKRX_SettleWatch watch;
   bool overSheet = false;
   PaneSeen panes[3];
 };
@@ -49,17 +45,6 @@ HIViewRef ViewOf(WindowRef window, const char* signature) {
   HIViewRef view = nullptr;
   HIViewFindByID(HIViewGetRoot(window), ControlID{code, 0}, &view);
   return view;
-}
-
-void SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommandExtended command = {};
-  command.attributes = attributes;
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
 }
 
 // Whether the control's patch of the screenshot holds more than one colour.
@@ -76,16 +61,16 @@ bool Drawn(const MKRX_Screenshot& shot, HIViewRef view) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_PreferencesDialog* dialog = MKRX_PreferencesDialog::OpenDialog();
   if (probe.stage == 0) {
     const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
     // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
-    SendCommand(GetApplicationEventTarget(), kPreferences, 0);
+    MKRX_SendCommand(GetApplicationEventTarget(), kPreferences);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage <= 3) {
@@ -109,26 +94,23 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     if (probe.stage < 3) {
       // The next tab, as a click on it chooses it.
       SetControl32BitValue(ViewOf(window, "TabV"), probe.stage + 1);
-      SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+      MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
     } else {
-      SendCommand(GetWindowEventTarget(window), kCancel, 0);
+      MKRX_SendCommand(GetWindowEventTarget(window), kCancel);
     }
     ++probe.stage;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (dialog != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = 5;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -39,14 +39,8 @@ struct Corner {
   int tickX = -1000, tickY = -1000;  // the nearest full-height tick to the corner, each ruler
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   Corner upright;
   Corner turned;
   std::shared_ptr<const MKRX_Screenshot> beforeDrop;
@@ -57,11 +51,6 @@ struct Probe {
   long dragsBefore = 0, dragsAfter = 0;
   long dragResult = 0, horizontalGuides = 0;
 };
-
-MKRX_SheetView* SheetViewOf(WindowRef window) {
-  auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
-  return sheetWindow ? sheetWindow->GetSheetView() : nullptr;
-}
 
 HIViewRef Ruler(Probe& probe, UInt32 id) {
   return PPXA::Window::GetWindowObject(probe.window)->FindViewByID({id, 0});
@@ -169,7 +158,7 @@ void LookAtGuide(Probe& probe) {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
   probe.watch = MKRX_SettleWatch();
 }
 
@@ -177,14 +166,11 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.watch.Settled(sheets) && probe.view && !probe.view->IsLoading();
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        probe.view = SheetViewOf(probe.window);
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)
@@ -216,8 +202,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
   }
   NextStage(probe, Stage::kDone);
-  RemoveEventLoopTimer(timer);
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 void ExpectTicksOnCorner(const Corner& corner, const char* when) {
@@ -229,13 +214,9 @@ void ExpectTicksOnCorner(const Corner& corner, const char* when) {
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheSheetsCornerAndADraggedGuideLandsOnItsRow) {
-  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
-                           kCFPreferencesCurrentApplication);
-  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+  MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -1,11 +1,14 @@
 // The sample job's writer comes before X's headers, whose macros clash with its names.
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_SheetWindow.h"
 #include "SampleJob.h"
 #include "support/MKRX_ViewPixels.h"
 
 #include "MKRX_ScreenTest.h"
 
+#include <CoreFoundation/CFNumber.h>
+#include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
 #include <HIToolbox/StandInScreen.h>
 
@@ -200,6 +203,71 @@ void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
     }
 }
 
+void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommandExtended command = {};
+  command.attributes = attributes;
+  command.commandID = id;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  SendEventToEventTarget(event, target);
+  ReleaseEvent(event);
+}
+
+void MKRX_ZoomToFitOnOpen() {
+  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
+                           kCFPreferencesCurrentApplication);
+  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+}
+
+void MKRX_StopProbing(EventLoopTimerRef timer, Display* driver) {
+  RemoveEventLoopTimer(timer);
+  MKRX_PressQuit(driver);
+}
+
+MKRX_SheetView* MKRX_SheetViewOf(WindowRef window) {
+  auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
+  return sheetWindow ? sheetWindow->GetSheetView() : nullptr;
+}
+
+bool MKRX_TilesDrained(MKRX_SheetView& view) {
+  return !view.IsLoading() && view.QueuedFrontTiles() == 0 && view.QueuedBackTiles() == 0;
+}
+
+MKRX_TileMatch MKRX_CompareViewWithTiles(WindowRef window, MKRX_SheetView& view,
+                                         const MKRX_Screenshot& shot) {
+  MKRX_TileMatch match;
+  MKRX_ForEachViewProbePoint(
+      window, view, [&](long x, long y, int sx, int sy, std::uint32_t expected) {
+        if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
+          return;
+        ++match.compared;
+        const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
+        if (!MKRX_SameColor(expected, shown) && match.mismatches++ == 0)
+          match.firstMismatch = std::to_string(x) + ", " + std::to_string(y) + ": " +
+                                std::to_string(expected & 0xFFFFFFu) + " vs " +
+                                std::to_string(shown & 0xFFFFFFu);
+      });
+  return match;
+}
+
+void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileMatch& tiles,
+                                const char* when) {
+  SCOPED_TRACE(when);
+  EXPECT_GT(screen.compared, 10000);
+  EXPECT_EQ(0, screen.mismatches) << "first at " << screen.firstMismatch;
+  EXPECT_GT(tiles.compared, 100);
+  EXPECT_EQ(0, tiles.mismatches) << "first at " << tiles.firstMismatch;
+}
+
+bool MKRX_SheetViewProbe::CatchFrontView(const std::vector<WindowRef>& sheets) {
+  if (sheets.size() != 2 || view != nullptr)
+    return false;
+  window = sheets[0];
+  view = MKRX_SheetViewOf(window);
+  return true;
+}
+
 void MKRX_ProgramScreenTest::SetUp() {
   const std::string scratch = std::filesystem::temp_directory_path() / "mkrx_screen_XXXXXX";
   std::vector<char> folder(scratch.begin(), scratch.end());
@@ -231,6 +299,12 @@ void MKRX_ProgramScreenTest::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(m_Home, ignored);
   }
+}
+
+void MKRX_ProgramScreenTest::AttachProbe(MKRX_Probe& probe) {
+  probe.presenter = m_Presenter.get();
+  probe.driver = m_Driver;
+  probe.RestartStageClock();
 }
 
 int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) {

@@ -92,6 +92,54 @@ void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
                                 const std::function<void(long x, long y, int screenX, int screenY,
                                                          std::uint32_t expected)>& visit);
 
+// A command sent to a target as a menu item or a control sends it.
+void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes = 0);
+
+// Sets the preference that opens sheet windows zoomed to fit, before the program runs.
+void MKRX_ZoomToFitOnOpen();
+
+// Ends a probe in the program's loop: no more firings of its timer, then Ctrl+Q.
+void MKRX_StopProbing(EventLoopTimerRef timer, Display* driver);
+
+// The sheet view of a document window; none for another window.
+MKRX_SheetView* MKRX_SheetViewOf(WindowRef window);
+// The view loaded its sheet and has no tiles left to compose: what it shows is final.
+bool MKRX_TilesDrained(MKRX_SheetView& view);
+
+// How the display matched the composited tiles at the probe points of a sheet view.
+struct MKRX_TileMatch {
+  long compared = 0;
+  long mismatches = 0;
+  std::string firstMismatch;
+};
+
+MKRX_TileMatch MKRX_CompareViewWithTiles(WindowRef window, MKRX_SheetView& view,
+                                         const MKRX_Screenshot& shot);
+// The display showed what the screen model composes, and the view its composited tiles.
+void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileMatch& tiles,
+                                const char* when);
+
+// What each test's probe keeps while its timer fires: the display it looks at and drives, when
+// its current stage began and whether the windows stopped redrawing.
+struct MKRX_Probe {
+  StandIn_X11Presenter* presenter = nullptr;
+  Display* driver = nullptr;
+  EventTime stageStart = 0;
+  MKRX_SettleWatch watch;
+
+  void RestartStageClock() { stageStart = GetCurrentEventTime(); }
+  EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
+};
+
+// A probe that watches the sheet view of the front one of the program's two sheet windows.
+struct MKRX_SheetViewProbe : MKRX_Probe {
+  WindowRef window = nullptr;
+  MKRX_SheetView* view = nullptr;
+
+  // Takes the front window and its view once both sheet windows show; true at that firing only.
+  bool CatchFrontView(const std::vector<WindowRef>& sheets);
+};
+
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.
 class MKRX_ProgramScreenTest : public ::testing::Test {
@@ -102,6 +150,9 @@ protected:
   // Runs the program on the sample job's files with the timer firing every quarter second from
   // half a second on; returns its exit status.
   int RunProgram(EventLoopTimerProcPtr timer, void* data);
+
+  // The probe on this test's presenter and driver, its first stage beginning now.
+  void AttachProbe(MKRX_Probe& probe);
 
   StandIn_X11Presenter& Presenter() { return *m_Presenter; }
   Display* Driver() const { return m_Driver; }

@@ -32,19 +32,11 @@ enum class Stage {
 // How the display showed the sheet view at one look.
 struct Look {
   MKRX_ScreenMatch screen;
-  long compared = 0;  // probe points of the view, against its composited tiles
-  long mismatches = 0;
-  std::string firstMismatch;
+  MKRX_TileMatch tiles;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   MKRX_SheetPanel* shownPanel = nullptr;  // the palette's
   MKRX_SheetPanel* windowPanel = nullptr;
   std::size_t rows = 0;         // the palette's rows of the viewed surface
@@ -64,10 +56,6 @@ MKRX_SheetWindow* SheetWindowOf(WindowRef window) {
   return dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
 }
 
-bool Drained(MKRX_SheetView& view) {
-  return !view.IsLoading() && view.QueuedFrontTiles() == 0 && view.QueuedBackTiles() == 0;
-}
-
 int Brightness(std::uint32_t pixel) {
   return static_cast<int>(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF));
 }
@@ -75,18 +63,8 @@ int Brightness(std::uint32_t pixel) {
 Look LookAtView(Probe& probe, const std::string& screenshot) {
   Look look;
   look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, screenshot);
-  if (!look.screen.shot)
-    return look;
-  const MKRX_Screenshot& shot = *look.screen.shot;
-  MKRX_ForEachViewProbePoint(probe.window, *probe.view,
-                             [&](long x, long y, int sx, int sy, std::uint32_t expected) {
-                               if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
-                                 return;
-                               ++look.compared;
-                               const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
-                               if (!MKRX_SameColor(expected, shown) && look.mismatches++ == 0)
-                                 look.firstMismatch = std::to_string(x) + ", " + std::to_string(y);
-                             });
+  if (look.screen.shot)
+    look.tiles = MKRX_CompareViewWithTiles(probe.window, *probe.view, *look.screen.shot);
   return look;
 }
 
@@ -149,7 +127,7 @@ void CompareBeforeAndAfter(Probe& probe) {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
   probe.watch = MKRX_SettleWatch();
 }
 
@@ -159,16 +137,12 @@ void NextStage(Probe& probe, Stage stage) {
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && probe.view && Drained(*probe.view);
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        MKRX_SheetWindow* sheetWindow = SheetWindowOf(probe.window);
-        probe.view = sheetWindow ? sheetWindow->GetSheetView() : nullptr;
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)
@@ -193,26 +167,17 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
   }
   NextStage(probe, Stage::kDone);
-  RemoveEventLoopTimer(timer);
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 void ExpectShownAsComposed(const Look& look, const char* when) {
-  SCOPED_TRACE(when);
-  EXPECT_GT(look.screen.compared, 10000);
-  EXPECT_EQ(0, look.screen.mismatches) << "first at " << look.screen.firstMismatch;
-  EXPECT_GT(look.compared, 100);
-  EXPECT_EQ(0, look.mismatches) << "first at " << look.firstMismatch;
+  MKRX_ExpectShownAsComposed(look.screen, look.tiles, when);
 }
 
 TEST_F(MKRX_ProgramScreenTest, AClickOnAPlatesVisibilityBoxHidesItInTheSheetView) {
-  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
-                           kCFPreferencesCurrentApplication);
-  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+  MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -31,12 +31,8 @@ struct Order {
   bool allViewable = true;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
   // The sheet window in front as opened, and the one behind it, which the click activates.
   WindowRef front = nullptr;
   WindowRef back = nullptr;
@@ -109,7 +105,7 @@ void ClickBackTitleBar(Probe& probe) {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled in the
@@ -119,7 +115,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.watch.Settled(sheets);
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!late && !(settled && sheets.size() == 2))
@@ -161,9 +157,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, AClickOnTheBackSheetWindowActivatesItWithThePalettesInFront) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -33,13 +33,6 @@ enum class Stage {
   kDone
 };
 
-// How the display matched the composited tiles at probe points of the sheet view.
-struct TileMatch {
-  long compared = 0;
-  long mismatches = 0;
-  std::string firstMismatch;
-};
-
 // What the view showed at one stage.
 struct Look {
   bool atFit = false;
@@ -47,17 +40,11 @@ struct Look {
   CGPoint origin{};
   CGRect navigationFrame{};
   MKRX_ScreenMatch screen;
-  TileMatch tiles;
+  MKRX_TileMatch tiles;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_SheetViewProbe {
   Stage stage = Stage::kOpening;
-  EventTime stageStart = 0;
-  MKRX_SettleWatch watch;
-  WindowRef window = nullptr;
-  MKRX_SheetView* view = nullptr;
   bool drained = true;  // the loader had no work left at each look
   Look fit;
   Look zoomed;
@@ -66,18 +53,9 @@ struct Probe {
   long changedPoints = 0;  // probe points of the view that differ between the two screenshots
 };
 
-MKRX_SheetView* SheetViewOf(WindowRef window) {
-  auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
-  return sheetWindow ? sheetWindow->GetSheetView() : nullptr;
-}
-
 MKRX_NavigationView* NavigationView() {
   MKRX_NavigationWindow* palette = MKRX_PaletteManager::GetNavigationWindow();
   return palette ? &palette->GetNavigationView() : nullptr;
-}
-
-bool Drained(MKRX_SheetView& view) {
-  return !view.IsLoading() && view.QueuedFrontTiles() == 0 && view.QueuedBackTiles() == 0;
 }
 
 // The whole sheet shows, and the next level up would not.
@@ -92,22 +70,6 @@ bool AtFit(MKRX_SheetView& view) {
           sheet->GetImageLength(closer) > frame.height);
 }
 
-TileMatch CompareViewWithTiles(Probe& probe, const MKRX_Screenshot& shot) {
-  TileMatch match;
-  MKRX_ForEachViewProbePoint(
-      probe.window, *probe.view, [&](long x, long y, int sx, int sy, std::uint32_t expected) {
-        if (sx < 0 || sy < 0 || sx >= shot.Width() || sy >= shot.Height())
-          return;
-        ++match.compared;
-        const std::uint32_t shown = 0xFF000000u | shot.Pixel(sx, sy);
-        if (!MKRX_SameColor(expected, shown) && match.mismatches++ == 0)
-          match.firstMismatch = std::to_string(x) + ", " + std::to_string(y) + ": " +
-                                std::to_string(expected & 0xFFFFFFu) + " vs " +
-                                std::to_string(shown & 0xFFFFFFu);
-      });
-  return match;
-}
-
 Look LookAtView(Probe& probe, const std::string& screenshot) {
   Look look;
   look.atFit = AtFit(*probe.view);
@@ -115,10 +77,10 @@ Look LookAtView(Probe& probe, const std::string& screenshot) {
   look.origin = probe.view->ImageOrigin();
   if (MKRX_NavigationView* navigation = NavigationView())
     look.navigationFrame = navigation->GetViewFrame();
-  probe.drained = probe.drained && Drained(*probe.view);
+  probe.drained = probe.drained && MKRX_TilesDrained(*probe.view);
   look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, screenshot);
   if (look.screen.shot)
-    look.tiles = CompareViewWithTiles(probe, *look.screen.shot);
+    look.tiles = MKRX_CompareViewWithTiles(probe.window, *probe.view, *look.screen.shot);
   return look;
 }
 
@@ -175,7 +137,7 @@ bool FrameInsideThumbnail() {
 
 void NextStage(Probe& probe, Stage stage) {
   probe.stage = stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
@@ -184,15 +146,12 @@ void NextStage(Probe& probe, Stage stage) {
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && probe.view && Drained(*probe.view);
-  const bool late = GetCurrentEventTime() - probe.stageStart >= 30;
+  const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
+  const bool late = probe.StageAge() >= 30;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (sheets.size() == 2 && probe.view == nullptr) {
-        probe.window = sheets[0];
-        probe.view = SheetViewOf(probe.window);
+      if (probe.CatchFrontView(sheets))
         return;
-      }
       if (!late && !settled)
         return;
       if (probe.view == nullptr)
@@ -229,8 +188,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
   }
   NextStage(probe, Stage::kDone);
-  RemoveEventLoopTimer(timer);
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 int Sign(double value) {
@@ -238,21 +196,13 @@ int Sign(double value) {
 }
 
 void ExpectShownAsComposed(const Look& look, const char* when) {
-  SCOPED_TRACE(when);
-  EXPECT_GT(look.screen.compared, 10000);
-  EXPECT_EQ(0, look.screen.mismatches) << "first at " << look.screen.firstMismatch;
-  EXPECT_GT(look.tiles.compared, 100);
-  EXPECT_EQ(0, look.tiles.mismatches) << "first at " << look.tiles.firstMismatch;
+  MKRX_ExpectShownAsComposed(look.screen, look.tiles, when);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheSheetShowsAtFitAndADragOfTheNavigationFrameScrollsIt) {
-  CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
-                           kCFPreferencesCurrentApplication);
-  CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication);
+  MKRX_ZoomToFitOnOpen();
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -37,25 +37,11 @@ struct Look {
   MKRX_ScreenMatch screen;
 };
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
+struct Probe : MKRX_Probe {
   std::string folder;
-  EventTime stageStart = 0;
   int stage = 0;  // 0 opening the job, 1 by separation, 2 by version, 3 closing, 4 done
-  MKRX_SettleWatch watch;
   Look looks[2];
 };
-
-void SendCommand(EventTargetRef target, UInt32 id) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommand command = {};
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, target);
-  ReleaseEvent(event);
-}
 
 // The sample job's first sheet again, its plates in versions: per side the first ink in
 // "English", the second in "German", the third in both, the fourth common to all and the spot
@@ -117,7 +103,7 @@ void CheckCells(MKRX_VersionInfoDialog& dialog, MKRX_Screenshot const& shot, Loo
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  bool const late = GetCurrentEventTime() - probe.stageStart > 30;
+  bool const late = probe.StageAge() > 30;
   MKRX_VersionInfoDialog* dialog = ShownDialog();
   if (probe.stage == 0) {
     std::vector<WindowRef> const sheets = MKRX_ShownSheetWindows();
@@ -125,9 +111,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
       return;
     if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
-      SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
+      MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
     probe.stage = 1;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (probe.stage <= 2) {
@@ -141,17 +127,17 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
                                                                  : "mac-version-info-by-version");
       if (look.screen.shot)
         CheckCells(*dialog, *look.screen.shot, look);
-      SendCommand(GetWindowEventTarget(dialog->GetSysWindow()), probe.stage == 1 ? kSwap : kOK);
+      MKRX_SendCommand(GetWindowEventTarget(dialog->GetSysWindow()),
+                       probe.stage == 1 ? kSwap : kOK);
     }
     ++probe.stage;
-    probe.stageStart = GetCurrentEventTime();
+    probe.RestartStageClock();
     return;
   }
   if (dialog != nullptr && !late)
     return;
-  RemoveEventLoopTimer(timer);
   probe.stage = 4;
-  MKRX_PressQuit(probe.driver);
+  MKRX_StopProbing(timer, probe.driver);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheVersionDialogDrawsItsMatrixBothWaysRound) {
@@ -160,10 +146,8 @@ TEST_F(MKRX_ProgramScreenTest, TheVersionDialogDrawsItsMatrixBothWaysRound) {
   folder.push_back('\0');
   ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
+  AttachProbe(probe);
   probe.folder = folder.data();
-  probe.stageStart = GetCurrentEventTime();
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
+#include "IMPN/IMPN_Registry.h"
 #include "MKRX/MKRX_ColorProfileCheck.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -12,6 +13,7 @@
 #include <CoreServices/Folders.h>
 #include <CoreServices/Gestalt.h>
 #include <HIToolbox/Dialogs.h>
+#include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 
@@ -50,6 +52,56 @@ std::string MKRX_Text(CFStringRef text) {
   char buffer[1024] = {0};
   CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
   return buffer;
+}
+
+std::string MKRX_Utf8(USTR_String const& text) {
+  CFStringRef const cf = USTR_UStringToCFString(text);
+  std::string const result = MKRX_Text(cf);
+  if (cf)
+    CFRelease(cf);
+  return result;
+}
+
+FSRef MKRX_RefOf(std::filesystem::path const& path) {
+  FSRef ref{};
+  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr))
+      << path.string();
+  return ref;
+}
+
+GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path) {
+  return GFIL_FileSpecMacOS(MKRX_RefOf(path));
+}
+
+IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files) {
+  IMPN_Registry registry;
+  EXPECT_EQ(static_cast<int>(files.size()), registry.RegisterFiles(files, false));
+  std::vector<IMPN_Sheet*> sheets;
+  registry.GetAllSheets(sheets);
+  EXPECT_EQ(1u, sheets.size());
+  return sheets.empty() ? nullptr : sheets.front();
+}
+
+MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 command) {
+  MKRX_MenuItemStatus status;
+  MenuRef menu = nullptr;
+  status.created = CreateNewMenu(900, 0, &menu);
+  if (status.created != noErr)
+    return status;
+  AppendMenuItemTextWithCFString(menu, CFSTR("Item"), 0, command, nullptr);
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandUpdateStatus, 0, 0, &event);
+  HICommand update = {};
+  update.commandID = command;
+  update.menu.menuRef = menu;
+  update.menu.menuItemIndex = 1;
+  update.attributes = kHICommandFromMenu;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof update, &update);
+  status.sent = SendEventToEventTarget(event, target);
+  status.enabled = IsMenuItemEnabled(menu, 1) != 0;
+  ReleaseEvent(event);
+  DisposeMenu(menu);
+  return status;
 }
 
 void MKRX_Fixture::SetUp() {

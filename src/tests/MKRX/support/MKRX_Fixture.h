@@ -4,11 +4,16 @@
 // script and alert record. Open sheet windows are closed at the end.
 #pragma once
 
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "IMPN/IMPN_Sheet.h"
 #include "TempFolder.h"
+#include "USTR/USTR_String.h"
 #include "TestBundle.h"
 
 #include <CoreFoundation/CFString.h>
+#include <CoreServices/Files.h>
 #include <HIToolbox/StandInInput.h>
+#include <HIToolbox/CarbonEvents.h>
 #include <HIToolbox/MacWindows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +35,25 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
+
+// The text of a program string as UTF-8.
+std::string MKRX_Utf8(USTR_String const& text);
+
+// The ref of an existing file, found by its path.
+FSRef MKRX_RefOf(std::filesystem::path const& path);
+// The spec of an existing file, found by its path.
+GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path);
+// The one sheet the registry makes of the files, each file one of its plates; null for none.
+IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files);
+
+// What a target made of a menu item of a command when asked, as from the menu, to update it.
+struct MKRX_MenuItemStatus {
+  OSStatus created = noErr;  // the menu's creation; nothing was sent when it failed
+  OSStatus sent = noErr;     // the update event's handling
+  bool enabled = false;
+};
+
+MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 command);
 
 // The script, with a look at the program each time it asks for input.
 class MKRX_WatchedScript : public StandIn_InputSource {

@@ -108,20 +108,13 @@ IMPN_Sheet* MKRX_SheetViewFixture::MakeSheet(MKRX_TestSheetSpec const& spec) {
   if (spec.back)
     paths.push_back(WriteSide(FilesFolder(), spec, false));
   GFIL_FileSpecVector files;
-  for (std::string const& path : paths) {
-    FSRef ref;
-    EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-    files.push_back(GFIL_FileSpecMacOS(ref));
-  }
-  IMPN_Registry registry;
-  EXPECT_EQ(static_cast<int>(paths.size()), registry.RegisterFiles(files, false));
-  std::vector<IMPN_Sheet*> sheets;
-  registry.GetAllSheets(sheets);
-  EXPECT_EQ(1u, sheets.size());
-  if (sheets.empty())
+  for (std::string const& path : paths)
+    files.push_back(MKRX_FileSpecOf(path));
+  IMPN_Sheet* const sheet = MKRX_RegisterOneSheet(files);
+  if (sheet == nullptr)
     return nullptr;
-  m_Sheets.emplace_back(sheets.front());
-  return sheets.front();
+  m_Sheets.emplace_back(sheet);
+  return sheet;
 }
 
 IMPN_Sheet* MKRX_SheetViewFixture::MakeSheetWithoutSize() {

@@ -39,15 +39,7 @@ IMPN_Sheet* MKRX_SheetWindowFixture::MakeSheet(MKRX_SheetSpec const& spec) {
   std::string const path =
       (FilesFolder() / ("sheet" + std::to_string(++written) + ".krx")).string();
   PreviewFixture::Write(path, file);
-  FSRef ref;
-  EXPECT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr));
-  GFIL_FileSpecVector files{GFIL_FileSpecMacOS(ref)};
-  IMPN_Registry registry;
-  EXPECT_EQ(1, registry.RegisterFiles(files, false));
-  std::vector<IMPN_Sheet*> sheets;
-  registry.GetAllSheets(sheets);
-  EXPECT_EQ(1u, sheets.size());
-  return sheets.empty() ? nullptr : sheets.front();
+  return MKRX_RegisterOneSheet({MKRX_FileSpecOf(path)});
 }
 
 MKRX_SheetWindow* MKRX_SheetWindowFixture::OpenWindow(MKRX_SheetSpec const& spec) {
