@@ -6,6 +6,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/PPXA_MessageDialog.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UCTL/UCTL_Messages.h"
@@ -48,14 +49,7 @@ MKRX_RegistryWindow::MKRX_RegistryWindow() {
 }
 
 MKRX_RegistryWindow* MKRX_RegistryWindow::GetObject(WindowRef window) {
-  MKRX_RegistryWindow* object = nullptr;
-  ByteCount size = 0;
-  if (window == nullptr ||
-      GetWindowProperty(window, PPx::Signature::Get(), kWindowTag, sizeof object, &size, &object) !=
-          noErr ||
-      size != sizeof object)
-    return nullptr;
-  return object;
+  return iMKRX_WindowOwner<MKRX_RegistryWindow>(window, PPx::Signature::Get(), kWindowTag);
 }
 
 MKRX_RegistryWindow::~MKRX_RegistryWindow() {
@@ -93,8 +87,7 @@ void MKRX_RegistryWindow::InstallHandlersOnWindow() {
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowActivatedDoer::Install(target);
   PPx::WindowDeactivatedDoer::Install(target);
-  MKRX_RegistryWindow* self = this;
-  SetWindowProperty(GetSysWindow(), PPx::Signature::Get(), kWindowTag, sizeof self, &self);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
 }
 
 void MKRX_RegistryWindow::InstallCallbacks() {

@@ -26,12 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr UInt32 kJobBrowser = 0x534A4272;  // 'SJBr'
 
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime stageStart = 0;
-  int stage = 0;  // 0 opening the job, 1 the scan, 2 the new windows, 3 done
-  MKRX_SettleWatch watch;
+struct Probe : MKRX_Probe {
+  int stage = 0;             // 0 opening the job, 1 the scan, 2 the new windows, 3 done
   int olderCopyTicked = -1;  // the older black plate's box, by IMPN_ButtonState
   int recentTicked = 0;      // ticked plates of sheet 1
   std::size_t sheetWindows = 0;
@@ -39,16 +35,6 @@ struct Probe {
   MKRX_ScreenMatch browserMatch;
   MKRX_ScreenMatch sheetMatch;
 };
-
-void SendApplicationCommand(UInt32 id) {
-  EventRef event = nullptr;
-  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
-  HICommand command = {};
-  command.commandID = id;
-  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-  SendEventToEventTarget(event, GetApplicationEventTarget());
-  ReleaseEvent(event);
-}
 
 MKRX_RegistryWindow* FrontBrowser() {
   std::vector<WindowRef> const shown = MKRX_ShownWindows();
@@ -83,12 +69,12 @@ std::vector<WindowRef> SheetWindows() {
 
 void Next(Probe& probe) {
   ++probe.stage;
-  probe.stageStart = GetCurrentEventTime();
+  probe.RestartStageClock();
 }
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = GetCurrentEventTime() - probe.stageStart > 30;
+  const bool late = probe.StageAge() > 30;
   MKRX_RegistryWindow* const browser = FrontBrowser();
   switch (probe.stage) {
     case 0: {
@@ -97,7 +83,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) &&
           !late)
         return;
-      SendApplicationCommand(kJobBrowser);  // the folder chooser takes the scripted choice
+      MKRX_SendCommand(GetApplicationEventTarget(),
+                       kJobBrowser);  // the folder chooser takes the scripted choice
       Next(probe);
       return;
     }
@@ -149,8 +136,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.sheetMatch =
           MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-open");
       Next(probe);
-      RemoveEventLoopTimer(timer);
-      MKRX_PressQuit(probe.driver);
+      MKRX_StopProbing(timer, probe.driver);
       return;
     }
     default:
@@ -178,9 +164,7 @@ TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirShe
   StandIn_NavScriptChoice({}, &chosen);
 
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.stageStart = GetCurrentEventTime();
+  AttachProbe(probe);
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;
   fs::remove_all(folder, ignored);
