@@ -146,6 +146,7 @@ function(proj_add_suite_tests target sources label)
   foreach(suite ${suites})
     add_test(NAME ${label}.${suite}
              COMMAND ${target} --gtest_filter=${suite}.*:${suite}/*.*:*/${suite}.*:*/${suite}/*.*)
-    set_tests_properties(${label}.${suite} PROPERTIES TIMEOUT 600 LABELS ${label})
+    # A suite takes well under a minute; one that hangs is ended early, and the preset retries it.
+    set_tests_properties(${label}.${suite} PROPERTIES TIMEOUT 300 LABELS ${label})
   endforeach()
 endfunction()

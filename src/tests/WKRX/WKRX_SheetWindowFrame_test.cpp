@@ -552,8 +552,13 @@ TEST_F(WKRXSheetFrame, SheetCommandsReachTheViewAndThePalettes) {
   EXPECT_EQ(Enabled(m_Frame, WKRX_Cmd::kClearGuides), view.AnyGuideLinesPresent());
 }
 
-// Closes the first modal dialog that comes up on this thread and keeps its title.
+// Modal dialogs that come up on this thread while a command runs: the first one's title is kept
+// and it is closed (or its OK pressed); any later one (a dialog's own message box, say) is closed
+// too, so that no dialog the test did not foresee can leave the command waiting for ever. The
+// timer stays until the command returns.
 std::wstring g_DialogTitle;
+bool g_PressOk = false;
+bool g_FirstDialogSeen = false;
 BOOL CALLBACK FindTheDialog(HWND window, LPARAM found) {
   wchar_t className[16] = {};
   GetClassNameW(window, className, 16);
@@ -565,25 +570,47 @@ BOOL CALLBACK FindTheDialog(HWND window, LPARAM found) {
   *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }
-void CALLBACK CloseTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+// Every top-level dialog of the thread, whatever its state.
+BOOL CALLBACK CloseEveryDialog(HWND window, LPARAM) {
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, 16);
+  if (std::wstring(className) == L"#32770" && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0)
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+int g_TicksWithoutADialog = 0;
+void CALLBACK AnswerTheDialogs(HWND, UINT, UINT_PTR, DWORD) {
   HWND dialog = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), FindTheDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (dialog == nullptr)
+  if (dialog == nullptr) {
+    // On a desktop shared with other programs a dialog may stay hidden or disabled: after two
+    // seconds every dialog of the thread is closed, so that the command returns.
+    if (++g_TicksWithoutADialog >= 100)
+      EnumThreadWindows(GetCurrentThreadId(), CloseEveryDialog, 0);
     return;
-  KillTimer(nullptr, timer);
-  wchar_t title[128] = {};
-  GetWindowTextW(dialog, title, 128);
-  g_DialogTitle = title;
-  PostMessageW(dialog, WM_CLOSE, 0, 0);
+  }
+  const bool first = !g_FirstDialogSeen;
+  g_FirstDialogSeen = true;
+  if (first) {
+    wchar_t title[128] = {};
+    GetWindowTextW(dialog, title, 128);
+    g_DialogTitle = title;
+  }
+  if (first && g_PressOk)
+    PostMessageW(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
+  else
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
-void CALLBACK PressOkInTheDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindTheDialog, reinterpret_cast<LPARAM>(&dialog));
-  if (dialog == nullptr)
-    return;
+// Sends a command or message to the frame while the dialogs it opens are answered.
+void SendAnsweringDialogs(HWND frame, UINT message, WPARAM wParam, bool pressOk) {
+  g_DialogTitle.clear();
+  g_PressOk = pressOk;
+  g_FirstDialogSeen = false;
+  g_TicksWithoutADialog = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, AnswerTheDialogs);
+  SendMessageW(frame, message, wParam, 0);
   KillTimer(nullptr, timer);
-  PostMessageW(dialog, PSM_PRESSBUTTON, PSBTN_OK, 0);
 }
 
 // OK in the preferences has the application refresh every frame's default inks and views (the
@@ -594,8 +621,7 @@ TEST_F(WKRXSheetFrame, PreferencesOkHasEveryFrameRefreshedAndCancelDoesNot) {
   ::SetActiveWindow(*m_Frame);
   for (const bool ok : {false, true}) {
     Owner::sm_Received.clear();
-    SetTimer(nullptr, 0, 20, ok ? PressOkInTheDialog : CloseTheDialog);
-    Command(m_Frame, WKRX_Cmd::kPreferences);
+    SendAnsweringDialogs(*m_Frame, WM_COMMAND, WKRX_Cmd::kPreferences, ok);
     WKRX_PumpMessages();
     EXPECT_EQ(Owner::Count(WKRX_WM_DEFAULTINKSCHANGED), ok ? 1 : 0) << ok;
   }
@@ -620,9 +646,7 @@ TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
     if (each.message == WM_COMMAND) {
       EXPECT_TRUE(Enabled(m_Frame, each.command)) << each.command;
     }
-    g_DialogTitle.clear();
-    SetTimer(nullptr, 0, 20, CloseTheDialog);
-    SendMessageW(*m_Frame, each.message, each.command, 0);
+    SendAnsweringDialogs(*m_Frame, each.message, each.command, false);
     EXPECT_EQ(g_DialogTitle, each.title) << each.message << " " << each.command;
   }
   // Cancelled: no sheet came back, and the frame keeps its own.
