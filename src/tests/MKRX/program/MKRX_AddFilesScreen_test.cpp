@@ -62,10 +62,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   MKRX_AddFileDialog* const dialog = FrontDialog();
   switch (probe.stage) {
     case 0: {
-      const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-      // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
-      if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) &&
-          !late)
+      if (!MKRX_SampleJobShown(probe, late))
         return;
       SendCommand(GetApplicationEventTarget(), kOpen, nullptr);
       Next(probe);

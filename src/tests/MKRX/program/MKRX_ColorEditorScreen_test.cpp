@@ -62,9 +62,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   const bool late = probe.StageAge() > 30;
   MKRX_EditColorDialog* editor = ShownEditor();
   if (probe.stage == 0) {
-    const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-    // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
-    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
+    if (!MKRX_SampleJobShown(probe, late))
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kColorEditor);
     probe.stage = 1;

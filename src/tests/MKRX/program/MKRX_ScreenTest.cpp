@@ -315,3 +315,8 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) 
     argv.push_back(file.c_str());
   return MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
 }
+
+bool MKRX_SampleJobShown(MKRX_Probe& probe, bool late) {
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  return (probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) || late;
+}

@@ -131,6 +131,10 @@ struct MKRX_Probe {
   EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
 };
 
+// True once the sample job's two sheet windows show and stopped redrawing, past the splash's five
+// seconds (so that nothing else comes or goes meanwhile), or once the stage is late.
+bool MKRX_SampleJobShown(MKRX_Probe& probe, bool late);
+
 // A probe that watches the sheet view of the front one of the program's two sheet windows.
 struct MKRX_SheetViewProbe : MKRX_Probe {
   WindowRef window = nullptr;

@@ -106,9 +106,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   bool const late = probe.StageAge() > 30;
   MKRX_VersionInfoDialog* dialog = ShownDialog();
   if (probe.stage == 0) {
-    std::vector<WindowRef> const sheets = MKRX_ShownSheetWindows();
-    // Past the splash's five seconds, so that nothing else comes or goes meanwhile.
-    if (!(probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) && !late)
+    if (!MKRX_SampleJobShown(probe, late))
       return;
     if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
       MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
