@@ -17,6 +17,20 @@
 # programs that write their starting corpora (tools/fuzz runs both).
 include(GoogleTest)
 
+# A test executable compiles its sources a few at a time in one translation unit: the test
+# framework's headers and the fixtures' templates are then parsed and generated once per batch
+# rather than once per file, which roughly halves the tests' build. The cost is that file-local
+# names must differ between the test files of one executable. GoogleTest's fixture classes in
+# anonymous namespaces are bases of its generated test classes, which GCC warns about only when
+# the fixture's file is included into another.
+option(PROJ_UNITY_TESTS "Build the test executables as unity builds" ON)
+function(proj_unity_tests target)
+  if(PROJ_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(proj_module name)
   cmake_parse_arguments(M "" "DIR" "DEPS;TEST_DEPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
@@ -46,6 +60,13 @@ function(proj_module name)
        ${tdir}/support/*.cpp)
   if(tsrcs)
     add_executable(${name}_tests ${tsrcs})
+    proj_unity_tests(${name}_tests)
+    if(PROJ_WINDOWS)
+      # The Windows halves bring <windows.h>, whose macros (RGB, CMYK, ...) would rename names
+      # of the portable tests batched after them.
+      file(GLOB wsrcs CONFIGURE_DEPENDS ${tdir}/win/*.cpp)
+      set_source_files_properties(${wsrcs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)

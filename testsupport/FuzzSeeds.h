@@ -53,7 +53,7 @@ inline std::vector<std::pair<std::string, PreviewFixture::PreviewFile>> PreviewF
   page.position = Edges{10, 10, 290, 500};
   page.bleed = Edges{5, 5, 295, 505};
   page.maxBleed = page.bleed;
-  page.clipPaths = {{Point{10, 10}, Point{500, 10}, Point{500, 290}}};
+  page.clipPaths = {{PathPoint{10, 10}, PathPoint{500, 10}, PathPoint{500, 290}}};
   page.typeSafety = Edges{20, 20, 280, 490};
   pages.job.pages = {page, page};
   pages.job.opacity = std::vector<std::uint16_t>{50};

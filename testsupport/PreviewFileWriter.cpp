@@ -548,7 +548,7 @@ std::vector<PrivateEntry> Job::Entries(std::uint16_t scale) const {
         paths.values.push_back(static_cast<double>(p.clipPaths.size()));
         for (const auto& path : p.clipPaths) {
           paths.values.push_back(static_cast<double>(path.size()));
-          for (const Point& pt : path) {
+          for (const PathPoint& pt : path) {
             paths.values.push_back(pt.x);
             paths.values.push_back(pt.y);
           }

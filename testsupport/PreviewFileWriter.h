@@ -91,7 +91,7 @@ struct PrivateEntry {
   std::uint32_t ElementCount() const;  // values, or text bytes with the terminating zero
 };
 
-struct Point {
+struct PathPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
@@ -113,8 +113,8 @@ struct Page {
   std::uint32_t bottleX = 0;
   std::uint32_t bottleY = 0;
   float bottleAngle = 0;
-  std::vector<std::vector<Point>> clipPaths;  // written only when some page has a path
-  std::optional<Edges> typeSafety;            // written only when every page has one
+  std::vector<std::vector<PathPoint>> clipPaths;  // written only when some page has a path
+  std::optional<Edges> typeSafety;                // written only when every page has one
 };
 
 // The job information every IFD carries. Optional members are written only when set.

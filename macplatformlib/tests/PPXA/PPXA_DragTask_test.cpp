@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FlavorType kFlavor = 0x74657374;  // 'test'
+constexpr FlavorType kDragFlavor = 0x74657374;  // 'test'
 
 class PPXA_DragTaskTest : public PPXA_FixtureTest {
 protected:
@@ -57,14 +57,14 @@ TEST_F(PPXA_DragTaskTest, DataDragsCarryACopyOfTheDataAndAOnePixelFrame) {
   for (const Case& c : cases) {
     char data[] = "payload";
     {
-      PPXA::DragTask task(*m_MouseDown, c.bounds, 5, kFlavor, data, 7, flavorSenderOnly);
+      PPXA::DragTask task(*m_MouseDown, c.bounds, 5, kDragFlavor, data, 7, flavorSenderOnly);
       std::memcpy(data, "changed", 7);  // the drag holds its own copy
       const StandIn_TrackedDrag drag = StandIn_LastTrackedDrag();
       EXPECT_EQ(c.area, Area(drag));
       EXPECT_EQ(c.rects, drag.region.size());
       ASSERT_EQ(1u, drag.flavors.size());
       EXPECT_EQ(5u, drag.flavors[0].item);
-      EXPECT_EQ(kFlavor, drag.flavors[0].type);
+      EXPECT_EQ(kDragFlavor, drag.flavors[0].type);
       EXPECT_EQ(std::string("payload"),
                 std::string(drag.flavors[0].data.begin(), drag.flavors[0].data.end()));
       EXPECT_EQ(flavorSenderOnly, drag.flavors[0].flags);
@@ -75,7 +75,7 @@ TEST_F(PPXA_DragTaskTest, DataDragsCarryACopyOfTheDataAndAOnePixelFrame) {
       EXPECT_FALSE(drag.hasImage);
       Size size = 7;
       char inDrag[7] = {};
-      EXPECT_EQ(noErr, GetFlavorData(task.GetDragRef(), 5, kFlavor, inDrag, &size, 0));
+      EXPECT_EQ(noErr, GetFlavorData(task.GetDragRef(), 5, kDragFlavor, inDrag, &size, 0));
     }
     EXPECT_EQ(m_Drags, StandIn_DragLiveCount());
     EXPECT_EQ(m_Regions, StandIn_RegionLiveCount());
@@ -97,7 +97,8 @@ TEST_F(PPXA_DragTaskTest, ViewDragsCarryTheViewReferenceAndItsPictureUnderTheMou
   EventHandlerRef handler = nullptr;
   InstallControlEventHandler(view, FillRed, 1, &draw, nullptr, &handler);
   {
-    PPXA::DragTask task(*m_MouseDown, view, 3, kFlavor, CGPointMake(6, 2), kDragDarkTranslucency);
+    PPXA::DragTask task(*m_MouseDown, view, 3, kDragFlavor, CGPointMake(6, 2),
+                        kDragDarkTranslucency);
     const StandIn_TrackedDrag drag = StandIn_LastTrackedDrag();
     ASSERT_EQ(1u, drag.flavors.size());
     ASSERT_EQ(sizeof view, drag.flavors[0].data.size());
@@ -123,7 +124,7 @@ class OwnDrag : public PPXA::DragTask {
 public:
   explicit OwnDrag(const PPx::SysCarbonEvent& event) : DragTask(event) {}
   void AddFlavors(DragRef drag) override {
-    AddDragItemFlavor(drag, 1, kFlavor, "x", 1, 0);
+    AddDragItemFlavor(drag, 1, kDragFlavor, "x", 1, 0);
     ++m_Calls;
   }
   void MakeDragRegion(DragRef, RgnHandle region) override {
@@ -175,7 +176,7 @@ TEST_F(PPXA_DragTaskTest, FailuresToStartThrowAndLeaveNothingBehind) {
     StandIn_FilesFailNext(c.call, memFullErr);
     char data[] = "d";
     try {
-      PPXA::DragTask task(*m_MouseDown, Rect{0, 0, 10, 10}, 1, kFlavor, data, 1, 0);
+      PPXA::DragTask task(*m_MouseDown, Rect{0, 0, 10, 10}, 1, kDragFlavor, data, 1, 0);
       ADD_FAILURE() << c.call;
     } catch (const PPx::OSError& e) {
       EXPECT_EQ(memFullErr, e.GetStatus());

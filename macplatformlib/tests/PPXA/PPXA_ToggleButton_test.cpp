@@ -15,7 +15,7 @@ constexpr OSType kOn = 0x6f6e2020;       // 'on  '
 constexpr OSType kOnPressed = 0x6f6e7020;
 constexpr OSType kOff = 0x6f666620;
 constexpr OSType kOffPressed = 0x6f666670;
-constexpr OSType kCommand = 0x74676c65;  // 'tgle'
+constexpr OSType kToggleCommand = 0x74676c65;  // 'tgle'
 
 // The four icons: solid 16 x 16 squares, one colour each (opaque 0xAARRGGBB).
 struct IconColour {
@@ -80,7 +80,7 @@ protected:
 };
 
 TEST_F(PPXA_ToggleButtonTest, TwoClicksReturnTheValueEachFollowedByTheCommand) {
-  SetControlCommandID(m_View, kCommand);
+  SetControlCommandID(m_View, kToggleCommand);
   EXPECT_EQ(0, GetControl32BitMinimum(m_View));
   EXPECT_EQ(1, GetControl32BitMaximum(m_View));
   EXPECT_EQ(0, GetControl32BitValue(m_View));

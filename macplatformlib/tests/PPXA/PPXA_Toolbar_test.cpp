@@ -18,7 +18,7 @@ constexpr UInt32 kZoomIn = 0x7a6d496e;   // 'zmIn'
 constexpr UInt32 kZoomOut = 0x7a6d4f74;  // 'zmOt'
 constexpr UInt32 kFit = 0x66697420;      // 'fit '
 constexpr UInt32 kSysv = 0x73797376;     // 'sysv'
-constexpr UInt32 kWhite = 0xFFFFFFFF;
+constexpr UInt32 kToolbarWhite = 0xFFFFFFFF;
 constexpr UInt32 kBevelFrame = 0xFF808080;
 constexpr UInt32 kBevelFace = 0xFFE0E0E0;
 
@@ -371,8 +371,8 @@ TEST_F(PPXA_ToolbarTest, BevelButtonsStandTwentyTwoSquareInARowOnWhite) {
   ASSERT_NE(nullptr, background.ref);
   EXPECT_EQ(66u, CGImageGetWidth(background.ref));
   EXPECT_EQ(22u, CGImageGetHeight(background.ref));
-  EXPECT_EQ(kWhite, StandIn_CGImagePixel(background.ref, 0, 0));
-  EXPECT_EQ(kWhite, StandIn_CGImagePixel(background.ref, 65, 21));
+  EXPECT_EQ(kToolbarWhite, StandIn_CGImagePixel(background.ref, 0, 0));
+  EXPECT_EQ(kToolbarWhite, StandIn_CGImagePixel(background.ref, 65, 21));
   HIViewRef shown = ShowInWindow(ref);
   HIPoint origin{0, 0};
   HIViewConvertPoint(&origin, shown, nullptr);
@@ -384,8 +384,8 @@ TEST_F(PPXA_ToolbarTest, BevelButtonsStandTwentyTwoSquareInARowOnWhite) {
     EXPECT_EQ(kBevelFace, StandIn_WindowPixel(m_Window, x + 22 * b + 2, y + 2)) << b;
   }
   EXPECT_EQ(0xFFC80000, StandIn_WindowPixel(m_Window, x + 11, y + 11));  // the image's red
-  EXPECT_EQ(kWhite, StandIn_WindowPixel(m_Window, x + 66, y + 11));
-  EXPECT_EQ(kWhite, StandIn_WindowPixel(m_Window, x + 11, y + 22));
+  EXPECT_EQ(kToolbarWhite, StandIn_WindowPixel(m_Window, x + 66, y + 11));
+  EXPECT_EQ(kToolbarWhite, StandIn_WindowPixel(m_Window, x + 11, y + 22));
   HIViewRemoveFromSuperview(shown);
 }
 

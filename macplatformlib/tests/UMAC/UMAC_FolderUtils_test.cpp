@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;       // 'Nlt2'
-constexpr OSType kOtherCreator = 0x4F746872;  // 'Othr'
-constexpr OSType kApplication = 0x4150504C;   // 'APPL'
+constexpr OSType kFolderCreator = 0x4E6C7432;       // 'Nlt2'
+constexpr OSType kOtherFolderCreator = 0x4F746872;  // 'Othr'
+constexpr OSType kFolderApplication = 0x4150504C;   // 'APPL'
 
 class UMAC_FolderUtilsTest : public UMAC_LiveCountsTest {
 protected:
@@ -153,14 +153,14 @@ TEST_F(UMAC_FolderUtilsTest, OrderingsByName) {
 class UMAC_LocateAppBundleTest : public UMAC_FolderUtilsTest {
 protected:
   bool Locate(FSRef* out) {
-    return UMAC_LocateAppBundle(out, kCreator, CFSTR("Client"), CFSTR("Find the application"),
+    return UMAC_LocateAppBundle(out, kFolderCreator, CFSTR("Client"), CFSTR("Find the application"),
                                 CFSTR("Choose it"));
   }
 };
 
 TEST_F(UMAC_LocateAppBundleTest, ChosenBundleComesBackAndTheFilterShowsOnlyWhatFits) {
-  m_Temp.Bundle("Mine.app", kApplication, kCreator);
-  m_Temp.Bundle("Theirs.app", kApplication, kOtherCreator);
+  m_Temp.Bundle("Mine.app", kFolderApplication, kFolderCreator);
+  m_Temp.Bundle("Theirs.app", kFolderApplication, kOtherFolderCreator);
   m_Temp.Folder("Plain");
   m_Temp.File("Plain.txt");
   std::vector<FSRef> const browsed = {m_Temp.Ref("Mine.app"), m_Temp.Ref("Theirs.app"),
@@ -206,10 +206,10 @@ TEST_F(UMAC_FolderUtilsTest, NavigationFilterTable) {
     return info;
   };
   NavFileOrFolderInfo plainFile{};
-  NavFileOrFolderInfo const appMine = folder(kApplication, kCreator);
-  NavFileOrFolderInfo const appOther = folder(kApplication, kOtherCreator);
+  NavFileOrFolderInfo const appMine = folder(kFolderApplication, kFolderCreator);
+  NavFileOrFolderInfo const appOther = folder(kFolderApplication, kOtherFolderCreator);
   NavFileOrFolderInfo const plainFolder = folder(0, 0);
-  OSType creator = kCreator;
+  OSType creator = kFolderCreator;
   struct Case {
     char const* what;
     AEDesc* item;
@@ -287,8 +287,8 @@ TEST_F(UMAC_FolderUtilsTest, FinderFailuresThrowAndReleaseEverything) {
 class UMAC_FindApplicationTest : public UMAC_FolderUtilsTest {
 protected:
   void SetUp() override {
-    m_Temp.Bundle("Apps/Viewer.app", kApplication, kCreator);
-    StandIn_SetCurrentProcess(kCreator, m_Temp.At("Apps/Viewer.app").c_str());
+    m_Temp.Bundle("Apps/Viewer.app", kFolderApplication, kFolderCreator);
+    StandIn_SetCurrentProcess(kFolderCreator, m_Temp.At("Apps/Viewer.app").c_str());
     StandIn_SetMainBundlePath(m_Temp.At("Apps/Viewer.app").c_str());
     UMAC_FolderUtilsTest::SetUp();
     std::memset(&m_Out, 0xA5, sizeof m_Out);
@@ -296,7 +296,7 @@ protected:
   void TearDown() override {
     UMAC_FolderUtilsTest::TearDown();
     StandIn_SetMainBundlePath(nullptr);
-    StandIn_SetCurrentProcess(kCreator, "/");
+    StandIn_SetCurrentProcess(kFolderCreator, "/");
   }
 
   SInt32 FolderID(std::string const& relative) const {
@@ -315,33 +315,33 @@ protected:
 TEST_F(UMAC_FindApplicationTest, BundleBesideTheApplicationGivesItsExecutable) {
   for (int k = 0; k < 70; ++k)
     m_Temp.File("Apps/doc" + std::to_string(100 + k));
-  m_Temp.Bundle("Apps/zOther.app", kApplication, kOtherCreator);
+  m_Temp.Bundle("Apps/zOther.app", kFolderApplication, kOtherFolderCreator);
   StandIn_FilesLastBatchSaysNoMoreItems(true);
-  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherCreator, &m_Out));
+  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out));
   EXPECT_EQ(FolderID("Apps/zOther.app/Contents/MacOS"), m_Out.parID);
   EXPECT_EQ("app", Name(m_Out));
 }
 
 TEST_F(UMAC_FindApplicationTest, ApplicationFileBesideTheApplication) {
-  m_Temp.File("Apps/Tool", kApplication, kOtherCreator);
-  m_Temp.File("Apps/Notes", 0x54455854, kOtherCreator);
-  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherCreator, &m_Out));
+  m_Temp.File("Apps/Tool", kFolderApplication, kOtherFolderCreator);
+  m_Temp.File("Apps/Notes", 0x54455854, kOtherFolderCreator);
+  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out));
   EXPECT_EQ(FolderID("Apps"), m_Out.parID);
   EXPECT_EQ("Tool", Name(m_Out));
 }
 
 TEST_F(UMAC_FindApplicationTest, DesktopDatabasesOfTheOwnVolumeThenOfTheOthers) {
-  m_Temp.File("Elsewhere/Tool", kApplication, kOtherCreator);
+  m_Temp.File("Elsewhere/Tool", kFolderApplication, kOtherFolderCreator);
   SInt32 const elsewhere = FolderID("Elsewhere");
-  EXPECT_EQ(afpItemNotFound, UMAC_FindApplicationWithSig(kOtherCreator, &m_Out));
+  EXPECT_EQ(afpItemNotFound, UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out));
 
   // Another volume's database.
   StandIn_FilesMountTestVolume("Second", m_Temp.Path().c_str());
   ASSERT_TRUE(StandIn_FilesSetVolumeParams(
       -101, StandIn_VolumeParams{1 << bHasDesktopMgr, 3000000000u, 1000, 4096, 0}));
   StandIn_FilesSetDesktopDatabase(-101, true, false);
-  StandIn_FilesAddDesktopApplication(-101, kOtherCreator, elsewhere, "Tool");
-  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherCreator, &m_Out));
+  StandIn_FilesAddDesktopApplication(-101, kOtherFolderCreator, elsewhere, "Tool");
+  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out));
   EXPECT_EQ(-101, m_Out.vRefNum);
   EXPECT_EQ(elsewhere, m_Out.parID);
   EXPECT_EQ("Tool", Name(m_Out));
@@ -350,22 +350,22 @@ TEST_F(UMAC_FindApplicationTest, DesktopDatabasesOfTheOwnVolumeThenOfTheOthers) 
   ASSERT_TRUE(StandIn_FilesSetVolumeParams(
       -100, StandIn_VolumeParams{1 << bHasDesktopMgr, 3000000000u, 1000, 4096, 0}));
   StandIn_FilesSetDesktopDatabase(-100, true, false);
-  StandIn_FilesAddDesktopApplication(-100, kOtherCreator, elsewhere, "Tool");
-  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherCreator, &m_Out));
+  StandIn_FilesAddDesktopApplication(-100, kOtherFolderCreator, elsewhere, "Tool");
+  ASSERT_EQ(noErr, UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out));
   EXPECT_EQ(-100, m_Out.vRefNum);
   EXPECT_EQ("Tool", Name(m_Out));
 }
 
 TEST_F(UMAC_FindApplicationTest, FailuresOfTheWalkThrow) {
   StandIn_FilesFailNext("GetProcessInformation", procNotFound);
-  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherCreator, &m_Out); }, UMAC_ERR_TOOLBOX,
-                    L"Macintosh Toolbox Error", L"-600");
+  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out); },
+                    UMAC_ERR_TOOLBOX, L"Macintosh Toolbox Error", L"-600");
   StandIn_FilesFailNext("FSGetCatalogInfoBulk", ioErr);
-  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherCreator, &m_Out); }, UMAC_ERR_TOOLBOX,
-                    L"Macintosh Toolbox Error", L"-36");
+  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out); },
+                    UMAC_ERR_TOOLBOX, L"Macintosh Toolbox Error", L"-36");
   StandIn_FilesFailNext("FSGetVolumeInfo", ioErr);
-  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherCreator, &m_Out); }, UMAC_ERR_TOOLBOX,
-                    L"Macintosh Toolbox Error", L"-36");
+  UMAC_ExpectThrows([&] { UMAC_FindApplicationWithSig(kOtherFolderCreator, &m_Out); },
+                    UMAC_ERR_TOOLBOX, L"Macintosh Toolbox Error", L"-36");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ using namespace PreviewFixture;
 namespace {
 IMPN_RGBColor8 const kPaper(250, 245, 240);
 
-struct Plate {
+struct ThumbnailPlate {
   std::uint32_t width;
   std::uint32_t length;
   std::function<std::uint8_t(std::uint32_t, std::uint32_t)> grey;
@@ -28,8 +28,9 @@ struct Plate {
 
 // Separations whose thumbnails have the given sizes and grey values, over paper; each file ink
 // comes from a CMYK equivalent of its own.
-std::unique_ptr<SheetFixture::Surface>
-MakeSurface(std::string const& name, std::vector<Plate> const& plates, std::uint16_t scale = 8) {
+std::unique_ptr<SheetFixture::Surface> MakeSurface(std::string const& name,
+                                                   std::vector<ThumbnailPlate> const& plates,
+                                                   std::uint16_t scale = 8) {
   auto surface = std::make_unique<SheetFixture::Surface>();
   surface->colour = kPaper;
   for (std::size_t i = 0; i < plates.size(); ++i) {

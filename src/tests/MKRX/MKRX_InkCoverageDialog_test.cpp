@@ -29,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using PreviewFixture::BitSource;
 
-constexpr UInt32 kFilesChosen = 0x46696c73;  // 'Fils'
-constexpr UInt32 kTabCommand = 0x54616256;   // 'TabV'
+constexpr UInt32 kFilesChosen = 0x46696c73;            // 'Fils'
+constexpr UInt32 kInkCoverageTabCommand = 0x54616256;  // 'TabV'
 
 HIViewRef Find(WindowRef window, OSType signature, SInt32 id) {
   HIViewRef view = nullptr;
@@ -96,10 +96,10 @@ protected:
     ReleaseEvent(event);
   }
   void ShowTab(SInt32 tab) {
-    HIViewRef const tabView = Find(m_Dialog->GetSysWindow(), kTabCommand, 0);
+    HIViewRef const tabView = Find(m_Dialog->GetSysWindow(), kInkCoverageTabCommand, 0);
     SetControl32BitValue(tabView, tab);
     HICommand command{};
-    command.commandID = kTabCommand;
+    command.commandID = kInkCoverageTabCommand;
     command.attributes = kHICommandFromControl;
     SendCommand(command);
   }

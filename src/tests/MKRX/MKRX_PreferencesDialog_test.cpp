@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;     // 'Nlt2'
-constexpr UInt32 kTabCommand = 0x54616256;  // 'TabV'
+constexpr OSType kPreferencesCreator = 0x4E6C7432;     // 'Nlt2'
+constexpr UInt32 kPreferencesTabCommand = 0x54616256;  // 'TabV'
 
 HIViewRef View(WindowRef window, const char* signature) {
   OSType code = 0;
@@ -132,8 +132,8 @@ std::string SampleText(IMPN_Units units, unsigned long linear, unsigned long ang
 TEST_F(MKRX_PreferencesDialogTest, DefaultsShowOnTheFirstTab) {
   WindowRef const window = Open();
   MKRX_PreferencesDialog* stored = nullptr;
-  EXPECT_EQ(noErr,
-            GetWindowProperty(window, kCreator, 0x50726644, sizeof stored, nullptr, &stored));
+  EXPECT_EQ(noErr, GetWindowProperty(window, kPreferencesCreator, 0x50726644, sizeof stored,
+                                     nullptr, &stored));
   EXPECT_EQ(MKRX_PreferencesDialog::OpenDialog(), stored);
 
   EXPECT_EQ(1, Value(window, "TabV"));
@@ -237,13 +237,14 @@ TEST_F(MKRX_PreferencesDialogTest, TheSampleFollowsTheUnitAndThePrecisions) {
 TEST_F(MKRX_PreferencesDialogTest, ATabShowsItsPaneOnlyWhenTheControlSaysSo) {
   WindowRef const window = Open();
   SetControl32BitValue(View(window, "TabV"), 3);
-  EXPECT_EQ(noErr, SendCommand(window, kTabCommand, 0));  // not from the control: nothing
+  EXPECT_EQ(noErr,
+            SendCommand(window, kPreferencesTabCommand, 0));  // not from the control: nothing
   EXPECT_TRUE(HIViewIsVisible(View(window, "ShtP")));
-  EXPECT_EQ(noErr, SendCommand(window, kTabCommand, kHICommandFromControl));
+  EXPECT_EQ(noErr, SendCommand(window, kPreferencesTabCommand, kHICommandFromControl));
   EXPECT_TRUE(HIViewIsVisible(View(window, "MesP")));
   EXPECT_FALSE(HIViewIsVisible(View(window, "ShtP")));
   SetControl32BitValue(View(window, "TabV"), 2);
-  EXPECT_EQ(noErr, SendCommand(window, kTabCommand, kHICommandFromControl));
+  EXPECT_EQ(noErr, SendCommand(window, kPreferencesTabCommand, kHICommandFromControl));
   EXPECT_TRUE(HIViewIsVisible(View(window, "NavP")));
   EXPECT_FALSE(HIViewIsVisible(View(window, "MesP")));
 }

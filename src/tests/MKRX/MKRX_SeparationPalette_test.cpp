@@ -35,19 +35,19 @@
 namespace {
 
 // One plate of a generated sheet, inked over the columns [left, right).
-struct Plate {
-  Plate(std::string name, std::uint16_t colour, bool isFront = true, std::uint32_t from = 0,
-        std::uint32_t to = 0)
+struct PalettePlate {
+  PalettePlate(std::string name, std::uint16_t colour, bool isFront = true, std::uint32_t from = 0,
+               std::uint32_t to = 0)
       : ink(std::move(name)),
         code(colour),
         front(isFront),
         left(from),
         right(to) {}
-  Plate& Cmyk(std::array<std::uint16_t, 4> recipe) {
+  PalettePlate& Cmyk(std::array<std::uint16_t, 4> recipe) {
     cmyk = recipe;
     return *this;
   }
-  Plate& Versions(std::vector<std::string> names) {
+  PalettePlate& Versions(std::vector<std::string> names) {
     versions = std::move(names);
     return *this;
   }
@@ -100,10 +100,10 @@ protected:
   }
 
   // A 512 x 512 sheet of the plates, each on its own file.
-  IMPN_Sheet* MakePlates(std::vector<Plate> const& plates) {
+  IMPN_Sheet* MakePlates(std::vector<PalettePlate> const& plates) {
     GFIL_FileSpecVector files;
     static int written = 0;
-    for (Plate const& plate : plates) {
+    for (PalettePlate const& plate : plates) {
       PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
       file.job.surface = plate.front ? 0 : 1;
       file.job.inkName = plate.ink;
@@ -180,8 +180,8 @@ std::vector<std::string> Names(MKRX_SeparationPanelView const& view) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, RowsOfferTheirTextsAndCycleThroughThem) {
-  IMPN_Sheet* sheet =
-      MakePlates({Plate("Cyan", 1), Plate("Orange", 0).Cmyk({32768, 0, 65535, 6553})});
+  IMPN_Sheet* sheet = MakePlates(
+      {PalettePlate("Cyan", 1), PalettePlate("Orange", 0).Cmyk({32768, 0, 65535, 6553})});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* cyan = Row(panel, "Cyan");
@@ -207,7 +207,7 @@ TEST_F(MKRX_SeparationPaletteTest, RowsOfferTheirTextsAndCycleThroughThem) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, DensitiesReadAsPercentagesAndADashWhenHidden) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Black", 4, true, 0, 128)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Black", 4, true, 0, 128)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* black = Row(panel, "Black");
@@ -248,8 +248,8 @@ TEST_F(MKRX_SeparationPaletteTest, AVisibilityClickSendsItsMessagesAndAppliesThe
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.modifiers);
-    IMPN_Sheet* sheet =
-        MakePlates({Plate("Cyan", 1), Plate("Black", 4), Plate("Yellow", 3, false)});
+    IMPN_Sheet* sheet = MakePlates(
+        {PalettePlate("Cyan", 1), PalettePlate("Black", 4), PalettePlate("Yellow", 3, false)});
     MKRX_ProbeView& view = MakeView(sheet, 300, 200);
     MKRX_SheetPanel& panel = MakePanel(view);
     MKRX_SeparationPanel* black = Row(panel, "Black");
@@ -281,7 +281,7 @@ TEST_F(MKRX_SeparationPaletteTest, AVisibilityClickSendsItsMessagesAndAppliesThe
 
 TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserDatabase) {
   IMPN_Sheet* sheet =
-      MakePlates({Plate("Cyan", 1).Cmyk({65535, 0, 0, 0}), Plate("Mystery Spot", 0)});
+      MakePlates({PalettePlate("Cyan", 1).Cmyk({65535, 0, 0, 0}), PalettePlate("Mystery Spot", 0)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* spot = Row(panel, "Mystery Spot");
@@ -341,7 +341,7 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
 
 TEST_F(MKRX_SeparationPaletteTest, RefreshingDefaultInksKeepsTheUsersChoices) {
   IMPN_Sheet* sheet =
-      MakePlates({Plate("Cyan", 1).Cmyk({65535, 0, 0, 0}), Plate("Mystery Spot", 0)});
+      MakePlates({PalettePlate("Cyan", 1).Cmyk({65535, 0, 0, 0}), PalettePlate("Mystery Spot", 0)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanel* cyan = Row(panel, "Cyan");
@@ -361,7 +361,7 @@ TEST_F(MKRX_SeparationPaletteTest, RefreshingDefaultInksKeepsTheUsersChoices) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, TheSwatchAnswersItsKindAndTheSizeOfIt) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   HIViewRef swatch = Row(panel, "Cyan")->Swatch()->GetSysView();
@@ -393,7 +393,7 @@ TEST_F(MKRX_SeparationPaletteTest, TheSwatchAnswersItsKindAndTheSizeOfIt) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, UserColoursThatCannotBeSavedAreReportedOnce) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Mystery Spot", 0), Plate("Other Spot", 0)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Mystery Spot", 0), PalettePlate("Other Spot", 0)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   // A folder that is not there: every save fails.
@@ -416,7 +416,7 @@ TEST_F(MKRX_SeparationPaletteTest, UserColoursThatCannotBeSavedAreReportedOnce) 
 }
 
 TEST_F(MKRX_SeparationPaletteTest, ARowWithoutItsNibViewIsLeftOut) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Black", 4)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SeparationPanel lone;  // no failure: a whole row
   EXPECT_TRUE(lone.HasView());
@@ -438,7 +438,7 @@ TEST_F(MKRX_SeparationPaletteTest, ARowWithoutItsNibViewIsLeftOut) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, SurfaceHeadersLayOutForTheirWidth) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4, false)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Black", 4, false)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SurfacePanel& front = *panel.GetSurfacePanel(true);
@@ -484,9 +484,9 @@ TEST_F(MKRX_SeparationPaletteTest, SurfaceHeadersLayOutForTheirWidth) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, TheVersionPopUpFollowsThePlatesAndTellsTheView) {
-  IMPN_Sheet* sheet =
-      MakePlates({Plate("Black", 4).Versions({"A"}), Plate("Black B", 4).Versions({"B"}),
-                  Plate("Cyan", 1).Versions({"A", "B"})});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Black", 4).Versions({"A"}),
+                                  PalettePlate("Black B", 4).Versions({"B"}),
+                                  PalettePlate("Cyan", 1).Versions({"A", "B"})});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   std::vector<std::string> log;
   Count<MKRX_DisplayVersionChangedMessage> changed(view, log, "");
@@ -526,8 +526,8 @@ TEST_F(MKRX_SeparationPaletteTest, VersionsBeyondTheSetsThousandAndTwentyFourEnt
   std::vector<std::string> names;
   for (int i = 0; i < 1100; ++i)
     names.push_back("V" + std::to_string(i));
-  IMPN_Sheet* sheet =
-      MakePlates({Plate("Black", 4).Versions(names), Plate("Cyan", 1).Versions({"V0"})});
+  IMPN_Sheet* sheet = MakePlates(
+      {PalettePlate("Black", 4).Versions(names), PalettePlate("Cyan", 1).Versions({"V0"})});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   ASSERT_EQ(1101u, sheet->GetVersionNames().size());
   MKRX_SheetPanel& panel = MakePanel(view);
@@ -552,8 +552,8 @@ TEST_F(MKRX_SeparationPaletteTest, VersionsBeyondTheSetsThousandAndTwentyFourEnt
 }
 
 TEST_F(MKRX_SeparationPaletteTest, ADropAnnouncesTheColumnsNewOrderOnce) {
-  IMPN_Sheet* sheet =
-      MakePlates({Plate("Cyan", 1), Plate("Magenta", 2), Plate("Yellow", 3), Plate("Black", 4)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Magenta", 2),
+                                  PalettePlate("Yellow", 3), PalettePlate("Black", 4)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanelView& column = *panel.GetSeparationPanelView(true);
@@ -596,7 +596,7 @@ TEST_F(MKRX_SeparationPaletteTest, ADropAnnouncesTheColumnsNewOrderOnce) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, AForeignPayloadMovesNothing) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Black", 4)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SeparationPanelView& column = *panel.GetSeparationPanelView(true);
@@ -636,11 +636,11 @@ TEST_F(MKRX_SeparationPaletteTest, TheSheetPanelSharesItsHeightInWholeRows) {
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(std::to_string(c.front) + "/" + std::to_string(c.back));
-    std::vector<Plate> plates;
+    std::vector<PalettePlate> plates;
     for (long i = 0; i < c.front; ++i)
-      plates.push_back(Plate("F" + std::to_string(i), 0, true));
+      plates.push_back(PalettePlate("F" + std::to_string(i), 0, true));
     for (long i = 0; i < c.back; ++i)
-      plates.push_back(Plate("B" + std::to_string(i), 0, false));
+      plates.push_back(PalettePlate("B" + std::to_string(i), 0, false));
     IMPN_Sheet* sheet = MakePlates(plates);
     MKRX_ProbeView& view = MakeView(sheet, 300, 200);
     MKRX_SheetPanel& panel = MakePanel(view);
@@ -672,9 +672,9 @@ TEST_F(MKRX_SeparationPaletteTest, TheSheetPanelSharesItsHeightInWholeRows) {
 }
 
 TEST_F(MKRX_SeparationPaletteTest, RebuildingForAnotherSheetKeepsNothingOfTheOld) {
-  IMPN_Sheet* first =
-      MakePlates({Plate("Black", 4).Versions({"A"}), Plate("Cyan", 1, false).Versions({"B"})});
-  IMPN_Sheet* second = MakePlates({Plate("Magenta", 2)});
+  IMPN_Sheet* first = MakePlates(
+      {PalettePlate("Black", 4).Versions({"A"}), PalettePlate("Cyan", 1, false).Versions({"B"})});
+  IMPN_Sheet* second = MakePlates({PalettePlate("Magenta", 2)});
   MKRX_ProbeView& view = MakeView(first, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   ASSERT_TRUE(panel.GetVersionPanel());
@@ -710,7 +710,8 @@ protected:
 };
 
 TEST_F(MKRX_SeparationWindowTest, ThePaletteShowsOnePanelAndTakesItsLimits) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4), Plate("Yellow", 3, false)});
+  IMPN_Sheet* sheet = MakePlates(
+      {PalettePlate("Cyan", 1), PalettePlate("Black", 4), PalettePlate("Yellow", 3, false)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   MKRX_SheetPanel& other = MakePanel(view);
@@ -748,8 +749,8 @@ TEST_F(MKRX_SeparationWindowTest, ThePaletteShowsOnePanelAndTakesItsLimits) {
 }
 
 TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
-  IMPN_Sheet* sheet = MakePlates(
-      {Plate("Cyan", 1), Plate("Magenta", 2), Plate("Black", 4), Plate("Yellow", 3, false)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Magenta", 2),
+                                  PalettePlate("Black", 4), PalettePlate("Yellow", 3, false)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   m_Window->SwitchToPanel(&panel);
@@ -789,7 +790,7 @@ TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
 }
 
 TEST_F(MKRX_SeparationWindowTest, ARowIsShownAgainWhenItsDragCannotStart) {
-  IMPN_Sheet* sheet = MakePlates({Plate("Cyan", 1), Plate("Black", 4)});
+  IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Black", 4)});
   MKRX_ProbeView& view = MakeView(sheet, 300, 200);
   MKRX_SheetPanel& panel = MakePanel(view);
   m_Window->SwitchToPanel(&panel);

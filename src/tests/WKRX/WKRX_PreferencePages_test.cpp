@@ -23,15 +23,15 @@ namespace {
 // Runs once inside the sheet's modal loop, as soon as the sheet shows: a CBT hook notes the
 // sheet as the thread's first top-level dialog made, and a thread timer, whose calls the modal
 // loop dispatches, runs the script once that window is visible.
-std::function<void(HWND sheet)> g_Script;
+std::function<void(HWND sheet)> g_PagesScript;
 HWND g_Sheet = nullptr;
 
 void CALLBACK RunScript(HWND, UINT, UINT_PTR timer, DWORD) {
-  if (g_Sheet == nullptr || !IsWindowVisible(g_Sheet) || !g_Script)
+  if (g_Sheet == nullptr || !IsWindowVisible(g_Sheet) || !g_PagesScript)
     return;
   KillTimer(nullptr, timer);
-  auto script = std::move(g_Script);
-  g_Script = nullptr;
+  auto script = std::move(g_PagesScript);
+  g_PagesScript = nullptr;
   script(g_Sheet);
 }
 
@@ -62,7 +62,7 @@ protected:
   }
   void TearDown() override {
     UnhookWindowsHookEx(m_Hook);
-    g_Script = nullptr;
+    g_PagesScript = nullptr;
     WKRX_Preferences::SetToDefaultValues();
     WKRX_Preferences::ApplyDefaultSpotColor();
     WKRX_ShellTest::TearDown();
@@ -74,7 +74,7 @@ protected:
     dialog.AddPage(m_SheetPage);
     dialog.AddPage(m_NavigationPage);
     dialog.AddPage(m_MeasurementPage);
-    g_Script = [script = std::move(script)](HWND sheet) {
+    g_PagesScript = [script = std::move(script)](HWND sheet) {
       script(sheet);
       PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     };

@@ -12,7 +12,7 @@
 
 namespace {
 
-const COLORREF kBackground = RGB(32, 64, 96);
+const COLORREF kTilesBackground = RGB(32, 64, 96);
 
 // A tile with its own pixels and palette, laid out as the tiled image lays them out: indexed rows
 // of width bytes and RGB rows of 3 x width bytes, unpadded.
@@ -174,7 +174,7 @@ TEST_P(WKRXSheetViewTileCases, EveryPixelLandsWhereTheViewShowsIt) {
                                     : IMPN_RectT<long>(512, m_Width - 13, 13, m_Length - 512);
   const TestTile tile(kind, rect);
   m_View.m_Rotation = rotation;
-  WKRX_DibCanvas canvas(1200, 1200, kBackground);
+  WKRX_DibCanvas canvas(1200, 1200, kTilesBackground);
   Draw(tile.bitmap, canvas.DC(), mirror, opacity);
 
   long wrong = 0;
@@ -186,7 +186,7 @@ TEST_P(WKRXSheetViewTileCases, EveryPixelLandsWhereTheViewShowsIt) {
                     std::max(bounds.right, at.x + 1), std::max(bounds.bottom, at.y + 1)};
       if (at.x < 0 || at.y < 0 || at.x >= canvas.Width() || at.y >= canvas.Height())
         continue;
-      const COLORREF want = Blended(tile.Colour(x, y), kBackground, opacity);
+      const COLORREF want = Blended(tile.Colour(x, y), kTilesBackground, opacity);
       if (!WKRX_Near(canvas.Pixel(at.x, at.y), want) && ++wrong <= 3)
         ADD_FAILURE() << "pixel " << x << "," << y << " at " << at.x << "," << at.y << " is "
                       << std::hex << canvas.Pixel(at.x, at.y) << " not " << want;
@@ -197,12 +197,12 @@ TEST_P(WKRXSheetViewTileCases, EveryPixelLandsWhereTheViewShowsIt) {
   for (long x = bounds.left - 1; x <= bounds.right; ++x)
     for (long y : {bounds.top - 1, bounds.bottom})
       if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height()) {
-        EXPECT_EQ(canvas.Pixel(x, y), kBackground) << x << "," << y;
+        EXPECT_EQ(canvas.Pixel(x, y), kTilesBackground) << x << "," << y;
       }
   for (long y = bounds.top; y < bounds.bottom; ++y)
     for (long x : {bounds.left - 1, bounds.right})
       if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height()) {
-        EXPECT_EQ(canvas.Pixel(x, y), kBackground) << x << "," << y;
+        EXPECT_EQ(canvas.Pixel(x, y), kTilesBackground) << x << "," << y;
       }
 }
 
@@ -236,9 +236,9 @@ TEST_P(WKRXSheetViewBrokenTiles, AreDrawnSafelyOrNotAtAll) {
   }
   if (c.nullPalette)
     tile.bitmap.palette = nullptr;
-  WKRX_DibCanvas canvas(64, 64, kBackground);
+  WKRX_DibCanvas canvas(64, 64, kTilesBackground);
   Draw(tile.bitmap, canvas.DC(), -1, 100);
-  const bool drawn = canvas.Pixel(0, 0) != kBackground;
+  const bool drawn = canvas.Pixel(0, 0) != kTilesBackground;
   EXPECT_EQ(drawn, c.drawsSomething) << c.name;
   if (drawn && c.kind == kIMPN_BitMapIndexed) {
     // Entry 255 of 300 is the palette's own; no entry beyond 256 is read.
@@ -260,9 +260,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WKRXSheetViewTiles, RowsShorterThanTheTileDrawNothing) {
   TestTile tile(kIMPN_BitMapRGB, IMPN_RectT<long>(0, 0, 16, 16));
   tile.bitmap.rowBytes = 40;  // less than 16 x 3
-  WKRX_DibCanvas canvas(32, 32, kBackground);
+  WKRX_DibCanvas canvas(32, 32, kTilesBackground);
   Draw(tile.bitmap, canvas.DC(), -1, 100);
-  EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
+  EXPECT_EQ(canvas.Pixel(0, 0), kTilesBackground);
 }
 
 // Padded rows are read by their stride, not by the width.
@@ -274,7 +274,7 @@ TEST_F(WKRXSheetViewTiles, PaddedRowsAreReadByTheirStride) {
       padded[y * 16 + x] = tile.pixels[y * 13 + x];
   tile.bitmap.pixels = padded.data();
   tile.bitmap.rowBytes = 16;
-  WKRX_DibCanvas canvas(32, 32, kBackground);
+  WKRX_DibCanvas canvas(32, 32, kTilesBackground);
   Draw(tile.bitmap, canvas.DC(), -1, 100);
   for (long y = 0; y < 4; ++y)
     for (long x = 0; x < 13; ++x)
@@ -284,7 +284,7 @@ TEST_F(WKRXSheetViewTiles, PaddedRowsAreReadByTheirStride) {
 TEST_F(WKRXSheetViewTiles, TileBoundariesAreOutlinedAndAPausePerTileAtCloseLevels) {
   WKRX_Preferences::sm_ShowTileBoundaries = true;
   const TestTile tile(kIMPN_BitMapUniformRGB, IMPN_RectT<long>(10, 20, 30, 40));
-  WKRX_DibCanvas canvas(100, 100, kBackground);
+  WKRX_DibCanvas canvas(100, 100, kTilesBackground);
   Draw(tile.bitmap, canvas.DC(), -1, 100);
   const COLORREF boundary = RGB(255, 127, 0);
   EXPECT_EQ(canvas.Pixel(20, 10), boundary);

@@ -8,7 +8,7 @@
 
 namespace {
 
-RECT InParent(HWND window) {
+RECT VersionPanelInParent(HWND window) {
   RECT rect;
   GetWindowRect(window, &rect);
   MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
@@ -87,11 +87,11 @@ TEST_F(WKRXVersionPanel, ANarrowPanelHidesTheLabelAndWidensTheList) {
     m_Panel->SetPanelWidth(width);
     const bool label = width >= 118;
     EXPECT_EQ((m_Panel->Label().GetStyle() & WS_VISIBLE) != 0, label) << width;
-    const RECT list = InParent(m_Panel->List());
-    const RECT labelRect = InParent(m_Panel->Label());
+    const RECT list = VersionPanelInParent(m_Panel->List());
+    const RECT labelRect = VersionPanelInParent(m_Panel->Label());
     EXPECT_EQ(list.left, label ? labelRect.right - labelRect.left + 10 : 4) << width;
     EXPECT_EQ(list.right, width - 22) << width;
-    const RECT info = InParent(m_Panel->InfoButton());
+    const RECT info = VersionPanelInParent(m_Panel->InfoButton());
     EXPECT_EQ(info.left, width - 20) << width;
     EXPECT_EQ(info.right, width + 1) << width;
   }

@@ -1,4 +1,5 @@
 #include "UCTL/UCTL_Control.h"
+#include "support/UCTL_TestText.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UCTL/UCTL_NullControls.h"
 
@@ -8,10 +9,6 @@
 #include <vector>
 
 namespace {
-
-USTR_String U(char const* text) {
-  return USTR_NStringToUString(std::string(text));
-}
 
 USTR_StringVector Items(std::vector<char const*> const& texts) {
   USTR_StringVector items;

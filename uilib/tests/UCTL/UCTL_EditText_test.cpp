@@ -1,4 +1,5 @@
 #include "UCTL/UCTL_EditText.h"
+#include "support/UCTL_TestText.h"
 #include "UCTL/UCTL_Messages.h"
 #include "UCTL/UCTL_NullControls.h"
 #include "UCTL/UCTL_Validator.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-USTR_String U(char const* text) {
-  return USTR_NStringToUString(std::string(text));
-}
 
 // An edit text that keeps its text and records what the program put into it.
 class TextField : public UCTL_NullEditText {

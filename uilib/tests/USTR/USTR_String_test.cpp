@@ -18,7 +18,7 @@ USTR_String Instantiate(char const* text, std::initializer_list<char const*> par
   return USTR_InstantiateParameters(U(text), list);
 }
 
-std::string Narrow(USTR_String const& text) {
+std::string NarrowUnits(USTR_String const& text) {
   std::string result;
   for (unsigned short unit : text)
     result.push_back(static_cast<char>(unit));
@@ -69,7 +69,7 @@ TEST(USTR_String, AssignmentAndAppending) {
   s += static_cast<wchar_t const*>(nullptr);
   EXPECT_EQ(U("Sheet 12/-3 of x"), s);
   s += 2147483647;
-  EXPECT_EQ("Sheet 12/-3 of x2147483647", Narrow(s));
+  EXPECT_EQ("Sheet 12/-3 of x2147483647", NarrowUnits(s));
   USTR_StringVector const three(3, U("a"));
   EXPECT_EQ(3u, three.size());
   EXPECT_EQ(U("a"), three[2]);
@@ -98,7 +98,7 @@ TEST(USTR_InstantiateParameters, ReplacesByNumber) {
       {"{0}}", {"{0"}, "{0"},
   };
   for (Case const& c : cases)
-    EXPECT_EQ(c.expected, Narrow(Instantiate(c.text, c.parameters))) << c.text;
+    EXPECT_EQ(c.expected, NarrowUnits(Instantiate(c.text, c.parameters))) << c.text;
 }
 
 TEST(USTR_InstantiateParameters, TitleTemplate) {
@@ -123,7 +123,7 @@ TEST(USTR_InstantiateParameters, ParameterHoldingItsOwnKeyEnds) {
       {"{0} {1}", {"{1}", "{1}{0}"}, "{1}{0} {1}{0}"},
   };
   for (Case const& c : cases)
-    EXPECT_EQ(c.expected, Narrow(Instantiate(c.text, c.parameters))) << c.text;
+    EXPECT_EQ(c.expected, NarrowUnits(Instantiate(c.text, c.parameters))) << c.text;
 }
 
 TEST(USTR_InstantiateParameters, LongSelfReproducingInputStaysBounded) {

@@ -20,13 +20,13 @@ using Record = FileDropTarget::Record;
 
 const std::vector<std::wstring> sm_Names = {L"C:\\jobs\\first.job", L"C:\\jobs\\second one.job"};
 
-struct LoggedLine {
+struct DropLoggedLine {
   GLIB_SEVERITY m_Severity;
   std::wstring m_Text;
   std::string m_File;
 };
 
-std::vector<LoggedLine> sm_Logged;
+std::vector<DropLoggedLine> sm_Logged;
 std::vector<int> sm_ExitCodes;
 
 void CaptureLog(GLIB_SEVERITY severity, const wchar_t* message, const char* file, int) {

@@ -1,4 +1,5 @@
 #include "support/MKRX_SheetViewFixture.h"
+#include "support/MKRX_ViewPixels.h"
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Preferences.h"
@@ -52,10 +53,6 @@ std::string WriteSide(std::filesystem::path const& folder, MKRX_TestSheetSpec co
   return path;
 }
 
-long Channel(std::uint32_t pixel, int shift) {
-  return static_cast<long>((pixel >> shift) & 0xFF);
-}
-
 }  // namespace
 
 MKRX_Canvas::MKRX_Canvas(long width, long height)
@@ -76,8 +73,9 @@ MKRX_Canvas::~MKRX_Canvas() {
 
 void MKRX_Canvas::Fill(std::uint32_t pixel) {
   CGContextSaveGState(m_Context);
-  CGContextSetRGBFillColor(m_Context, Channel(pixel, 16) / 255.0f, Channel(pixel, 8) / 255.0f,
-                           Channel(pixel, 0) / 255.0f, 1);
+  CGContextSetRGBFillColor(m_Context, MKRX_PixelChannel(pixel, 16) / 255.0f,
+                           MKRX_PixelChannel(pixel, 8) / 255.0f,
+                           MKRX_PixelChannel(pixel, 0) / 255.0f, 1);
   CGContextFillRect(m_Context, CGRectMake(0, 0, m_Width, m_Height));
   CGContextRestoreGState(m_Context);
 }

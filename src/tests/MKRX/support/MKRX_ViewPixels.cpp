@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
-
-long Channel(std::uint32_t pixel, int shift) {
+long MKRX_PixelChannel(std::uint32_t pixel, int shift) {
   return static_cast<long>((pixel >> shift) & 0xFF);
 }
+
+namespace {
 
 std::uint32_t Opaque(long rgb) {
   return 0xFF000000u | static_cast<std::uint32_t>(rgb);
@@ -32,7 +32,7 @@ long Mix(long colour, long beneath, double alpha) {
 
 bool MKRX_SameColor(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift = 0; shift <= 24; shift += 8)
-    if (std::labs(Channel(a, shift) - Channel(b, shift)) > tolerance)
+    if (std::labs(MKRX_PixelChannel(a, shift) - MKRX_PixelChannel(b, shift)) > tolerance)
       return false;
   return true;
 }

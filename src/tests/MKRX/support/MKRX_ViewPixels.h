@@ -9,6 +9,8 @@
 
 class IMPN_Surface;
 
+// One 8-bit channel of a 32-bit pixel, the one that starts at the bit shift.
+long MKRX_PixelChannel(std::uint32_t pixel, int shift);
 // The colour of one pixel of a surface's tiles at a level (RGB, 0xRRGGBB); -1 outside.
 long MKRX_TileColor(IMPN_Surface& surface, IMPN_ZoomLevel level, long x, long y);
 // What the view must show at the view point, as opaque 0xAARRGGBB: the viewed surface over the
