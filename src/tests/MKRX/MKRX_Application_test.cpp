@@ -34,7 +34,10 @@
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -196,6 +199,45 @@ TEST_F(MKRX_ApplicationTest, AnUnreadableUserDatabaseIsSetAsideWithOneWarning) {
   EXPECT_TRUE(IMPN_ColorDBFile(UserDatabase().string()).LoadColors(fresh));
   EXPECT_TRUE(fresh.empty());
   EXPECT_EQ(UserDatabase().string(), IMPN_ColorDatabase::sm_CustomColorFilePath);
+}
+
+std::string MKRX_ReadWholeFile(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MKRX_ApplicationTest, ASecondUnreadableUserDatabaseKeepsTheFirstCopyAndNamesItsOwn) {
+  std::string const database = UserDatabase().string();
+  std::ofstream(database + ".unreadable", std::ios::binary) << "the first damaged database";
+  std::ofstream(database, std::ios::binary) << "BDCC the second damaged database";
+  MKRX_Application application;
+  application.Initialize();
+
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ("Your colour database could not be read.", StandIn_LastAlert().message);
+  EXPECT_NE(std::string::npos,
+            StandIn_LastAlert().explanation.find("\"com.nolt.krx.colordb.unreadable 2\""))
+      << StandIn_LastAlert().explanation;
+  EXPECT_EQ("the first damaged database", MKRX_ReadWholeFile(database + ".unreadable"));
+  EXPECT_EQ("BDCC the second damaged database", MKRX_ReadWholeFile(database + ".unreadable 2"));
+}
+
+TEST_F(MKRX_ApplicationTest, EveryUnreadableUserDatabaseIsSetAsideUnderTheNextFreeNumber) {
+  std::string const database = UserDatabase().string();
+  std::string const copies[] = {database + ".unreadable", database + ".unreadable 2",
+                                database + ".unreadable 3"};
+  for (std::size_t round = 0; round < std::size(copies); ++round) {
+    std::ofstream(database, std::ios::binary) << "damaged " << round;
+    std::string aside;
+    EXPECT_EQ(MKRX_ColorDatabaseFiles::kUserDatabaseSetAside,
+              MKRX_ColorDatabaseFiles::OpenUserDatabase(database, &aside));
+    EXPECT_EQ(copies[round], aside);
+    for (std::size_t earlier = 0; earlier <= round; ++earlier)
+      EXPECT_EQ("damaged " + std::to_string(earlier), MKRX_ReadWholeFile(copies[earlier])) << round;
+  }
+  // A copy removed by the user frees its name again.
+  std::filesystem::remove(copies[0]);
+  EXPECT_EQ(copies[0], MKRX_ColorDatabaseFiles::SetAsidePath(database));
 }
 
 CMError OnlyCMYKToRGBFails(CMColor&, OSType from, OSType to) {
