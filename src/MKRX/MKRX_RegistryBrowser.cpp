@@ -99,7 +99,7 @@ void MKRX_RegistryBrowser::Rescan(MKRX_RescanData* data) {
 
 void MKRX_RegistryBrowser::BuildRegistry(MKRX_RescanData* data) {
   GFIL_FileSpecVector files;
-  data->listStatus = CompileFileList(data->folder, files);
+  data->listStatus = CompileFileList(data->folder, files, data->stop);
   data->valid = 0;
   data->invalid = 0;
   data->total = static_cast<std::int32_t>(files.size());
@@ -112,13 +112,18 @@ void MKRX_RegistryBrowser::BuildRegistry(MKRX_RescanData* data) {
   data->registry->SelectRecent();
 }
 
-OSStatus MKRX_RegistryBrowser::CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files) {
+OSStatus MKRX_RegistryBrowser::CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files,
+                                               std::atomic<bool> const& stop) {
   files.clear();
   FSIterator iterator = nullptr;
   OSStatus status = FSOpenIterator(&folder, kFSIterateFlat, &iterator);
   if (status != noErr)
     return status;
   for (;;) {
+    if (stop) {
+      status = userCanceledErr;
+      break;
+    }
     ItemCount count = 0;
     FSCatalogInfo info;
     FSRef ref;

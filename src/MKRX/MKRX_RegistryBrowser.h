@@ -10,6 +10,7 @@
 
 #include <CoreServices/Files.h>
 
+#include <atomic>
 #include <memory>
 
 class IMPN_Registry;
@@ -34,8 +35,11 @@ public:
   static void Rescan(MKRX_RescanData* data);
   static void BuildRegistry(MKRX_RescanData* data);
   // The folder's own preview-file candidates in the file system's order; the status of listing
-  // (noErr also when it simply ran out of items). On an error the list is empty.
-  static OSStatus CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files);
+  // (noErr also when it simply ran out of items). The stop flag is checked before each item, so
+  // that a large or slow folder does not hold up a window that goes: a stop answers
+  // userCanceledErr. On an error or a stop the list is empty.
+  static OSStatus CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files,
+                                  std::atomic<bool> const& stop);
 
 private:
   std::unique_ptr<IMPN_Registry> m_Registry;

@@ -1,3 +1,4 @@
+#include "support/MKRX_HeldTaskRelease.h"
 #include "support/MKRX_SheetWindowFixture.h"
 
 #include "PreviewFileWriter.h"
@@ -19,6 +20,7 @@
 #include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInScript.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +274,38 @@ TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanStopsAndWaitsForItsTask) 
   StandIn_MPWaitForTasks();
   EXPECT_EQ(0, StandIn_MPRunningTaskCount());
   EXPECT_EQ(0, StandIn_AlertCount());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanWaitsBlockedAndTheListingStopsAtOnce) {
+  WriteSmallJob(m_Folder);
+  StandIn_MPHoldTasks(true);
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
+  std::atomic<bool> const& stop = m_Window->GetRescanData().stop;
+  MKRX_HeldTaskRelease const release(stop);
+  StandIn_CallsReset();
+  m_Window.reset();  // the task starts only once the window has told it to stop
+  // Waited for without spinning, and ended before the destructor returned.
+  EXPECT_EQ(0, StandIn_CallCount("MPYield"));
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  // The folder listing saw the stop before its first item.
+  EXPECT_EQ(0, StandIn_CallCount("FSGetCatalogInfoBulk"));
+}
+
+TEST_F(MKRX_RegistryWindowTest, AStoppedFolderListingIsEmptyAndSaysSo) {
+  WriteSmallJob(m_Folder);
+  struct ListingCase {
+    bool stop;
+    OSStatus status;
+    std::size_t files;
+  };
+  for (ListingCase const c :
+       {ListingCase{false, noErr, kSmallJobFiles}, ListingCase{true, userCanceledErr, 0}}) {
+    std::atomic<bool> const stop{c.stop};
+    GFIL_FileSpecVector files;
+    EXPECT_EQ(c.status, MKRX_RegistryBrowser::CompileFileList(MKRX_RefOf(m_Folder), files, stop))
+        << c.stop;
+    EXPECT_EQ(c.files, files.size()) << c.stop;
+  }
 }
 
 TEST_F(MKRX_RegistryWindowTest, ARescanReplacesTheRowsAndStartsFromTheRecentPlates) {
