@@ -20,6 +20,7 @@
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_PreferencesDialog.h"
 #include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_StoppableTask.h"
 #include "MKRX/MKRX_RulerView.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
@@ -345,6 +346,8 @@ OSStatus MKRX_Application::DoAEOpenDocuments(const AppleEvent& event, AppleEvent
 
 OSStatus MKRX_Application::DoAEQuitApplication(const AppleEvent&, AppleEvent&) {
   MKRX_PaletteManager::SavePaletteStates();
+  // Windows that own themselves outlive the loop: their computations end here, not after.
+  MKRX_StoppableTask::StopAll();
   return errAEEventNotHandled;  // the standard handling closes the windows and ends the loop
 }
 

@@ -1,6 +1,8 @@
 #include "support/MKRX_Fixture.h"
+#include "support/MKRX_HeldTaskRelease.h"
 
 #include "SampleJob.h"
+#include "SpecFromPath.h"
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "GLIB/GLIB_LogMessage.h"
@@ -24,6 +26,7 @@
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
+#include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 
 #include <Carbon/Carbon.h>
@@ -504,6 +507,37 @@ TEST_F(MKRX_CommandsTest, EachColourEditorCommandOpensANewEditorInFront) {
     editor->Close();
   StandIn_RunUntilIdle();
   EXPECT_EQ(nullptr, MKRX_EditColorDialog::GetObject(FrontWindow()));
+}
+
+TEST_F(MKRX_CommandsTest, QuittingStopsAnInkCoverageComputationAndWaitsForIt) {
+  m_Application->ShowInkCoverageWindow();
+  WindowRef const window = FrontWindow();
+  MKRX_InkCoverageDialog* dialog = nullptr;
+  ASSERT_EQ(noErr, GetWindowProperty(window, PPx::Signature::Get(), 0x49437644, sizeof dialog,
+                                     nullptr, &dialog));  // 'ICvD'
+  GFIL_FileSpecVector plates;
+  for (std::string const& path : m_Sample)
+    plates.push_back(PreviewFixture::SpecFromPath(path));
+  dialog->ProcessPreviewFileList(plates);
+  StandIn_MPHoldTasks(true);
+  dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));  // 'Calc'
+  ASSERT_TRUE(dialog->IsComputing());
+  {
+    MKRX_HeldTaskRelease const release(dialog->GetProgress().stop);
+    ProcessSerialNumber const self = {0, kCurrentProcess};
+    UMAC_AutoAEDescriptor const target(typeProcessSerialNumber, &self, sizeof self);
+    UMAC_AutoAEDescriptor event(kCoreEventClass, kAEQuitApplication, &target.Get(),
+                                kAutoGenerateReturnID, kAnyTransactionID);
+    UMAC_AutoAEDescriptor reply;
+    AESend(&event.Get(), &reply.Get(), kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
+           nullptr);
+    // The quit itself stopped the task and saw it end: nothing runs on without a window.
+    EXPECT_TRUE(dialog->GetProgress().stop.load());
+    EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+    EXPECT_TRUE(StandIn_QuitRequested());
+  }
+  PPXA::Window::GetWindowObject(window)->Close();
+  StandIn_RunUntilIdle();
 }
 
 TEST_F(MKRX_CommandsTest, TheQuitEventAndTheQuitItemSaveThePalettesAndEndTheLoop) {
