@@ -4,6 +4,10 @@
 #include "GLIB/GLIB_Exception.h"
 #include "IMPN/IMPN_Imposition.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Signature.h"
+#include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RescanData.h"
 #include "TIFX/TIFX_Exception.h"
@@ -81,11 +85,21 @@ void MKRX_RegistryBrowser::ClearRows() {
 void MKRX_RegistryBrowser::TakeRegistry(std::unique_ptr<IMPN_Registry> registry) {
   RemoveAllRows();
   m_Registry = registry ? std::move(registry) : std::make_unique<IMPN_Registry>();
+  ResolveInks(*m_Registry);
   for (IMPN_Imposition* job : m_Registry->GetImpositions())
     InsertItem(new MKRX_ImpositionItem(job), nullptr);
   if (GetItemCount(kDataBrowserItemAnyState, nullptr, true) > 0)
     SelectItem(FindItemForRow(1));
   Refresh();
+}
+
+void MKRX_RegistryBrowser::ResolveInks(IMPN_Registry const& registry) {
+  for (IMPN_Imposition* job : registry.GetImpositions())
+    for (IMPN_Signature* signature : job->GetSignatures())
+      for (IMPN_Sheet* sheet : signature->GetSheets())
+        for (IMPN_Surface* surface : {&sheet->GetFrontSurface(), &sheet->GetBackSurface()})
+          for (IMPN_Separation* separation : surface->GetSeparations())
+            separation->InitInk();
 }
 
 void MKRX_RegistryBrowser::Rescan(MKRX_RescanData* data) {

@@ -1,7 +1,8 @@
 // The job browser's list: the job tree of the scanned folder, job rows at the top level and
 // deeper rows made as the user opens them. It owns the registry its rows show. The folder scan
 // that builds a registry runs on a task of its own and touches only the scan record; the list
-// takes the result on the main thread (TakeRegistry).
+// takes the result on the main thread (TakeRegistry), where the inks get their colours from the
+// colour databases and the default ink colour, which only the main thread touches.
 #pragma once
 
 #include "PPXA/PPXA_DataBrowser.h"
@@ -42,5 +43,7 @@ public:
                                   std::atomic<bool> const& stop);
 
 private:
+  static void ResolveInks(IMPN_Registry const& registry);
+
   std::unique_ptr<IMPN_Registry> m_Registry;
 };

@@ -6,7 +6,12 @@
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Imposition.h"
+#include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Signature.h"
+#include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_FileListWindow.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RegistryWindow.h"
@@ -306,6 +311,39 @@ TEST_F(MKRX_RegistryWindowTest, AStoppedFolderListingIsEmptyAndSaysSo) {
         << c.stop;
     EXPECT_EQ(c.files, files.size()) << c.stop;
   }
+}
+
+// Every plate of the list's registry.
+std::vector<IMPN_Separation*> MKRX_ScannedSeparations(IMPN_Registry const& registry) {
+  std::vector<IMPN_Separation*> separations;
+  for (IMPN_Imposition* job : registry.GetImpositions())
+    for (IMPN_Signature* signature : job->GetSignatures())
+      for (IMPN_Sheet* sheet : signature->GetSheets())
+        for (IMPN_Surface* surface : {&sheet->GetFrontSurface(), &sheet->GetBackSurface()})
+          for (IMPN_Separation* separation : surface->GetSeparations())
+            separations.push_back(separation);
+  return separations;
+}
+
+TEST_F(MKRX_RegistryWindowTest, TheScanLeavesTheDefaultInkColourToTheMainThread) {
+  IMPN_RGBColor8 const saved = IMPN_Ink::sm_DefaultColor;
+  WritePlate(m_Folder / "mystery.krx", "Job", 0, "Mystery Ink");
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(10, 20, 30);
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
+  // Preferences confirmed while the task runs; then once more before the list takes the result.
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(40, 50, 60);
+  StandIn_MPWaitForTasks();
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(70, 80, 90);
+  m_Window->DoTimer();
+
+  std::vector<IMPN_Separation*> const separations =
+      MKRX_ScannedSeparations(m_Window->GetBrowser().GetRegistry());
+  ASSERT_EQ(1u, separations.size());
+  EXPECT_TRUE(separations[0]->GetInk().IsUnknown());
+  EXPECT_EQ("Mystery Ink", separations[0]->GetInk().GetName());
+  EXPECT_EQ(IMPN_RGBColor8(70, 80, 90), separations[0]->GetInk().GetInkColor());
+  EXPECT_EQ(IMPN_RGBColor8(70, 80, 90), separations[0]->GetFileInk().GetInkColor());
+  IMPN_Ink::sm_DefaultColor = saved;
 }
 
 TEST_F(MKRX_RegistryWindowTest, ARescanReplacesTheRowsAndStartsFromTheRecentPlates) {
