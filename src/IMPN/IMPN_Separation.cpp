@@ -76,6 +76,13 @@ Result ReadQuietly(Result fallback, Read read) {
   }
   return fallback;
 }
+// A separation's ink until InitInk resolves it: unknown, in no colour of the program's
+// settings. Separations are built on tasks too, which must not read those settings.
+IMPN_Ink UnresolvedInk() {
+  IMPN_Ink ink(IMPN_RGBColor8(0, 0, 0), 100);
+  ink.SetUnknown(true);
+  return ink;
+}
 }  // namespace
 
 IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
@@ -98,6 +105,8 @@ IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
       m_HasVersions(false),
       m_CommonToAllVersions(false),
       m_File(file),
+      m_DisplayInk(UnresolvedInk()),
+      m_FileInk(UnresolvedInk()),
       m_Visible(true),
       m_HasCMYKEquivalent(false),
       m_TimeStamp(0),

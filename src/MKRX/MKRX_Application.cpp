@@ -20,6 +20,7 @@
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_PreferencesDialog.h"
 #include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_StoppableTask.h"
 #include "MKRX/MKRX_RulerView.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
@@ -41,6 +42,7 @@
 #include <HIToolbox/Menus.h>
 #include <PPx/SysNib.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,6 +128,20 @@ void ReportIgnoredFiles(long ignored) {
     iMKRX_LocalizedText const explanation(CFSTR("CKRX_PreviewFilesIgnoredExp"));
     PPXA::MessageDialog::ShowWarning(title.Get(), explanation.Get(), nullptr, nullptr, nullptr);
   }
+}
+
+// The user's database could not be read; aside is where it went (empty: it stayed in place).
+void ReportUnreadableUserDatabase(std::string const& aside) {
+  if (aside.empty()) {
+    iMKRX_ShowWarningByKeys(CFSTR("MKRX_UserDatabaseUnreadableMsg"),
+                            CFSTR("MKRX_UserDatabaseNotMovedExp"));
+    return;
+  }
+  StringHolder const name(NewString(aside.substr(aside.rfind('/') + 1).c_str()));
+  iMKRX_LocalizedText const format(CFSTR("MKRX_UserDatabaseUnreadableExp"));
+  StringHolder const explanation(CFStringCreateWithFormat(nullptr, nullptr, format.Get(),
+                                                          name.Get() ? name.Get() : CFSTR("")));
+  iMKRX_ShowWarning(CFSTR("MKRX_UserDatabaseUnreadableMsg"), explanation.Get());
 }
 
 }  // namespace
@@ -233,10 +249,10 @@ void MKRX_Application::LoadColorDatabase() {
     iMKRX_ShowWarningByKeys(CFSTR("MKRX_PantoneMissingMsg"), CFSTR("MKRX_PantoneMissingExp"));
 
   std::string const user = MKRX_ColorDatabaseFiles::UserDatabasePath();
-  if (!user.empty() && MKRX_ColorDatabaseFiles::OpenUserDatabase(user) ==
+  std::string aside;
+  if (!user.empty() && MKRX_ColorDatabaseFiles::OpenUserDatabase(user, &aside) ==
                            MKRX_ColorDatabaseFiles::kUserDatabaseSetAside)
-    iMKRX_ShowWarningByKeys(CFSTR("MKRX_UserDatabaseUnreadableMsg"),
-                            CFSTR("MKRX_UserDatabaseUnreadableExp"));
+    ReportUnreadableUserDatabase(aside);
 }
 
 void MKRX_Application::CheckColorProfiles() {
@@ -330,6 +346,8 @@ OSStatus MKRX_Application::DoAEOpenDocuments(const AppleEvent& event, AppleEvent
 
 OSStatus MKRX_Application::DoAEQuitApplication(const AppleEvent&, AppleEvent&) {
   MKRX_PaletteManager::SavePaletteStates();
+  // Windows that own themselves outlive the loop: their computations end here, not after.
+  MKRX_StoppableTask::StopAll();
   return errAEEventNotHandled;  // the standard handling closes the windows and ends the loop
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -70,8 +71,20 @@ std::string MKRX_ColorDatabaseFiles::UserDatabasePath() {
   return path.empty() ? path : path + "/" + kUserDatabaseFilename;
 }
 
+std::string MKRX_ColorDatabaseFiles::SetAsidePath(std::string const& path) {
+  std::string const first = path + kSetAsideSuffix;
+  for (int number = 1; number <= kMaxSetAsideCopies; ++number) {
+    std::string const candidate = number == 1 ? first : first + " " + std::to_string(number);
+    if (!FileExists(candidate))
+      return candidate;
+  }
+  return std::string();
+}
+
 MKRX_ColorDatabaseFiles::UserDatabaseOutcome
-MKRX_ColorDatabaseFiles::OpenUserDatabase(std::string const& path) {
+MKRX_ColorDatabaseFiles::OpenUserDatabase(std::string const& path, std::string* setAside) {
+  if (setAside)
+    setAside->clear();
   IMPN_ColorDBFile const file(path);
   UserDatabaseOutcome outcome = kUserDatabaseLoaded;
   if (!FileExists(path)) {
@@ -80,11 +93,13 @@ MKRX_ColorDatabaseFiles::OpenUserDatabase(std::string const& path) {
   } else {
     IMPN_ColorMap probe;
     if (!file.LoadColors(probe)) {
-      std::string const aside = path + kSetAsideSuffix;
-      std::remove(aside.c_str());
-      if (std::rename(path.c_str(), aside.c_str()) != 0)
+      // An earlier copy may still hold the user's recipes: it is never replaced.
+      std::string const aside = SetAsidePath(path);
+      if (aside.empty() || std::rename(path.c_str(), aside.c_str()) != 0)
         // The file stays where it is, so nothing may be saved over it in this run.
         return kUserDatabaseSetAside;
+      if (setAside)
+        *setAside = aside;
       file.CreateEmptyFile();
       outcome = kUserDatabaseSetAside;
     }

@@ -10,8 +10,8 @@ public:
   enum UserDatabaseOutcome {
     kUserDatabaseLoaded,
     kUserDatabaseCreated,
-    // An unreadable file was renamed (kSetAsideSuffix appended) and an empty one started, so
-    // that the next saved colour does not overwrite what it still holds.
+    // An unreadable file was renamed (SetAsidePath) and an empty one started, so that the next
+    // saved colour does not overwrite what it still holds.
     kUserDatabaseSetAside,
   };
 
@@ -26,8 +26,16 @@ public:
   // The user database's POSIX path in the user's Preferences folder (not created); empty when
   // there is no such folder.
   static std::string UserDatabasePath();
-  // Makes the database at path the user's database, creating it empty when there is none.
-  static UserDatabaseOutcome OpenUserDatabase(std::string const& path);
+  // Makes the database at path the user's database, creating it empty when there is none. An
+  // unreadable one is set aside; setAside, when given, receives the copy's path (empty when the
+  // file could not be moved and stays where it is).
+  static UserDatabaseOutcome OpenUserDatabase(std::string const& path,
+                                              std::string* setAside = nullptr);
+  // Where an unreadable database at path goes: kSetAsideSuffix appended, then " 2", " 3", ...
+  // after it, the first name no file has, so that every earlier copy is kept; empty when the
+  // first kMaxSetAsideCopies names are all taken.
+  static std::string SetAsidePath(std::string const& path);
+  static constexpr int kMaxSetAsideCopies = 1000;
 
   MKRX_ColorDatabaseFiles() = delete;
 };

@@ -70,11 +70,7 @@ MKRX_InkCoverageDialog::MKRX_InkCoverageDialog() {
 MKRX_InkCoverageDialog::~MKRX_InkCoverageDialog() {
   // The task reads this dialog's record and the lists' separations: it is stopped and waited for
   // before they go, and the sheet, which polls the record, goes first.
-  if (m_TaskStarted) {
-    m_Computation.progress.stop = true;
-    while (!m_Computation.progress.done)
-      MPYield();
-  }
+  m_Task.StopAndWait();
   HideProgressSheet();
 }
 
@@ -313,9 +309,7 @@ void MKRX_InkCoverageDialog::OnCalculateNowButtonClicked(UCTL_ControlClickedMess
                             CFSTR("MKRX_CoverageNotStartedExp"));
     return;
   }
-  OSStatus const status =
-      MPCreateTask(InkCoverageTask, &m_Computation, 0, nullptr, nullptr, nullptr, 0, &m_TaskID);
-  if (status != noErr) {
+  if (m_Task.Start(InkCoverageTask, &m_Computation) != noErr) {
     HideProgressSheet();
     iMKRX_ShowWarningByKeys(CFSTR("MKRX_CoverageNotStartedMsg"),
                             CFSTR("MKRX_CoverageNotStartedExp"));
@@ -330,6 +324,7 @@ OSStatus MKRX_InkCoverageDialog::InkCoverageTask(void* record) {
 }
 
 void MKRX_InkCoverageDialog::FinishComputation() {
+  m_Task.Wait();  // done was the task's last touch: it is ending
   m_TaskStarted = false;
   bool const stopped = m_Computation.progress.stop;
   std::vector<MKRX_InkCoverageResult> const results = m_Computation.TakeResults();

@@ -7,7 +7,7 @@
 // Threads: the main thread empties the results and starts the task; the task touches only the
 // computation record and the separations, which the lists' rows own and the sheet keeps from
 // changing; its rows reach the list when the sheet's timer sees the record done. A dialog
-// destroyed mid-computation stops the task and waits for it.
+// destroyed mid-computation, and quitting, stop the task and wait for it.
 #pragma once
 
 #include "GFIL/GFIL_FileSpec.h"
@@ -15,11 +15,11 @@
 #include "MCTL/MCTL_Controls.h"
 #include "MKRX/MKRX_InkCoverageData.h"
 #include "MKRX/MKRX_PreviewFileBrowser.h"
+#include "MKRX/MKRX_StoppableTask.h"
 #include "PPXA/PPXA_DataBrowser.h"
 #include "PPXA/PPXA_NibView.h"
 #include "PPXA/PPXA_Window.h"
 
-#include <CoreServices/Multiprocessing.h>
 #include <PPx/PPxCommandDoers.h>
 
 #include <string>
@@ -65,6 +65,7 @@ public:
   MCTL_StaticText& GetPathText() { return m_PathText; }
   bool IsComputing() const { return m_TaskStarted; }
   MKRX_ProgressWindow* GetProgressSheet() const { return m_Computation.progressWindow; }
+  MKRX_ProgressWindowData const& GetProgress() const { return m_Computation.progress; }
 
 protected:
   OSStatus DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command, UInt32 keyModifiers,
@@ -112,6 +113,6 @@ private:
   MCTL_PopupButton m_UnitsPopup;
   MCTL_PushButton m_CalculateNowButton;
   MKRX_InkCoverageData m_Computation;
-  MPTaskID m_TaskID = nullptr;
+  MKRX_StoppableTask m_Task{m_Computation.progress.stop};
   bool m_TaskStarted = false;  // main thread: a task runs or its end was not taken yet
 };

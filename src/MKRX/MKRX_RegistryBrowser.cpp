@@ -4,6 +4,10 @@
 #include "GLIB/GLIB_Exception.h"
 #include "IMPN/IMPN_Imposition.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Signature.h"
+#include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RescanData.h"
 #include "TIFX/TIFX_Exception.h"
@@ -81,11 +85,21 @@ void MKRX_RegistryBrowser::ClearRows() {
 void MKRX_RegistryBrowser::TakeRegistry(std::unique_ptr<IMPN_Registry> registry) {
   RemoveAllRows();
   m_Registry = registry ? std::move(registry) : std::make_unique<IMPN_Registry>();
+  ResolveInks(*m_Registry);
   for (IMPN_Imposition* job : m_Registry->GetImpositions())
     InsertItem(new MKRX_ImpositionItem(job), nullptr);
   if (GetItemCount(kDataBrowserItemAnyState, nullptr, true) > 0)
     SelectItem(FindItemForRow(1));
   Refresh();
+}
+
+void MKRX_RegistryBrowser::ResolveInks(IMPN_Registry const& registry) {
+  for (IMPN_Imposition* job : registry.GetImpositions())
+    for (IMPN_Signature* signature : job->GetSignatures())
+      for (IMPN_Sheet* sheet : signature->GetSheets())
+        for (IMPN_Surface* surface : {&sheet->GetFrontSurface(), &sheet->GetBackSurface()})
+          for (IMPN_Separation* separation : surface->GetSeparations())
+            separation->InitInk();
 }
 
 void MKRX_RegistryBrowser::Rescan(MKRX_RescanData* data) {
@@ -99,7 +113,7 @@ void MKRX_RegistryBrowser::Rescan(MKRX_RescanData* data) {
 
 void MKRX_RegistryBrowser::BuildRegistry(MKRX_RescanData* data) {
   GFIL_FileSpecVector files;
-  data->listStatus = CompileFileList(data->folder, files);
+  data->listStatus = CompileFileList(data->folder, files, data->stop);
   data->valid = 0;
   data->invalid = 0;
   data->total = static_cast<std::int32_t>(files.size());
@@ -112,13 +126,18 @@ void MKRX_RegistryBrowser::BuildRegistry(MKRX_RescanData* data) {
   data->registry->SelectRecent();
 }
 
-OSStatus MKRX_RegistryBrowser::CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files) {
+OSStatus MKRX_RegistryBrowser::CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files,
+                                               std::atomic<bool> const& stop) {
   files.clear();
   FSIterator iterator = nullptr;
   OSStatus status = FSOpenIterator(&folder, kFSIterateFlat, &iterator);
   if (status != noErr)
     return status;
   for (;;) {
+    if (stop) {
+      status = userCanceledErr;
+      break;
+    }
     ItemCount count = 0;
     FSCatalogInfo info;
     FSRef ref;

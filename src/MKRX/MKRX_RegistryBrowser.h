@@ -1,7 +1,8 @@
 // The job browser's list: the job tree of the scanned folder, job rows at the top level and
 // deeper rows made as the user opens them. It owns the registry its rows show. The folder scan
 // that builds a registry runs on a task of its own and touches only the scan record; the list
-// takes the result on the main thread (TakeRegistry).
+// takes the result on the main thread (TakeRegistry), where the inks get their colours from the
+// colour databases and the default ink colour, which only the main thread touches.
 #pragma once
 
 #include "PPXA/PPXA_DataBrowser.h"
@@ -10,6 +11,7 @@
 
 #include <CoreServices/Files.h>
 
+#include <atomic>
 #include <memory>
 
 class IMPN_Registry;
@@ -34,9 +36,14 @@ public:
   static void Rescan(MKRX_RescanData* data);
   static void BuildRegistry(MKRX_RescanData* data);
   // The folder's own preview-file candidates in the file system's order; the status of listing
-  // (noErr also when it simply ran out of items). On an error the list is empty.
-  static OSStatus CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files);
+  // (noErr also when it simply ran out of items). The stop flag is checked before each item, so
+  // that a large or slow folder does not hold up a window that goes: a stop answers
+  // userCanceledErr. On an error or a stop the list is empty.
+  static OSStatus CompileFileList(FSRef const& folder, GFIL_FileSpecVector& files,
+                                  std::atomic<bool> const& stop);
 
 private:
+  static void ResolveInks(IMPN_Registry const& registry);
+
   std::unique_ptr<IMPN_Registry> m_Registry;
 };

@@ -54,13 +54,7 @@ MKRX_RegistryWindow* MKRX_RegistryWindow::GetObject(WindowRef window) {
 
 MKRX_RegistryWindow::~MKRX_RegistryWindow() {
   // The task works on this window's record: it is told to stop and waited for.
-  m_RescanData.stop = true;
-  for (;;) {
-    std::int32_t const state = m_RescanData.state.load(std::memory_order_acquire);
-    if (state != MKRX_RescanData::kStarting && state != MKRX_RescanData::kChecking)
-      break;
-    MPYield();
-  }
+  m_Task.StopAndWait();
 }
 
 void MKRX_RegistryWindow::InitWindow() {
@@ -157,9 +151,7 @@ bool MKRX_RegistryWindow::StartScan(FSRef const& folder) {
   m_RescanData.folder = folder;
   m_RescanData.registry = std::make_unique<IMPN_Registry>();
   m_RescanData.state.store(MKRX_RescanData::kStarting, std::memory_order_release);
-  OSStatus const status =
-      MPCreateTask(RescanTask, &m_RescanData, 0, nullptr, nullptr, nullptr, 0, &m_TaskID);
-  if (status == noErr)
+  if (m_Task.Start(RescanTask, &m_RescanData) == noErr)
     return true;
   m_RescanData.Reset();
   iMKRX_ShowWarningByKeys(CFSTR("MKRX_ScanNotStartedMsg"), CFSTR("MKRX_ScanNotStartedExp"));
@@ -217,6 +209,7 @@ void MKRX_RegistryWindow::DoTimer() {
 }
 
 void MKRX_RegistryWindow::FinishScan() {
+  m_Task.Wait();  // the finished state was the task's last touch: it is ending
   m_ProgressBar.SetControlIndeterminate(false);
   m_ProgressBar.SetControlValue(100);
   m_ProgressText.SetControlText(ProgressText());

@@ -5,16 +5,16 @@
 // The scan runs on a Multiprocessing task that touches only the scan record; a 0.005 s timer on
 // the main thread shows its progress and, once the task stored the finished state, takes its
 // registry into the list and reports the files it rejected. A window destroyed mid-scan stops
-// the task and waits for it.
+// the task and waits for it, blocked on the task's end.
 #pragma once
 
 #include "GLIB/GLIB_Message.h"
 #include "MCTL/MCTL_Controls.h"
 #include "MKRX/MKRX_RegistryBrowser.h"
 #include "MKRX/MKRX_RescanData.h"
+#include "MKRX/MKRX_StoppableTask.h"
 #include "PPXA/PPXA_Window.h"
 
-#include <CoreServices/Multiprocessing.h>
 #include <PPx/PPxCommandDoers.h>
 #include <PPx/PPxTimer.h>
 #include <PPx/PPxWindowDoers.h>
@@ -85,5 +85,6 @@ private:
   MCTL_ProgressBar m_ProgressBar;
   MCTL_StaticText m_ProgressText;
   MKRX_RescanData m_RescanData;
-  MPTaskID m_TaskID = nullptr;
+  // Declared after the record it works on: destroyed first, it stops the scan and waits for it.
+  MKRX_StoppableTask m_Task{m_RescanData.stop};
 };

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -236,6 +237,62 @@ TEST_F(EventLoopTest, HeldTasksWaitBeforeTheirEntryPointUntilReleased) {
   StandIn_MPWaitForTasks();
   EXPECT_EQ(2, ran.load());
   EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+}
+
+OSStatus MPQueueTestTaskAnswering42(void* data) {
+  ++*static_cast<std::atomic<int>*>(data);
+  return 42;
+}
+
+TEST_F(EventLoopTest, ATasksEndReachesItsNotificationQueueAfterItsLastTouch) {
+  std::atomic<int> ran{0};
+  MPQueueID queue = nullptr;
+  ASSERT_EQ(noErr, MPCreateQueue(&queue));
+  int first = 0;
+  int second = 0;
+  StandIn_MPHoldTasks(true);
+  MPTaskID task = nullptr;
+  ASSERT_EQ(noErr,
+            MPCreateTask(MPQueueTestTaskAnswering42, &ran, 0, queue, &first, &second, 0, &task));
+  void* parameters[3] = {};
+  EXPECT_EQ(kMPTimeoutErr, MPWaitOnQueue(queue, &parameters[0], &parameters[1], &parameters[2],
+                                         kDurationImmediate));
+  StandIn_MPHoldTasks(false);
+  // Blocks until the task has ended; by then it no longer counts as running.
+  ASSERT_EQ(noErr,
+            MPWaitOnQueue(queue, &parameters[0], &parameters[1], &parameters[2], kDurationForever));
+  EXPECT_EQ(1, ran.load());
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  EXPECT_EQ(&first, parameters[0]);
+  EXPECT_EQ(&second, parameters[1]);
+  EXPECT_EQ(42, static_cast<int>(reinterpret_cast<std::intptr_t>(parameters[2])));
+  // One message a task; a message of the program's own comes after it.
+  EXPECT_EQ(noErr, MPNotifyQueue(queue, &first, nullptr, nullptr));
+  EXPECT_EQ(noErr, MPWaitOnQueue(queue, &parameters[0], nullptr, nullptr, kDurationImmediate));
+  EXPECT_EQ(&first, parameters[0]);
+  EXPECT_EQ(kMPTimeoutErr, MPWaitOnQueue(queue, nullptr, nullptr, nullptr, kDurationImmediate));
+  EXPECT_EQ(noErr, MPDeleteQueue(queue));
+  EXPECT_EQ(kMPInvalidIDErr, MPDeleteQueue(queue));
+  EXPECT_EQ(kMPInvalidIDErr, MPNotifyQueue(queue, nullptr, nullptr, nullptr));
+  StandIn_MPWaitForTasks();
+}
+
+TEST_F(EventLoopTest, ATaskWhoseQueueIsGoneEndsWithoutNotifying) {
+  std::atomic<int> ran{0};
+  MPQueueID queue = nullptr;
+  ASSERT_EQ(noErr, MPCreateQueue(&queue));
+  StandIn_MPHoldTasks(true);
+  MPTaskID task = nullptr;
+  ASSERT_EQ(noErr, MPCreateTask(CountingTask, &ran, 0, queue, nullptr, nullptr, 0, &task));
+  EXPECT_EQ(noErr, MPDeleteQueue(queue));
+  StandIn_MPHoldTasks(false);
+  StandIn_MPWaitForTasks();
+  EXPECT_EQ(1, ran.load());
+  StandIn_CallsReset();
+  StandIn_FailNext("MPCreateQueue", memFullErr);
+  EXPECT_EQ(memFullErr, MPCreateQueue(&queue));
+  EXPECT_EQ(nullptr, queue);
+  StandIn_RecordCalls(false);
 }
 
 TEST_F(EventLoopTest, AnInjectedFailureStartsNoTaskAndTheWaitJoinsTheOthers) {

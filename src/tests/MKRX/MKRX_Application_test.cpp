@@ -1,6 +1,8 @@
 #include "support/MKRX_Fixture.h"
+#include "support/MKRX_HeldTaskRelease.h"
 
 #include "SampleJob.h"
+#include "SpecFromPath.h"
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "GLIB/GLIB_LogMessage.h"
@@ -24,6 +26,7 @@
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
+#include "UCTL/UCTL_Messages.h"
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 
 #include <Carbon/Carbon.h>
@@ -34,7 +37,10 @@
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -196,6 +202,45 @@ TEST_F(MKRX_ApplicationTest, AnUnreadableUserDatabaseIsSetAsideWithOneWarning) {
   EXPECT_TRUE(IMPN_ColorDBFile(UserDatabase().string()).LoadColors(fresh));
   EXPECT_TRUE(fresh.empty());
   EXPECT_EQ(UserDatabase().string(), IMPN_ColorDatabase::sm_CustomColorFilePath);
+}
+
+std::string MKRX_ReadWholeFile(std::string const& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MKRX_ApplicationTest, ASecondUnreadableUserDatabaseKeepsTheFirstCopyAndNamesItsOwn) {
+  std::string const database = UserDatabase().string();
+  std::ofstream(database + ".unreadable", std::ios::binary) << "the first damaged database";
+  std::ofstream(database, std::ios::binary) << "BDCC the second damaged database";
+  MKRX_Application application;
+  application.Initialize();
+
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ("Your colour database could not be read.", StandIn_LastAlert().message);
+  EXPECT_NE(std::string::npos,
+            StandIn_LastAlert().explanation.find("\"com.nolt.krx.colordb.unreadable 2\""))
+      << StandIn_LastAlert().explanation;
+  EXPECT_EQ("the first damaged database", MKRX_ReadWholeFile(database + ".unreadable"));
+  EXPECT_EQ("BDCC the second damaged database", MKRX_ReadWholeFile(database + ".unreadable 2"));
+}
+
+TEST_F(MKRX_ApplicationTest, EveryUnreadableUserDatabaseIsSetAsideUnderTheNextFreeNumber) {
+  std::string const database = UserDatabase().string();
+  std::string const copies[] = {database + ".unreadable", database + ".unreadable 2",
+                                database + ".unreadable 3"};
+  for (std::size_t round = 0; round < std::size(copies); ++round) {
+    std::ofstream(database, std::ios::binary) << "damaged " << round;
+    std::string aside;
+    EXPECT_EQ(MKRX_ColorDatabaseFiles::kUserDatabaseSetAside,
+              MKRX_ColorDatabaseFiles::OpenUserDatabase(database, &aside));
+    EXPECT_EQ(copies[round], aside);
+    for (std::size_t earlier = 0; earlier <= round; ++earlier)
+      EXPECT_EQ("damaged " + std::to_string(earlier), MKRX_ReadWholeFile(copies[earlier])) << round;
+  }
+  // A copy removed by the user frees its name again.
+  std::filesystem::remove(copies[0]);
+  EXPECT_EQ(copies[0], MKRX_ColorDatabaseFiles::SetAsidePath(database));
 }
 
 CMError OnlyCMYKToRGBFails(CMColor&, OSType from, OSType to) {
@@ -462,6 +507,37 @@ TEST_F(MKRX_CommandsTest, EachColourEditorCommandOpensANewEditorInFront) {
     editor->Close();
   StandIn_RunUntilIdle();
   EXPECT_EQ(nullptr, MKRX_EditColorDialog::GetObject(FrontWindow()));
+}
+
+TEST_F(MKRX_CommandsTest, QuittingStopsAnInkCoverageComputationAndWaitsForIt) {
+  m_Application->ShowInkCoverageWindow();
+  WindowRef const window = FrontWindow();
+  MKRX_InkCoverageDialog* dialog = nullptr;
+  ASSERT_EQ(noErr, GetWindowProperty(window, PPx::Signature::Get(), 0x49437644, sizeof dialog,
+                                     nullptr, &dialog));  // 'ICvD'
+  GFIL_FileSpecVector plates;
+  for (std::string const& path : m_Sample)
+    plates.push_back(PreviewFixture::SpecFromPath(path));
+  dialog->ProcessPreviewFileList(plates);
+  StandIn_MPHoldTasks(true);
+  dialog->OnCalculateNowButtonClicked(UCTL_ControlClickedMessage(0x43616C63, 0));  // 'Calc'
+  ASSERT_TRUE(dialog->IsComputing());
+  {
+    MKRX_HeldTaskRelease const release(dialog->GetProgress().stop);
+    ProcessSerialNumber const self = {0, kCurrentProcess};
+    UMAC_AutoAEDescriptor const target(typeProcessSerialNumber, &self, sizeof self);
+    UMAC_AutoAEDescriptor event(kCoreEventClass, kAEQuitApplication, &target.Get(),
+                                kAutoGenerateReturnID, kAnyTransactionID);
+    UMAC_AutoAEDescriptor reply;
+    AESend(&event.Get(), &reply.Get(), kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
+           nullptr);
+    // The quit itself stopped the task and saw it end: nothing runs on without a window.
+    EXPECT_TRUE(dialog->GetProgress().stop.load());
+    EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+    EXPECT_TRUE(StandIn_QuitRequested());
+  }
+  PPXA::Window::GetWindowObject(window)->Close();
+  StandIn_RunUntilIdle();
 }
 
 TEST_F(MKRX_CommandsTest, TheQuitEventAndTheQuitItemSaveThePalettesAndEndTheLoop) {

@@ -1,3 +1,4 @@
+#include "support/MKRX_HeldTaskRelease.h"
 #include "support/MKRX_SheetWindowFixture.h"
 
 #include "PreviewFileWriter.h"
@@ -5,7 +6,12 @@
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Imposition.h"
+#include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Signature.h"
+#include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_FileListWindow.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RegistryWindow.h"
@@ -19,6 +25,7 @@
 #include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInScript.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -272,6 +279,71 @@ TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanStopsAndWaitsForItsTask) 
   StandIn_MPWaitForTasks();
   EXPECT_EQ(0, StandIn_MPRunningTaskCount());
   EXPECT_EQ(0, StandIn_AlertCount());
+}
+
+TEST_F(MKRX_RegistryWindowTest, AWindowDestroyedMidScanWaitsBlockedAndTheListingStopsAtOnce) {
+  WriteSmallJob(m_Folder);
+  StandIn_MPHoldTasks(true);
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
+  std::atomic<bool> const& stop = m_Window->GetRescanData().stop;
+  MKRX_HeldTaskRelease const release(stop);
+  StandIn_CallsReset();
+  m_Window.reset();  // the task starts only once the window has told it to stop
+  // Waited for without spinning, and ended before the destructor returned.
+  EXPECT_EQ(0, StandIn_CallCount("MPYield"));
+  EXPECT_EQ(0, StandIn_MPRunningTaskCount());
+  // The folder listing saw the stop before its first item.
+  EXPECT_EQ(0, StandIn_CallCount("FSGetCatalogInfoBulk"));
+}
+
+TEST_F(MKRX_RegistryWindowTest, AStoppedFolderListingIsEmptyAndSaysSo) {
+  WriteSmallJob(m_Folder);
+  struct ListingCase {
+    bool stop;
+    OSStatus status;
+    std::size_t files;
+  };
+  for (ListingCase const c :
+       {ListingCase{false, noErr, kSmallJobFiles}, ListingCase{true, userCanceledErr, 0}}) {
+    std::atomic<bool> const stop{c.stop};
+    GFIL_FileSpecVector files;
+    EXPECT_EQ(c.status, MKRX_RegistryBrowser::CompileFileList(MKRX_RefOf(m_Folder), files, stop))
+        << c.stop;
+    EXPECT_EQ(c.files, files.size()) << c.stop;
+  }
+}
+
+// Every plate of the list's registry.
+std::vector<IMPN_Separation*> MKRX_ScannedSeparations(IMPN_Registry const& registry) {
+  std::vector<IMPN_Separation*> separations;
+  for (IMPN_Imposition* job : registry.GetImpositions())
+    for (IMPN_Signature* signature : job->GetSignatures())
+      for (IMPN_Sheet* sheet : signature->GetSheets())
+        for (IMPN_Surface* surface : {&sheet->GetFrontSurface(), &sheet->GetBackSurface()})
+          for (IMPN_Separation* separation : surface->GetSeparations())
+            separations.push_back(separation);
+  return separations;
+}
+
+TEST_F(MKRX_RegistryWindowTest, TheScanLeavesTheDefaultInkColourToTheMainThread) {
+  IMPN_RGBColor8 const saved = IMPN_Ink::sm_DefaultColor;
+  WritePlate(m_Folder / "mystery.krx", "Job", 0, "Mystery Ink");
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(10, 20, 30);
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
+  // Preferences confirmed while the task runs; then once more before the list takes the result.
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(40, 50, 60);
+  StandIn_MPWaitForTasks();
+  IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(70, 80, 90);
+  m_Window->DoTimer();
+
+  std::vector<IMPN_Separation*> const separations =
+      MKRX_ScannedSeparations(m_Window->GetBrowser().GetRegistry());
+  ASSERT_EQ(1u, separations.size());
+  EXPECT_TRUE(separations[0]->GetInk().IsUnknown());
+  EXPECT_EQ("Mystery Ink", separations[0]->GetInk().GetName());
+  EXPECT_EQ(IMPN_RGBColor8(70, 80, 90), separations[0]->GetInk().GetInkColor());
+  EXPECT_EQ(IMPN_RGBColor8(70, 80, 90), separations[0]->GetFileInk().GetInkColor());
+  IMPN_Ink::sm_DefaultColor = saved;
 }
 
 TEST_F(MKRX_RegistryWindowTest, ARescanReplacesTheRowsAndStartsFromTheRecentPlates) {
