@@ -1,4 +1,5 @@
-# proj_module(NAME DIR <source dir> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# proj_module(NAME DIR <source dir> [DEPS <targets>...] [TEST_DEPS <targets>...]
+#             [TSAN_TESTS <test file names>...])
 #
 # One static library per module folder. Portable sources stand directly in DIR; the Mac bodies in
 # DIR/mac and the Windows bodies in DIR/win, and only the flavour's own half is built.
@@ -14,7 +15,9 @@
 # GoogleTest executable, NAME_tests; CTest sees each of its test cases. Files named *_bench.cpp in
 # tests/NAME/bench make Google Benchmark executables when PROJ_BENCHMARKS is on. With PROJ_FUZZ,
 # files named *_fuzz.cpp in tests/NAME/fuzz make libFuzzer targets and *_seeds.cpp there make the
-# programs that write their starting corpora (tools/fuzz runs both).
+# programs that write their starting corpora (tools/fuzz runs both). Under ThreadSanitizer a module
+# that names TSAN_TESTS builds its test executable from those test files (and support/) alone:
+# the ones whose code runs on more than one thread.
 include(GoogleTest)
 
 # A test executable compiles its sources a few at a time in one translation unit: the test
@@ -32,7 +35,7 @@ function(proj_unity_tests target)
 endfunction()
 
 function(proj_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/${PROJ_PLATFORM_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/${PROJ_PLATFORM_DIR}/*.h)
@@ -58,6 +61,9 @@ function(proj_module name)
   set(tdir ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name})
   file(GLOB tsrcs CONFIGURE_DEPENDS ${tdir}/*.cpp ${tdir}/${PROJ_PLATFORM_DIR}/*.cpp
        ${tdir}/support/*.cpp)
+  if(PROJ_TSAN AND M_TSAN_TESTS)
+    proj_keep_thread_tests(tsrcs "${M_TSAN_TESTS}")
+  endif()
   if(tsrcs)
     add_executable(${name}_tests ${tsrcs})
     proj_unity_tests(${name}_tests)
@@ -112,6 +118,18 @@ function(proj_module name)
       endif()
     endforeach()
   endif()
+endfunction()
+
+# Keeps, of the test sources in the list variable, the files named in NAMES (and support/).
+function(proj_keep_thread_tests var names)
+  set(kept)
+  foreach(f ${${var}})
+    get_filename_component(base ${f} NAME)
+    if(base IN_LIST names OR f MATCHES "/support/")
+      list(APPEND kept ${f})
+    endif()
+  endforeach()
+  set(${var} ${kept} PARENT_SCOPE)
 endfunction()
 
 # The modules that FILES include ("NAME/..." with a four-letter upper-case NAME) must be exactly
