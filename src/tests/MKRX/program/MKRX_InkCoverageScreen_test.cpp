@@ -41,9 +41,10 @@ GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   if (probe.stage == 0) {
-    if (!MKRX_SampleJobShown(probe, late))
+    if (!MKRX_SampleJobShown(probe))
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kInkCoverage);
     probe.stage = 1;
@@ -53,11 +54,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   if (probe.stage == 1) {
     probe.dialog = dynamic_cast<MKRX_InkCoverageDialog*>(
         PPXA::Window::GetWindowObject(FrontNonFloatingWindow()));
-    if (probe.dialog == nullptr) {
-      if (late)
-        probe.stage = 3;
+    if (probe.dialog == nullptr)
       return;
-    }
     std::vector<std::string> const files = SampleJob::WriteAll(probe.folder);
     // The first sheet's ten plates against all twenty of the job.
     GFIL_FileSpecVector references =
@@ -78,7 +76,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (probe.stage == 2) {
     std::vector<WindowRef> shown = MKRX_ShownWindows();
-    if ((probe.dialog->IsComputing() || !probe.watch.Settled(shown)) && !late)
+    if (probe.dialog->IsComputing() || !probe.watch.Settled(shown))
       return;
     probe.rows =
         probe.dialog->GetResultList().GetItemCount(kDataBrowserItemAnyState, nullptr, false);

@@ -2,6 +2,7 @@
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
+#include "MKRX/MKRX_SplashWindow.h"
 #include "SampleJob.h"
 #include "support/MKRX_ViewPixels.h"
 
@@ -131,12 +132,15 @@ std::vector<unsigned long> MKRX_XStackingOrder(Display* display) {
 
 bool MKRX_SettleWatch::Settled(const std::vector<WindowRef>& windows) {
   std::vector<long> counts;
-  for (WindowRef window : windows)
+  bool drawn = true;
+  for (WindowRef window : windows) {
     counts.push_back(StandIn_WindowChangeCount(window));
+    drawn = drawn && CGRectIsEmpty(StandIn_WindowDirtyBounds(window));
+  }
   const bool same = windows == m_Windows && counts == m_Counts;
   m_Windows = windows;
   m_Counts = counts;
-  return same;
+  return same && drawn;
 }
 
 void MKRX_PressKey(Display* driver, KeySym symbol, bool down) {
@@ -316,7 +320,16 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) 
   return MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
 }
 
-bool MKRX_SampleJobShown(MKRX_Probe& probe, bool late) {
+bool MKRX_Probe::GaveUp(EventLoopTimerRef timer) {
+  if (StageAge() < kStageLimit)
+    return false;
+  ADD_FAILURE() << "a stage waited " << kStageLimit << " s for a state the program never reached";
+  MKRX_StopProbing(timer, driver);
+  return true;
+}
+
+bool MKRX_SampleJobShown(MKRX_Probe& probe) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  return (probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) || late;
+  return probe.watch.Settled(sheets) && sheets.size() == 2 &&
+         MKRX_SplashWindow::Current() == nullptr;
 }
