@@ -15,6 +15,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -66,9 +67,32 @@ void MKRX_Screenshot::WritePng(const std::string& path) const {
   cairo_surface_write_to_png(m_Surface, path.c_str());
 }
 
+namespace {
+
+bool AllDrawn(const std::vector<WindowRef>& windows) {
+  return std::all_of(windows.begin(), windows.end(), [](WindowRef window) {
+    return CGRectIsEmpty(StandIn_WindowDirtyBounds(window));
+  });
+}
+
+// Presents until no window has anything left to draw, so that the model composes only what the
+// display shows: drawing one window may mark another that the same pass drew before it (the
+// sheet view tells the navigation palette and the rulers what it shows).
+void PresentAllDrawn(StandIn_X11Presenter& presenter) {
+  constexpr int kPasses = 8;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    presenter.Present();
+    if (AllDrawn(MKRX_ShownWindows()))
+      return;
+  }
+  ADD_FAILURE() << "the windows still had something to draw after " << kPasses << " passes";
+}
+
+}  // namespace
+
 MKRX_ScreenMatch MKRX_CompareScreenWithModel(StandIn_X11Presenter& presenter, Display* driver,
                                              const std::string& name) {
-  presenter.Present();
+  PresentAllDrawn(presenter);
   StandIn_ScreenRender();
   XSync(driver, False);
   MKRX_ScreenMatch match;
@@ -132,15 +156,12 @@ std::vector<unsigned long> MKRX_XStackingOrder(Display* display) {
 
 bool MKRX_SettleWatch::Settled(const std::vector<WindowRef>& windows) {
   std::vector<long> counts;
-  bool drawn = true;
-  for (WindowRef window : windows) {
+  for (WindowRef window : windows)
     counts.push_back(StandIn_WindowChangeCount(window));
-    drawn = drawn && CGRectIsEmpty(StandIn_WindowDirtyBounds(window));
-  }
   const bool same = windows == m_Windows && counts == m_Counts;
   m_Windows = windows;
   m_Counts = counts;
-  return same && drawn;
+  return same && AllDrawn(MKRX_ShownWindows());
 }
 
 void MKRX_PressKey(Display* driver, KeySym symbol, bool down) {

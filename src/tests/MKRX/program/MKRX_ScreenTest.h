@@ -63,7 +63,7 @@ std::vector<WindowRef> MKRX_ShownSheetWindows();
 std::vector<unsigned long> MKRX_XStackingOrder(Display* display);
 
 // Tells when windows stopped redrawing: the same windows with the same change counts as at the
-// last look, and nothing in them waiting to be drawn. A program that lays out, draws and
+// last look, and no shown window with anything left to draw. A program that lays out, draws and
 // activates over several passes of its loop shows its final state only then.
 class MKRX_SettleWatch {
 public:
