@@ -13,7 +13,10 @@
 
 #include <CoreServices/Files.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,8 +96,12 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {
   Probe probe;
   AttachProbe(probe);
-  probe.folder = (std::filesystem::temp_directory_path() / "mkrx_ink_coverage").string();
-  std::filesystem::create_directories(probe.folder);
+  // A folder of this run's own: runs side by side must not write over each other's plates.
+  const std::string scratch = std::filesystem::temp_directory_path() / "mkrx_ink_coverage_XXXXXX";
+  std::vector<char> folder(scratch.begin(), scratch.end());
+  folder.push_back('\0');
+  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+  probe.folder = folder.data();
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;
