@@ -79,9 +79,7 @@ function(proj_module name)
     # On the host each case is a test of its own, so that CTest spreads them over the cores; a
     # crashed or hung case must not stall the whole run. A parameterised case is named by its
     # index, not by the bytes of its parameter. Under wine a process start costs more than most
-    # cases, so there each test suite is one test (see proj_add_suite_tests); the windows test
-    # preset runs a suite that timed out or failed up to twice more: the suites share one wine
-    # desktop (its pointer and foreground window) while they run side by side.
+    # cases, so there each test suite is one test (see proj_add_suite_tests).
     if(PROJ_WINDOWS)
       proj_add_suite_tests(${name}_tests "${tsrcs}" ${name})
     else()
@@ -185,7 +183,7 @@ function(proj_add_suite_tests target sources label)
   foreach(suite ${suites})
     add_test(NAME ${label}.${suite}
              COMMAND ${target} --gtest_filter=${suite}.*:${suite}/*.*:*/${suite}.*:*/${suite}/*.*)
-    # A suite takes well under a minute; one that hangs is ended early, and the preset retries it.
+    # A suite takes well under a minute; one that hangs is ended early.
     set_tests_properties(${label}.${suite} PROPERTIES TIMEOUT 300 LABELS ${label})
   endforeach()
 endfunction()

@@ -17,6 +17,8 @@ import zlib
 WINE = shutil.which("wine64") or shutil.which("wine")
 SAMPLES = r"C:\samples"
 KEY = r"HKCU\Software\Nolt\Orvendal System"
+# The name of the program's application window, which shows the splash.
+SPLASH = r"^com\.nolt\.krx\.instance$"
 
 
 def fail(message, shot=None, shots=None):
@@ -307,6 +309,13 @@ def _key_run(picture):
         if best[0] is not None:
             return best
     return None, 0, 0
+
+
+def splash_gone(timeout=90):
+    """Waits until the program's splash no longer shows: the splash is its application window,
+    named for the single-instance search, whose X window wine unmaps when the splash ends. False
+    when it still shows after the timeout."""
+    return wait_for(lambda: None if visible_window_ids(SPLASH) else True, timeout) is not None
 
 
 def wait_for(what, timeout, interval=0.25):

@@ -61,7 +61,8 @@ def run(args):
     # 1. The empty frame after the splash; Ctrl+J opens the browser, which opens the chooser.
     frame_id = one("^Halvoren Orvendal$", 90, "empty frames", args)
     frame = geometry(frame_id)
-    time.sleep(6)  # the splash ends after five seconds
+    if not screen.splash_gone():
+        fail("the splash did not end", screen.grab(), args.shots)
     activate(frame_id)
     key("ctrl+j")
     browser_id = one("^Job Browser$", 30, "job browsers", args)

@@ -68,8 +68,9 @@ def run(args):
     area = geometry(palettes[0])
     # Without a window manager wine does not restack an owned window above its owner on X when
     # the owner comes up later (the splash's end activates the frame): raised here, on X alone,
-    # it stays as wine drew it and the frame stays the active window.
-    time.sleep(7)
+    # once the splash has gone, it stays as wine drew it and the frame stays the active window.
+    if not screen.splash_gone():
+        fail("the splash did not end", screen.grab(), args.shots)
     subprocess.run(["xdotool", "windowraise", palettes[0]], check=True)
     print("palette at %d,%d, %d x %d" % area)
 

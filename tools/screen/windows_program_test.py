@@ -73,7 +73,9 @@ def run(args, program, samples, width, height):
                            10)
     if shot is None:
         fail("the splash still shows beside the frame", screen.grab(), args.shots)
-    check_frame(args, shot, frame)
+    fault = frame_fault(args, shot, frame, True)
+    if fault:
+        fail(fault, shot, args.shots)
 
     # A second start hands its files over and ends at once; the empty frame takes the first
     # sheet and a new frame opens for the second.
@@ -91,9 +93,12 @@ def run(args, program, samples, width, height):
             fail("frame titles %r" % titles)
     if visible_windows("^Halvoren Orvendal$"):
         fail("the empty frame stayed empty")
-    time.sleep(1)  # let the frames finish painting
-    shot = screen.grab()
-    check_frame(args, shot, frame, empty=False)
+    # The frame repaints with the sheet after it took it: the screenshot once it shows the view.
+    shot = screen.wait_for(lambda: grab_if(lambda shot: frame_fault(args, shot, frame, False) is None),
+                           30)
+    if shot is None:
+        shot = screen.grab()
+        fail(frame_fault(args, shot, frame, False), shot, args.shots)
     screen.write_png(os.path.join(args.shots, "windows-frames.png"), shot)
     print("frames: %s" % "; ".join(titles))
 
@@ -110,18 +115,26 @@ def run(args, program, samples, width, height):
     print("File > Exit ended the program with 0")
 
 
-def check_frame(args, shot, frame, empty=True):
-    """The frame's caption carries the program's icon (its 16-pixel image, as drawn), and its
-    client area is the workspace colour while it is empty, the sheet's view once it shows one
-    (windows_sheet_view_test.py looks at the view itself)."""
+def grab_if(good):
+    """A screenshot when good(it) holds, else None."""
+    shot = screen.grab()
+    return shot if good(shot) else None
+
+
+def frame_fault(args, shot, frame, empty):
+    """What is wrong with the frame on the screenshot, or None: its caption carries the program's
+    icon (its 16-pixel image, as drawn), and its client area is the workspace colour while it is
+    empty, the sheet's view once it shows one (windows_sheet_view_test.py looks at the view
+    itself)."""
     x, y, w, h = frame
     icon = screen.read_ico(os.path.join(args.art, "icon128.ico"), 16)
     caption = shot.crop(x, y, min(w, 64), 40)
     if screen.find(caption, icon) is None:
-        fail("no program icon in the frame's caption", shot, args.shots)
+        return "no program icon in the frame's caption"
     centre = shot.pixel(x + w // 2, y + h // 2)
     if screen.close(centre, WORKSPACE, 2) != empty:
-        fail("the frame's client shows %s" % (centre, ), shot, args.shots)
+        return "the frame's client shows %s" % (centre, )
+    return None
 
 
 if __name__ == "__main__":

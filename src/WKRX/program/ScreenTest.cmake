@@ -74,7 +74,7 @@ add_test(
     ${PROJECT_SOURCE_DIR}/tools/screen/windows_dialogs_test.py --exe $<TARGET_FILE:HalvorenKRX>
     --writer $<TARGET_FILE:write_sample_job> --art ${WKRX_ART_DIR} --shots
     ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(Screen.WindowsAddFilesAndInkCoverage PROPERTIES TIMEOUT 180 LABELS Screen)
+set_tests_properties(Screen.WindowsAddFilesAndInkCoverage PROPERTIES TIMEOUT 300 LABELS Screen)
 
 # The Job Browser, reached by Ctrl+J from the empty frame: the chooser, the one rejected file,
 # and Open handing the newer plates to the frame.

@@ -39,6 +39,10 @@
 
 namespace {
 
+// How long a test waits for the display to report a state before it fails: far beyond what a
+// loaded machine needs, so that only a state that never comes ends a wait.
+constexpr EventTime kPatience = 60;
+
 constexpr UInt32 kGo = 0x476f2020;   // 'Go  '
 constexpr UInt32 kOff = 0x6f666620;  // 'off '
 
@@ -142,9 +146,9 @@ protected:
     m_Handlers.push_back(handler);
   }
 
-  // Delivers what the display sends until the condition holds; false after 10 seconds.
+  // Delivers what the display sends until the condition holds; false after kPatience.
   bool PumpUntil(const std::function<bool()>& done) {
-    const EventTime end = GetCurrentEventTime() + 10;
+    const EventTime end = GetCurrentEventTime() + kPatience;
     while (!done()) {
       if (GetCurrentEventTime() > end)
         return false;
@@ -234,7 +238,7 @@ TEST_F(PresenterScreenTest, MovesQueuedAroundAPressAndReleaseKeepTheirPlace) {
   Button(false);
   XSync(m_Driver, False);
   std::vector<StandIn_Input> inputs;
-  const EventTime end = GetCurrentEventTime() + 10;
+  const EventTime end = GetCurrentEventTime() + kPatience;
   while (GetCurrentEventTime() < end &&
          (inputs.empty() || inputs.back().kind != StandIn_InputKind::MouseUp)) {
     StandIn_Input input;

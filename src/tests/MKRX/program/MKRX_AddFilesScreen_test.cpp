@@ -58,18 +58,19 @@ void Next(Probe& probe) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   MKRX_AddFileDialog* const dialog = FrontDialog();
   switch (probe.stage) {
     case 0: {
-      if (!MKRX_SampleJobShown(probe, late))
+      if (!MKRX_SampleJobShown(probe))
         return;
       SendCommand(GetApplicationEventTarget(), kOpen, nullptr);
       Next(probe);
       return;
     }
     case 1: {
-      if (dialog == nullptr || !(probe.watch.Settled(MKRX_ShownWindows()) || late))
+      if (dialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       // The files as the chooser hands them over; the dialog takes the list.
       auto* files = new GFIL_FileSpecVector;
@@ -84,7 +85,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
     }
     case 2: {
-      if (dialog == nullptr || !(probe.watch.Settled(MKRX_ShownWindows()) || late))
+      if (dialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       probe.rows = dialog->GetFrontBrowser().GetItemCount(kDataBrowserItemAnyState, nullptr, false);
       probe.okEnabled = dialog->GetOKButton().IsControlEnabled();
@@ -102,7 +103,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     }
     case 3: {
       const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-      if (!(dialog == nullptr && sheets.size() == 3 && probe.watch.Settled(sheets)) && !late)
+      if (!(dialog == nullptr && sheets.size() == 3 && probe.watch.Settled(sheets)))
         return;
       probe.sheetWindows = sheets.size();
       if (!sheets.empty())

@@ -59,10 +59,11 @@ void LookAtTheEditor(Probe& probe, MKRX_EditColorDialog& editor) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   MKRX_EditColorDialog* editor = ShownEditor();
   if (probe.stage == 0) {
-    if (!MKRX_SampleJobShown(probe, late))
+    if (!MKRX_SampleJobShown(probe))
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kColorEditor);
     probe.stage = 1;
@@ -70,7 +71,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     return;
   }
   if (probe.stage == 1) {
-    if (editor == nullptr || !(probe.watch.Settled(MKRX_ShownWindows()) || late))
+    if (editor == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
       return;
     // The second row selected, as a click on it selects it; it shows once the editor redraws.
     if (editor->GetBrowser().GetItemCount(kDataBrowserItemIsSelected, nullptr, false) == 0) {
@@ -87,9 +88,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.RestartStageClock();
     return;
   }
-  if (editor != nullptr && !late)
+  if (editor != nullptr)
     return;
-  probe.stage = editor == nullptr ? 3 : 2;
+  probe.stage = 3;
   MKRX_StopProbing(timer, probe.driver);
 }
 

@@ -13,7 +13,10 @@
 
 #include <CoreServices/Files.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +44,10 @@ GFIL_FileSpecVector Specs(std::vector<std::string> const& paths) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   if (probe.stage == 0) {
-    if (!MKRX_SampleJobShown(probe, late))
+    if (!MKRX_SampleJobShown(probe))
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kInkCoverage);
     probe.stage = 1;
@@ -53,11 +57,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   if (probe.stage == 1) {
     probe.dialog = dynamic_cast<MKRX_InkCoverageDialog*>(
         PPXA::Window::GetWindowObject(FrontNonFloatingWindow()));
-    if (probe.dialog == nullptr) {
-      if (late)
-        probe.stage = 3;
+    if (probe.dialog == nullptr)
       return;
-    }
     std::vector<std::string> const files = SampleJob::WriteAll(probe.folder);
     // The first sheet's ten plates against all twenty of the job.
     GFIL_FileSpecVector references =
@@ -78,7 +79,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (probe.stage == 2) {
     std::vector<WindowRef> shown = MKRX_ShownWindows();
-    if ((probe.dialog->IsComputing() || !probe.watch.Settled(shown)) && !late)
+    if (probe.dialog->IsComputing() || !probe.watch.Settled(shown))
       return;
     probe.rows =
         probe.dialog->GetResultList().GetItemCount(kDataBrowserItemAnyState, nullptr, false);
@@ -95,8 +96,12 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, InkCoverageListsItsRowsAfterTheProgressSheet) {
   Probe probe;
   AttachProbe(probe);
-  probe.folder = (std::filesystem::temp_directory_path() / "mkrx_ink_coverage").string();
-  std::filesystem::create_directories(probe.folder);
+  // A folder of this run's own: runs side by side must not write over each other's plates.
+  const std::string scratch = std::filesystem::temp_directory_path() / "mkrx_ink_coverage_XXXXXX";
+  std::vector<char> folder(scratch.begin(), scratch.end());
+  folder.push_back('\0');
+  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+  probe.folder = folder.data();
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;

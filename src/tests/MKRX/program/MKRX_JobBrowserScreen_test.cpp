@@ -74,11 +74,12 @@ void Next(Probe& probe) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   MKRX_RegistryWindow* const browser = FrontBrowser();
   switch (probe.stage) {
     case 0: {
-      if (!MKRX_SampleJobShown(probe, late))
+      if (!MKRX_SampleJobShown(probe))
         return;
       MKRX_SendCommand(GetApplicationEventTarget(),
                        kJobBrowser);  // the folder chooser takes the scripted choice
@@ -89,7 +90,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       const bool scanned = browser != nullptr &&
                            browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
                            browser->GetOpenButton().IsControlEnabled();
-      if (!(scanned && probe.watch.Settled(MKRX_ShownWindows())) && !late)
+      if (!(scanned && probe.watch.Settled(MKRX_ShownWindows())))
         return;
       if (browser == nullptr)
         return Next(probe);
@@ -122,7 +123,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     }
     case 2: {
       const std::vector<WindowRef> sheets = SheetWindows();
-      if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())) && !late)
+      if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())))
         return;
       probe.sheetWindows = sheets.size();
       // The two in front are the browser's; the job's own two stay behind them.

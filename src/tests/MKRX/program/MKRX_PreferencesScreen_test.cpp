@@ -61,10 +61,11 @@ bool Drawn(const MKRX_Screenshot& shot, HIViewRef view) {
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const bool late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   MKRX_PreferencesDialog* dialog = MKRX_PreferencesDialog::OpenDialog();
   if (probe.stage == 0) {
-    if (!MKRX_SampleJobShown(probe, late))
+    if (!MKRX_SampleJobShown(probe))
       return;
     MKRX_SendCommand(GetApplicationEventTarget(), kPreferences);
     probe.stage = 1;
@@ -73,7 +74,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   }
   if (probe.stage <= 3) {
     std::vector<WindowRef> shown = MKRX_ShownWindows();
-    if (dialog == nullptr || !(probe.watch.Settled(shown) || late))
+    if (dialog == nullptr || !probe.watch.Settled(shown))
       return;
     const int index = probe.stage - 1;
     PaneSeen& seen = probe.panes[index];
@@ -100,7 +101,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     probe.RestartStageClock();
     return;
   }
-  if (dialog != nullptr && !late)
+  if (dialog != nullptr)
     return;
   probe.stage = 5;
   MKRX_StopProbing(timer, probe.driver);

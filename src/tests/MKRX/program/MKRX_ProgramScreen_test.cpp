@@ -7,11 +7,7 @@
 namespace {
 
 // What the run's timer saw, checked once the program has ended.
-struct Probe {
-  StandIn_X11Presenter* presenter = nullptr;
-  Display* driver = nullptr;
-  EventTime start = 0;
-  MKRX_SettleWatch watch;
+struct Probe : MKRX_Probe {
   int documentWindows = 0;
   bool menuBarShown = false;
   bool sheetWindowsShown = false;
@@ -19,20 +15,17 @@ struct Probe {
   bool done = false;
 };
 
-// Fires in the program's own loop until the two sheet windows are shown and their pixels have
-// settled (or 30 seconds passed), then compares the display with the screen model, keeps the
+// Fires in the program's own loop until the splash has gone and the two sheet windows are shown
+// and their pixels have settled, then compares the display with the screen model, keeps the
 // screenshot and presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  if (probe.done)
-    return;
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && sheets.size() == 2;
-  if (!settled && GetCurrentEventTime() - probe.start < 30)
+  if (probe.GaveUp(timer) || !MKRX_SampleJobShown(probe))
     return;
   probe.done = true;
   RemoveEventLoopTimer(timer);
 
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-program");
   probe.documentWindows = static_cast<int>(sheets.size());
   probe.menuBarShown = MKRX_XWindowViewable(probe.driver, probe.presenter->MenuBarXWindow());
@@ -46,9 +39,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, OnTheSampleJobItShowsTheMenuBarAndTwoSheetsAndCtrlQEndsIt) {
   Probe probe;
-  probe.presenter = &Presenter();
-  probe.driver = Driver();
-  probe.start = GetCurrentEventTime();
+  AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 

@@ -165,23 +165,20 @@ void NextStage(Probe& probe, Stage stage) {
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && probe.view && !probe.view->IsLoading();
-  const bool late = probe.StageAge() >= 30;
+  const bool settled = MKRX_SampleJobShown(probe) && probe.view && !probe.view->IsLoading();
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets))
+      if (probe.CatchFrontView(sheets) || !settled)
         return;
-      if (!late && !settled)
-        return;
-      if (probe.view == nullptr)
-        break;
       probe.upright = LookAtCorner(probe, CGPointMake(0, 0), "mac-rulers-upright");
       probe.view->RotateRight();
       probe.view->ZoomToFit(true);
       NextStage(probe, Stage::kTurned);
       return;
     case Stage::kTurned: {
-      if (!late && !settled)
+      if (!settled)
         return;
       // Turned clockwise, the sheet's own corner is the top right of what shows.
       const long shownWidth = probe.view->GetSheet()->GetImageLength(probe.view->GetZoomLevel());
@@ -193,7 +190,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     }
     case Stage::kDropped: {
       const bool dropped = !probe.view->GetViewedGuideLines().vertical.empty();
-      if (!late && !(settled && dropped))
+      if (!(settled && dropped))
         return;
       LookAtGuide(probe);
       break;

@@ -2,6 +2,7 @@
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
+#include "MKRX/MKRX_SplashWindow.h"
 #include "SampleJob.h"
 #include "support/MKRX_ViewPixels.h"
 
@@ -14,6 +15,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -65,9 +67,32 @@ void MKRX_Screenshot::WritePng(const std::string& path) const {
   cairo_surface_write_to_png(m_Surface, path.c_str());
 }
 
+namespace {
+
+bool AllDrawn(const std::vector<WindowRef>& windows) {
+  return std::all_of(windows.begin(), windows.end(), [](WindowRef window) {
+    return CGRectIsEmpty(StandIn_WindowDirtyBounds(window));
+  });
+}
+
+// Presents until no window has anything left to draw, so that the model composes only what the
+// display shows: drawing one window may mark another that the same pass drew before it (the
+// sheet view tells the navigation palette and the rulers what it shows).
+void PresentAllDrawn(StandIn_X11Presenter& presenter) {
+  constexpr int kPasses = 8;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    presenter.Present();
+    if (AllDrawn(MKRX_ShownWindows()))
+      return;
+  }
+  ADD_FAILURE() << "the windows still had something to draw after " << kPasses << " passes";
+}
+
+}  // namespace
+
 MKRX_ScreenMatch MKRX_CompareScreenWithModel(StandIn_X11Presenter& presenter, Display* driver,
                                              const std::string& name) {
-  presenter.Present();
+  PresentAllDrawn(presenter);
   StandIn_ScreenRender();
   XSync(driver, False);
   MKRX_ScreenMatch match;
@@ -136,7 +161,7 @@ bool MKRX_SettleWatch::Settled(const std::vector<WindowRef>& windows) {
   const bool same = windows == m_Windows && counts == m_Counts;
   m_Windows = windows;
   m_Counts = counts;
-  return same;
+  return same && AllDrawn(MKRX_ShownWindows());
 }
 
 void MKRX_PressKey(Display* driver, KeySym symbol, bool down) {
@@ -316,7 +341,16 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) 
   return MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
 }
 
-bool MKRX_SampleJobShown(MKRX_Probe& probe, bool late) {
+bool MKRX_Probe::GaveUp(EventLoopTimerRef timer) {
+  if (StageAge() < kStageLimit)
+    return false;
+  ADD_FAILURE() << "a stage waited " << kStageLimit << " s for a state the program never reached";
+  MKRX_StopProbing(timer, driver);
+  return true;
+}
+
+bool MKRX_SampleJobShown(MKRX_Probe& probe) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  return (probe.watch.Settled(sheets) && sheets.size() == 2 && GetCurrentEventTime() > 6) || late;
+  return probe.watch.Settled(sheets) && sheets.size() == 2 &&
+         MKRX_SplashWindow::Current() == nullptr;
 }

@@ -63,8 +63,8 @@ std::vector<WindowRef> MKRX_ShownSheetWindows();
 std::vector<unsigned long> MKRX_XStackingOrder(Display* display);
 
 // Tells when windows stopped redrawing: the same windows with the same change counts as at the
-// last look. A program that lays out, draws and activates over several passes of its loop shows
-// its final state only then.
+// last look, and no shown window with anything left to draw. A program that lays out, draws and
+// activates over several passes of its loop shows its final state only then.
 class MKRX_SettleWatch {
 public:
   bool Settled(const std::vector<WindowRef>& windows);
@@ -122,6 +122,9 @@ void MKRX_ExpectShownAsComposed(const MKRX_ScreenMatch& screen, const MKRX_TileM
 // What each test's probe keeps while its timer fires: the display it looks at and drives, when
 // its current stage began and whether the windows stopped redrawing.
 struct MKRX_Probe {
+  // How long a stage may wait for the state it expects before the test fails.
+  static constexpr EventTime kStageLimit = 120;
+
   StandIn_X11Presenter* presenter = nullptr;
   Display* driver = nullptr;
   EventTime stageStart = 0;
@@ -129,11 +132,14 @@ struct MKRX_Probe {
 
   void RestartStageClock() { stageStart = GetCurrentEventTime(); }
   EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
+  // A stage that has waited kStageLimit for its state fails the test and ends the program: a
+  // probe looks only at a state it waited for, never at whatever the time left behind.
+  bool GaveUp(EventLoopTimerRef timer);
 };
 
-// True once the sample job's two sheet windows show and stopped redrawing, past the splash's five
-// seconds (so that nothing else comes or goes meanwhile), or once the stage is late.
-bool MKRX_SampleJobShown(MKRX_Probe& probe, bool late);
+// True once the splash has gone and the sample job's two sheet windows show and stopped
+// redrawing, so that nothing else comes or goes meanwhile.
+bool MKRX_SampleJobShown(MKRX_Probe& probe);
 
 // A probe that watches the sheet view of the front one of the program's two sheet windows.
 struct MKRX_SheetViewProbe : MKRX_Probe {

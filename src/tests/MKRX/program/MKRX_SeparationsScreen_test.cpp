@@ -132,21 +132,18 @@ void NextStage(Probe& probe, Stage stage) {
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
-// loader drained in the state it expects (or 30 seconds passed): opened, Black hidden by the
-// click. At the end it presses Ctrl+Q.
+// loader drained in the state it expects: opened, Black hidden by the click. At the end it
+// presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
-  const bool late = probe.StageAge() >= 30;
+  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets))
+      if (probe.CatchFrontView(sheets) || !settled)
         return;
-      if (!late && !settled)
-        return;
-      if (probe.view == nullptr)
-        break;
       probe.before = LookAtView(probe, "mac-separations-palette");
       ClickBlacksBox(probe);
       if (probe.black == nullptr)
@@ -155,7 +152,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
     case Stage::kClicked: {
       const bool hidden = !probe.black->GetSeparation()->IsVisible();
-      if (!late && !(settled && hidden))
+      if (!(settled && hidden))
         return;
       probe.blackShownAfter = !hidden;
       probe.boxAfter = probe.black->GetCheckBoxValue();

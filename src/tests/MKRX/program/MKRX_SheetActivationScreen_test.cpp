@@ -109,36 +109,33 @@ void NextStage(Probe& probe, Stage stage) {
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled in the
-// state it expects (or 30 seconds passed): opened, laid out, activated by the click. At the end it
-// compares the display with the screen model and presses Ctrl+Q.
+// state it expects: opened, laid out, activated by the click. At the end it compares the display
+// with the screen model and presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets);
-  const bool late = probe.StageAge() >= 30;
+  const bool settled = MKRX_SampleJobShown(probe);
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (!late && !(settled && sheets.size() == 2))
+      if (!settled)
         return;
-      if (sheets.size() == 2) {
-        probe.front = sheets[0];
-        probe.back = sheets[1];
-        LayOut(probe);
-      }
+      probe.front = sheets[0];
+      probe.back = sheets[1];
+      LayOut(probe);
       NextStage(probe, Stage::kLaidOut);
       return;
     case Stage::kLaidOut:
-      if (!late && !settled)
+      if (!settled)
         return;
       probe.presenter->Present();
-      if (probe.front && probe.back) {
-        probe.before = LookAtOrder(probe, probe.front, probe.back);
-        ClickBackTitleBar(probe);
-      }
+      probe.before = LookAtOrder(probe, probe.front, probe.back);
+      ClickBackTitleBar(probe);
       NextStage(probe, Stage::kClicked);
       return;
     case Stage::kClicked:
-      if (!late && !(settled && !sheets.empty() && sheets[0] == probe.back))
+      if (!(settled && sheets[0] == probe.back))
         return;
       break;
     case Stage::kDone:

@@ -141,30 +141,27 @@ void NextStage(Probe& probe, Stage stage) {
 }
 
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
-// loader drained in the state it expects (or 30 seconds passed): opened at fit, zoomed in,
-// scrolled by the drag. At the end it presses Ctrl+Q.
+// loader drained in the state it expects: opened at fit, zoomed in, scrolled by the drag. At the
+// end it presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.watch.Settled(sheets) && probe.view && MKRX_TilesDrained(*probe.view);
-  const bool late = probe.StageAge() >= 30;
+  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets))
+      if (probe.CatchFrontView(sheets) || !settled)
         return;
-      if (!late && !settled)
-        return;
-      if (probe.view == nullptr)
-        break;
       probe.fit = LookAtView(probe, "mac-sheet-at-fit");
       PressZoomIn(probe.driver);
       NextStage(probe, Stage::kZoomed);
       return;
     case Stage::kZoomed:
-      if (!late && !(settled && probe.view->GetZoomLevel() != probe.fit.level))
+      if (!(settled && probe.view->GetZoomLevel() != probe.fit.level))
         return;
       // Until the navigation frame lies inside the thumbnail, where a drag can move it.
-      if (!late && !FrameInsideThumbnail() && probe.view->GetZoomLevel() > 0) {
+      if (!FrameInsideThumbnail() && probe.view->GetZoomLevel() > 0) {
         PressZoomIn(probe.driver);
         probe.watch = MKRX_SettleWatch();
         return;
@@ -176,7 +173,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDragged: {
       const CGPoint origin = probe.view->ImageOrigin();
       const bool scrolled = origin.x != probe.zoomed.origin.x || origin.y != probe.zoomed.origin.y;
-      if (!late && !(settled && scrolled))
+      if (!(settled && scrolled))
         return;
       probe.dragged = LookAtView(probe, "mac-sheet-scrolled");
       if (probe.zoomed.screen.shot && probe.dragged.screen.shot)

@@ -103,10 +103,11 @@ void CheckCells(MKRX_VersionInfoDialog& dialog, MKRX_Screenshot const& shot, Loo
 
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  bool const late = probe.StageAge() > 30;
+  if (probe.GaveUp(timer))
+    return;
   MKRX_VersionInfoDialog* dialog = ShownDialog();
   if (probe.stage == 0) {
-    if (!MKRX_SampleJobShown(probe, late))
+    if (!MKRX_SampleJobShown(probe))
       return;
     if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
       MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
@@ -115,24 +116,21 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     return;
   }
   if (probe.stage <= 2) {
-    if (dialog == nullptr ? !late : !(probe.watch.Settled(MKRX_ShownWindows()) || late))
+    if (dialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
       return;
     Look& look = probe.looks[probe.stage - 1];
-    if (dialog != nullptr) {
-      look.shown = true;
-      look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
-                                                probe.stage == 1 ? "mac-version-info-by-separation"
-                                                                 : "mac-version-info-by-version");
-      if (look.screen.shot)
-        CheckCells(*dialog, *look.screen.shot, look);
-      MKRX_SendCommand(GetWindowEventTarget(dialog->GetSysWindow()),
-                       probe.stage == 1 ? kSwap : kOK);
-    }
+    look.shown = true;
+    look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                              probe.stage == 1 ? "mac-version-info-by-separation"
+                                                               : "mac-version-info-by-version");
+    if (look.screen.shot)
+      CheckCells(*dialog, *look.screen.shot, look);
+    MKRX_SendCommand(GetWindowEventTarget(dialog->GetSysWindow()), probe.stage == 1 ? kSwap : kOK);
     ++probe.stage;
     probe.RestartStageClock();
     return;
   }
-  if (dialog != nullptr && !late)
+  if (dialog != nullptr)
     return;
   probe.stage = 4;
   MKRX_StopProbing(timer, probe.driver);
