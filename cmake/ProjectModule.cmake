@@ -72,6 +72,7 @@ function(proj_module name)
       # of the portable tests batched after them.
       file(GLOB wsrcs CONFIGURE_DEPENDS ${tdir}/win/*.cpp)
       set_source_files_properties(${wsrcs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      proj_own_desktop(${name}_tests)
     endif()
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock
@@ -116,6 +117,14 @@ function(proj_module name)
       endif()
     endforeach()
   endif()
+endfunction()
+
+# A Windows test executable whose process works on a desktop of its own.
+function(proj_own_desktop target)
+  set(source ${PROJECT_SOURCE_DIR}/testsupport/win/OwnDesktop.cpp)
+  target_sources(${target} PRIVATE ${source})
+  set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                              PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Keeps, of the test sources in the list variable, the files named in NAMES (and support/).

@@ -1,8 +1,7 @@
 // What every test of the shell runs in, as the program does: OLE and GDI+ started, and names of
 // this process's own for the single-instance mutex and the application window, so that tests
-// running side by side in one wine session never meet. They never meet on the screen either: the
-// process works on a desktop of its own, whose foreground window, z-order, pointer and key state
-// no other suite's windows touch.
+// running side by side in one wine session never meet. (They never meet on the screen either: every
+// test process works on a desktop of its own, see testsupport/win/OwnDesktop.cpp.)
 #include "WKRX/WKRX_System.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +17,6 @@ namespace {
 class ShellEnvironment : public testing::Environment {
 public:
   void SetUp() override {
-    // Before the first window of the thread (OLE makes one): a thread with windows keeps its
-    // desktop.
-    const std::wstring desktop = L"WKRX_tests." + std::to_wstring(GetCurrentProcessId());
-    m_Desktop = CreateDesktopW(desktop.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
-    ASSERT_NE(m_Desktop, nullptr);
-    ASSERT_TRUE(SetThreadDesktop(m_Desktop));
     WKRX_InstanceNames::SetSuffix(L"." + std::to_wstring(GetCurrentProcessId()));
     ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
     Gdiplus::GdiplusStartupInput input;
@@ -35,7 +28,6 @@ public:
   }
 
 private:
-  HDESK m_Desktop = nullptr;
   ULONG_PTR m_Token = 0;
 };
 
