@@ -1,7 +1,7 @@
 #include "MKRX/MKRX_Application.h"
 
 #include "CKRX/CKRX_FormatNumber.h"
-#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "GFIL/GFIL_FileSpec.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Preferences.h"
@@ -28,6 +28,7 @@
 #include "MKRX/MKRX_VersionHeaderView.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_FileReferences.h"
 #include "PPXA/PPXA_ColorSwatch.h"
 #include "PPXA/PPXA_MessageDialog.h"
 #include "PPXA/PPXA_ToggleButton.h"
@@ -326,12 +327,13 @@ OSStatus MKRX_Application::DoAEOpenDocuments(const AppleEvent& event, AppleEvent
   GFIL_FileSpecVector files;
   long notFiles = 0;
   for (long index = 1; index <= count; ++index) {
+    // An item that names no file (not a reference, or one whose file is gone) is ignored like
+    // an invalid file, and the others still open.
     FSRef ref;
-    if (AEGetNthPtr(&list.Get(), index, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr) ==
-        noErr)
-      files.push_back(GFIL_FileSpecMacOS(ref));
-    else
-      ++notFiles;  // an item that names no file is ignored like an invalid file
+    if (AEGetNthPtr(&list.Get(), index, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr) !=
+            noErr ||
+        !iMKRX_AppendFileSpec(ref, files))
+      ++notFiles;
   }
 
   IMPN_Registry registry;
