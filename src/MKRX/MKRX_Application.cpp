@@ -32,6 +32,7 @@
 #include "PPXA/PPXA_ColorSwatch.h"
 #include "PPXA/PPXA_MessageDialog.h"
 #include "PPXA/PPXA_ToggleButton.h"
+#include "PPXA/iPPXA_Boundary.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 #include "UMAC/UMAC_CGImage.h"
@@ -278,32 +279,45 @@ void MKRX_Application::SetupLocale() {
 
 OSStatus MKRX_Application::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,
                                             UInt32 keyModifiers, UInt32 menuContext) {
-  switch (command.commandID) {
-    case kColorEditor:
-      ShowColorEditorDialog();
-      break;
-    case kInkCoverage:
-      ShowInkCoverageWindow();
-      break;
-    case kRefreshInks:
-      MKRX_SheetWindowManager::RefreshDefaultInks();
-      break;
-    case kJobBrowser:
-      ShowRegistryWindow();
-      break;
-    case kAbout:
-      ShowAboutDialog(keyModifiers);
-      break;
-    case kOpen:
-      ShowAddFilesDialog();
-      break;
-    case kPreferences:
-      ShowPreferencesDialog();
-      break;
-    default:
+  if (command.commandID == kRefreshInks) {
+    MKRX_SheetWindowManager::RefreshDefaultInks();
+    return noErr;
+  }
+  // A window that cannot be made (a damaged nib, no memory) costs only itself: the user is
+  // told, and the program goes on.
+  try {
+    if (!OpenWindowFor(command.commandID, keyModifiers))
       return PPx::CommandConverter::DoCommandProcess(event, command, keyModifiers, menuContext);
+  } catch (...) {
+    PPXA::LogCaughtException("a window the application opens");
+    iMKRX_ShowWarningByKeys(CFSTR("MKRX_WindowNotOpenedMsg"), CFSTR("MKRX_WindowNotOpenedExp"));
   }
   return noErr;
+}
+
+bool MKRX_Application::OpenWindowFor(MenuCommand command, UInt32 keyModifiers) {
+  switch (command) {
+    case kColorEditor:
+      ShowColorEditorDialog();
+      return true;
+    case kInkCoverage:
+      ShowInkCoverageWindow();
+      return true;
+    case kJobBrowser:
+      ShowRegistryWindow();
+      return true;
+    case kAbout:
+      ShowAboutDialog(keyModifiers);
+      return true;
+    case kOpen:
+      ShowAddFilesDialog();
+      return true;
+    case kPreferences:
+      ShowPreferencesDialog();
+      return true;
+    default:
+      return false;
+  }
 }
 
 OSStatus MKRX_Application::DoCommandUpdateStatus(PPx::SysCarbonEvent& event, HICommand& command,

@@ -481,6 +481,31 @@ TEST_F(MKRX_CommandsTest, EachInkCoverageCommandOpensANewDialogThatOffersOnlyAbo
   StandIn_RunUntilIdle();
 }
 
+// A job browser whose window cannot be made from its nib: the program goes on with an alert,
+// and the next command makes the browser.
+TEST_F(MKRX_CommandsTest, AJobBrowserThatCannotBeMadeIsReportedAndTriedAgainNextTime) {
+  constexpr MenuCommand kJobBrowserCommand = 0x534A4272;  // 'SJBr'
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+  ASSERT_EQ(noErr, GetIndMenuItemWithCommandID(nullptr, kJobBrowserCommand, 1, &menu, &item));
+  StandIn_NavReset();
+  StandIn_NavScriptCancel();
+  StandIn_FailNext("CreateWindowFromNib", -108);
+  StandIn_ChooseMenuItem(menu, item);
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(nullptr, m_Application->GetRegistryWindow());
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ(kAlertCautionAlert, StandIn_LastAlert().type);
+  EXPECT_EQ("The window cannot be opened.", StandIn_LastAlert().message);
+
+  StandIn_ChooseMenuItem(menu, item);
+  StandIn_RunUntilIdle();
+  ASSERT_NE(nullptr, m_Application->GetRegistryWindow());
+  EXPECT_TRUE(m_Application->GetRegistryWindow()->IsVisible());
+  EXPECT_EQ(1, StandIn_AlertCount());
+  StandIn_NavReset();
+}
+
 TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   StandIn_NavReset();
   StandIn_NavScriptCancel();
