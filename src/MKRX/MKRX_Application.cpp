@@ -1,7 +1,7 @@
 #include "MKRX/MKRX_Application.h"
 
 #include "CKRX/CKRX_FormatNumber.h"
-#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "GFIL/GFIL_FileSpec.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Preferences.h"
@@ -28,9 +28,11 @@
 #include "MKRX/MKRX_VersionHeaderView.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
 #include "MKRX/iMKRX_Alert.h"
+#include "MKRX/iMKRX_FileReferences.h"
 #include "PPXA/PPXA_ColorSwatch.h"
 #include "PPXA/PPXA_MessageDialog.h"
 #include "PPXA/PPXA_ToggleButton.h"
+#include "PPXA/iPPXA_Boundary.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 #include "UMAC/UMAC_CGImage.h"
@@ -277,32 +279,45 @@ void MKRX_Application::SetupLocale() {
 
 OSStatus MKRX_Application::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,
                                             UInt32 keyModifiers, UInt32 menuContext) {
-  switch (command.commandID) {
-    case kColorEditor:
-      ShowColorEditorDialog();
-      break;
-    case kInkCoverage:
-      ShowInkCoverageWindow();
-      break;
-    case kRefreshInks:
-      MKRX_SheetWindowManager::RefreshDefaultInks();
-      break;
-    case kJobBrowser:
-      ShowRegistryWindow();
-      break;
-    case kAbout:
-      ShowAboutDialog(keyModifiers);
-      break;
-    case kOpen:
-      ShowAddFilesDialog();
-      break;
-    case kPreferences:
-      ShowPreferencesDialog();
-      break;
-    default:
+  if (command.commandID == kRefreshInks) {
+    MKRX_SheetWindowManager::RefreshDefaultInks();
+    return noErr;
+  }
+  // A window that cannot be made (a damaged nib, no memory) costs only itself: the user is
+  // told, and the program goes on.
+  try {
+    if (!OpenWindowFor(command.commandID, keyModifiers))
       return PPx::CommandConverter::DoCommandProcess(event, command, keyModifiers, menuContext);
+  } catch (...) {
+    PPXA::LogCaughtException("a window the application opens");
+    iMKRX_ShowWarningByKeys(CFSTR("MKRX_WindowNotOpenedMsg"), CFSTR("MKRX_WindowNotOpenedExp"));
   }
   return noErr;
+}
+
+bool MKRX_Application::OpenWindowFor(MenuCommand command, UInt32 keyModifiers) {
+  switch (command) {
+    case kColorEditor:
+      ShowColorEditorDialog();
+      return true;
+    case kInkCoverage:
+      ShowInkCoverageWindow();
+      return true;
+    case kJobBrowser:
+      ShowRegistryWindow();
+      return true;
+    case kAbout:
+      ShowAboutDialog(keyModifiers);
+      return true;
+    case kOpen:
+      ShowAddFilesDialog();
+      return true;
+    case kPreferences:
+      ShowPreferencesDialog();
+      return true;
+    default:
+      return false;
+  }
 }
 
 OSStatus MKRX_Application::DoCommandUpdateStatus(PPx::SysCarbonEvent& event, HICommand& command,
@@ -326,12 +341,13 @@ OSStatus MKRX_Application::DoAEOpenDocuments(const AppleEvent& event, AppleEvent
   GFIL_FileSpecVector files;
   long notFiles = 0;
   for (long index = 1; index <= count; ++index) {
+    // An item that names no file (not a reference, or one whose file is gone) is ignored like
+    // an invalid file, and the others still open.
     FSRef ref;
-    if (AEGetNthPtr(&list.Get(), index, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr) ==
-        noErr)
-      files.push_back(GFIL_FileSpecMacOS(ref));
-    else
-      ++notFiles;  // an item that names no file is ignored like an invalid file
+    if (AEGetNthPtr(&list.Get(), index, typeFSRef, nullptr, nullptr, &ref, sizeof ref, nullptr) !=
+            noErr ||
+        !iMKRX_AppendFileSpec(ref, files))
+      ++notFiles;
   }
 
   IMPN_Registry registry;

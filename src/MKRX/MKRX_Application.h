@@ -62,6 +62,9 @@ protected:
   void SetupLocale();
 
 private:
+  // Opens the window of one of the application's commands; false for any other command.
+  bool OpenWindowFor(MenuCommand command, UInt32 keyModifiers);
+
   // Declared in the reverse of their destruction order: job browser, about window, about dialog.
   std::unique_ptr<MKRX_AboutDialog> m_AboutDialog;
   std::unique_ptr<MKRX_AboutWindow> m_AboutWindow;

@@ -71,9 +71,9 @@ void CheckFile(GFIL_FileSpec const& spec, MKRX_RescanData& data) {
 MKRX_RegistryBrowser::MKRX_RegistryBrowser() : m_Registry(new IMPN_Registry) {}
 
 MKRX_RegistryBrowser::~MKRX_RegistryBrowser() {
-  // The rows point into the registry: they go first.
+  // The rows point into the registry: they go first. A browser never attached has none.
   if (IsAlive())
-    RemoveAllRows();
+    RemoveAllRowsQuietly();
 }
 
 void MKRX_RegistryBrowser::ClearRows() {

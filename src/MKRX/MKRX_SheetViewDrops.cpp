@@ -12,11 +12,11 @@
 #include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_SheetWindow.h"
+#include "MKRX/iMKRX_FileReferences.h"
 #include "MKRX/iMKRX_OverlayWindow.h"
 #include "PPXA/PPXA_ViewUtils.h"
 #include "TIFX/TIFX_Exception.h"
 #include "TIFX/TIFX_KRXFile.h"
-#include "UMAC/UMAC_FileUtils.h"
 
 #include <HIToolbox/Drag.h>
 
@@ -178,13 +178,12 @@ OSStatus MKRX_SheetView::DoControlDragReceive(PPx::SysCarbonEvent&, ControlRef, 
       m_UnitOriginY = MATH_Round(level.y / z);
     }
   } else if (m_FileDrag) {
+    // Items that name no file are left out like invalid files; the others are still added.
     try {
-      GFIL_FileSpecVector specs;
-      for (FSRef const& ref : UMAC_FilesFoldersFromDrag(drag))
-        specs.push_back(GFIL_FileSpecMacOS(ref));
+      GFIL_FileSpecVector specs = iMKRX_FileSpecsFromDrag(drag);
       AddFilesFromDrag(specs);
     } catch (GLIB_Exception const&) {
-      // Items that name no file add nothing; the drop itself is done with.
+      // The drop adds nothing; it is done with.
     }
   }
   RefreshView();

@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_CursorManager.h"
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_Utils.h"
 #include "MKRX/iMKRX_OverlayWindow.h"
 #include "PPXA/PPXA_DragTask.h"
 #include "PPXA/PPXA_ViewUtils.h"
@@ -99,10 +100,9 @@ Rect MKRX_SheetView::FrameInPort() const {
   PPXA::ViewUtils::HIViewToGlobalPoint(view, CGPointMake(0, 0), &global);
   Rect content = {0, 0, 0, 0};
   GetWindowBounds(HIViewGetWindow(view), kWindowContentRgn, &content);
-  short const top = static_cast<short>(global.y - content.top);
-  short const left = static_cast<short>(global.x - content.left);
-  return Rect{top, left, static_cast<short>(top + frame.size.height),
-              static_cast<short>(left + frame.size.width)};
+  double const top = static_cast<double>(global.y) - content.top;
+  double const left = static_cast<double>(global.x) - content.left;
+  return MKRX_Utils::PortRect(top, left, top + frame.size.height, left + frame.size.width);
 }
 
 OSStatus MKRX_SheetView::DoWindowBoundsChanged(PPx::SysCarbonEvent&, WindowRef, UInt32, Rect const&,

@@ -6,7 +6,9 @@
 #include <CoreFoundation/CFString.h>
 #include <HIToolbox/Appearance.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 bool MKRX_Utils::sm_ThemeFontInfoInited = false;
 std::string MKRX_Utils::sm_ThemeFontName;
@@ -50,6 +52,21 @@ CGPoint MKRX_Utils::IMPNToCGPoint(IMPN_PointT<long> const& point) {
 CGRect MKRX_Utils::IMPNToCGRect(IMPN_RectT<long> const& rect) {
   return CGRectMake(static_cast<float>(rect.left), -static_cast<float>(rect.top + rect.height),
                     static_cast<float>(rect.width), static_cast<float>(rect.height));
+}
+
+namespace {
+
+short PortCoordinate(double value) {
+  if (std::isnan(value))
+    return 0;
+  return static_cast<short>(std::clamp(value, -32768.0, 32767.0));
+}
+
+}  // namespace
+
+Rect MKRX_Utils::PortRect(double top, double left, double bottom, double right) {
+  return Rect{PortCoordinate(top), PortCoordinate(left), PortCoordinate(bottom),
+              PortCoordinate(right)};
 }
 
 CGPoint MKRX_Utils::ScaleCGPoint(CGPoint const& point, float factor) {

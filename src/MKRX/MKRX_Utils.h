@@ -25,6 +25,10 @@ public:
   static CGPoint ScaleCGPoint(CGPoint const& point, float factor);
   static CGRect ScaleCGRect(CGRect const& rect, float factor);
 
+  // A rectangle in a port's 16-bit coordinates: each coordinate clamped into them (what lies
+  // beyond can be in no port), and one that is not a number at 0.
+  static Rect PortRect(double top, double left, double bottom, double right);
+
   // 8-bit components c become c * 257 (alpha is dropped); back, each is divided by 257, and
   // alpha is 100 (opaque).
   static RGBColor RGB8ToRGBColor(IMPN_RGBColor8 const& color);

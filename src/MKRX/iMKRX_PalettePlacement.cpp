@@ -4,9 +4,12 @@
 
 namespace {
 
-// A coordinate whose rectangle of that extent still fits QuickDraw's 16 bits.
-short FitCoordinate(long value, long extent) {
-  return static_cast<short>(std::clamp<long>(value, -32768, 32767 - extent));
+// A content coordinate whose window still fits QuickDraw's 16 bits: before is what the frame
+// (the title bar) adds ahead of the content, after the content's extent and the frame behind it.
+short FitCoordinate(long value, long before, long after) {
+  long const first = -32768 + before;
+  long const last = std::max(first, 32767 - after);
+  return static_cast<short>(std::clamp(value, first, last));
 }
 
 }  // namespace
@@ -31,9 +34,13 @@ void iMKRX_PalettePlacement::Place(WindowRef palette, IMPN_RectT<long> const& sa
     width = saved.width;
     height = saved.height;
   }
+  Rect structure = content;
+  GetWindowBounds(palette, kWindowStructureRgn, &structure);
   Rect placed;
-  placed.top = FitCoordinate(saved.top, height);
-  placed.left = FitCoordinate(saved.left, width);
+  placed.top = FitCoordinate(saved.top, content.top - structure.top,
+                             height + structure.bottom - content.bottom);
+  placed.left = FitCoordinate(saved.left, content.left - structure.left,
+                              width + structure.right - content.right);
   placed.bottom = static_cast<short>(placed.top + height);
   placed.right = static_cast<short>(placed.left + width);
   SetWindowBounds(palette, kWindowContentRgn, &placed);

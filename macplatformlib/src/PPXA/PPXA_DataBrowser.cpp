@@ -289,9 +289,7 @@ DataBrowser::DataBrowser() {
 }
 
 DataBrowser::~DataBrowser() {
-  // Rows still in the control are deleted now, while the callbacks still reach them.
-  if (GetSysView())
-    Quietly(kCallback, [&] { RemoveAllRows(); });
+  RemoveAllRowsQuietly();
   m_Alive = false;
   m_DropTarget = nullptr;
   if (GetSysView())
@@ -447,6 +445,11 @@ OSStatus DataBrowser::RemoveItems(DataBrowserItem* container,
 void DataBrowser::RemoveAllRows() {
   PPx::ThrowIfOSStatus(RemoveDataBrowserItems(GetSysView(), kDataBrowserNoItem, 0, nullptr, 0),
                        "RemoveDataBrowserItems() failed");
+}
+
+void DataBrowser::RemoveAllRowsQuietly() noexcept {
+  if (GetSysView())
+    Quietly(kCallback, [&] { RemoveAllRows(); });
 }
 
 void DataBrowser::UpdateItem(DataBrowserItem* item, DataBrowserItem* parent,

@@ -111,6 +111,9 @@ public:
                                DataBrowserPropertyID preSortProperty);
   // Throws PPx::OSError "RemoveDataBrowserItems() failed".
   void RemoveAllRows();
+  // For destructors: the rows of an attached control go while the callbacks still reach them; a
+  // failure is logged, never thrown.
+  void RemoveAllRowsQuietly() noexcept;
   // Throws PPx::OSError "UpdateDataBrowserItems() failed" or "SortDataBrowserContainer() failed".
   void UpdateItem(DataBrowserItem* item, DataBrowserItem* parent, DataBrowserPropertyID property);
   void UpdateAllItems(DataBrowserPropertyID property);

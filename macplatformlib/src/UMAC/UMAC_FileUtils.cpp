@@ -120,12 +120,15 @@ std::vector<FSRef> UMAC_FilesFoldersFromDrag(DragRef drag) {
   CountDragItems(drag, &count);
   std::vector<FSRef> refs;
   refs.reserve(count);
-  for (UInt16 index = 1; index <= count; ++index) {
-    DragItemRef item = 0;
-    GetDragItemReferenceNumber(drag, index, &item);
-    refs.push_back(ResolvedFileURL(FileURLBytes(drag, item)));
-  }
+  for (UInt16 index = 1; index <= count; ++index)
+    refs.push_back(UMAC_FileFolderFromDrag(drag, index));
   return refs;
+}
+
+FSRef UMAC_FileFolderFromDrag(DragRef drag, UInt16 index) {
+  DragItemRef item = 0;
+  GetDragItemReferenceNumber(drag, index, &item);
+  return ResolvedFileURL(FileURLBytes(drag, item));
 }
 
 std::vector<FSRef> UMAC_FilesFromNavReply(NavReplyRecord const& reply) {

@@ -33,6 +33,8 @@ OSStatus UMAC_PathToFSRef(std::string const& path, FSRef& ref);
 // throws 1436015 with the Drag Manager's error when one lacks it or its data cannot be read,
 // 1436021 when its bytes make no URL or the URL names no existing item; then no list is given.
 std::vector<FSRef> UMAC_FilesFoldersFromDrag(DragRef drag);
+// The reference of the drag's item at index (from 1), with the errors above for that item alone.
+FSRef UMAC_FileFolderFromDrag(DragRef drag, UInt16 index);
 // One reference per selected item of the reply, in selection order. Throws 1436015 with the
 // Apple Event Manager's error when the selection cannot be counted or an item is no file
 // reference (as typeFSRef coercion fails), 1436020 when an item comes back of another type.

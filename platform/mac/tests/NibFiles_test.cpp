@@ -3,6 +3,8 @@
 
 #include <PPx/SysNib.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using NibFilesTest = StandInNibTest;
@@ -215,7 +217,52 @@ TEST_F(NibFilesTest, MissingAndMalformedNibsAreReported) {
              std::string("window \"W\"\n  view browser\n    column ") + column + "\n  end\nend\n");
     EXPECT_EQ(kIBCarbonRuntimeCantFindNibFile, CreateNibReference(CFSTR("Column"), &nib)) << column;
   }
+  // A FIFO in a nib's place is not waited on.
+  ASSERT_EQ(0, ::mkfifo((m_Resources / "Pipe.nib").c_str(), 0600));
+  EXPECT_EQ(kIBCarbonRuntimeCantFindNibFile, CreateNibReference(CFSTR("Pipe"), &nib));
   EXPECT_EQ(nullptr, nib);
+  EXPECT_EQ(0, StandIn_NibLiveCount());
+}
+
+// Every number a nib gives is range-checked before it is cast: one out of its type's range, or
+// not finite, fails the nib, and the numbers at the ends of the ranges still load.
+TEST_F(NibFilesTest, ANibNumberOutOfItsRangeFailsTheNib) {
+  auto window = [](const std::string& lines) { return "window \"W\"\n" + lines + "end\n"; };
+  auto view = [&](const std::string& lines) {
+    return window("  view browser\n" + lines + "  end\n");
+  };
+  struct Case {
+    const char* what;
+    std::string nib;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"bounds at the ends of 16 bits", window("  bounds -32768 -32768 32767 32767\n"), true},
+      {"bounds past 16 bits", window("  bounds 0 0 32768 100\n"), false},
+      {"bounds below 16 bits", window("  bounds -32769 0 100 100\n"), false},
+      {"bounds not a number", window("  bounds 0 0 -nan 100\n"), false},
+      {"bounds infinite", window("  bounds 0 0 1e999 100\n"), false},
+      {"limits past a float", window("  limits 1 1 1e300 1e300\n"), false},
+      {"frame past a float", view("    frame 0 0 1e300 10\n"), false},
+      {"frame not a number", view("    frame 0 0 -nan 10\n"), false},
+      {"id at the ends of 32 bits", view("    id 'abcd' -2147483648\n"), true},
+      {"id past 32 bits", view("    id 'abcd' 2147483648\n"), false},
+      {"value at the ends of 32 bits", view("    value 0 -2147483648 2147483647\n"), true},
+      {"value past 32 bits", view("    value 0 0 1e10\n"), false},
+      {"value not a number", view("    value -nan 0 1\n"), false},
+      {"column width 32767", view("    column 'name' \"N\" text 32767\n"), true},
+      {"column width not a number", view("    column 'name' \"N\" text -nan\n"), false},
+      {"column width infinite", view("    column 'name' \"N\" text 1e999\n"), false},
+  };
+  for (const Case& c : cases) {
+    WriteNib("Numbers", c.nib);
+    IBNibRef nib = nullptr;
+    const OSStatus status = CreateNibReference(CFSTR("Numbers"), &nib);
+    EXPECT_EQ(c.loads ? noErr : kIBCarbonRuntimeCantFindNibFile, status) << c.what;
+    EXPECT_EQ(c.loads, nib != nullptr) << c.what;
+    if (nib)
+      DisposeNibReference(nib);
+  }
   EXPECT_EQ(0, StandIn_NibLiveCount());
 }
 

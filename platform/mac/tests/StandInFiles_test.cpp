@@ -192,6 +192,28 @@ TEST_F(StandInFilesTest, DeletingRefusesOpenFilesAndFullFolders) {
   EXPECT_EQ(fBsyErr, FSDeleteObject(&folder));
 }
 
+// A FIFO no one writes to is refused at once at every permission, like a folder, and is not
+// waited on; a regular file beside it still opens.
+TEST_F(StandInFilesTest, OnlyARegularFileHasAForkToOpen) {
+  ASSERT_EQ(0, ::mkfifo(Path("pipe").c_str(), 0600));
+  fs::create_directory(Path("folder"));
+  WriteFile("plain", "1");
+  SInt8 const permissionSets[] = {fsCurPerm, fsRdPerm, fsRdWrPerm, fsRdPerm | fsRdWrShPerm};
+  for (char const* name : {"pipe", "folder"}) {
+    FSRef ref = Ref(name);
+    for (SInt8 permissions : permissionSets) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(permissions));
+      FSIORefNum fork = 7;
+      EXPECT_EQ(notAFileErr, FSOpenFork(&ref, 0, nullptr, permissions, &fork));
+      EXPECT_EQ(0, fork);
+    }
+  }
+  FSRef plain = Ref("plain");
+  FSIORefNum fork = 0;
+  ASSERT_EQ(noErr, FSOpenFork(&plain, 0, nullptr, fsRdPerm, &fork));
+  EXPECT_EQ(noErr, FSCloseFork(fork));
+}
+
 TEST_F(StandInFilesTest, ForkReadWriteSizeAndPosition) {
   FSRef ref;
   ASSERT_EQ(noErr, CreateFile("fork", &ref));

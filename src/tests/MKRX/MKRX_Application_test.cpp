@@ -38,6 +38,7 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -362,6 +363,56 @@ TEST_F(MKRX_CommandsTest, AnItemThatNamesNoFileIsIgnored) {
   EXPECT_EQ(1, MKRX_SheetWindowManager::GetWindowCountTotal());
 }
 
+// Items that cannot be opened, each beside the whole front of sheet 1: every one is counted in
+// the alert, and the good files still open.
+TEST_F(MKRX_CommandsTest, AnItemThatCannotBeOpenedCostsOnlyItself) {
+  struct BadItem {
+    char const* what;
+    std::function<void(UMAC_AutoAEDescriptor&, std::filesystem::path const&)> append;
+  };
+  BadItem const badItems[] = {
+      {"a reference whose file was deleted",
+       [](UMAC_AutoAEDescriptor& list, std::filesystem::path const& folder) {
+         std::string const gone = MKRX_WriteTextFile(folder / "gone.krx");
+         AppendFile(list, gone);
+         std::filesystem::remove(gone);
+       }},
+      {"a reference whose file was moved",
+       [](UMAC_AutoAEDescriptor& list, std::filesystem::path const& folder) {
+         std::string const moved = MKRX_WriteTextFile(folder / "moved.krx");
+         AppendFile(list, moved);
+         std::filesystem::rename(moved, folder / "moved-away.krx");
+       }},
+      {"random bytes as a reference",
+       [](UMAC_AutoAEDescriptor& list, std::filesystem::path const&) {
+         FSRef ref;
+         for (std::size_t i = 0; i < sizeof ref.hidden; ++i)
+           ref.hidden[i] = static_cast<UInt8>(i * 37 + 11);
+         AEPutPtr(&list.Get(), 0, typeFSRef, &ref, sizeof ref);
+       }},
+      {"a FIFO", [](UMAC_AutoAEDescriptor& list, std::filesystem::path const& folder) {
+         AppendFile(list, MKRX_MakeFifo(folder / "pipe.krx"));
+       }}};
+  for (BadItem const& bad : badItems) {
+    SCOPED_TRACE(bad.what);
+    StandIn_AlertsReset();
+    MKRX_SheetWindowManager::CloseAll();
+    std::filesystem::path const folder = FilesFolder() / "bad-items";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "first");
+    std::filesystem::create_directories(folder / "second");
+    UMAC_AutoAEDescriptor list(nullptr, 0, false);
+    bad.append(list, folder / "first");
+    for (std::size_t i = 0; i < SampleJob::kInks; ++i)
+      AppendFile(list, m_Sample[i]);
+    bad.append(list, folder / "second");
+    EXPECT_EQ(noErr, SendOpenDocuments(list));
+    EXPECT_EQ(1, StandIn_AlertCount());
+    EXPECT_EQ("2 files were ignored.", StandIn_LastAlert().message);
+    EXPECT_EQ(1, MKRX_SheetWindowManager::GetWindowCountTotal());
+  }
+}
+
 TEST_F(MKRX_CommandsTest, AboutWithOptionShowsTheDialogAndHidesTheWindow) {
   m_Application->ShowAboutDialog(0);
   ASSERT_NE(nullptr, m_Application->GetAboutWindow());
@@ -428,6 +479,31 @@ TEST_F(MKRX_CommandsTest, EachInkCoverageCommandOpensANewDialogThatOffersOnlyAbo
   for (WindowRef window : {first, second})
     PPXA::Window::GetWindowObject(window)->Close();
   StandIn_RunUntilIdle();
+}
+
+// A job browser whose window cannot be made from its nib: the program goes on with an alert,
+// and the next command makes the browser.
+TEST_F(MKRX_CommandsTest, AJobBrowserThatCannotBeMadeIsReportedAndTriedAgainNextTime) {
+  constexpr MenuCommand kJobBrowserCommand = 0x534A4272;  // 'SJBr'
+  MenuRef menu = nullptr;
+  MenuItemIndex item = 0;
+  ASSERT_EQ(noErr, GetIndMenuItemWithCommandID(nullptr, kJobBrowserCommand, 1, &menu, &item));
+  StandIn_NavReset();
+  StandIn_NavScriptCancel();
+  StandIn_FailNext("CreateWindowFromNib", -108);
+  StandIn_ChooseMenuItem(menu, item);
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(nullptr, m_Application->GetRegistryWindow());
+  ASSERT_EQ(1, StandIn_AlertCount());
+  EXPECT_EQ(kAlertCautionAlert, StandIn_LastAlert().type);
+  EXPECT_EQ("The window cannot be opened.", StandIn_LastAlert().message);
+
+  StandIn_ChooseMenuItem(menu, item);
+  StandIn_RunUntilIdle();
+  ASSERT_NE(nullptr, m_Application->GetRegistryWindow());
+  EXPECT_TRUE(m_Application->GetRegistryWindow()->IsVisible());
+  EXPECT_EQ(1, StandIn_AlertCount());
+  StandIn_NavReset();
 }
 
 TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {

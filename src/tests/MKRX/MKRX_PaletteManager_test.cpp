@@ -261,6 +261,10 @@ TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeKeepsItsNibS
       {"beyond 16 bits", {100, 300, 240, 70000}, nibWidth, nibHeight},
       {"far off the screen", {900000, -900000, 240, 400}, 240, 400},
       {"off the 16 bits' end", {32700, 32700, 240, 400}, 240, 400},
+      // No room above for the title bar within 16 bits.
+      {"title bar above the 16 bits", {-32747, 300, 240, 400}, 240, 400},
+      {"at the 16 bits' start", {-32768, -32768, 240, 400}, 240, 400},
+      {"far above and left of the screen", {-900000, -900000, 240, 400}, 240, 400},
   };
   for (Case const& c : cases) {
     SetWindowBounds(palette, kWindowContentRgn, &nib);  // as the nib made it
@@ -275,6 +279,37 @@ TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeKeepsItsNibS
     EXPECT_LE(title.right, screen.right) << c.what;
     EXPECT_LE(title.bottom, screen.bottom) << c.what;
   }
+}
+
+// A stored top with no room above it for the title bar within 16 bits, or beyond them: every
+// palette comes back with its title bar on the screen, and the next save keeps that place.
+TEST_F(MKRX_PaletteManagerTest, AStoredTopBeyondSixteenBitsComesBackOnTheScreen) {
+  OpenWindow();
+  ShowAll();
+  Rect const screen = Available();
+  WindowRef const palettes[] = {M::GetNavigationWindow()->GetSysWindow(),
+                                M::GetSeparationWindow()->GetSysWindow(),
+                                M::GetMeasurementWindow()->GetSysWindow()};
+  for (WindowRef window : palettes) {
+    Rect const content = Bounds(window, kWindowContentRgn);
+    long const width = content.right - content.left;
+    long const height = content.bottom - content.top;
+    for (long top : {-32700L, -32747L, -32760L, -32768L, -40000L}) {
+      SCOPED_TRACE(top);
+      iMKRX_PalettePlacement::Place(window, IMPN_RectT<long>(top, 300, width, height));
+      Rect const title = Bounds(window, kWindowTitleBarRgn);
+      EXPECT_LT(title.top, title.bottom);
+      EXPECT_GE(title.top, screen.top);
+      EXPECT_LE(title.bottom, screen.bottom);
+      M::SavePaletteStates();
+      Rect const placed = Bounds(window, kWindowContentRgn);
+      EXPECT_GE(placed.top, screen.top);
+    }
+  }
+  for (IMPN_RectT<long> const& saved :
+       {MKRX_Preferences::sm_NavigationWindowBounds, MKRX_Preferences::sm_SeparationWindowBounds,
+        MKRX_Preferences::sm_MeasurementWindowBounds})
+    EXPECT_GE(saved.top, screen.top);
 }
 
 // The start of a run: only in a process whose palettes are not made yet (as ctest runs each

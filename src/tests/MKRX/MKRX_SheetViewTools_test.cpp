@@ -502,6 +502,32 @@ TEST_F(MKRX_SheetViewDropTest, DroppedFilesJoinTheViewedSurfaceOnce) {
   EXPECT_EQ(m_View, MKRX_PaletteManager::GetNavigationWindow()->GetView());
 }
 
+// A dropped file joins the sheet beside items that cannot be opened: a deleted file, bytes that
+// are no URL, a folder and a FIFO (which is not waited on).
+TEST_F(MKRX_SheetViewDropTest, ADroppedFileJoinsBesideItemsThatCannotBeOpened) {
+  Open();
+  std::filesystem::path const folder = FilesFolder() / "dropped";
+  std::filesystem::create_directory(folder);
+  std::string const gone = MKRX_WriteTextFile(folder / "gone.krx");
+  std::filesystem::remove(gone);
+  std::string const items[] = {"file://" + gone, "not a url", "file://" + folder.string(),
+                               "file://" + MKRX_MakeFifo(folder / "pipe.krx"),
+                               "file://" + WriteFile(1, "dropped-back.krx")};
+  DragRef drag = nullptr;
+  ASSERT_EQ(noErr, NewDrag(&drag));
+  DragItemRef item = 0;
+  for (std::string const& bytes : items)
+    AddDragItemFlavor(drag, ++item, MKRX_SheetView::kFileFlavor, bytes.data(),
+                      static_cast<Size>(bytes.size()), 0);
+  m_View->TogglePageFlipped();
+  EXPECT_TRUE(SendDragEvent(ViewRef(), kEventControlDragEnter, drag));
+  SendDragEvent(ViewRef(), kEventControlDragReceive, drag);
+  SendDragEvent(ViewRef(), kEventControlDragLeave, drag);
+  DisposeDrag(drag);
+  EXPECT_EQ(1u, m_View->GetSheet()->GetFrontSurface().GetSeparations().size());
+  EXPECT_EQ(1u, m_View->GetSheet()->GetBackSurface().GetSeparations().size());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Overlay
 

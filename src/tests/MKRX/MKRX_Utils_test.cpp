@@ -2,6 +2,8 @@
 // the system font's name and metrics.
 #include "MKRX/MKRX_Utils.h"
 
+#include <limits>
+
 #include <HIToolbox/MacWindows.h>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,27 @@ TEST(MKRX_UtilsTest, ModelGeometryTurnsUpsideDownForCoreGraphics) {
   EXPECT_EQ(-100.0f, grown.origin.y);
   EXPECT_EQ(60.0f, grown.size.width);
   EXPECT_EQ(80.0f, grown.size.height);
+}
+
+TEST(MKRX_UtilsTest, APortRectKeepsToSixteenBits) {
+  double const nan = std::numeric_limits<double>::quiet_NaN();
+  struct {
+    const char* what;
+    double top, left, bottom, right;
+    Rect port;
+  } const cases[] = {
+      {"within", 10, 20, 300.9, 400, {10, 20, 300, 400}},
+      {"at the ends", -32768, -32768, 32767, 32767, {-32768, -32768, 32767, 32767}},
+      {"beyond the ends", -40000, 5, 70000, 1e12, {-32768, 5, 32767, 32767}},
+      {"not numbers", nan, 1, 2, nan, {0, 1, 2, 0}},
+  };
+  for (auto const& c : cases) {
+    Rect const port = MKRX_Utils::PortRect(c.top, c.left, c.bottom, c.right);
+    EXPECT_EQ(c.port.top, port.top) << c.what;
+    EXPECT_EQ(c.port.left, port.left) << c.what;
+    EXPECT_EQ(c.port.bottom, port.bottom) << c.what;
+    EXPECT_EQ(c.port.right, port.right) << c.what;
+  }
 }
 
 TEST(MKRX_UtilsTest, ComponentsWidenBy257AndNarrowByWholeDivision) {

@@ -893,7 +893,8 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
   struct stat st;
   if (OSErr err = ResolveRef(ref, &path, &st))
     return err;
-  if (S_ISDIR(st.st_mode))
+  // Only a regular file has a fork to open; a FIFO, a device or a socket is refused like a folder.
+  if (!S_ISREG(st.st_mode))
     return notAFileErr;
   if (forkNameLength != 0)
     return errFSForkNotFound;  // only data forks exist here
@@ -912,13 +913,22 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
     if (other.exclusiveWrite || exclusive)
       return opWrErr;
   }
-  int fd = ::open(path.c_str(), (wantsWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Non-blocking, so that a FIFO put in the file's place since the look above cannot stall the
+  // open; what was opened must still be that regular file.
+  int const flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = ::open(path.c_str(), (wantsWrite ? O_RDWR : O_RDONLY) | flags);
   if (fd < 0 && permissions == fsCurPerm && wantsWrite) {
     wantsWrite = false;
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd = ::open(path.c_str(), O_RDONLY | flags);
   }
   if (fd < 0)
     return errno == EACCES || errno == EPERM ? permErr : ErrorFromErrno(errno);
+  struct stat opened;
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != st.st_dev ||
+      opened.st_ino != st.st_ino) {
+    ::close(fd);
+    return notAFileErr;
+  }
   FSIORefNum refNum = 1;
   while (s.forks.count(refNum))
     ++refNum;

@@ -2,15 +2,18 @@
 #include <HIToolbox/IBCarbonRuntime.h>
 
 #include "iStandInToolbox.h"
+#include "../Files/iStandInFiles.h"
 
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFURL.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -129,6 +132,20 @@ bool Tokenize(const std::string& line, std::vector<Token>* tokens, std::string* 
   return true;
 }
 
+// A nib number as T: finite and within T's range (an integer type takes it truncated); false
+// for anything else, which is never cast.
+template <class T>
+bool FitNumber(double number, T* out) {
+  if (!std::isfinite(number))
+    return false;
+  const double value = std::is_integral<T>::value ? std::trunc(number) : number;
+  if (value < static_cast<double>(std::numeric_limits<T>::lowest()) ||
+      value > static_cast<double>(std::numeric_limits<T>::max()))
+    return false;
+  *out = static_cast<T>(value);
+  return true;
+}
+
 class Parser {
 public:
   explicit Parser(std::istream& in) : m_In(in) {}
@@ -173,6 +190,15 @@ private:
     for (std::size_t i = 1; i <= count; ++i)
       if (!Is(line, i, Token::kNumber))
         return false;
+    return true;
+  }
+
+  // The count numbers after the line's first word, each fitted into T.
+  template <class T>
+  bool FitNumbers(const std::vector<Token>& line, std::size_t count, T* out) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (!FitNumber(line[i + 1].number, &out[i]))
+        return Fail("a number out of range: " + line[i + 1].text);
     return true;
   }
 
@@ -226,17 +252,19 @@ private:
           window->attributes |= attributes.at(line[i].text);
         }
       } else if (IsWord(line, 0, "bounds") && Numbers(line, 4)) {
-        window->bounds =
-            Rect{static_cast<short>(line[1].number), static_cast<short>(line[2].number),
-                 static_cast<short>(line[3].number), static_cast<short>(line[4].number)};
+        short bounds[4];
+        if (!FitNumbers(line, 4, bounds))
+          return false;
+        window->bounds = Rect{bounds[0], bounds[1], bounds[2], bounds[3]};
       } else if (IsWord(line, 0, "title") && Is(line, 1, Token::kText) && line.size() == 2) {
         window->title = line[1].text;
       } else if (IsWord(line, 0, "limits") && Numbers(line, 4)) {
+        CGFloat limits[4];
+        if (!FitNumbers(line, 4, limits))
+          return false;
         window->hasLimits = true;
-        window->minimum =
-            CGSizeMake(static_cast<CGFloat>(line[1].number), static_cast<CGFloat>(line[2].number));
-        window->maximum =
-            CGSizeMake(static_cast<CGFloat>(line[3].number), static_cast<CGFloat>(line[4].number));
+        window->minimum = CGSizeMake(limits[0], limits[1]);
+        window->maximum = CGSizeMake(limits[2], limits[3]);
       } else if (IsWord(line, 0, "view")) {
         NibView view;
         if (!StartView(line, &view) || !ParseView(&view))
@@ -272,18 +300,25 @@ private:
         return true;
       if (IsWord(line, 0, "id") && line.size() == 3 && Is(line, 1, Token::kCode) &&
           Is(line, 2, Token::kNumber)) {
-        view->id = ControlID{line[1].code, static_cast<SInt32>(line[2].number)};
+        SInt32 id = 0;
+        if (!FitNumber(line[2].number, &id))
+          return Fail("a number out of range: " + line[2].text);
+        view->id = ControlID{line[1].code, id};
       } else if (IsWord(line, 0, "command") && line.size() == 2 && Is(line, 1, Token::kCode)) {
         view->command = line[1].code;
       } else if (IsWord(line, 0, "frame") && Numbers(line, 4)) {
-        view->frame =
-            CGRectMake(static_cast<CGFloat>(line[1].number), static_cast<CGFloat>(line[2].number),
-                       static_cast<CGFloat>(line[3].number), static_cast<CGFloat>(line[4].number));
+        CGFloat frame[4];
+        if (!FitNumbers(line, 4, frame))
+          return false;
+        view->frame = CGRectMake(frame[0], frame[1], frame[2], frame[3]);
       } else if (IsWord(line, 0, "value") && Numbers(line, 3)) {
+        SInt32 values[3];
+        if (!FitNumbers(line, 3, values))
+          return false;
         view->hasValue = true;
-        view->value = static_cast<SInt32>(line[1].number);
-        view->minimum = static_cast<SInt32>(line[2].number);
-        view->maximum = static_cast<SInt32>(line[3].number);
+        view->value = values[0];
+        view->minimum = values[1];
+        view->maximum = values[2];
       } else if (IsWord(line, 0, "title") && line.size() == 2 && Is(line, 1, Token::kText)) {
         view->title = line[1].text;
       } else if (IsWord(line, 0, "item") && line.size() == 2 && Is(line, 1, Token::kText)) {
@@ -321,9 +356,11 @@ private:
       column.type = kinds.at(line[next++].text);
     }
     if (Is(line, next, Token::kNumber)) {
-      if (line[next].number < 1 || line[next].number > 32767)
+      UInt16 width = 0;
+      if (!FitNumber(line[next].number, &width) || width < 1 || width > 32767)
         return Fail("a column is 1 to 32767 wide");
-      column.width = static_cast<UInt16>(line[next++].number);
+      column.width = width;
+      ++next;
     }
     if (next != line.size())
       return Fail("malformed column");
@@ -513,9 +550,12 @@ OSStatus CreateNibReferenceWithCFBundle(CFBundleRef inBundle, CFStringRef inNibN
   if (!CFURLGetFileSystemRepresentation(url.Get(), true, reinterpret_cast<UInt8*>(path),
                                         sizeof path))
     return kIBCarbonRuntimeCantFindNibFile;
-  std::ifstream in(path);
-  if (!in)
+  // A nib is a small regular file; anything else (a FIFO put in its place) is not waited on.
+  constexpr std::size_t kMaxNibSize = 16 * 1024 * 1024;
+  std::string text;
+  if (!standin_files::ReadRegularFile(path, kMaxNibSize, &text))
     return kIBCarbonRuntimeCantFindNibFile;
+  std::istringstream in(text);
   auto nib = new StandIn_Nib;
   Parser parser(in);
   if (!parser.Parse(&nib->m_Windows, &nib->m_Menus, &nib->m_Menubars)) {

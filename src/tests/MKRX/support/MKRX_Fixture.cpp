@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +44,11 @@ std::vector<std::string> MKRX_WriteSampleJob(std::filesystem::path const& folder
 
 std::string MKRX_WriteTextFile(std::filesystem::path const& path) {
   std::ofstream(path) << "not a preview file\n";
+  return path.string();
+}
+
+std::string MKRX_MakeFifo(std::filesystem::path const& path) {
+  EXPECT_EQ(0, ::mkfifo(path.c_str(), 0600));
   return path.string();
 }
 

@@ -32,6 +32,8 @@ std::string MKRX_ReadResource(std::string const& relativePath);
 std::vector<std::string> MKRX_WriteSampleJob(std::filesystem::path const& folder);
 // A file that is no preview file.
 std::string MKRX_WriteTextFile(std::filesystem::path const& path);
+// A FIFO no one writes to: opening it for reading and waiting would wait for ever.
+std::string MKRX_MakeFifo(std::filesystem::path const& path);
 
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
