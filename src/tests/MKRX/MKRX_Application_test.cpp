@@ -320,6 +320,17 @@ protected:
     m_Application.reset();
   }
 
+  // The quit Apple event, sent to the program itself as the system sends it.
+  static void SendQuitEvent() {
+    ProcessSerialNumber const self = {0, kCurrentProcess};
+    UMAC_AutoAEDescriptor const target(typeProcessSerialNumber, &self, sizeof self);
+    UMAC_AutoAEDescriptor event(kCoreEventClass, kAEQuitApplication, &target.Get(),
+                                kAutoGenerateReturnID, kAnyTransactionID);
+    UMAC_AutoAEDescriptor reply;
+    AESend(&event.Get(), &reply.Get(), kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
+           nullptr);
+  }
+
   std::unique_ptr<MKRX_Application> m_Application;
   std::vector<std::string> m_Sample;
 };
@@ -600,13 +611,7 @@ TEST_F(MKRX_CommandsTest, QuittingStopsAnInkCoverageComputationAndWaitsForIt) {
   ASSERT_TRUE(dialog->IsComputing());
   {
     MKRX_HeldTaskRelease const release(dialog->GetProgress().stop);
-    ProcessSerialNumber const self = {0, kCurrentProcess};
-    UMAC_AutoAEDescriptor const target(typeProcessSerialNumber, &self, sizeof self);
-    UMAC_AutoAEDescriptor event(kCoreEventClass, kAEQuitApplication, &target.Get(),
-                                kAutoGenerateReturnID, kAnyTransactionID);
-    UMAC_AutoAEDescriptor reply;
-    AESend(&event.Get(), &reply.Get(), kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
-           nullptr);
+    SendQuitEvent();
     // The quit itself stopped the task and saw it end: nothing runs on without a window.
     EXPECT_TRUE(dialog->GetProgress().stop.load());
     EXPECT_EQ(0, StandIn_MPRunningTaskCount());
@@ -617,13 +622,7 @@ TEST_F(MKRX_CommandsTest, QuittingStopsAnInkCoverageComputationAndWaitsForIt) {
 }
 
 TEST_F(MKRX_CommandsTest, TheQuitEventAndTheQuitItemSaveThePalettesAndEndTheLoop) {
-  ProcessSerialNumber const self = {0, kCurrentProcess};
-  UMAC_AutoAEDescriptor const target(typeProcessSerialNumber, &self, sizeof self);
-  UMAC_AutoAEDescriptor event(kCoreEventClass, kAEQuitApplication, &target.Get(),
-                              kAutoGenerateReturnID, kAnyTransactionID);
-  UMAC_AutoAEDescriptor reply;
-  AESend(&event.Get(), &reply.Get(), kAEWaitReply, kAENormalPriority, kAEDefaultTimeout, nullptr,
-         nullptr);
+  SendQuitEvent();
   // The palettes' places were saved with the preferences.
   EXPECT_TRUE(PreferenceStored(CFSTR("MKRX_NavigationWindowBounds")));
   EXPECT_TRUE(StandIn_QuitRequested());
