@@ -1,5 +1,5 @@
 # proj_module(NAME DIR <source dir> [DEPS <targets>...] [TEST_DEPS <targets>...]
-#             [TSAN_TESTS <test file names>...])
+#             [TSAN_TESTS <test file names>...] [SHARED_DESKTOP])
 #
 # One static library per module folder. Portable sources stand directly in DIR; the Mac bodies in
 # DIR/mac and the Windows bodies in DIR/win, and only the flavour's own half is built.
@@ -17,7 +17,9 @@
 # files named *_fuzz.cpp in tests/NAME/fuzz make libFuzzer targets and *_seeds.cpp there make the
 # programs that write their starting corpora (tools/fuzz runs both). Under ThreadSanitizer a module
 # that names TSAN_TESTS builds its test executable from those test files (and support/) alone:
-# the ones whose code runs on more than one thread.
+# the ones whose code runs on more than one thread. Each Windows test process works on a desktop
+# of its own, unless the module says SHARED_DESKTOP: its tests start processes that must find
+# their windows.
 include(GoogleTest)
 
 # A test executable compiles its sources a few at a time in one translation unit: the test
@@ -35,7 +37,7 @@ function(proj_unity_tests target)
 endfunction()
 
 function(proj_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
+  cmake_parse_arguments(M "SHARED_DESKTOP" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/${PROJ_PLATFORM_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/${PROJ_PLATFORM_DIR}/*.h)
@@ -72,7 +74,9 @@ function(proj_module name)
       # of the portable tests batched after them.
       file(GLOB wsrcs CONFIGURE_DEPENDS ${tdir}/win/*.cpp)
       set_source_files_properties(${wsrcs} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      proj_own_desktop(${name}_tests)
+      if(NOT M_SHARED_DESKTOP)
+        proj_own_desktop(${name}_tests)
+      endif()
     endif()
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock

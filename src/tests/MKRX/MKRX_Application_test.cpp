@@ -45,7 +45,6 @@
 
 namespace {
 
-constexpr OSType kSystemVersionSelector = 0x73797376;    // 'sysv'
 constexpr MenuCommand kQuitCommand = 0x71756974;         // 'quit'
 constexpr MenuCommand kAboutCommand = 0x61626F75;        // 'abou'
 constexpr MenuCommand kPreferencesCommand = 0x70726566;  // 'pref'
@@ -127,9 +126,9 @@ TEST_F(MKRX_ApplicationTest, TheSystemVersionGatesTheStart) {
     StandIn_AlertsReset();
     IMPN_Ink::sm_DefaultColor = kUnsetInkColor;
     if (c.gestaltFails)
-      StandIn_SetGestaltError(kSystemVersionSelector, -5551);
+      StandIn_SetGestaltError(kMKRX_SystemVersionSelector, -5551);
     else
-      StandIn_SetGestaltValue(kSystemVersionSelector, c.version);
+      StandIn_SetGestaltValue(kMKRX_SystemVersionSelector, c.version);
     EXPECT_EQ(0, RunProgram()) << c.version;
     EXPECT_EQ(c.starts ? 0 : 1, StandIn_AlertCount()) << c.version;
     EXPECT_EQ(c.starts, StartUpWentToItsEnd()) << c.version;
@@ -281,7 +280,7 @@ TEST_F(MKRX_ApplicationTest, OlderSystemsRegisterTheToolbarsIconsToo) {
   m_Bundle->AddResource("Job.icns", "icns");
   for (SInt32 version : {0x1039, 0x1049}) {
     StandIn_ResetIcons();
-    StandIn_SetGestaltValue(kSystemVersionSelector, version);
+    StandIn_SetGestaltValue(kMKRX_SystemVersionSelector, version);
     MKRX_Application application;
     application.Initialize();
     IconRef icon = nullptr;

@@ -28,8 +28,6 @@ CMError AllConversionsSucceed(CMColor&, OSType, OSType) {
   return 0;
 }
 
-constexpr OSType kSystemVersionSelector = 0x73797376;  // 'sysv'
-
 }  // namespace
 
 std::string MKRX_ReadResource(std::string const& relativePath) {
@@ -118,7 +116,7 @@ void MKRX_Fixture::SetUp() {
   StandIn_EventsReset();
   StandIn_ScriptClear();
   StandIn_AlertsReset();
-  StandIn_SetGestaltValue(kSystemVersionSelector, 0x1049);
+  StandIn_SetGestaltValue(kMKRX_SystemVersionSelector, 0x1049);
   MKRX_ColorProfileCheck::SetMatchFunction(&AllConversionsSucceed);
   IMPN_ColorDatabase::sm_PantoneColorMap.clear();
   IMPN_ColorDatabase::sm_CustomColorMap.clear();

@@ -24,6 +24,9 @@
 #include <string>
 #include <vector>
 
+// The Gestalt selector of the system version, which the program checks at start-up.
+inline constexpr OSType kMKRX_SystemVersionSelector = 0x73797376;  // 'sysv'
+
 // The contents of one of the program's resource files (path below the resources folder).
 std::string MKRX_ReadResource(std::string const& relativePath);
 
