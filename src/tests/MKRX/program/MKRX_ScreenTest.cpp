@@ -15,9 +15,16 @@
 
 #include <cairo.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #define Cursor XCursor
 #include <X11/Xutil.h>
@@ -168,7 +175,17 @@ void MKRX_PressKey(Display* driver, KeySym symbol, bool down) {
   XTestFakeKeyEvent(driver, XKeysymToKeycode(driver, symbol), down ? True : False, CurrentTime);
 }
 
+namespace {
+
+// When the probe last pressed Ctrl+Q; 0 while it has not.
+EventTime gQuitPressedAt = 0;
+// How long the program may take to end once Ctrl+Q was pressed.
+constexpr EventTime kQuitLimit = 60;
+
+}  // namespace
+
 void MKRX_PressQuit(Display* driver) {
+  gQuitPressedAt = GetCurrentEventTime();
   MKRX_PressKey(driver, XK_Control_L, true);
   MKRX_PressKey(driver, XK_q, true);
   MKRX_PressKey(driver, XK_q, false);
@@ -294,6 +311,7 @@ bool MKRX_SheetViewProbe::CatchFrontView(const std::vector<WindowRef>& sheets) {
 }
 
 void MKRX_ProgramScreenTest::SetUp() {
+  m_Watchdog = std::make_unique<MKRX_LoopWatchdog>();
   const std::string scratch = std::filesystem::temp_directory_path() / "mkrx_screen_XXXXXX";
   std::vector<char> folder(scratch.begin(), scratch.end());
   folder.push_back('\0');
@@ -324,6 +342,7 @@ void MKRX_ProgramScreenTest::TearDown() {
     std::error_code ignored;
     std::filesystem::remove_all(m_Home, ignored);
   }
+  m_Watchdog.reset();
 }
 
 void MKRX_ProgramScreenTest::AttachProbe(MKRX_Probe& probe) {
@@ -332,13 +351,85 @@ void MKRX_ProgramScreenTest::AttachProbe(MKRX_Probe& probe) {
   probe.RestartStageClock();
 }
 
+struct MKRX_LoopWatchdog::State {
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::chrono::steady_clock::time_point lastBeat = std::chrono::steady_clock::now();
+  std::thread thread;
+};
+
+namespace {
+
+[[noreturn]] void ReportStillLoop() {
+  std::fprintf(stderr,
+               "the program's loop stood still for %d s; the stacks of its threads follow\n",
+               MKRX_LoopWatchdog::kStillSeconds);
+  const std::string command = "gdb -p " + std::to_string(::getpid()) +
+                              " -batch -nx -ex 'thread apply all bt' 1>&2 2>/dev/null";
+  if (std::system(command.c_str()) != 0)
+    std::fprintf(stderr, "(gdb could not show them)\n");
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace
+
+MKRX_LoopWatchdog::MKRX_LoopWatchdog() : m_State(std::make_unique<State>()) {
+  State& state = *m_State;
+  state.thread = std::thread([&state] {
+    std::unique_lock<std::mutex> lock(state.mutex);
+    while (!state.stopping) {
+      state.wake.wait_for(lock, std::chrono::seconds(1));
+      if (!state.stopping &&
+          std::chrono::steady_clock::now() - state.lastBeat > std::chrono::seconds(kStillSeconds))
+        ReportStillLoop();
+    }
+  });
+}
+
+MKRX_LoopWatchdog::~MKRX_LoopWatchdog() {
+  {
+    std::lock_guard<std::mutex> lock(m_State->mutex);
+    m_State->stopping = true;
+  }
+  m_State->wake.notify_one();
+  m_State->thread.join();
+}
+
+void MKRX_LoopWatchdog::Beat() {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  m_State->lastBeat = std::chrono::steady_clock::now();
+}
+
+namespace {
+
+// Fires every second in the program's loop: beats for the watchdog, and ends a program that did
+// not end on Ctrl+Q, so that the test fails with the reason rather than running on.
+void BeatTimer(EventLoopTimerRef, void* data) {
+  static_cast<MKRX_LoopWatchdog*>(data)->Beat();
+  if (gQuitPressedAt == 0 || GetCurrentEventTime() - gQuitPressedAt < kQuitLimit)
+    return;
+  ADD_FAILURE() << "the program did not end within " << kQuitLimit << " s of Ctrl+Q";
+  gQuitPressedAt = 0;
+  QuitApplicationEventLoop();
+}
+
+}  // namespace
+
 int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) {
+  gQuitPressedAt = 0;
+  EventLoopTimerRef beat = nullptr;
+  EXPECT_EQ(noErr,
+            InstallEventLoopTimer(GetMainEventLoop(), 1, 1, &BeatTimer, m_Watchdog.get(), &beat));
   EventLoopTimerRef installed = nullptr;
   EXPECT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0.5, 0.25, timer, data, &installed));
   std::vector<const char*> argv{"HalvorenKRXMac"};
   for (const std::string& file : m_Files)
     argv.push_back(file.c_str());
-  return MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
+  const int status = MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
+  RemoveEventLoopTimer(beat);
+  return status;
 }
 
 bool MKRX_Probe::GaveUp(EventLoopTimerRef timer) {

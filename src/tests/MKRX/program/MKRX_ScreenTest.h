@@ -150,6 +150,28 @@ struct MKRX_SheetViewProbe : MKRX_Probe {
   bool CatchFrontView(const std::vector<WindowRef>& sheets);
 };
 
+// Watches the program's loop from a thread of its own, from the test's set-up to its tear-down.
+// A loop that stands still (a deadlock, a call that never returns) ends the test at once with the
+// stacks of all its threads, instead of leaving the run to time out without a word about where it
+// stood.
+class MKRX_LoopWatchdog {
+public:
+  // How long the loop may go without a beat before the process is stopped.
+  static constexpr int kStillSeconds = 90;
+
+  MKRX_LoopWatchdog();
+  ~MKRX_LoopWatchdog();
+  MKRX_LoopWatchdog(const MKRX_LoopWatchdog&) = delete;
+  MKRX_LoopWatchdog& operator=(const MKRX_LoopWatchdog&) = delete;
+
+  // Called from the loop: it still turns.
+  void Beat();
+
+private:
+  struct State;
+  std::unique_ptr<State> m_State;
+};
+
 // A scratch home holding the preferences and the sample job, the presenter on the run's display
 // (whose desktop is painted as the model's), and a second connection that drives the display.
 class MKRX_ProgramScreenTest : public ::testing::Test {
@@ -168,6 +190,7 @@ protected:
   Display* Driver() const { return m_Driver; }
 
 private:
+  std::unique_ptr<MKRX_LoopWatchdog> m_Watchdog;
   std::string m_Home;
   std::vector<std::string> m_Files;
   std::unique_ptr<StandIn_X11Presenter> m_Presenter;
