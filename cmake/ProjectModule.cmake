@@ -36,6 +36,23 @@ function(proj_unity_tests target)
   endif()
 endfunction()
 
+# The host's libraries compile the same way, eight files at a time, which saves most of the
+# parsing of the stand-in's and the cairo headers; their file-local names must differ too. The
+# Windows libraries compile file by file: <windows.h> macros would rename names in the files
+# batched after the ones that include it.
+if(PROJ_WINDOWS)
+  set(proj_unity_libs_default OFF)
+else()
+  set(proj_unity_libs_default ON)
+endif()
+option(PROJ_UNITY_LIBS "Build the host libraries as unity builds" ${proj_unity_libs_default})
+function(proj_unity_library target)
+  if(PROJ_UNITY_LIBS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(proj_module name)
   cmake_parse_arguments(M "SHARED_DESKTOP" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
@@ -51,6 +68,7 @@ function(proj_module name)
   file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    proj_unity_library(${name})
     set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)

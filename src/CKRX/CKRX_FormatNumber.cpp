@@ -9,10 +9,6 @@ unsigned short const CKRX_FormatNumber::sm_DegreeSymbol = 0x00B0;
 
 namespace {
 
-bool IsKnownUnit(IMPN_Units units) {
-  return units >= kIMPN_Points && units < kIMPN_UnitCount;
-}
-
 USTR_String Text(char const* text) {
   return USTR_NStringToUString(std::string(text));
 }
@@ -29,7 +25,7 @@ CKRX_FormatNumber::CKRX_FormatNumber() {
 }
 
 void CKRX_FormatNumber::SetString(IMPN_Units units, USTR_String const& text) {
-  if (IsKnownUnit(units))
+  if (IMPN_IsKnownUnit(units))
     sm_UnitNameAbbrev[static_cast<std::size_t>(units)] = text;
 }
 
@@ -41,7 +37,7 @@ USTR_String CKRX_FormatNumber::FormatLength(double value, unsigned long precisio
 }
 
 USTR_String CKRX_FormatNumber::UnitSuffix(IMPN_Units units, char const* space) {
-  if (units == kIMPN_Picas || !IsKnownUnit(units))
+  if (units == kIMPN_Picas || !IMPN_IsKnownUnit(units))
     return USTR_String();
   return Text(space) + sm_UnitNameAbbrev[static_cast<std::size_t>(units)];
 }

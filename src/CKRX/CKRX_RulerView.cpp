@@ -11,10 +11,6 @@ namespace {
 constexpr float kMinSpacing = 30.0f;
 constexpr float kMaxSpacing = 200.0f;
 
-bool IsKnownUnit(IMPN_Units units) {
-  return units >= kIMPN_Points && units < kIMPN_UnitCount;
-}
-
 // A scale of 0 (a sheet without resolution) or one that is not finite has no ticks to lay out.
 bool IsUsableScale(float pixelsPerUnit) {
   return std::isfinite(pixelsPerUnit) && pixelsPerUnit != 0.0f;
@@ -113,7 +109,7 @@ void CKRX_RulerView::CalculateTickSpacing(IMPN_Units units, float pixelsPerUnit,
                                           float& step) {
   spacing = 1.0f;
   step = 1.0f;
-  if (!IsKnownUnit(units) || !IsUsableScale(pixelsPerUnit))
+  if (!IMPN_IsKnownUnit(units) || !IsUsableScale(pixelsPerUnit))
     return;
 
   float const scale = std::fabs(pixelsPerUnit);
@@ -175,7 +171,7 @@ void CKRX_RulerView::DetermineTickLayout(IMPN_Units units, float& step, float* t
 
 void CKRX_RulerView::FormatUnitText(IMPN_Units units, float& value, float& step, char* text,
                                     std::size_t textSize, bool& fractional) {
-  if (text == nullptr || textSize == 0 || !IsKnownUnit(units))
+  if (text == nullptr || textSize == 0 || !IMPN_IsKnownUnit(units))
     return;
   double const v = value;
   if (step >= 1.0f) {

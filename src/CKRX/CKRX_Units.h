@@ -11,3 +11,8 @@ enum IMPN_Units : long {
 
 // Units per inch, indexed by IMPN_Units.
 inline constexpr double kIMPN_UnitConversions[kIMPN_UnitCount] = {72.0, 6.0, 1.0, 25.4, 2.54};
+
+// A units value read from outside (preferences, messages) may be none of the above.
+inline constexpr bool IMPN_IsKnownUnit(IMPN_Units units) {
+  return units >= kIMPN_Points && units < kIMPN_UnitCount;
+}

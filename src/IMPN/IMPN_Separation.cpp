@@ -53,7 +53,7 @@ int TruncatedDifference(float a, float b) {
                                                    std::numeric_limits<int>::max()));
 }
 
-std::int64_t CeilDiv(std::int64_t value, std::int64_t divisor) {
+std::int64_t TilesToCover(std::int64_t value, std::int64_t divisor) {
   return (value + divisor - 1) / divisor;
 }
 
@@ -360,8 +360,8 @@ long IMPN_Separation::GetThumbnail(IMPN_BitMap& bitmap, long& width, long& lengt
   width = thumbWidth;
   length = thumbLength;
   // Tag values fit 32 bits: padded to whole tiles in 64.
-  std::int64_t const padded[2] = {CeilDiv(width, tileWidth) * tileWidth,
-                                  CeilDiv(length, tileLength) * tileLength};
+  std::int64_t const padded[2] = {TilesToCover(width, tileWidth) * tileWidth,
+                                  TilesToCover(length, tileLength) * tileLength};
   if (padded[0] > std::numeric_limits<std::uint16_t>::max() ||
       padded[1] > std::numeric_limits<long>::max())
     return -1;

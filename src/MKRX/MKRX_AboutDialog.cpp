@@ -1,6 +1,7 @@
 #include "MKRX/MKRX_AboutDialog.h"
 
 #include "MKRX/MKRX_AboutView.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "UMAC/UMAC_BundleUtils.h"
 #include "USTR/USTR_String.h"
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x41627444;  // 'AbtD'
+constexpr PropertyTag kAboutDialogTag = 0x41627444;  // 'AbtD'
 
 constexpr ControlID kIconID = {0x49636F6E, 0};       // 'Icon'
 constexpr ControlID kNameID = {0x4E616D65, 0};       // 'Name'
@@ -92,7 +92,7 @@ void MKRX_AboutDialog::InstallHandlersOnWindow() {
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
   MKRX_AboutDialog* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  SetWindowProperty(GetSysWindow(), kMKRX_Creator, kAboutDialogTag, sizeof self, &self);
 }
 
 OSStatus MKRX_AboutDialog::DoWindowClose(PPx::SysCarbonEvent&, WindowRef) {

@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_TabPanes.h"
 #include "MKRX/iMKRX_WindowOwner.h"
@@ -24,9 +25,8 @@
 
 namespace {
 
-constexpr PropertyTag kWindowTag = 0x41507244;  // 'APrD'
-constexpr UInt32 kTabCommand = 0x54616256;      // 'TabV'
-constexpr UInt32 kAboutCommand = 0x61626F75;    // 'abou'
+constexpr PropertyTag kAddFileDialogTag = 0x41507244;  // 'APrD'
+constexpr UInt32 kTabCommand = 0x54616256;             // 'TabV'
 
 constexpr ControlID kOKButtonID = {0x6F6B2020, 0};      // 'ok  '
 constexpr ControlID kCancelButtonID = {0x6E6F7421, 0};  // 'not!'
@@ -86,7 +86,7 @@ void MKRX_AddFileDialog::InstallHandlersOnWindow() {
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::ThrowIfOSStatus(
-      iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this),
+      iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kAddFileDialogTag, this),
       "SetWindowProperty failed");
 }
 
@@ -162,7 +162,7 @@ void MKRX_AddFileDialog::SheetWindowClosing(MKRX_SheetWindow const* window) {
 }
 
 MKRX_AddFileDialog* MKRX_AddFileDialog::GetObject(WindowRef window) {
-  return iMKRX_WindowOwner<MKRX_AddFileDialog>(window, PPx::Signature::Get(), kWindowTag);
+  return iMKRX_WindowOwner<MKRX_AddFileDialog>(window, PPx::Signature::Get(), kAddFileDialogTag);
 }
 
 OSStatus MKRX_AddFileDialog::DoCommandProcess(PPx::SysCarbonEvent& event, HICommand& command,
@@ -191,7 +191,7 @@ OSStatus MKRX_AddFileDialog::DoCommandProcess(PPx::SysCarbonEvent& event, HIComm
 
 OSStatus MKRX_AddFileDialog::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand& command,
                                                    UInt32) {
-  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kAboutCommand);
+  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kMKRX_AboutCommand);
   return noErr;
 }
 

@@ -20,6 +20,7 @@
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_PreferencesDialog.h"
 #include "MKRX/MKRX_RegistryWindow.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/MKRX_StoppableTask.h"
 #include "MKRX/MKRX_RulerView.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -49,7 +50,6 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;  // 'Nlt2'
 constexpr UInt32 kOptionKeyModifier = 0x0800;
 
 constexpr MenuCommand kAbout = 0x61626F75;        // 'abou'
@@ -209,7 +209,7 @@ OSStatus MKRX_Application::RegisterIcon(CFStringRef resourceName, OSType iconTyp
   if (!url.Get() || !CFURLGetFSRef(url.Get(), &file))
     return fnfErr;
   IconRef icon = nullptr;
-  OSStatus const status = RegisterIconRefFromFSRef(kCreator, iconType, &file, &icon);
+  OSStatus const status = RegisterIconRefFromFSRef(kMKRX_Creator, iconType, &file, &icon);
   if (status == noErr)
     ReleaseIconRef(icon);  // the registry keeps its own reference
   return status;

@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_WindowOwner.h"
 #include "UCTL/UCTL_Messages.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x43456444;  // 'CEdD'
-constexpr UInt32 kAboutCommand = 0x61626F75;    // 'abou'
+constexpr PropertyTag kEditColorDialogTag = 0x43456444;  // 'CEdD'
 
 }  // namespace
 
@@ -30,7 +29,7 @@ void MKRX_EditColorDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this);
+  iMKRX_SetWindowOwner(GetSysWindow(), kMKRX_Creator, kEditColorDialogTag, this);
 }
 
 void MKRX_EditColorDialog::InitWindow() {
@@ -74,7 +73,7 @@ void MKRX_EditColorDialog::InstallCallbacks() {
 }
 
 MKRX_EditColorDialog* MKRX_EditColorDialog::GetObject(WindowRef window) {
-  return iMKRX_WindowOwner<MKRX_EditColorDialog>(window, kCreator, kWindowTag);
+  return iMKRX_WindowOwner<MKRX_EditColorDialog>(window, kMKRX_Creator, kEditColorDialogTag);
 }
 
 void MKRX_EditColorDialog::UpdateButtonStates() {
@@ -128,6 +127,6 @@ OSStatus MKRX_EditColorDialog::DoCommandProcess(PPx::SysCarbonEvent&, HICommand&
 
 OSStatus MKRX_EditColorDialog::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand& command,
                                                      UInt32) {
-  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kAboutCommand);
+  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kMKRX_AboutCommand);
   return noErr;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr PropertyTag kWindowTag = 0x464C7357;                 // 'FLsW'
+constexpr PropertyTag kFileListWindowTag = 0x464C7357;         // 'FLsW'
 constexpr ControlID kFileListBrowser = {0x46427277, 0};        // 'FBrw'
 constexpr ControlID kMessageText = {0x4D657367, 0};            // 'Mesg'
 constexpr ControlID kPathText = {0x50617468, 0};               // 'Path'
@@ -94,7 +94,7 @@ void MKRX_FileListWindow::InstallHandlersOnWindow() {
   EventTargetRef target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kFileListWindowTag, this);
 }
 
 void MKRX_FileListWindow::InitWindow() {
@@ -112,7 +112,7 @@ void MKRX_FileListWindow::InitWindow() {
 }
 
 MKRX_FileListWindow* MKRX_FileListWindow::GetObject(WindowRef window) {
-  return iMKRX_WindowOwner<MKRX_FileListWindow>(window, PPx::Signature::Get(), kWindowTag);
+  return iMKRX_WindowOwner<MKRX_FileListWindow>(window, PPx::Signature::Get(), kFileListWindowTag);
 }
 
 OSStatus MKRX_FileListWindow::DoCommandProcess(PPx::SysCarbonEvent&, HICommand&, UInt32, UInt32) {

@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_NavServices.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_ProgressWindow.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_WindowOwner.h"
 #include "MKRX/iMKRX_OneLineText.h"
@@ -25,9 +26,8 @@
 
 namespace {
 
-constexpr PropertyTag kWindowTag = 0x49437644;     // 'ICvD'
-constexpr UInt32 kTabCommand = 0x54616256;         // 'TabV'
-constexpr MenuCommand kAboutCommand = 0x61626F75;  // 'abou'
+constexpr PropertyTag kInkCoverageDialogTag = 0x49437644;  // 'ICvD'
+constexpr UInt32 kTabCommand = 0x54616256;                 // 'TabV'
 
 constexpr ControlID kTabID = {0x54616256, 0};         // 'TabV'
 constexpr OSType kFileBrowserSignature = 0x46427277;  // 'FBrw'
@@ -78,7 +78,7 @@ void MKRX_InkCoverageDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kInkCoverageDialogTag, this);
 }
 
 void MKRX_InkCoverageDialog::InitWindow() {
@@ -199,7 +199,7 @@ OSStatus MKRX_InkCoverageDialog::DoCommandProcess(PPx::SysCarbonEvent& event, HI
 
 OSStatus MKRX_InkCoverageDialog::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand& command,
                                                        UInt32) {
-  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kAboutCommand);
+  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kMKRX_AboutCommand);
   return noErr;
 }
 

@@ -1,6 +1,7 @@
 #include "MKRX/MKRX_InkSwatchControl.h"
 
 #include "IMPN/IMPN_ColorDatabase.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/MKRX_Utils.h"
 #include "PPXA/iPPXA_CustomView.h"
 #include "UMAC/UMAC_CGContext.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr ControlKind kInkSwatchControlKind = {0x496E6B53, 0x496E6B53};  // 'InkS' 'InkS'
-constexpr OSType kCreator = 0x4E6C7432;                                  // 'Nlt2'
 constexpr OSType kUnknownInkIcon = 0x3F496E6B;                           // '?Ink'
 constexpr OSType kCMYKSpace = 0x434D594B;                                // 'CMYK'
 constexpr OSType kRGBSpace = 0x52474220;                                 // 'RGB '
@@ -69,7 +69,7 @@ std::unique_ptr<MKRX_InkSwatchControl> MKRX_InkSwatchControl::MakeInstance() {
 MKRX_InkSwatchControl::MKRX_InkSwatchControl() {
   if (sm_UnknownInkIcon.Get() == nullptr) {
     IconRef icon = nullptr;
-    if (GetIconRef(kOnSystemDisk, kCreator, kUnknownInkIcon, &icon) == noErr)
+    if (GetIconRef(kOnSystemDisk, kMKRX_Creator, kUnknownInkIcon, &icon) == noErr)
       sm_UnknownInkIcon.Reset(icon);
   }
 }

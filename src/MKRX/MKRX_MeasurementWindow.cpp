@@ -2,6 +2,7 @@
 
 #include "CKRX/CKRX_FormatNumber.h"
 #include "IMPN/IMPN_Preferences.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 
 #include <HIToolbox/MacWindows.h>
@@ -10,11 +11,10 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;                  // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x4D657357;           // 'MesW'
-constexpr ControlID kDistanceAngleID = {0x44416E67, 0};  // 'DAng'
-constexpr ControlID kDeltaID = {0x446C7461, 0};          // 'Dlta'
-constexpr ControlID kPositionID = {0x4372646E, 0};       // 'Crdn'
+constexpr PropertyTag kMeasurementWindowTag = 0x4D657357;  // 'MesW'
+constexpr ControlID kDistanceAngleID = {0x44416E67, 0};    // 'DAng'
+constexpr ControlID kDeltaID = {0x446C7461, 0};            // 'Dlta'
+constexpr ControlID kPositionID = {0x4372646E, 0};         // 'Crdn'
 
 unsigned long LinearPrecision() {
   return static_cast<unsigned long>(IMPN_Preferences::sm_LinearUnitPrecision);
@@ -44,7 +44,7 @@ void MKRX_MeasurementWindow::InitWindow() {
 
 void MKRX_MeasurementWindow::InstallHandlersOnWindow() {
   MKRX_MeasurementWindow* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  SetWindowProperty(GetSysWindow(), kMKRX_Creator, kMeasurementWindowTag, sizeof self, &self);
 }
 
 void MKRX_MeasurementWindow::Clear() {

@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "USTR/USTR_LocalizedString.h"
 
 #include <CoreGraphics/CGDirectDisplay.h>
@@ -10,8 +11,7 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;                   // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x4E617657;            // 'NavW'
+constexpr PropertyTag kNavigationWindowTag = 0x4E617657;  // 'NavW'
 constexpr ControlID kNavigationViewID = {0x4E617656, 0};  // 'NavV'
 constexpr CGDisplayCount kMaxDisplays = 32;
 
@@ -39,7 +39,7 @@ void MKRX_NavigationWindow::InitWindow() {
 
 void MKRX_NavigationWindow::InstallHandlersOnWindow() {
   MKRX_NavigationWindow* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  SetWindowProperty(GetSysWindow(), kMKRX_Creator, kNavigationWindowTag, sizeof self, &self);
 }
 
 OSStatus MKRX_NavigationWindow::DoWindowClose(PPx::SysCarbonEvent&, WindowRef) {

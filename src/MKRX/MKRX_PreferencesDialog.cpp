@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_TabPanes.h"
 #include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/PPXA_ColorSwatch.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x50726644;  // 'PrfD'
+constexpr PropertyTag kPreferencesDialogTag = 0x50726644;  // 'PrfD'
 
 constexpr UInt32 kTabCommand = 0x54616256;           // 'TabV'
 constexpr UInt32 kFrameSwatchCommand = 0x46725377;   // 'FrSw'
@@ -104,7 +104,7 @@ void MKRX_PreferencesDialog::InstallHandlersOnWindow() {
   EventTargetRef const target = SysEventTarget();
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
-  iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this);
+  iMKRX_SetWindowOwner(GetSysWindow(), kMKRX_Creator, kPreferencesDialogTag, this);
 }
 
 void MKRX_PreferencesDialog::InitWindow() {

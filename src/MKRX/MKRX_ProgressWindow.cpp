@@ -1,13 +1,13 @@
 #include "MKRX/MKRX_ProgressWindow.h"
 
+#include "MKRX/MKRX_Signatures.h"
 #include "UCTL/UCTL_Messages.h"
 
 #include <utility>
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x50726757;  // 'PrgW'
+constexpr PropertyTag kProgressWindowTag = 0x50726757;  // 'PrgW'
 constexpr EventTimerInterval kPollInterval = 0.1;
 
 constexpr ControlID kMessageID = {0x504D7367, 0};  // 'PMsg'
@@ -41,7 +41,7 @@ void MKRX_ProgressWindow::InitWindow() {
 
 void MKRX_ProgressWindow::InstallHandlersOnWindow() {
   MKRX_ProgressWindow* self = this;
-  SetWindowProperty(GetSysWindow(), kCreator, kWindowTag, sizeof self, &self);
+  SetWindowProperty(GetSysWindow(), kMKRX_Creator, kProgressWindowTag, sizeof self, &self);
 }
 
 void MKRX_ProgressWindow::InstallCallbacks() {

@@ -10,6 +10,7 @@
 #include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RescanData.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "TIFX/TIFX_Exception.h"
 #include "TIFX/TIFX_KRXFile.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr UInt16 kFolderNodeFlag = 0x10;
 constexpr UInt16 kSkippedFinderFlags = 0xC800;   // alias, invisible, stationery
 constexpr OSType kPreviewFileType = 0x54494646;  // 'TIFF'
-constexpr OSType kCreator = 0x4E6C7432;          // 'Nlt2'
 const char* const kNotValidReason = "Required TIFF tag is either missing or invalid";
 
 bool HasPreviewFileName(HFSUniStr255 const& name) {
@@ -154,7 +154,7 @@ OSStatus MKRX_RegistryBrowser::CompileFileList(FSRef const& folder, GFIL_FileSpe
     if (finder.finderFlags & kSkippedFinderFlags)
       continue;
     if (HasPreviewFileName(name) ||
-        (finder.fileType == kPreviewFileType && finder.fileCreator == kCreator))
+        (finder.fileType == kPreviewFileType && finder.fileCreator == kMKRX_Creator))
       files.push_back(GFIL_FileSpecMacOS(ref));
   }
   FSCloseIterator(iterator);

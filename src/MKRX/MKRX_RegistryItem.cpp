@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_Node.h"
 #include "MKRX/MKRX_RegistryBrowser.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_InkSquare.h"
 #include "PPXA/iPPXA_CFHolder.h"
@@ -10,8 +11,6 @@
 #include <CoreServices/Folders.h>
 
 namespace {
-
-constexpr OSType kCreator = 0x4E6C7432;  // 'Nlt2'
 
 IMPN_Node::SortKey SortKeyOf(DataBrowserPropertyID property) {
   switch (property) {
@@ -38,7 +37,7 @@ MKRX_RegistryItem::~MKRX_RegistryItem() = default;
 
 IconRef MKRX_RegistryItem::LookUpIcon(OSType iconType) {
   IconRef icon = nullptr;
-  if (GetIconRef(kOnSystemDisk, kCreator, iconType, &icon) != noErr)
+  if (GetIconRef(kOnSystemDisk, kMKRX_Creator, iconType, &icon) != noErr)
     return nullptr;
   return icon;
 }

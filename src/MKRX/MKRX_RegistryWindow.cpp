@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr PropertyTag kWindowTag = 0x52656757;        // 'RegW'
-constexpr ControlID kDataBrowser = {0x52656742, 0};   // 'RegB'
-constexpr ControlID kButtonOpen = {0x4F496D70, 0};    // 'OImp'
-constexpr ControlID kButtonRescan = {0x52446972, 0};  // 'RDir'
-constexpr ControlID kProgressBar = {0x50426172, 0};   // 'PBar'
-constexpr ControlID kProgressText = {0x50547874, 0};  // 'PTxt'
+constexpr PropertyTag kRegistryWindowTag = 0x52656757;  // 'RegW'
+constexpr ControlID kDataBrowser = {0x52656742, 0};     // 'RegB'
+constexpr ControlID kButtonOpen = {0x4F496D70, 0};      // 'OImp'
+constexpr ControlID kButtonRescan = {0x52446972, 0};    // 'RDir'
+constexpr ControlID kProgressBar = {0x50426172, 0};     // 'PBar'
+constexpr ControlID kProgressText = {0x50547874, 0};    // 'PTxt'
 constexpr EventTimerInterval kPollInterval = 0.005;
 
 constexpr UInt32 kCloseWindow = 0x436C7357;  // 'ClsW'
@@ -49,7 +49,7 @@ MKRX_RegistryWindow::MKRX_RegistryWindow() {
 }
 
 MKRX_RegistryWindow* MKRX_RegistryWindow::GetObject(WindowRef window) {
-  return iMKRX_WindowOwner<MKRX_RegistryWindow>(window, PPx::Signature::Get(), kWindowTag);
+  return iMKRX_WindowOwner<MKRX_RegistryWindow>(window, PPx::Signature::Get(), kRegistryWindowTag);
 }
 
 MKRX_RegistryWindow::~MKRX_RegistryWindow() {
@@ -81,7 +81,7 @@ void MKRX_RegistryWindow::InstallHandlersOnWindow() {
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowActivatedDoer::Install(target);
   PPx::WindowDeactivatedDoer::Install(target);
-  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kWindowTag, this);
+  iMKRX_SetWindowOwner(GetSysWindow(), PPx::Signature::Get(), kRegistryWindowTag, this);
 }
 
 void MKRX_RegistryWindow::InstallCallbacks() {

@@ -6,6 +6,7 @@
 #include "MKRX/MKRX_CursorManager.h"
 #include "MKRX/MKRX_InkSwatchControl.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/MKRX_Utils.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_OneLineText.h"
@@ -30,7 +31,6 @@ constexpr ControlID kTransparencySliderID = {0x4F70536C, 0};  // 'OpSl'
 constexpr ControlID kSeparationText = {0x54657874, 0};        // 'Text'
 constexpr ControlID kInfoText = {0x496E666F, 0};              // 'Info'
 constexpr OSType kOpaqueCommand = 0x4F706171;                 // 'Opaq'
-constexpr OSType kCreator = 0x4E6C7432;                       // 'Nlt2'
 constexpr UInt32 kPortableShift = 1;
 constexpr ControlPartCode kButtonPart = 10;
 constexpr double kPercentPerUnit = 655.35;
@@ -133,7 +133,7 @@ void MKRX_SeparationPanel::InitControls() {
   m_TransparencyButton =
       ObjectOfView<PPXA::ToggleButton>(find(kOpaqueButtonID), PPXA::kToggleButtonViewClassID);
   if (m_TransparencyButton)
-    m_TransparencyButton->SetGraphics(kCreator, 0x49747071, 0x49747070, 0x496F7071,
+    m_TransparencyButton->SetGraphics(kMKRX_Creator, 0x49747071, 0x49747070, 0x496F7071,
                                       0x496F7070);  // 'Itpq' 'Itpp' 'Iopq' 'Iopp'
   if (HIViewRef slider = find(kTransparencySliderID))
     m_OpacitySlider.Attach(slider);

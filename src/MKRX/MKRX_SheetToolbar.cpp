@@ -1,5 +1,6 @@
 #include "MKRX/MKRX_SheetToolbar.h"
 
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_CGImage.h"
@@ -18,7 +19,6 @@ namespace {
 
 using StringHolder = PPXA::iPPXA_CFHolder<CFStringRef>;
 
-constexpr OSType kCreator = 0x4E6C7432;  // 'Nlt2'
 constexpr UInt32 kToolSegmentBehavior = 2;
 constexpr UInt16 kPushBehavior = 0;
 constexpr UInt16 kToggleBehavior = 0x0100;
@@ -120,7 +120,7 @@ ControlButtonContentInfo ButtonContent(ButtonSpec const& button, bool registered
   ControlButtonContentInfo content{};
   if (registeredIcon) {
     IconRef icon = nullptr;
-    if (GetIconRef(kOnSystemDisk, kCreator, button.command, &icon) == noErr) {
+    if (GetIconRef(kOnSystemDisk, kMKRX_Creator, button.command, &icon) == noErr) {
       // The registration keeps the icon for the whole run; the button borrows it.
       ReleaseIconRef(icon);
       content.contentType = kControlContentIconRef;

@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_ZoomLevel.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_CGThemeText.h"
 #include "UMAC/UMAC_IconRef.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;  // 'Nlt2'
 constexpr PlotIconRefFlags kNormalPlot = 0;
 
 }  // namespace
@@ -78,7 +78,7 @@ void MKRX_StatusView::PlotIcon(CGContextRef context, OSType type, CGRect const& 
   if (type == 0)
     return;
   IconRef icon = nullptr;
-  if (GetIconRef(kOnSystemDisk, kCreator, type, &icon) != noErr || icon == nullptr)
+  if (GetIconRef(kOnSystemDisk, kMKRX_Creator, type, &icon) != noErr || icon == nullptr)
     return;
   UMAC_IconRef const held(icon);
   RGBColor const white = {0xFFFF, 0xFFFF, 0xFFFF};

@@ -7,15 +7,11 @@
 
 namespace {
 
-constexpr UInt16 kOpaque = 0xFFFF;
-constexpr CGFloat kLargest = 32767;
 // A label upright (90 degrees) keeps this much of the view's width free.
 constexpr long kUprightMargin = 24;
 
-double const kPi = std::acos(-1.0);
-
 double Radians(float degrees) {
-  return degrees * kPi / 180;
+  return degrees * std::acos(-1.0) / 180;
 }
 
 }  // namespace
@@ -37,7 +33,8 @@ void MKRX_VersionHeaderView::GetSizeInfo(HISize& current, HISize& minimum, HISiz
   minimum = CGSizeMake(kMinimumWidth, kMinimumHeight);
   long const high =
       static_cast<long>(std::max(0L, m_MaximumLabelLength) * std::sin(Radians(m_LabelAngle)));
-  maximum = CGSizeMake(kLargest, std::max(kMinimumHeight, static_cast<CGFloat>(high)));
+  maximum = CGSizeMake(MKRX_VersionMatrixView::kLargestExtent,
+                       std::max(kMinimumHeight, static_cast<CGFloat>(high)));
 }
 
 void MKRX_VersionHeaderView::DrawLabels(CKRX_Context& portable) {
@@ -59,9 +56,9 @@ void MKRX_VersionHeaderView::DrawLabels(CKRX_Context& portable) {
   CGContextTranslateCTM(cg, static_cast<CGFloat>(-m_ScrollOffset), height);
   CGContextRotateCTM(cg, -angle);
   for (USTR_String const& label : m_Labels) {
-    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, kOpaque);
+    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, MKRX_VersionMatrixView::kOpaque);
     CGContextFillRect(cg, CGRectMake(0, 0, length, thickness));
-    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, kOpaque);
+    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, MKRX_VersionMatrixView::kOpaque);
     CGContextBeginPath(cg);
     CGContextMoveToPoint(cg, 0, 0);
     CGContextAddLineToPoint(cg, length, 0);

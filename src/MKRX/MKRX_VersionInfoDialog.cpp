@@ -4,6 +4,7 @@
 #include "GLIB/GLIB_String.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "MKRX/MKRX_VersionHeaderView.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
 #include "MKRX/iMKRX_WindowOwner.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
-constexpr PropertyTag kWindowTag = 0x56724944;  // 'VrID'
-constexpr OSType kSwapIcon = 0x53776170;        // 'Swap'
+constexpr PropertyTag kVersionInfoDialogTag = 0x56724944;  // 'VrID'
+constexpr OSType kSwapIcon = 0x53776170;                   // 'Swap'
 
-constexpr UInt32 kSwapCommand = 0x53776170;   // 'Swap'
-constexpr UInt32 kOKCommand = 0x6F6B2020;     // 'ok  '
-constexpr UInt32 kAboutCommand = 0x61626F75;  // 'abou'
+constexpr UInt32 kSwapCommand = 0x53776170;  // 'Swap'
+constexpr UInt32 kOKCommand = 0x6F6B2020;    // 'ok  '
 
 constexpr ControlID kSwapButtonID = {0x53776170, 0};    // 'Swap'
 constexpr ControlID kHeaderViewID = {0x48647256, 0};    // 'HdrV'
@@ -105,7 +104,7 @@ MKRX_VersionInfoDialog::~MKRX_VersionInfoDialog() {
 }
 
 MKRX_VersionInfoDialog* MKRX_VersionInfoDialog::FromWindow(WindowRef window) {
-  return iMKRX_WindowOwner<MKRX_VersionInfoDialog>(window, kCreator, kWindowTag);
+  return iMKRX_WindowOwner<MKRX_VersionInfoDialog>(window, kMKRX_Creator, kVersionInfoDialogTag);
 }
 
 void MKRX_VersionInfoDialog::InstallHandlersOnWindow() {
@@ -113,8 +112,9 @@ void MKRX_VersionInfoDialog::InstallHandlersOnWindow() {
   PPx::CommandProcessDoer::Install(target);
   PPx::CommandUpdateStatusDoer::Install(target);
   PPx::WindowBoundsChangedDoer::Install(target);
-  PPx::ThrowIfOSStatus(iMKRX_SetWindowOwner(GetSysWindow(), kCreator, kWindowTag, this),
-                       "SetWindowProperty failed");
+  PPx::ThrowIfOSStatus(
+      iMKRX_SetWindowOwner(GetSysWindow(), kMKRX_Creator, kVersionInfoDialogTag, this),
+      "SetWindowProperty failed");
 }
 
 void MKRX_VersionInfoDialog::InitWindow() {
@@ -132,7 +132,7 @@ void MKRX_VersionInfoDialog::InitWindow() {
   m_ScrollView.SetView(&m_MatrixView, kMatrixViewID);
 
   IconRef icon = nullptr;
-  if (GetIconRef(kOnSystemDisk, kCreator, kSwapIcon, &icon) == noErr && icon != nullptr) {
+  if (GetIconRef(kOnSystemDisk, kMKRX_Creator, kSwapIcon, &icon) == noErr && icon != nullptr) {
     m_SwapIcon.Reset(icon);
     ControlButtonContentInfo content{};
     content.contentType = kControlContentIconRef;
@@ -190,7 +190,7 @@ OSStatus MKRX_VersionInfoDialog::DoCommandProcess(PPx::SysCarbonEvent&, HIComman
 
 OSStatus MKRX_VersionInfoDialog::DoCommandUpdateStatus(PPx::SysCarbonEvent&, HICommand& command,
                                                        UInt32) {
-  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kAboutCommand);
+  PPx::EventUtils::SetMenuCommandStatus(command, command.commandID == kMKRX_AboutCommand);
   return noErr;
 }
 

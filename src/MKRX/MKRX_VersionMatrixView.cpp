@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr UInt16 kOpaque = 0xFFFF;
 // Dots and bars keep this far from the cell's edges.
 constexpr CGFloat kInset = 6;
 

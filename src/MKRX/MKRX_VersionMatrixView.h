@@ -23,6 +23,9 @@ public:
   // The cells' (and the labels' strips') grey and the lines between them.
   static constexpr RGBColor kCellColor = {0xDDDD, 0xDDDD, 0xDDDD};
   static constexpr RGBColor kLineColor = {0xFFFF, 0xFFFF, 0xFFFF};
+  static constexpr UInt16 kOpaque = 0xFFFF;
+  // The label strips are as long as the matrix wants, up to the largest view.
+  static constexpr CGFloat kLargestExtent = 32767;
 
   MKRX_VersionMatrixView() = default;
 

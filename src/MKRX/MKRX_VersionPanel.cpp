@@ -3,6 +3,7 @@
 #include "GLIB/GLIB_LogMessage.h"
 #include "MKRX/MKRX_SheetPanel.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "PPXA/PPXA_ViewFromNib.h"
 #include "USTR/USTR_LocalizedString.h"
 
@@ -14,7 +15,6 @@ namespace {
 constexpr ControlID kVersionPanelID = {0x56657250, 0};  // 'VerP'
 constexpr ControlID kVersionPopupID = {0x56507562, 0};  // 'VPub'
 constexpr ControlID kInfoButtonID = {0x566E666F, 0};    // 'Vnfo'
-constexpr OSType kCreator = 0x4E6C7432;                 // 'Nlt2'
 constexpr OSType kInfoIcon = 0x496E666F;                // 'Info'
 constexpr CGFloat kTitleRoom = 113;
 
@@ -50,7 +50,7 @@ void MKRX_VersionPanel::InitControls() {
   if (HIViewFindByID(root, kInfoButtonID, &info) == noErr && info) {
     m_InfoButton.Attach(info);
     IconRef icon = nullptr;
-    if (GetIconRef(kOnSystemDisk, kCreator, kInfoIcon, &icon) == noErr && icon) {
+    if (GetIconRef(kOnSystemDisk, kMKRX_Creator, kInfoIcon, &icon) == noErr && icon) {
       ControlButtonContentInfo content{};
       content.contentType = kControlContentIconRef;
       content.u.iconRef = icon;

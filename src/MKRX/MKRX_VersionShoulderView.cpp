@@ -4,12 +4,7 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr UInt16 kOpaque = 0xFFFF;
-constexpr CGFloat kLargest = 32767;
-
-}  // namespace
+namespace {}  // namespace
 
 void MKRX_VersionShoulderView::UpdateLabelLength() {
   m_LabelLength = static_cast<long>(Frame().size.width) - 2 * kTextMargin;
@@ -20,7 +15,8 @@ void MKRX_VersionShoulderView::GetSizeInfo(HISize& current, HISize& minimum,
   current = Frame().size;
   minimum = CGSizeMake(kMinimumWidth, kMinimumHeight);
   long const widest = std::max(0L, m_MaximumLabelLength) + 2 * kTextMargin;
-  maximum = CGSizeMake(std::max(kMinimumWidth, static_cast<CGFloat>(widest)), kLargest);
+  maximum = CGSizeMake(std::max(kMinimumWidth, static_cast<CGFloat>(widest)),
+                       MKRX_VersionMatrixView::kLargestExtent);
 }
 
 void MKRX_VersionShoulderView::DrawLabels(CKRX_Context& portable) {
@@ -37,9 +33,9 @@ void MKRX_VersionShoulderView::DrawLabels(CKRX_Context& portable) {
   CGContextSetShouldAntialias(cg, false);
   CGFloat y = 0;
   for (USTR_String const& label : m_Labels) {
-    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, kOpaque);
+    context.SetRGBFillColor(MKRX_VersionMatrixView::kCellColor, MKRX_VersionMatrixView::kOpaque);
     CGContextFillRect(cg, CGRectMake(0, y, width, kPitch));
-    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, kOpaque);
+    context.SetRGBStrokeColor(MKRX_VersionMatrixView::kLineColor, MKRX_VersionMatrixView::kOpaque);
     CGContextBeginPath(cg);
     CGContextMoveToPoint(cg, 0, y);
     CGContextAddLineToPoint(cg, width, y);

@@ -1,13 +1,13 @@
 #include "MKRX/iMKRX_InkSquare.h"
 
 #include "MKRX/MKRX_DrawContext.h"
+#include "MKRX/MKRX_Signatures.h"
 #include "UMAC/UMAC_IconRef.h"
 
 #include <CoreServices/Folders.h>
 
 namespace {
 
-constexpr OSType kCreator = 0x4E6C7432;         // 'Nlt2'
 constexpr OSType kUnknownInkType = 0x3F496E6B;  // '?Ink'
 constexpr CGFloat kSquare = 16;
 
@@ -19,7 +19,7 @@ IconRef iMKRX_UnknownInkIcon() {
   static bool lookedUp = false;
   if (!lookedUp) {
     IconRef found = nullptr;
-    if (GetIconRef(kOnSystemDisk, kCreator, kUnknownInkType, &found) == noErr)
+    if (GetIconRef(kOnSystemDisk, kMKRX_Creator, kUnknownInkType, &found) == noErr)
       icon.Reset(found);
     lookedUp = true;
   }

@@ -10,7 +10,7 @@ namespace PPXA {
 namespace {
 
 constexpr CharParameter kSegmentMark = 165;  // the bullet of the Mac Roman set
-constexpr SInt16 kFirstHoverVersion = 0x1040;
+constexpr SInt16 kFirstSegmentHoverVersion = 0x1040;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ OSStatus ToolbarSegmentedViewItem::Initialize(CFStringRef identifier,
 }
 
 void ToolbarSegmentedViewItem::InitEventHandlers(WindowRef window) {
-  if (static_cast<SInt16>(UMAC_PlatformDetector::SystemVersion()) >= kFirstHoverVersion)
+  if (static_cast<SInt16>(UMAC_PlatformDetector::SystemVersion()) >= kFirstSegmentHoverVersion)
     PPx::MouseMovedDoer::Install(GetWindowEventTarget(window));
 }
 

@@ -16,9 +16,9 @@ constexpr SInt32 kRootDirID = 2;
 constexpr SInt32 kNameBits = fsSBPartialName | fsSBFullName;
 constexpr SInt32 kForkLengthBits = fsSBFlLgLen | fsSBFlPyLen | fsSBFlRLgLen | fsSBFlRPyLen;
 constexpr UInt8 kMaxNameLength = 63;
-constexpr OSType kApplicationType = 0x4150504C;  // 'APPL'
-constexpr OSType kFinderFileType = 0x464E4452;   // 'FNDR'
-constexpr OSType kFinderCreator = 0x4552494B;    // 'ERIK'
+constexpr OSType kApplicationFileType = 0x4150504C;  // 'APPL'
+constexpr OSType kFinderFileType = 0x464E4452;       // 'FNDR'
+constexpr OSType kFinderCreator = 0x4552494B;        // 'ERIK'
 constexpr long kReserveLeft = 32768;
 
 // The walk's levels, for the process: never freed. The stamp names the search that used the
@@ -220,7 +220,7 @@ bool IsApplication(FSVolumeRefNum vRefNum, SInt32 parID, StringPtr name, OSType 
   pb.fileParam.ioFDirIndex = 0;
   pb.fileParam.ioDirID = parID;
   return PBHGetFInfoSync(&pb) == noErr && pb.fileParam.ioFlFndrInfo.fdCreator == creator &&
-         pb.fileParam.ioFlFndrInfo.fdType == kApplicationType;
+         pb.fileParam.ioFlFndrInfo.fdType == kApplicationFileType;
 }
 
 // The application from the desktop file's resource fork; false when there is none to be had.
@@ -234,7 +234,7 @@ bool ApplicationFromDesktopFile(FSVolumeRefNum vRefNum, ConstStr255Param desktop
     return false;
   UseResFile(file);
   bool found = false;
-  if (Handle const resource = Get1Resource(kApplicationType, 0))
+  if (Handle const resource = Get1Resource(kApplicationFileType, 0))
     found = FindInDesktopFile(resource, creator, parID, name);
   CloseResFile(file);
   UseResFile(saved);
@@ -607,7 +607,7 @@ OSErr UMAC_DTXGetAPPL(ConstStr255Param volName, FSVolumeRefNum vRefNum, OSType c
     return afpItemNotFound;
   FSSpec match;
   SInt32 count = 0;
-  err = UMAC_CreatorTypeFileSearch(nullptr, realVRefNum, creator, kApplicationType, &match, 1,
+  err = UMAC_CreatorTypeFileSearch(nullptr, realVRefNum, creator, kApplicationFileType, &match, 1,
                                    &count, true);
   if (err != noErr && err != eofErr)
     return err;

@@ -2,16 +2,13 @@
 
 #include "GFIL/GFIL_Exception.h"
 #include "GFIL/mac/GFIL_FileSystemMacOS.h"
+#include "GFIL/mac/iGFIL_CFText.h"
 #include "GLIB/GLIB_New.h"
 
 #include <sstream>
 #include <string>
 
 namespace {
-
-GLIB_String WithErrorCode(const GLIB_String& message, OSErr err) {
-  return message + "; MacOS error code: " + GLIB_String(std::to_string(err));
-}
 
 // Exactly the same units: a missing file's name may differ from another only in case, and on a
 // case-sensitive volume those are two files.
@@ -62,9 +59,9 @@ GFIL_FileSpecMacOS::GFIL_FileSpecMacOS(const GFIL_AutoAliasHandle& alias) {
     std::ostringstream printed;
     printed << alias;
     GFIL_THROW_PLATFORM(GFIL_ERR_BAD_SPEC,
-                        WithErrorCode("Failed to resolve the alias \"" +
-                                          GLIB_String(printed.str()) + "\" to an FSRef",
-                                      err),
+                        iGFIL_WithErrorCode("Failed to resolve the alias \"" +
+                                                GLIB_String(printed.str()) + "\" to an FSRef",
+                                            err),
                         err);
   }
   SetFileSystemImplPtr(new (__LINE__, __FILE__) GFIL_FileSystemMacOS(ref));
@@ -88,7 +85,8 @@ FSSpec GFIL_FileSpecMacOS::AsFSSpec() const {
     OSErr err = FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &spec, nullptr);
     if (err != noErr)
       GFIL_THROW_PLATFORM(GFIL_ERR_BAD_SPEC,
-                          WithErrorCode("Failed to resolve the FSRef ot an FSSpec", err), err);
+                          iGFIL_WithErrorCode("Failed to resolve the FSRef ot an FSSpec", err),
+                          err);
     return spec;
   }
   const GLIB_String name = Name().AsString();
@@ -105,14 +103,15 @@ FSSpec GFIL_FileSpecMacOS::AsFSSpec() const {
   if (err != noErr)
     GFIL_THROW_PLATFORM(
         GFIL_ERR_BAD_SPEC,
-        WithErrorCode("Unexpected error getting catalog info for \"" + name + "\"", err), err);
+        iGFIL_WithErrorCode("Unexpected error getting catalog info for \"" + name + "\"", err),
+        err);
   Str255 pascalName;
   GLIB_CStringToPascal(name.c_str(), pascalName, sizeof pascalName);
   err = FSMakeFSSpec(info.volume, static_cast<SInt32>(info.nodeID), pascalName, &spec);
   if (err != noErr && err != fnfErr)
     GFIL_THROW_PLATFORM(
         GFIL_ERR_BAD_SPEC,
-        WithErrorCode("Unexpected error creating the FSSpec for \"" + name + "\"", err), err);
+        iGFIL_WithErrorCode("Unexpected error creating the FSSpec for \"" + name + "\"", err), err);
   return spec;
 }
 

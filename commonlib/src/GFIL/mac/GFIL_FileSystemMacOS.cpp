@@ -21,27 +21,24 @@ GLIB_String Quoted(const GLIB_String& text) {
   return "\"" + text + "\"";
 }
 
-GLIB_String WithErrorCode(const GLIB_String& message, OSErr err) {
-  return message + "; MacOS error code: " + GLIB_String(std::to_string(err));
-}
-
 // Errors of calls that change a file's data (write, resize).
 [[noreturn]] void ThrowDataChangeError(OSErr err, const GLIB_String& item, const char* what,
                                        const char* file, int line) {
   if (IsOneOf(err, {dskFulErr, dirFulErr}))
     GFIL_ThrowPlatformError(
         GFIL_ERR_DISK_FULL,
-        WithErrorCode("The disk is full " + GLIB_String(what) + " the file " + Quoted(item), err),
+        iGFIL_WithErrorCode("The disk is full " + GLIB_String(what) + " the file " + Quoted(item),
+                            err),
         err, file, line);
   if (IsOneOf(err, {wrPermErr, fLckdErr, vLckdErr, fBsyErr, afpAccessDenied}))
     GFIL_ThrowPlatformError(GFIL_ERR_BUSY_OR_LOCKED,
                             "The file " + Quoted(item) + " or its disk is busy or locked. ", err,
                             file, line);
-  GFIL_ThrowPlatformError(
-      GFIL_ERR_PLATFORM,
-      WithErrorCode("An unknown error occured " + GLIB_String(what) + " the file " + Quoted(item),
-                    err),
-      err, file, line);
+  GFIL_ThrowPlatformError(GFIL_ERR_PLATFORM,
+                          iGFIL_WithErrorCode("An unknown error occured " + GLIB_String(what) +
+                                                  " the file " + Quoted(item),
+                                              err),
+                          err, file, line);
 }
 
 CFURLRef URLFromFSRef(const FSRef& ref) {
@@ -305,7 +302,7 @@ void GFIL_FileSystemMacOS::Close() {
   m_ForkRefNum = 0;
   NoteClosed();
   if (err != noErr) {
-    GLIB_String message = WithErrorCode("FSClose() caused an internal error", err);
+    GLIB_String message = iGFIL_WithErrorCode("FSClose() caused an internal error", err);
     GLIB_LogMessage::Log(GLIB_SEVERITY_ERROR, message.c_str(), __FILE__, __LINE__);
   }
 }

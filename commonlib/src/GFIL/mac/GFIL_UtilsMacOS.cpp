@@ -16,10 +16,6 @@
 
 namespace {
 
-GLIB_String WithErrorCode(const GLIB_String& message, OSErr err) {
-  return message + "; MacOS error code: " + GLIB_String(std::to_string(err));
-}
-
 GLIB_String Quoted(const GLIB_WString& text) {
   return "\"" + text.AsString() + "\"";
 }
@@ -74,9 +70,9 @@ GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
     if (err == noErr)
       break;
     if (err != dupFNErr)
-      GFIL_THROW_PLATFORM(GFIL_ERR_BAD_SPEC,
-                          WithErrorCode("Failed to create the temporary file as requested", err),
-                          err);
+      GFIL_THROW_PLATFORM(
+          GFIL_ERR_BAD_SPEC,
+          iGFIL_WithErrorCode("Failed to create the temporary file as requested", err), err);
     unsigned long finalTicks;
     Delay(10, &finalTicks);  // the name of this tick is taken: wait for another
   }
@@ -88,7 +84,7 @@ GFIL_FileSpec GFIL_CreateTempSpec() {
   OSErr err = FSFindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &folderRef);
   if (err != noErr)
     GFIL_THROW_PLATFORM(GFIL_ERR_BAD_SPEC,
-                        WithErrorCode("Failed to locate a temporary folder", err), err);
+                        iGFIL_WithErrorCode("Failed to locate a temporary folder", err), err);
   return GFIL_CreateTempSpec(GFIL_FileSpecMacOS(folderRef));
 }
 
@@ -105,9 +101,9 @@ void GFIL_CreateDir(const GFIL_FileSpec& spec) {
   OSErr err = FSCreateDirectoryUnicode(&parentRef, units.size(), units.data(), kFSCatInfoNone,
                                        nullptr, nullptr, nullptr, nullptr);
   if (err != noErr)
-    GFIL_THROW_PLATFORM(GFIL_ERR_CREATE_DIR,
-                        WithErrorCode("Failed to create the directory " + path.AsString(), err),
-                        err);
+    GFIL_THROW_PLATFORM(
+        GFIL_ERR_CREATE_DIR,
+        iGFIL_WithErrorCode("Failed to create the directory " + path.AsString(), err), err);
 }
 
 GLIB_String GFIL_URLFromFileSpec(const GFIL_FileSpec& spec, GFIL_URLType type) {

@@ -1,5 +1,6 @@
 #include "GFIL/mac/iGFIL_CFText.h"
 
+#include <string>
 #include <vector>
 
 GLIB_WString iGFIL_WStringFromCFString(CFStringRef text) {
@@ -16,4 +17,8 @@ CFStringRef iGFIL_CreateCFString(const GLIB_WString& text) {
   std::vector<UniChar> units(text.begin(), text.end());
   return CFStringCreateWithCharacters(kCFAllocatorDefault, units.data(),
                                       static_cast<CFIndex>(units.size()));
+}
+
+GLIB_String iGFIL_WithErrorCode(const GLIB_String& message, OSErr err) {
+  return message + "; MacOS error code: " + GLIB_String(std::to_string(err));
 }

@@ -1,11 +1,13 @@
-// Small Core Foundation helpers of the Mac file layer: wide text to and from CFString, and an
-// owner that releases a CF object on every path.
+// Small helpers of the Mac file layer: wide text to and from CFString, an owner that releases a
+// CF object on every path, and error messages that carry the Mac error code.
 #pragma once
 
 #include "GLIB/GLIB_String.h"
 
 #include <CoreFoundation/CFString.h>
 
+// The message with the error code appended, as the file layer's exceptions report it.
+GLIB_String iGFIL_WithErrorCode(const GLIB_String& message, OSErr err);
 // One UTF-16 unit per wide character.
 GLIB_WString iGFIL_WStringFromCFString(CFStringRef text);
 // The caller releases the result; null when it cannot be made.

@@ -4,6 +4,7 @@
 #include "iStandInAppearance.h"
 #include "iStandInTheme.h"
 
+#include "../CoreFoundation/iStandInCFText.h"
 #include "../CoreGraphics/iStandInCG.h"
 #include "../Files/iStandInFiles.h"
 #include "../Fonts/iStandInFonts.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+using standin_cf::UnitsOf;
 
 namespace {
 
@@ -31,14 +34,6 @@ SInt16 SizeOf(ThemeFontID font) {
     default:
       return 0;
   }
-}
-
-cairo_font_face_t* Face() {
-  return standin_fonts::FaceOf(standin_fonts::kSystemFamily);
-}
-
-std::u16string UnitsOf(CFStringRef text) {
-  return text ? text->Units() : std::u16string();
 }
 
 std::string Utf8(const std::u16string& units) {
@@ -185,7 +180,7 @@ OSStatus TruncateThemeText(CFMutableStringRef inString, ThemeFontID inFontID, Th
     return paramErr;
   const std::u16string& whole = inString->Units();
   const std::u16string units = standin_fonts::Truncate(
-      Face(), SizeOf(inFontID), whole, inPixelWidthLimit,
+      standin_fonts::SystemFace(), SizeOf(inFontID), whole, inPixelWidthLimit,
       inTruncWhere == truncMiddle ? standin_fonts::Cut::kMiddle : standin_fonts::Cut::kEnd);
   const bool truncated = units != whole;
   inString->ReplaceUnits(units);
@@ -200,8 +195,8 @@ OSStatus GetThemeTextDimensions(CFStringRef inString, ThemeFontID inFontID, Them
     return err;
   if (inString == nullptr || ioBounds == nullptr || SizeOf(inFontID) == 0)
     return paramErr;
-  const standin_fonts::TextMetrics m =
-      standin_fonts::Measure(Face(), SizeOf(inFontID), Utf8(inString->Units()));
+  const standin_fonts::TextMetrics m = standin_fonts::Measure(
+      standin_fonts::SystemFace(), SizeOf(inFontID), Utf8(inString->Units()));
   if (inWrapToWidth && ioBounds->h > 0) {
     const std::vector<std::u16string> lines =
         standin_theme::WrapLines(inString->Units(), SizeOf(inFontID), ioBounds->h);
@@ -229,7 +224,8 @@ OSStatus DrawThemeTextBox(CFStringRef inString, ThemeFontID inFontID, ThemeDrawS
   if (inString == nullptr || inBoundingBox == nullptr || SizeOf(inFontID) == 0)
     return paramErr;
   const std::string text = Utf8(UnitsOf(inString));
-  const standin_fonts::TextMetrics m = standin_fonts::Measure(Face(), SizeOf(inFontID), text);
+  const standin_fonts::TextMetrics m =
+      standin_fonts::Measure(standin_fonts::SystemFace(), SizeOf(inFontID), text);
   const Rect& box = *inBoundingBox;
   double x = box.left;
   if (inJust == 1)
@@ -239,13 +235,15 @@ OSStatus DrawThemeTextBox(CFStringRef inString, ThemeFontID inFontID, ThemeDrawS
   const double baseline = box.top + std::ceil(m.ascent);
   RGBColor colour{0, 0, 0};
   if (inContext) {
-    standin_cg::ShowTextIn(inContext, x, baseline, text, Face(), SizeOf(inFontID), true);
+    standin_cg::ShowTextIn(inContext, x, baseline, text, standin_fonts::SystemFace(),
+                           SizeOf(inFontID), true);
   } else {
     GetForeColor(&colour);
     const OSStatus status = InCurrentPort([&](CGContextRef context) {
       CGContextSetRGBFillColor(context, colour.red / 65535.0f, colour.green / 65535.0f,
                                colour.blue / 65535.0f, 1);
-      standin_cg::ShowTextIn(context, x, baseline, text, Face(), SizeOf(inFontID), true);
+      standin_cg::ShowTextIn(context, x, baseline, text, standin_fonts::SystemFace(),
+                             SizeOf(inFontID), true);
     });
     if (status != noErr)
       return status;

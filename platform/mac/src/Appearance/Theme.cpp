@@ -8,14 +8,6 @@
 #include <cmath>
 #include <vector>
 
-namespace {
-
-cairo_font_face_t* Face() {
-  return standin_fonts::FaceOf(standin_fonts::kSystemFamily);
-}
-
-}  // namespace
-
 namespace standin_theme {
 
 void SetFill(CGContextRef context, UInt32 rgb) {
@@ -107,17 +99,19 @@ void Picture(CGContextRef context, CGImageRef image, const CGRect& place, bool d
 }
 
 double TextWidth(const std::u16string& text, double size) {
-  return standin_fonts::Measure(Face(), size, standin_files::Utf16ToUtf8(text)).advance;
+  return standin_fonts::Measure(standin_fonts::SystemFace(), size, standin_files::Utf16ToUtf8(text))
+      .advance;
 }
 
 void Text(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
           UInt32 rgb, Align align) {
   if (text.empty() || box.size.width <= 0)
     return;
-  const std::u16string shown =
-      standin_fonts::Truncate(Face(), size, text, box.size.width, standin_fonts::Cut::kEnd);
+  const std::u16string shown = standin_fonts::Truncate(standin_fonts::SystemFace(), size, text,
+                                                       box.size.width, standin_fonts::Cut::kEnd);
   const std::string utf8 = standin_files::Utf16ToUtf8(shown);
-  const standin_fonts::TextMetrics m = standin_fonts::Measure(Face(), size, utf8);
+  const standin_fonts::TextMetrics m =
+      standin_fonts::Measure(standin_fonts::SystemFace(), size, utf8);
   double x = CGRectGetMinX(box);
   if (align == Align::kCentre)
     x += (box.size.width - m.advance) / 2;
@@ -127,7 +121,8 @@ void Text(CGContextRef context, const std::u16string& text, const CGRect& box, d
   const double baseline =
       std::round(CGRectGetMidY(box) + (std::ceil(m.ascent) - std::ceil(m.descent)) / 2);
   SetFill(context, rgb);
-  standin_cg::ShowTextIn(context, std::round(x), baseline, utf8, Face(), size, true);
+  standin_cg::ShowTextIn(context, std::round(x), baseline, utf8, standin_fonts::SystemFace(), size,
+                         true);
 }
 
 std::vector<std::u16string> WrapLines(const std::u16string& text, double size, CGFloat width) {
@@ -161,7 +156,8 @@ std::vector<std::u16string> WrapLines(const std::u16string& text, double size, C
 }
 
 CGFloat LineHeight(double size) {
-  const standin_fonts::TextMetrics m = standin_fonts::Measure(Face(), size, "Xg");
+  const standin_fonts::TextMetrics m =
+      standin_fonts::Measure(standin_fonts::SystemFace(), size, "Xg");
   return static_cast<CGFloat>(std::ceil(m.ascent) + std::ceil(m.descent));
 }
 

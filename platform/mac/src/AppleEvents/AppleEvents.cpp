@@ -52,13 +52,13 @@ struct AEState {
   std::vector<std::string> launchPaths;
 };
 
-AEState& TheState() {
+AEState& TheAEState() {
   static AEState* state = new AEState;  // never destroyed: events may go in static exit
   return *state;
 }
 
 const Installed* FindHandler(AEEventClass eventClass, AEEventID eventID) {
-  const auto& handlers = TheState().handlers;
+  const auto& handlers = TheAEState().handlers;
   for (const auto& key :
        {std::make_pair(eventClass, eventID), std::make_pair(eventClass, AEEventID(typeWildCard)),
         std::make_pair(AEEventClass(typeWildCard), eventID),
@@ -162,7 +162,7 @@ OSErr AEInstallEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID
     return paramErr;
   if (OSErr err = standin_files::EnterCall("AEInstallEventHandler"))
     return err;
-  TheState().handlers[{theAEEventClass, theAEEventID}] = Installed{handler, handlerRefcon};
+  TheAEState().handlers[{theAEEventClass, theAEEventID}] = Installed{handler, handlerRefcon};
   return noErr;
 }
 
@@ -170,7 +170,7 @@ OSErr AERemoveEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID,
                            AEEventHandlerUPP handler, Boolean) {
   if (OSErr err = standin_files::EnterCall("AERemoveEventHandler"))
     return err;
-  auto& handlers = TheState().handlers;
+  auto& handlers = TheAEState().handlers;
   auto found = handlers.find({theAEEventClass, theAEEventID});
   if (found == handlers.end() || found->second.proc != handler)
     return errAEHandlerNotFound;
@@ -180,7 +180,7 @@ OSErr AERemoveEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID,
 
 OSErr AEGetEventHandler(AEEventClass theAEEventClass, AEEventID theAEEventID,
                         AEEventHandlerUPP* handler, SRefCon* handlerRefcon, Boolean) {
-  const auto& handlers = TheState().handlers;
+  const auto& handlers = TheAEState().handlers;
   auto found = handlers.find({theAEEventClass, theAEEventID});
   if (found == handlers.end())
     return errAEHandlerNotFound;
@@ -199,7 +199,7 @@ OSErr AEProcessAppleEvent(const EventRecord* theEventRecord) {
   const AEEventClass eventClass = theEventRecord->message;
   AEEventID eventID = 0;
   std::memcpy(&eventID, &theEventRecord->where, sizeof eventID);
-  auto& pending = TheState().pending;
+  auto& pending = TheAEState().pending;
   for (auto it = pending.begin(); it != pending.end(); ++it) {
     if ((*it)->Is(eventClass, eventID)) {
       const std::unique_ptr<PendingEvent> event = std::move(*it);
@@ -219,11 +219,11 @@ void StandIn_SetLaunchArguments(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i)
     if (argv[i] && argv[i][0] != '\0' && argv[i][0] != '-')
       paths.emplace_back(argv[i]);
-  TheState().launchPaths = std::move(paths);
+  TheAEState().launchPaths = std::move(paths);
 }
 
 long StandIn_AEHandlerCount() {
-  return static_cast<long>(TheState().handlers.size());
+  return static_cast<long>(TheAEState().handlers.size());
 }
 
 namespace standin_ae {
@@ -249,9 +249,9 @@ OSErr SendToProgram(const AppleEvent* event, AppleEvent* reply, bool waitReply) 
   AppleEvent copy = {typeNull, nullptr};
   if (OSErr err = AEDuplicateDesc(event, &copy))
     return err;
-  TheState().pending.push_back(std::make_unique<PendingEvent>(eventClass, eventID, copy));
+  TheAEState().pending.push_back(std::make_unique<PendingEvent>(eventClass, eventID, copy));
   if (OSStatus status = PostCarbonEvent(eventClass, eventID)) {
-    TheState().pending.pop_back();
+    TheAEState().pending.pop_back();
     return static_cast<OSErr>(status);
   }
   return noErr;
@@ -259,7 +259,7 @@ OSErr SendToProgram(const AppleEvent* event, AppleEvent* reply, bool waitReply) 
 
 void PostLaunchDocuments() {
   std::vector<std::string> paths;
-  paths.swap(TheState().launchPaths);
+  paths.swap(TheAEState().launchPaths);
   if (paths.empty())
     return;
   HeldDesc list;
@@ -283,7 +283,7 @@ void PostLaunchDocuments() {
 }
 
 void DropPending() {
-  TheState().pending.clear();
+  TheAEState().pending.clear();
 }
 
 }  // namespace standin_ae

@@ -17,19 +17,13 @@
 #include <string>
 #include <vector>
 
+using standin_cf::UnitsOf;
+
 namespace {
 
 CFTypeID BundleTypeID() {
   static const CFTypeID id = StandIn_CFRegisterType();
   return id;
-}
-
-std::u16string UnitsOf(CFStringRef text) {
-  std::u16string units(static_cast<std::size_t>(CFStringGetLength(text)), u'\0');
-  if (!units.empty())
-    CFStringGetCharacters(text, CFRangeMake(0, static_cast<CFIndex>(units.size())),
-                          reinterpret_cast<UniChar*>(&units[0]));
-  return units;
 }
 
 CFStringRef StringOf(const std::u16string& units) {

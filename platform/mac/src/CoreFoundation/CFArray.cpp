@@ -6,24 +6,12 @@
 #include <vector>
 
 using standin_cf::Crash;
+using standin_cf::DescribeObject;
+using standin_cf::EqualObjects;
+using standin_cf::ReleaseObject;
+using standin_cf::RetainObject;
 
 namespace {
-
-const void* RetainObject(CFAllocatorRef, const void* value) {
-  return CFRetain(static_cast<CFTypeRef>(value));
-}
-
-void ReleaseObject(CFAllocatorRef, const void* value) {
-  CFRelease(static_cast<CFTypeRef>(value));
-}
-
-CFStringRef DescribeObject(const void* value) {
-  return CFCopyDescription(static_cast<CFTypeRef>(value));
-}
-
-Boolean EqualObjects(const void* value1, const void* value2) {
-  return CFEqual(static_cast<CFTypeRef>(value1), static_cast<CFTypeRef>(value2));
-}
 
 const CFArrayCallBacks kPlainCallBacks = {0, nullptr, nullptr, nullptr, nullptr};
 

@@ -14,15 +14,12 @@
 #include <string>
 #include <string_view>
 
+using standin_cf::Crash;
+
 namespace {
 
 std::atomic<long> g_liveObjects{0};
 std::atomic<CFTypeID> g_nextTypeID{1};
-
-[[noreturn]] void Crash(const char* what) {
-  std::fprintf(stderr, "CoreFoundation stand-in: %s\n", what);
-  std::abort();
-}
 
 }  // namespace
 
@@ -197,7 +194,24 @@ void CountKeyProbe() {
 }
 
 void Crash(const char* what) {
-  ::Crash(what);
+  std::fprintf(stderr, "CoreFoundation stand-in: %s\n", what);
+  std::abort();
+}
+
+const void* RetainObject(CFAllocatorRef, const void* value) {
+  return CFRetain(static_cast<CFTypeRef>(value));
+}
+
+void ReleaseObject(CFAllocatorRef, const void* value) {
+  CFRelease(static_cast<CFTypeRef>(value));
+}
+
+CFStringRef DescribeObject(const void* value) {
+  return CFCopyDescription(static_cast<CFTypeRef>(value));
+}
+
+Boolean EqualObjects(const void* value1, const void* value2) {
+  return CFEqual(static_cast<CFTypeRef>(value1), static_cast<CFTypeRef>(value2));
 }
 
 }  // namespace standin_cf

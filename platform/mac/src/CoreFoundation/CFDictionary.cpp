@@ -8,12 +8,12 @@
 #include <vector>
 
 using standin_cf::Crash;
+using standin_cf::DescribeObject;
+using standin_cf::EqualObjects;
+using standin_cf::ReleaseObject;
+using standin_cf::RetainObject;
 
 namespace {
-
-const void* RetainObject(CFAllocatorRef, const void* value) {
-  return CFRetain(static_cast<CFTypeRef>(value));
-}
 
 // The stand-in's strings are immutable, so a copy may share the object.
 const void* CopyString(CFAllocatorRef, const void* value) {
@@ -21,18 +21,6 @@ const void* CopyString(CFAllocatorRef, const void* value) {
   if (CFGetTypeID(key) != CFStringGetTypeID())
     Crash("kCFCopyStringDictionaryKeyCallBacks with a key that is no string");
   return CFRetain(key);
-}
-
-void ReleaseObject(CFAllocatorRef, const void* value) {
-  CFRelease(static_cast<CFTypeRef>(value));
-}
-
-CFStringRef DescribeObject(const void* value) {
-  return CFCopyDescription(static_cast<CFTypeRef>(value));
-}
-
-Boolean EqualObjects(const void* value1, const void* value2) {
-  return CFEqual(static_cast<CFTypeRef>(value1), static_cast<CFTypeRef>(value2));
 }
 
 CFHashCode HashObject(const void* value) {

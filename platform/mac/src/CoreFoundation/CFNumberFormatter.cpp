@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using standin_cf::Crash;
+
 namespace {
 
 CFTypeID NumberTypeID() {
@@ -33,11 +35,6 @@ CFTypeID LocaleTypeID() {
 CFTypeID FormatterTypeID() {
   static const CFTypeID typeID = StandIn_CFRegisterType();
   return typeID;
-}
-
-[[noreturn]] void Crash(const char* what) {
-  std::fprintf(stderr, "CoreFoundation stand-in: %s\n", what);
-  std::abort();
 }
 
 std::mutex g_currentLocaleMutex;

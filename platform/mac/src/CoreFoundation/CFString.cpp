@@ -4,6 +4,7 @@
 #include "../System/iStandInCalls.h"
 
 #include "StandIn_TextEncodings.h"
+#include "iStandInCFCalls.h"
 
 #include <atomic>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+
+using standin_cf::Crash;
 
 namespace {
 
@@ -23,11 +26,6 @@ CFTypeID StringTypeID() {
 // One name in the shared failure injection stands for every creation of the kind.
 bool CreationFails() {
   return standin_calls::Enter("CFString creations") != noErr;
-}
-
-[[noreturn]] void Crash(const char* what) {
-  std::fprintf(stderr, "CoreFoundation stand-in: %s\n", what);
-  std::abort();
 }
 
 void CheckRange(CFStringRef theString, CFRange range) {

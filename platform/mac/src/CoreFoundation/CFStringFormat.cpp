@@ -14,6 +14,10 @@ std::string Utf8Of(CFStringRef text) {
   return text ? standin_files::Utf16ToUtf8(text->Units()) : std::string();
 }
 
+std::u16string UnitsOf(CFStringRef text) {
+  return text ? text->Units() : std::u16string();
+}
+
 CFStringRef NewStringFromUtf8(const std::string& utf8) {
   const std::u16string units = standin_files::Utf8ToUtf16(utf8);
   return CFStringCreateWithCharacters(kCFAllocatorDefault,

@@ -2,6 +2,8 @@
 // that stands for the crash a misuse causes on the Mac.
 #pragma once
 
+#include <CoreFoundation/CFBase.h>
+
 namespace standin_cf {
 
 // Counts a call of the named function (one of the calls that can fail) and tells whether a
@@ -13,5 +15,12 @@ bool CallFails(const char* function);
 // Counts one comparison of a looked-up key with a stored one (while a test records calls), so
 // that tests can see how a dictionary's work grows with its size.
 void CountKeyProbe();
+
+// The callbacks of the collections of CF objects: retain, release, describe and compare them as
+// CF objects.
+const void* RetainObject(CFAllocatorRef, const void* value);
+void ReleaseObject(CFAllocatorRef, const void* value);
+CFStringRef DescribeObject(const void* value);
+Boolean EqualObjects(const void* value1, const void* value2);
 
 }  // namespace standin_cf

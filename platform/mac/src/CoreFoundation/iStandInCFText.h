@@ -10,6 +10,8 @@ namespace standin_cf {
 
 // "" for null.
 std::string Utf8Of(CFStringRef text);
+// The UTF-16 units of a string; none for null.
+std::u16string UnitsOf(CFStringRef text);
 // A new string; null when the creation fails.
 CFStringRef NewStringFromUtf8(const std::string& utf8);
 

@@ -73,7 +73,7 @@ struct State {
   bool liveIterators = false;
 };
 
-State& TheState() {
+State& TheFilesState() {
   static State* state = new State;  // never destroyed: forks may be closed from static destructors
   return *state;
 }
@@ -111,7 +111,7 @@ OSErr ErrorFromErrno(int error) {
 }
 
 std::uint32_t Intern(const std::string& path) {
-  State& s = TheState();
+  State& s = TheFilesState();
   auto found = s.pathIDs.find(path);
   if (found != s.pathIDs.end())
     return found->second;
@@ -155,7 +155,7 @@ bool PathOfDirID(SInt32 dirID, std::string* path) {
     *path = "/";
     return true;
   }
-  State& s = TheState();
+  State& s = TheFilesState();
   if (dirID < static_cast<SInt32>(kFirstInternedID))
     return false;
   auto index = static_cast<std::size_t>(dirID) - kFirstInternedID;
@@ -212,7 +212,7 @@ OSErr ResolveRef(const FSRef* ref, std::string* path, struct stat* info) {
     return paramErr;
   RefData data;
   std::memcpy(&data, ref->hidden, sizeof data);
-  State& s = TheState();
+  State& s = TheFilesState();
   if (data.magic != kRefMagic || data.pathID >= s.paths.size())
     return nsvErr;
   const std::string& itemPath = s.paths[data.pathID];
@@ -252,8 +252,8 @@ FinderInfoBytes ReadFinderInfo(const std::string& path, const struct stat& st) {
   ssize_t got = ::getxattr(path.c_str(), kFinderInfoAttribute, bytes.data(), bytes.size());
   if (got >= 0)
     return bytes;
-  auto found = TheState().finderInfoInMemory.find({st.st_dev, st.st_ino});
-  if (found != TheState().finderInfoInMemory.end())
+  auto found = TheFilesState().finderInfoInMemory.find({st.st_dev, st.st_ino});
+  if (found != TheFilesState().finderInfoInMemory.end())
     return found->second;
   return FinderInfoBytes{};
 }
@@ -261,7 +261,7 @@ FinderInfoBytes ReadFinderInfo(const std::string& path, const struct stat& st) {
 void WriteFinderInfo(const std::string& path, const struct stat& st, const FinderInfoBytes& bytes) {
   if (::setxattr(path.c_str(), kFinderInfoAttribute, bytes.data(), bytes.size(), 0) == 0)
     return;
-  TheState().finderInfoInMemory[{st.st_dev, st.st_ino}] = bytes;
+  TheFilesState().finderInfoInMemory[{st.st_dev, st.st_ino}] = bytes;
 }
 
 UInt32 CountEntries(const std::string& path) {
@@ -338,13 +338,13 @@ OSErr ResolveFolder(const FSRef* ref, std::string* path) {
 }
 
 OpenFork* FindFork(FSIORefNum refNum) {
-  auto found = TheState().forks.find(refNum);
-  return found == TheState().forks.end() ? nullptr : &found->second;
+  auto found = TheFilesState().forks.find(refNum);
+  return found == TheFilesState().forks.end() ? nullptr : &found->second;
 }
 
 // Every fork of the file learns a new size, so that none seeks past an end it moved.
 void SetKnownSize(const OpenFork& changed, std::int64_t size) {
-  for (auto& entry : TheState().forks)
+  for (auto& entry : TheFilesState().forks)
     if (entry.second.device == changed.device && entry.second.inode == changed.inode)
       entry.second.knownSize = size;
 }
@@ -374,17 +374,17 @@ OSErr Position(const OpenFork& fork, UInt16 mode, SInt64 offset, SInt64* positio
 }  // namespace
 
 OSErr MakeRefFromPath(const std::string& path, FSRef* ref) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   return MakeRef(path, ref, nullptr);
 }
 
 OSErr PathOfRef(const FSRef* ref, std::string* path) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   return ResolveRef(ref, path, nullptr);
 }
 
 OSErr SpecOfPath(const std::string& path, FSSpec* spec) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   FSRef ref;
   std::string canonical;
   if (OSErr err = MakeRef(path, &ref, nullptr))
@@ -398,7 +398,7 @@ OSErr SpecOfPath(const std::string& path, FSSpec* spec) {
 OSErr PathOfSpec(const FSSpec* spec, std::string* path) {
   if (spec == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string name = FromPascal(spec->name);
   if (spec->parID == static_cast<SInt32>(kFSRootParentID)) {
     if (name != kVolumeName && !name.empty())
@@ -418,9 +418,9 @@ OSErr PathOfSpec(const FSSpec* spec, std::string* path) {
 }
 
 bool TestVolumeOfPath(const std::string& path, std::string* name, std::string* rest) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::size_t longest = 0;
-  for (const auto& volume : TheState().testVolumes) {
+  for (const auto& volume : TheFilesState().testVolumes) {
     const std::string& folder = volume.second;
     bool inside = path.compare(0, folder.size(), folder) == 0 &&
                   (path.size() == folder.size() || path[folder.size()] == '/');
@@ -434,9 +434,9 @@ bool TestVolumeOfPath(const std::string& path, std::string* name, std::string* r
 }
 
 bool FolderOfTestVolume(const std::string& name, std::string* folder) {
-  Lock lock(TheState().mutex);
-  auto found = TheState().testVolumes.find(name);
-  if (found == TheState().testVolumes.end())
+  Lock lock(TheFilesState().mutex);
+  auto found = TheFilesState().testVolumes.find(name);
+  if (found == TheFilesState().testVolumes.end())
     return false;
   *folder = found->second;
   return true;
@@ -534,7 +534,7 @@ std::vector<std::string> SortedNames(const std::string& folder) {
 }
 
 std::unique_lock<std::recursive_mutex> LockFiles() {
-  return std::unique_lock<std::recursive_mutex>(TheState().mutex);
+  return std::unique_lock<std::recursive_mutex>(TheFilesState().mutex);
 }
 
 bool DirectoryPath(FSVolumeRefNum volume, SInt32 dirID, std::string* path) {
@@ -590,7 +590,7 @@ OSErr FSGetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo, FSCatalo
                        HFSUniStr255* outName, FSSpecPtr fsSpec, FSRef* parentRef) {
   if (OSErr err = EnterCall("FSGetCatalogInfo"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string path;
   struct stat st;
   if (OSErr err = ResolveRef(ref, &path, &st))
@@ -613,7 +613,7 @@ OSErr FSSetCatalogInfo(const FSRef* ref, FSCatalogInfoBitmap whichInfo,
                        const FSCatalogInfo* catalogInfo) {
   if (OSErr err = EnterCall("FSSetCatalogInfo"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string path;
   if (OSErr err = ResolveRef(ref, &path, nullptr))
     return err;
@@ -638,7 +638,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
                          TextEncoding, FSRef* newRef) {
   if (OSErr err = EnterCall("FSMakeFSRefUnicode"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string folder;
   if (OSErr err = ResolveFolder(parentRef, &folder))
     return err;
@@ -651,7 +651,7 @@ OSErr FSMakeFSRefUnicode(const FSRef* parentRef, UniCharCount nameLength, const 
 OSErr FSCompareFSRefs(const FSRef* ref1, const FSRef* ref2) {
   if (OSErr err = EnterCall("FSCompareFSRefs"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   struct stat a, b;
   if (OSErr err = ResolveRef(ref1, nullptr, &a))
     return err;
@@ -668,7 +668,7 @@ namespace {
 OSErr CreateItem(const FSRef* parentRef, UniCharCount nameLength, const UniChar* name, bool folder,
                  FSCatalogInfoBitmap whichInfo, const FSCatalogInfo* catalogInfo, FSRef* newRef,
                  FSSpecPtr newSpec, UInt32* newDirID) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string parent;
   if (OSErr err = ResolveFolder(parentRef, &parent))
     return err;
@@ -718,14 +718,14 @@ OSErr FSCreateDirectoryUnicode(const FSRef* parentRef, UniCharCount nameLength, 
 OSErr FSDeleteObject(const FSRef* ref) {
   if (OSErr err = EnterCall("FSDeleteObject"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string path;
   struct stat st;
   if (OSErr err = ResolveRef(ref, &path, &st))
     return err;
   if (path == "/")
     return fBsyErr;
-  for (const auto& entry : TheState().forks) {
+  for (const auto& entry : TheFilesState().forks) {
     if (entry.second.device == static_cast<std::uint64_t>(st.st_dev) &&
         entry.second.inode == static_cast<std::uint64_t>(st.st_ino))
       return fBsyErr;  // an open file cannot be deleted
@@ -733,7 +733,7 @@ OSErr FSDeleteObject(const FSRef* ref) {
   int result = S_ISDIR(st.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
   if (result != 0)
     return ErrorFromErrno(errno);
-  TheState().finderInfoInMemory.erase({st.st_dev, st.st_ino});
+  TheFilesState().finderInfoInMemory.erase({st.st_dev, st.st_ino});
   return noErr;
 }
 
@@ -742,7 +742,7 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
     return err;
   if (iterator == nullptr || iteratorFlags != kFSIterateFlat)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string folder;
   if (OSErr err = ResolveFolder(container, &folder))
     return err;
@@ -750,7 +750,7 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
   OpaqueFSIterator* it = owned.get();
   it->folder = folder;
   it->names = SortedNames(folder);
-  TheState().iterators.emplace(it, std::move(owned));
+  TheFilesState().iterators.emplace(it, std::move(owned));
   *iterator = it;
   return noErr;
 }
@@ -758,8 +758,8 @@ OSErr FSOpenIterator(const FSRef* container, FSIteratorFlags iteratorFlags, FSIt
 OSErr FSCloseIterator(FSIterator iterator) {
   if (OSErr err = EnterCall("FSCloseIterator"))
     return err;
-  Lock lock(TheState().mutex);
-  return TheState().iterators.erase(iterator) == 0 ? OSErr{paramErr} : OSErr{noErr};
+  Lock lock(TheFilesState().mutex);
+  return TheFilesState().iterators.erase(iterator) == 0 ? OSErr{paramErr} : OSErr{noErr};
 }
 
 OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCount* actualObjects,
@@ -772,10 +772,10 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
     *containerChanged = false;
   if (OSErr err = EnterCall("FSGetCatalogInfoBulk"))
     return err;
-  Lock lock(TheState().mutex);
-  if (TheState().iterators.count(iterator) == 0 || actualObjects == nullptr)
+  Lock lock(TheFilesState().mutex);
+  if (TheFilesState().iterators.count(iterator) == 0 || actualObjects == nullptr)
     return paramErr;
-  if (TheState().liveIterators)
+  if (TheFilesState().liveIterators)
     iterator->names = SortedNames(iterator->folder);
   ItemCount count = 0;
   while (count < maximumObjects && iterator->next < iterator->names.size()) {
@@ -797,7 +797,7 @@ OSErr FSGetCatalogInfoBulk(FSIterator iterator, ItemCount maximumObjects, ItemCo
   }
   *actualObjects = count;
   bool lastPartialBatch = iterator->next >= iterator->names.size() && count < maximumObjects;
-  if (count == 0 || (lastPartialBatch && TheState().lastBatchSaysNoMoreItems))
+  if (count == 0 || (lastPartialBatch && TheFilesState().lastBatchSaysNoMoreItems))
     return errFSNoMoreItems;
   return noErr;
 }
@@ -807,7 +807,7 @@ OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
     return err;
   if (path == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   struct stat st;
   if (OSErr err = MakeRef(reinterpret_cast<const char*>(path), ref, &st))
     return err;
@@ -819,7 +819,7 @@ OSStatus FSPathMakeRef(const UInt8* path, FSRef* ref, Boolean* isDirectory) {
 OSStatus FSRefMakePath(const FSRef* ref, UInt8* path, UInt32 maxPathSize) {
   if (OSErr err = EnterCall("FSRefMakePath"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string itemPath;
   if (OSErr err = ResolveRef(ref, &itemPath, nullptr))
     return err;
@@ -834,7 +834,7 @@ OSErr FSMakeFSSpec(FSVolumeRefNum vRefNum, SInt32 dirID, ConstStr255Param fileNa
     return err;
   if (spec == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   std::string folder;
   struct stat st;
   if (!VolumeExists(vRefNum))
@@ -860,7 +860,7 @@ OSErr FSpMakeFSRef(const FSSpec* source, FSRef* newRef) {
     return err;
   if (source == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   if (!VolumeExists(source->vRefNum))
     return nsvErr;
   std::string name = FromPascal(source->name);
@@ -887,7 +887,7 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
     return err;
   if (forkRefNum == nullptr)
     return paramErr;
-  State& s = TheState();
+  State& s = TheFilesState();
   Lock lock(s.mutex);
   std::string path;
   struct stat st;
@@ -953,7 +953,7 @@ template <typename Body>
 OSErr WithFork(const char* function, FSIORefNum forkRefNum, Body body) {
   if (OSErr err = EnterCall(function))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   OpenFork* fork = FindFork(forkRefNum);
   if (fork == nullptr)
     return rfNumErr;
@@ -964,7 +964,7 @@ OSErr WithFork(const char* function, FSIORefNum forkRefNum, Body body) {
 OSErr FSCloseFork(FSIORefNum forkRefNum) {
   return WithFork("FSCloseFork", forkRefNum, [&](OpenFork* fork) -> OSErr {
     int result = ::close(fork->fd);
-    TheState().forks.erase(forkRefNum);
+    TheFilesState().forks.erase(forkRefNum);
     return result == 0 ? kOK : ioErr;
   });
 }
@@ -978,14 +978,14 @@ OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffs
   int fd = -1;
   SInt64 position = 0;
   {
-    Lock lock(TheState().mutex);
+    Lock lock(TheFilesState().mutex);
     OpenFork* fork = FindFork(forkRefNum);
     if (fork == nullptr)
       return rfNumErr;
     if (!fork->canRead)
       return afpAccessDenied;
     if (StandIn_RecordingCalls())
-      ++TheState().forkUse[{fork->device, fork->inode}].second;
+      ++TheFilesState().forkUse[{fork->device, fork->inode}].second;
     if (buffer == nullptr && requestCount > 0)
       return paramErr;
     if (OSErr err = Position(*fork, positionMode, positionOffset, &position))
@@ -1006,7 +1006,7 @@ OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffs
     done += static_cast<ByteCount>(got);
   }
   {
-    Lock lock(TheState().mutex);
+    Lock lock(TheFilesState().mutex);
     if (OpenFork* fork = FindFork(forkRefNum))
       fork->mark = position + static_cast<SInt64>(done);
   }
@@ -1119,12 +1119,12 @@ void StandIn_FilesFailNext(const char* function, OSErr err) {
 }
 
 void StandIn_FilesReset() {
-  Lock lock(TheState().mutex);
+  Lock lock(TheFilesState().mutex);
   StandIn_CallsReset();
-  TheState().forkUse.clear();
-  TheState().testVolumes.clear();
-  TheState().lastBatchSaysNoMoreItems = false;
-  TheState().liveIterators = false;
+  TheFilesState().forkUse.clear();
+  TheFilesState().testVolumes.clear();
+  TheFilesState().lastBatchSaysNoMoreItems = false;
+  TheFilesState().liveIterators = false;
   ResetVolumes();
 }
 
@@ -1137,40 +1137,40 @@ void StandIn_FilesForkUse(const char* path, int* opens, int* reads) {
   struct stat st;
   if (::stat(path, &st) != 0)
     return;
-  Lock lock(TheState().mutex);
-  auto found = TheState().forkUse.find(
+  Lock lock(TheFilesState().mutex);
+  auto found = TheFilesState().forkUse.find(
       {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
-  if (found != TheState().forkUse.end()) {
+  if (found != TheFilesState().forkUse.end()) {
     *opens = found->second.first;
     *reads = found->second.second;
   }
 }
 
 int StandIn_FilesOpenForkCount() {
-  Lock lock(TheState().mutex);
-  return static_cast<int>(TheState().forks.size());
+  Lock lock(TheFilesState().mutex);
+  return static_cast<int>(TheFilesState().forks.size());
 }
 
 int StandIn_FilesOpenIteratorCount() {
-  Lock lock(TheState().mutex);
-  return static_cast<int>(TheState().iterators.size());
+  Lock lock(TheFilesState().mutex);
+  return static_cast<int>(TheFilesState().iterators.size());
 }
 
 void StandIn_FilesMountTestVolume(const char* name, const char* folder) {
   char resolved[PATH_MAX];
   if (name == nullptr || folder == nullptr || ::realpath(folder, resolved) == nullptr)
     return;
-  Lock lock(TheState().mutex);
-  TheState().testVolumes[name] = resolved;
+  Lock lock(TheFilesState().mutex);
+  TheFilesState().testVolumes[name] = resolved;
   AddVolume(name);
 }
 
 void StandIn_FilesLiveIterators(bool on) {
-  Lock lock(TheState().mutex);
-  TheState().liveIterators = on;
+  Lock lock(TheFilesState().mutex);
+  TheFilesState().liveIterators = on;
 }
 
 void StandIn_FilesLastBatchSaysNoMoreItems(bool on) {
-  Lock lock(TheState().mutex);
-  TheState().lastBatchSaysNoMoreItems = on;
+  Lock lock(TheFilesState().mutex);
+  TheFilesState().lastBatchSaysNoMoreItems = on;
 }

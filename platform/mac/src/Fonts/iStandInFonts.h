@@ -29,5 +29,9 @@ std::u16string Truncate(cairo_font_face_t* face, double size, const std::u16stri
                         double width, Cut where);
 // The family every theme font uses.
 constexpr char kSystemFamily[] = "Lucida Grande";
+// The face of that family.
+inline cairo_font_face_t* SystemFace() {
+  return FaceOf(kSystemFamily);
+}
 
 }  // namespace standin_fonts

@@ -71,7 +71,7 @@ struct EventState {
   long exceptions = 0;
 };
 
-EventState& TheState() {
+EventState& TheEventState() {
   static EventState* state = new EventState;  // never destroyed: objects may go in static exit
   return *state;
 }
@@ -82,19 +82,19 @@ using QueueLock = std::lock_guard<std::mutex>;
 // a reference outliving what it named never names something else.
 template <class Ref>
 Ref NewSerialRef() {
-  EventState& s = TheState();
+  EventState& s = TheEventState();
   s.lastSerial += 16;
   return reinterpret_cast<Ref>(s.lastSerial);
 }
 
 TimerRecord* FindTimer(EventLoopTimerRef ref) {
-  auto found = TheState().timers.find(ref);
-  return found == TheState().timers.end() ? nullptr : found->second.get();
+  auto found = TheEventState().timers.find(ref);
+  return found == TheEventState().timers.end() ? nullptr : found->second.get();
 }
 
 // Called with the queue's lock held.
 void Log(bool posted, EventRef event, EventTargetRef target) {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   if (!queue.logging)
     return;
   StandIn_EventLogEntry entry{posted, event->m_Class, event->m_Kind, target, nullptr};
@@ -133,7 +133,7 @@ OSStatus CallHandler(StandIn_EventHandler& handler, EventHandlerCallRef call, Ev
   } catch (...) {
     std::fprintf(stderr, "Carbon event stand-in: exception left a handler\n");
   }
-  ++TheState().exceptions;
+  ++TheEventState().exceptions;
   return eventInternalErr;
 }
 
@@ -204,7 +204,7 @@ EventHolder::~EventHolder() {
 void DropQueuedEventsFor(EventTargetRef target) {
   std::vector<EventRef> dropped;
   {
-    SharedQueue& queue = TheState().queue;
+    SharedQueue& queue = TheEventState().queue;
     QueueLock lock(queue.mutex);
     for (auto it = queue.events.begin(); it != queue.events.end();) {
       if (it->target == target) {
@@ -223,7 +223,7 @@ void DropQueuedEventsFor(EventTargetRef target) {
 void RemoveAllHandlers(OpaqueEventTargetRef& target) {
   for (auto& handler : target.handlers) {
     handler->removed = true;
-    TheState().handlers.erase(handler->ref);
+    TheEventState().handlers.erase(handler->ref);
   }
   target.handlers.clear();
 }
@@ -375,7 +375,7 @@ OSStatus RemoveEventParameter(EventRef inEvent, EventParamName inName) {
 }
 
 EventTargetRef GetApplicationEventTarget() {
-  return &TheState().application;
+  return &TheEventState().application;
 }
 
 EventTargetRef HIObjectGetEventTarget(HIObjectRef inObject) {
@@ -410,7 +410,7 @@ OSStatus InstallEventHandler(EventTargetRef inTarget, EventHandlerUPP inHandler,
   handler->target = inTarget;
   handler->ref = NewSerialRef<EventHandlerRef>();
   inTarget->handlers.insert(inTarget->handlers.begin(), handler);
-  TheState().handlers.emplace(handler->ref, handler);
+  TheEventState().handlers.emplace(handler->ref, handler);
   if (outRef)
     *outRef = handler->ref;
   return noErr;
@@ -421,8 +421,8 @@ namespace {
 // The installed handler of a reference; null for one removed (also with its target's object),
 // where the Mac would crash.
 StandIn_EventHandler* FindHandler(EventHandlerRef ref) {
-  auto found = TheState().handlers.find(ref);
-  return found == TheState().handlers.end() ? nullptr : found->second.get();
+  auto found = TheEventState().handlers.find(ref);
+  return found == TheEventState().handlers.end() ? nullptr : found->second.get();
 }
 
 }  // namespace
@@ -430,11 +430,11 @@ StandIn_EventHandler* FindHandler(EventHandlerRef ref) {
 OSStatus RemoveEventHandler(EventHandlerRef inHandlerRef) {
   if (OSStatus err = standin_tb::EnterCall("RemoveEventHandler"))
     return err;
-  auto found = TheState().handlers.find(inHandlerRef);
-  if (found == TheState().handlers.end())
+  auto found = TheEventState().handlers.find(inHandlerRef);
+  if (found == TheEventState().handlers.end())
     return paramErr;
   const std::shared_ptr<StandIn_EventHandler> handler = found->second;
-  TheState().handlers.erase(found);
+  TheEventState().handlers.erase(found);
   handler->removed = true;  // a dispatch under way skips it
   auto& handlers = handler->target->handlers;
   handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
@@ -484,8 +484,8 @@ OSStatus SendEventToEventTarget(EventRef inEvent, EventTargetRef inTarget) {
     return err;
   if (inEvent == nullptr || inTarget == nullptr)
     return paramErr;
-  if (TheState().queue.logging) {
-    QueueLock lock(TheState().queue.mutex);
+  if (TheEventState().queue.logging) {
+    QueueLock lock(TheEventState().queue.mutex);
     Log(false, inEvent, inTarget);
   }
   ChainHold hold;
@@ -506,11 +506,11 @@ OSStatus SendEventToEventTarget(EventRef inEvent, EventTargetRef inTarget) {
 }
 
 EventQueueRef GetMainEventQueue() {
-  return &TheState().mainQueue;
+  return &TheEventState().mainQueue;
 }
 
 EventQueueRef GetCurrentEventQueue() {
-  return &TheState().mainQueue;
+  return &TheEventState().mainQueue;
 }
 
 OSStatus PostEventToQueue(EventQueueRef inQueue, EventRef inEvent, EventPriority inPriority) {
@@ -521,7 +521,7 @@ OSStatus PostEventToQueue(EventQueueRef inQueue, EventRef inEvent, EventPriority
   EventTargetRef target = GetApplicationEventTarget();
   standin_tb::Get(inEvent, kEventParamPostTarget, typeEventTargetRef, &target);
   {
-    SharedQueue& queue = TheState().queue;
+    SharedQueue& queue = TheEventState().queue;
     QueueLock lock(queue.mutex);
     if (inEvent->m_Queued)
       return eventAlreadyPostedErr;
@@ -533,7 +533,7 @@ OSStatus PostEventToQueue(EventQueueRef inQueue, EventRef inEvent, EventPriority
     queue.events.insert(place, Queued{inEvent, target, inPriority});
   }
   // The main thread posts only while it runs, never while its loop waits.
-  if (std::this_thread::get_id() != TheState().toolboxThread)
+  if (std::this_thread::get_id() != TheEventState().toolboxThread)
     StandIn_CurrentInputSource().Wake();
   return noErr;
 }
@@ -542,7 +542,7 @@ OSStatus RemoveEventFromQueue(EventQueueRef, EventRef inEvent) {
   if (OSStatus err = standin_tb::EnterCall("RemoveEventFromQueue"))
     return err;
   {
-    SharedQueue& queue = TheState().queue;
+    SharedQueue& queue = TheEventState().queue;
     QueueLock lock(queue.mutex);
     auto found = std::find_if(queue.events.begin(), queue.events.end(),
                               [&](const Queued& q) { return q.event == inEvent; });
@@ -560,14 +560,14 @@ EventTime GetCurrentEventTime() {
 }
 
 UInt32 GetCurrentEventKeyModifiers() {
-  return TheState().modifiers;
+  return TheEventState().modifiers;
 }
 
 namespace {
 
 // Takes the first queued event; false when the queue is empty.
 bool TakeQueued(Queued* next) {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   if (queue.events.empty())
     return false;
@@ -578,7 +578,7 @@ bool TakeQueued(Queued* next) {
 }
 
 bool QueueEmpty() {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   return queue.events.empty();
 }
@@ -589,7 +589,7 @@ bool QueueEmpty() {
 long DeliverQueued(bool stopAtQuit) {
   long delivered = 0;
   Queued next{};
-  while (delivered < 10000 && !(stopAtQuit && TheState().quit) && TakeQueued(&next)) {
+  while (delivered < 10000 && !(stopAtQuit && TheEventState().quit) && TakeQueued(&next)) {
     SendEventToEventTarget(next.event, next.target);
     ReleaseEvent(next.event);
     ++delivered;
@@ -617,7 +617,7 @@ void Reschedule(TimerRecord& timer, EventTime now) {
 EventLoopTimerRef FirstDueBy(EventTime time) {
   EventLoopTimerRef first = nullptr;
   EventTime firstTime = 0;
-  for (const auto& [ref, timer] : TheState().timers) {
+  for (const auto& [ref, timer] : TheEventState().timers) {
     if (timer->fireTime < 0 || timer->fireTime > time)
       continue;
     if (first == nullptr || timer->fireTime < firstTime) {
@@ -639,7 +639,7 @@ void Fire(EventLoopTimerRef ref, EventTime now) {
     proc(ref, userData);  // may remove the timer: nothing touches it afterwards
   } catch (...) {
     std::fprintf(stderr, "Carbon event stand-in: exception left a timer\n");
-    ++TheState().exceptions;
+    ++TheEventState().exceptions;
   }
 }
 
@@ -647,14 +647,14 @@ void Fire(EventLoopTimerRef ref, EventTime now) {
 void FireDueTimers() {
   const EventTime now = standin_tb::ClockNow();
   std::vector<EventLoopTimerRef> due;
-  for (const auto& [ref, timer] : TheState().timers)
+  for (const auto& [ref, timer] : TheEventState().timers)
     if (timer->fireTime >= 0 && timer->fireTime <= now)
       due.push_back(ref);
   std::stable_sort(due.begin(), due.end(), [](EventLoopTimerRef a, EventLoopTimerRef b) {
     return FindTimer(a)->fireTime < FindTimer(b)->fireTime;
   });
   for (EventLoopTimerRef ref : due) {
-    if (TheState().quit)
+    if (TheEventState().quit)
       return;
     const TimerRecord* timer = FindTimer(ref);
     if (timer == nullptr || timer->fireTime < 0 || timer->fireTime > now)
@@ -667,7 +667,7 @@ void FireDueTimers() {
 }  // namespace
 
 void RunApplicationEventLoop() {
-  EventState& s = TheState();
+  EventState& s = TheEventState();
   s.quit = false;
   s.ranDry = false;
   standin_ae::PostLaunchDocuments();
@@ -692,16 +692,16 @@ void RunApplicationEventLoop() {
 }
 
 void QuitApplicationEventLoop() {
-  TheState().quit = true;
+  TheEventState().quit = true;
   StandIn_CurrentInputSource().Wake();
 }
 
 EventLoopRef GetMainEventLoop() {
-  return &TheState().mainLoop;
+  return &TheEventState().mainLoop;
 }
 
 EventLoopRef GetCurrentEventLoop() {
-  return &TheState().mainLoop;
+  return &TheEventState().mainLoop;
 }
 
 OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFireDelay,
@@ -716,7 +716,7 @@ OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFi
   auto timer = std::make_unique<TimerRecord>(TimerRecord{
       inTimerProc, inTimerData, standin_tb::ClockNow() + std::max(0.0, inFireDelay), inInterval});
   const EventLoopTimerRef ref = NewSerialRef<EventLoopTimerRef>();
-  TheState().timers.emplace(ref, std::move(timer));
+  TheEventState().timers.emplace(ref, std::move(timer));
   if (outTimer)
     *outTimer = ref;
   return noErr;
@@ -725,7 +725,7 @@ OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFi
 OSStatus RemoveEventLoopTimer(EventLoopTimerRef inTimer) {
   if (OSStatus err = standin_tb::EnterCall("RemoveEventLoopTimer"))
     return err;
-  return TheState().timers.erase(inTimer) ? OSStatus(noErr) : OSStatus(paramErr);
+  return TheEventState().timers.erase(inTimer) ? OSStatus(noErr) : OSStatus(paramErr);
 }
 
 OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInterval inNextFire) {
@@ -740,7 +740,7 @@ OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInte
 
 EventTime StandIn_NextTimerFireTime() {
   EventTime next = kEventDurationForever;
-  for (const auto& entry : TheState().timers) {
+  for (const auto& entry : TheEventState().timers) {
     const EventTime time = entry.second->fireTime;
     if (time >= 0 && (next == kEventDurationForever || time < next))
       next = time;
@@ -749,7 +749,7 @@ EventTime StandIn_NextTimerFireTime() {
 }
 
 bool StandIn_EventLoopRanDry() {
-  return TheState().ranDry;
+  return TheEventState().ranDry;
 }
 
 void StandIn_UseLiveClock(bool live) {
@@ -757,23 +757,23 @@ void StandIn_UseLiveClock(bool live) {
 }
 
 void StandIn_EventLogRecord(bool on) {
-  TheState().queue.logging = on;
+  TheEventState().queue.logging = on;
 }
 
 long StandIn_EventLogCount() {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   return static_cast<long>(queue.log.size());
 }
 
 StandIn_EventLogEntry StandIn_EventLogAt(long index) {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   return queue.log.at(static_cast<std::size_t>(index));
 }
 
 long StandIn_EventLogCountOf(UInt32 eventClass, UInt32 eventKind) {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   return static_cast<long>(std::count_if(queue.log.begin(), queue.log.end(), [&](const auto& e) {
     return e.eventClass == eventClass && e.eventKind == eventKind;
@@ -781,7 +781,7 @@ long StandIn_EventLogCountOf(UInt32 eventClass, UInt32 eventKind) {
 }
 
 void StandIn_EventLogClear() {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   queue.log.clear();
 }
@@ -791,7 +791,7 @@ long StandIn_RunUntilIdle() {
 }
 
 long StandIn_QueuedEventCount() {
-  SharedQueue& queue = TheState().queue;
+  SharedQueue& queue = TheEventState().queue;
   QueueLock lock(queue.mutex);
   return static_cast<long>(queue.events.size());
 }
@@ -809,27 +809,27 @@ void StandIn_AdvanceClock(EventTimerInterval seconds) {
 }
 
 long StandIn_TimerLiveCount() {
-  return static_cast<long>(TheState().timers.size());
+  return static_cast<long>(TheEventState().timers.size());
 }
 
 long StandIn_EventHandlerLiveCount() {
-  return static_cast<long>(TheState().handlers.size());
+  return static_cast<long>(TheEventState().handlers.size());
 }
 
 long StandIn_HandlerExceptionCount() {
-  return TheState().exceptions;
+  return TheEventState().exceptions;
 }
 
 void StandIn_SetKeyModifiers(UInt32 modifiers) {
-  TheState().modifiers = modifiers;
+  TheEventState().modifiers = modifiers;
 }
 
 bool StandIn_QuitRequested() {
-  return TheState().quit;
+  return TheEventState().quit;
 }
 
 void StandIn_EventsReset() {
-  EventState& s = TheState();
+  EventState& s = TheEventState();
   std::deque<Queued> dropped;
   {
     QueueLock lock(s.queue.mutex);

@@ -27,10 +27,6 @@ Answer TakeAnswer() {
   return answer;
 }
 
-std::string PascalText(ConstStr255Param text) {
-  return text ? std::string(reinterpret_cast<const char*>(text + 1), text[0]) : std::string();
-}
-
 }  // namespace
 
 OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
@@ -38,7 +34,7 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
     return err;
   if (theColorInfo == nullptr)
     return paramErr;
-  g_Last = StandIn_PickerRequest{PascalText(theColorInfo->prompt),
+  g_Last = StandIn_PickerRequest{standin_files::PascalText(theColorInfo->prompt),
                                  theColorInfo->placeWhere,
                                  theColorInfo->dialogOrigin,
                                  theColorInfo->flags,
@@ -58,9 +54,18 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
 }
 
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor*, RGBColor* outColor) {
-  g_Last = StandIn_PickerRequest{
-      PascalText(prompt), kAtSpecifiedOrigin, where, 0, 0, nullptr, nullptr, 0, 0, false, false,
-      g_Last.count + 1};
+  g_Last = StandIn_PickerRequest{standin_files::PascalText(prompt),
+                                 kAtSpecifiedOrigin,
+                                 where,
+                                 0,
+                                 0,
+                                 nullptr,
+                                 nullptr,
+                                 0,
+                                 0,
+                                 false,
+                                 false,
+                                 g_Last.count + 1};
   const Answer answer = TakeAnswer();
   if (answer.chosen && outColor)
     *outColor = RGBColor{answer.color.rgb.red, answer.color.rgb.green, answer.color.rgb.blue};

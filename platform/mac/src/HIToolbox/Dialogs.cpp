@@ -15,7 +15,7 @@ struct AlertState {
   long live = 0;
 };
 
-AlertState& TheState() {
+AlertState& TheAlertState() {
   static AlertState* state = new AlertState;
   return *state;
 }
@@ -174,9 +174,9 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
   record.movable = param->movable;
   record.helpButton = param->helpButton;
   record.position = param->position;
-  TheState().last = record;
-  ++TheState().made;
-  ++TheState().live;
+  TheAlertState().last = record;
+  ++TheAlertState().made;
+  ++TheAlertState().live;
   *outAlert = dialog.release();
   return noErr;
 }
@@ -212,23 +212,23 @@ OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP, DialogItemIndex* ou
 void DisposeDialog(DialogRef theDialog) {
   if (theDialog) {
     delete theDialog;
-    --TheState().live;
+    --TheAlertState().live;
   }
 }
 
 StandIn_AlertRecord StandIn_LastAlert() {
-  return TheState().last;
+  return TheAlertState().last;
 }
 
 long StandIn_AlertCount() {
-  return TheState().made;
+  return TheAlertState().made;
 }
 
 long StandIn_AlertLiveCount() {
-  return TheState().live;
+  return TheAlertState().live;
 }
 
 void StandIn_AlertsReset() {
-  TheState().last = StandIn_AlertRecord{};
-  TheState().made = 0;
+  TheAlertState().last = StandIn_AlertRecord{};
+  TheAlertState().made = 0;
 }

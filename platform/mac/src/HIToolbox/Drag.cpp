@@ -60,7 +60,7 @@ struct DragState {
   DragRef followed = nullptr;  // the drag that follows the mouse, while it does
 };
 
-DragState& TheState() {
+DragState& TheDragState() {
   static DragState* state = new DragState;  // never destroyed: drags may go in static destructors
   return *state;
 }
@@ -68,7 +68,7 @@ DragState& TheState() {
 using Lock = std::lock_guard<std::mutex>;
 
 bool Known(DragRef drag) {
-  return TheState().drags.count(drag) != 0;
+  return TheDragState().drags.count(drag) != 0;
 }
 
 // Finds the item or says why not.
@@ -100,7 +100,7 @@ OSErr WithItem(const char* call, bool argumentsValid, DragRef drag, DragItemRef 
     return err;
   if (!argumentsValid)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   OpaqueDragRef::Item* item = nullptr;
   if (OSErr err = FindItem(drag, itemRef, &item))
     return err;
@@ -114,7 +114,7 @@ OSErr WithFlavor(const char* call, bool argumentsValid, DragRef drag, DragItemRe
     return err;
   if (!argumentsValid)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   const std::vector<UInt8>* bytes = nullptr;
   if (OSErr err = FindFlavor(drag, itemRef, type, &bytes))
     return err;
@@ -261,8 +261,8 @@ OSErr Play(const standin_tb::DropPlan& plan, DragRef drag) {
 // release over a view that accepted sends kEventControlDragReceive. Escape cancels.
 OSErr FollowMouse(DragRef drag) {
   {
-    Lock lock(TheState().mutex);
-    TheState().followed = drag;
+    Lock lock(TheDragState().mutex);
+    TheDragState().followed = drag;
   }
   OSErr result = userCanceledErr;
   HIViewRef over = nullptr;  // retained
@@ -283,7 +283,7 @@ OSErr FollowMouse(DragRef drag) {
       continue;
     const Point mouse{static_cast<short>(input.global.y), static_cast<short>(input.global.x)};
     {
-      Lock lock(TheState().mutex);
+      Lock lock(TheDragState().mutex);
       drag->mouse = mouse;
     }
     StandIn_SetMouse(mouse);
@@ -314,16 +314,16 @@ OSErr FollowMouse(DragRef drag) {
     }
   }
   leave();
-  Lock lock(TheState().mutex);
-  TheState().followed = nullptr;
+  Lock lock(TheDragState().mutex);
+  TheDragState().followed = nullptr;
   return result;
 }
 
 }  // namespace
 
 CGImageRef StandIn_CopyFollowedDragImage(HIPoint* topLeft) {
-  Lock lock(TheState().mutex);
-  DragRef drag = TheState().followed;
+  Lock lock(TheDragState().mutex);
+  DragRef drag = TheDragState().followed;
   if (drag == nullptr || drag->image == nullptr)
     return nullptr;
   if (topLeft)
@@ -337,17 +337,17 @@ OSErr NewDrag(DragRef* theDrag) {
     return err;
   if (theDrag == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   *theDrag = new OpaqueDragRef;
-  TheState().drags.insert(*theDrag);
+  TheDragState().drags.insert(*theDrag);
   return noErr;
 }
 
 OSErr DisposeDrag(DragRef theDrag) {
   if (OSErr err = EnterCall("DisposeDrag"))
     return err;
-  Lock lock(TheState().mutex);
-  if (TheState().drags.erase(theDrag) == 0)
+  Lock lock(TheDragState().mutex);
+  if (TheDragState().drags.erase(theDrag) == 0)
     return badDragRefErr;
   delete theDrag;
   return noErr;
@@ -359,7 +359,7 @@ OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
     return err;
   if (dataSize < 0 || (dataSize > 0 && dataPtr == nullptr))
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   OpaqueDragRef::Item* item = theDrag->Find(theItemRef);
@@ -379,7 +379,7 @@ OSErr AddDragItemFlavor(DragRef theDrag, DragItemRef theItemRef, FlavorType theT
 OSErr CountDragItems(DragRef theDrag, UInt16* numItems) {
   if (OSErr err = EnterCall("CountDragItems"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   if (numItems == nullptr)
@@ -391,7 +391,7 @@ OSErr CountDragItems(DragRef theDrag, UInt16* numItems) {
 OSErr GetDragItemReferenceNumber(DragRef theDrag, UInt16 index, DragItemRef* theItemRef) {
   if (OSErr err = EnterCall("GetDragItemReferenceNumber"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   if (theItemRef == nullptr)
@@ -466,7 +466,7 @@ OSStatus SetDragImageWithCGImage(DragRef inDrag, CGImageRef inCGImage,
     return err;
   if (inImageOffsetPt == nullptr)
     return paramErr;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(inDrag))
     return badDragRefErr;
   if (inCGImage)
@@ -482,14 +482,14 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegio
   if (OSErr err = EnterCall("TrackDrag"))
     return err;
   {
-    Lock lock(TheState().mutex);
+    Lock lock(TheDragState().mutex);
     if (!Known(theDrag))
       return badDragRefErr;
-    const long count = TheState().last.count;
+    const long count = TheDragState().last.count;
     if (StandIn_RecordingCalls())
-      TheState().last = RecordOf(theDrag, theEvent, theRegion);
+      TheDragState().last = RecordOf(theDrag, theEvent, theRegion);
     theDrag->origin = theDrag->mouse = theEvent ? theEvent->where : Point{0, 0};
-    TheState().last.count = count + 1;
+    TheDragState().last.count = count + 1;
   }
   standin_tb::DropPlan plan;
   // Without the lock: handlers read the drag.
@@ -498,25 +498,25 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegio
                            : Play(plan, theDrag);
   for (HIViewRef view : plan.path)
     CFRelease(view);
-  Lock lock(TheState().mutex);
-  TheState().last.result = result;
+  Lock lock(TheDragState().mutex);
+  TheDragState().last.result = result;
   return result;
 }
 
 long StandIn_DragLiveCount() {
-  Lock lock(TheState().mutex);
-  return static_cast<long>(TheState().drags.size());
+  Lock lock(TheDragState().mutex);
+  return static_cast<long>(TheDragState().drags.size());
 }
 
 StandIn_TrackedDrag StandIn_LastTrackedDrag() {
-  Lock lock(TheState().mutex);
-  return TheState().last;
+  Lock lock(TheDragState().mutex);
+  return TheDragState().last;
 }
 
 OSErr GetDragOrigin(DragRef theDrag, Point* globalInitialMouse) {
   if (OSErr err = EnterCall("GetDragOrigin"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   if (globalInitialMouse)
@@ -527,7 +527,7 @@ OSErr GetDragOrigin(DragRef theDrag, Point* globalInitialMouse) {
 OSErr GetDragMouse(DragRef theDrag, Point* mouse, Point* globalPinnedMouse) {
   if (OSErr err = EnterCall("GetDragMouse"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   if (mouse)
@@ -541,7 +541,7 @@ OSErr GetFlavorFlags(DragRef theDrag, DragItemRef theItemRef, FlavorType theType
                      FlavorFlags* theFlags) {
   if (OSErr err = EnterCall("GetFlavorFlags"))
     return err;
-  Lock lock(TheState().mutex);
+  Lock lock(TheDragState().mutex);
   if (!Known(theDrag))
     return badDragRefErr;
   for (const OpaqueDragRef::Item& item : theDrag->items) {

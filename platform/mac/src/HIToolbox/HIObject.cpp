@@ -23,7 +23,7 @@ struct ObjectState {
   std::map<std::string, long> live;
 };
 
-ObjectState& TheState() {
+ObjectState& TheObjectState() {
   static ObjectState* state = new ObjectState;
   return *state;
 }
@@ -44,7 +44,7 @@ CFTypeID HIObjectTypeID() {
 }
 
 void CountInstance(const std::string& classID, int delta) {
-  TheState().live[classID] += delta;
+  TheObjectState().live[classID] += delta;
 }
 
 std::u16string Units(CFStringRef text) {
@@ -107,7 +107,7 @@ OSStatus HIObjectRegisterSubclass(CFStringRef inClassID, CFStringRef inBaseClass
   const std::string base = inBaseClassID ? standin_tb::Utf8(inBaseClassID) : std::string();
   if (!base.empty() && base != kViewClassID && base != kToolbarItemClassID)
     return paramErr;  // the stand-in subclasses plain objects, views and toolbar items only
-  auto& classes = TheState().classes;
+  auto& classes = TheObjectState().classes;
   if (classes.count(id))
     return hiObjectClassExistsErr;
   auto cls = std::make_unique<StandIn_HIObjectClass>(StandIn_HIObjectClass{
@@ -124,11 +124,11 @@ OSStatus HIObjectUnregisterClass(HIObjectClassRef inClassRef) {
     return err;
   if (inClassRef == nullptr)
     return paramErr;
-  auto& classes = TheState().classes;
+  auto& classes = TheObjectState().classes;
   auto found = classes.find(inClassRef->m_ClassID);
   if (found == classes.end() || found->second.get() != inClassRef)
     return paramErr;
-  if (TheState().live[inClassRef->m_ClassID] > 0)
+  if (TheObjectState().live[inClassRef->m_ClassID] > 0)
     return hiObjectClassHasInstancesErr;
   classes.erase(found);
   return noErr;
@@ -141,8 +141,8 @@ OSStatus HIObjectCreate(CFStringRef inClassID, EventRef inConstructData, HIObjec
   if (OSStatus err = standin_tb::EnterCall("HIObjectCreate"))
     return err;
   const std::string id = standin_tb::Utf8(inClassID);
-  auto found = TheState().classes.find(id);
-  if (found == TheState().classes.end()) {
+  auto found = TheObjectState().classes.find(id);
+  if (found == TheObjectState().classes.end()) {
     if (id == kViewClassID) {
       *outObject = standin_tb::NewHIViewObject(id);
       return noErr;
@@ -212,10 +212,10 @@ CFStringRef HIObjectCopyClassID(HIObjectRef inObject) {
 }
 
 long StandIn_HIObjectLiveCount(CFStringRef classID) {
-  auto found = TheState().live.find(standin_tb::Utf8(classID));
-  return found == TheState().live.end() ? 0 : found->second;
+  auto found = TheObjectState().live.find(standin_tb::Utf8(classID));
+  return found == TheObjectState().live.end() ? 0 : found->second;
 }
 
 bool StandIn_HIObjectClassRegistered(CFStringRef classID) {
-  return TheState().classes.count(standin_tb::Utf8(classID)) != 0;
+  return TheObjectState().classes.count(standin_tb::Utf8(classID)) != 0;
 }

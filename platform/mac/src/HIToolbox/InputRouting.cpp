@@ -23,7 +23,7 @@ struct RoutingState {
   HIViewRef underMouse = nullptr;  // the view the mouse is over (retained)
 };
 
-RoutingState& TheState() {
+RoutingState& TheRoutingState() {
   static auto* state = new RoutingState;
   return *state;
 }
@@ -87,7 +87,7 @@ EventTargetRef TargetOf(WindowRef window) {
 
 // Tells the views the mouse leaves and enters (kEventMouseExited, kEventMouseEntered).
 void FollowMouseOver(HIViewRef view, const StandIn_Input& input) {
-  RoutingState& state = TheState();
+  RoutingState& state = TheRoutingState();
   if (view == state.underMouse)
     return;
   HIViewRef previous = state.underMouse;
@@ -112,7 +112,7 @@ StandIn_ViewImpl* ViewAt(WindowRef window, CGPoint global) {
 }
 
 UInt32 CountClick(const StandIn_Input& input) {
-  RoutingState& state = TheState();
+  RoutingState& state = TheRoutingState();
   const EventTime now = GetCurrentEventTime();
   const Point where = QDPoint(input.global);
   const bool again = state.lastPress >= 0 &&
@@ -250,8 +250,8 @@ EventTargetRef KeyTarget(HIViewRef* focus) {
 
 OSStatus RouteKey(const StandIn_Input& input) {
   const bool down = input.kind == StandIn_InputKind::KeyDown;
-  if (input.keyCode < TheState().keysDown.size())
-    TheState().keysDown[input.keyCode] = down;
+  if (input.keyCode < TheRoutingState().keysDown.size())
+    TheRoutingState().keysDown[input.keyCode] = down;
   if (down && (input.modifiers & cmdKey) && standin_tb::MatchKeyEquivalent(input))
     return noErr;
   HIViewRef focus = nullptr;
@@ -396,7 +396,7 @@ UInt32 GetCurrentKeyModifiers() {
 
 void GetKeys(KeyMap theKeys) {
   UInt8 bytes[16] = {};
-  const std::bitset<128>& down = TheState().keysDown;
+  const std::bitset<128>& down = TheRoutingState().keysDown;
   for (std::size_t code = 0; code < down.size(); ++code)
     if (down[code])
       bytes[code / 8] = static_cast<UInt8>(bytes[code / 8] | (1u << (code % 8)));
@@ -439,7 +439,7 @@ OSStatus TrackMouseLocation(GrafPtr inPort, Point* outPt, MouseTrackingResult* o
 }
 
 void standin_tb::ForgetMouseOverIn(WindowRef window) {
-  RoutingState& state = TheState();
+  RoutingState& state = TheRoutingState();
   if (state.underMouse && HIViewGetWindow(state.underMouse) == window) {
     CFRelease(state.underMouse);
     state.underMouse = nullptr;
@@ -447,7 +447,7 @@ void standin_tb::ForgetMouseOverIn(WindowRef window) {
 }
 
 void StandIn_RoutingReset() {
-  RoutingState& state = TheState();
+  RoutingState& state = TheRoutingState();
   state.keysDown.reset();
   state.lastPress = -1;
   state.clickCount = 0;

@@ -25,7 +25,7 @@ struct WindowState {
   long disposed = 0;
 };
 
-WindowState& TheState() {
+WindowState& TheWindowState() {
   static WindowState* state = new WindowState;
   return *state;
 }
@@ -48,7 +48,7 @@ public:
         m_Attributes(attrs),
         m_Content(contentBounds),
         m_Root(new StandIn_ViewImpl("root")) {
-    ++TheState().live;
+    ++TheWindowState().live;
     m_Root.Get()->m_Window = this;
     auto contentView = new StandIn_ViewImpl("m_Content");
     contentView->m_Id = kHIViewWindowContentID;
@@ -61,7 +61,7 @@ public:
       CFRelease(growBox);
     }
     LayOutViews();
-    TheState().zOrder.insert(TheState().zOrder.begin(), this);
+    TheWindowState().zOrder.insert(TheWindowState().zOrder.begin(), this);
     Arrange();
   }
   // A window whose root view is the caller's (an HIView-based custom window): no content view.
@@ -71,16 +71,16 @@ public:
         m_WindowClass(cls),
         m_Attributes(attrs),
         m_Content(contentBounds) {
-    ++TheState().live;
+    ++TheWindowState().live;
     CFRetain(rootView);
     m_Root.Reset(rootView);
     m_CustomRoot = true;
     rootView->m_Window = this;
     LayOutViews();
-    TheState().zOrder.insert(TheState().zOrder.begin(), this);
+    TheWindowState().zOrder.insert(TheWindowState().zOrder.begin(), this);
     Arrange();
   }
-  ~WindowImpl() override { --TheState().live; }
+  ~WindowImpl() override { --TheWindowState().live; }
 
   OSStatus StandardHandler(EventRef event) override {
     if (GetEventClass(event) != kEventClassWindow)
@@ -191,7 +191,7 @@ bool IsFloating(const WindowImpl* window) {
 // Keeps the z-order in layers (the order within a layer unchanged) with each shown sheet right in
 // front of its parent.
 void Arrange() {
-  auto& z = TheState().zOrder;
+  auto& z = TheWindowState().zOrder;
   std::stable_sort(z.begin(), z.end(), [](const WindowImpl* a, const WindowImpl* b) {
     return LayerOf(a->m_WindowClass) > LayerOf(b->m_WindowClass);
   });
@@ -219,7 +219,7 @@ void MarkTitleBandDirty(WindowImpl* window) {
 }
 
 void RemoveFromZOrder(WindowImpl* window) {
-  auto& z = TheState().zOrder;
+  auto& z = TheWindowState().zOrder;
   z.erase(std::remove(z.begin(), z.end(), window), z.end());
 }
 
@@ -233,7 +233,7 @@ OSStatus SendWindowEvent(WindowImpl* window, UInt32 kind) {
 // The window that should be active: the frontmost visible window that is not floating (for a
 // sheet, its parent).
 WindowImpl* ActivationCandidate() {
-  for (WindowImpl* window : TheState().zOrder) {
+  for (WindowImpl* window : TheWindowState().zOrder) {
     if (!window->m_Visible || window->m_Disposed || IsFloating(window))
       continue;
     return window->m_SheetParent ? window->m_SheetParent : window;
@@ -247,10 +247,10 @@ WindowImpl* ActivationCandidate() {
 void UpdateActivation() {
   for (int round = 0; round < 8; ++round) {
     WindowImpl* next = ActivationCandidate();
-    WindowImpl* previous = TheState().active;
+    WindowImpl* previous = TheWindowState().active;
     if (next == previous)
       return;
-    TheState().active = next;
+    TheWindowState().active = next;
     // Active and inactive windows' title bands look different.
     MarkTitleBandDirty(previous);
     MarkTitleBandDirty(next);
@@ -259,7 +259,7 @@ void UpdateActivation() {
       SendWindowEvent(previous, kEventWindowDeactivated);
       CFRelease(previous);
     }
-    if (next && TheState().active == next) {
+    if (next && TheWindowState().active == next) {
       CFRetain(next);
       SendWindowEvent(next, kEventWindowActivated);
       CFRelease(next);
@@ -309,7 +309,7 @@ namespace standin_tb {
 
 bool WindowBlockedByModal(WindowRef window) {
   WindowImpl* impl = Impl(window);
-  for (WindowImpl* other : TheState().zOrder) {
+  for (WindowImpl* other : TheWindowState().zOrder) {
     if (other == impl)
       return false;  // nothing modal in front of it
     if (other->m_Visible && (other->m_SheetParent == impl || LayerOf(other->m_WindowClass) == 4))
@@ -364,7 +364,7 @@ void SetToolbarBand(WindowRef window, short height) {
 
 std::vector<ShownWindow> ShownWindowsBackToFront() {
   std::vector<ShownWindow> shown;
-  const auto& z = TheState().zOrder;
+  const auto& z = TheWindowState().zOrder;
   for (auto it = z.rbegin(); it != z.rend(); ++it)
     if ((*it)->m_Visible && !(*it)->m_Disposed)
       shown.push_back(ShownWindow{*it, (*it)->Structure()});
@@ -434,15 +434,15 @@ void DisposeWindow(WindowRef window) {
   WindowImpl* impl = Impl(window);
   CFRetain(impl);
   impl->m_Disposed = true;
-  ++TheState().disposed;
+  ++TheWindowState().disposed;
   SendWindowEvent(impl, kEventWindowClosed);
   // A sheet shown on the window goes with it; the window forgets the parent it was a sheet of.
-  for (WindowImpl* other : std::vector<WindowImpl*>(TheState().zOrder))
+  for (WindowImpl* other : std::vector<WindowImpl*>(TheWindowState().zOrder))
     if (other->m_SheetParent == impl)
       HideSheetWindow(other);
   impl->m_SheetParent = nullptr;
-  if (TheState().active == impl)
-    TheState().active = nullptr;
+  if (TheWindowState().active == impl)
+    TheWindowState().active = nullptr;
   RemoveFromZOrder(impl);
   standin_tb::DropQueuedEventsFor(GetWindowEventTarget(impl));
   standin_tb::ForgetMouseOverIn(impl);
@@ -528,7 +528,7 @@ void BringToFront(WindowRef window) {
   if (window == nullptr || Impl(window)->m_Disposed)
     return;
   RemoveFromZOrder(Impl(window));
-  TheState().zOrder.insert(TheState().zOrder.begin(), Impl(window));
+  TheWindowState().zOrder.insert(TheWindowState().zOrder.begin(), Impl(window));
   Arrange();
   UpdateActivation();
 }
@@ -543,7 +543,7 @@ void SendBehind(WindowRef window, WindowRef behindWindow) {
   if (window == nullptr || window == behindWindow || Impl(window)->m_Disposed)
     return;
   RemoveFromZOrder(Impl(window));
-  auto& z = TheState().zOrder;
+  auto& z = TheWindowState().zOrder;
   auto place = behindWindow ? std::find(z.begin(), z.end(), Impl(behindWindow)) : z.end();
   if (place != z.end())
     ++place;
@@ -553,38 +553,38 @@ void SendBehind(WindowRef window, WindowRef behindWindow) {
 }
 
 WindowRef FrontWindow() {
-  for (WindowImpl* window : TheState().zOrder)
+  for (WindowImpl* window : TheWindowState().zOrder)
     if (window->m_Visible)
       return window;
   return nullptr;
 }
 
 WindowRef FrontNonFloatingWindow() {
-  for (WindowImpl* window : TheState().zOrder)
+  for (WindowImpl* window : TheWindowState().zOrder)
     if (window->m_Visible && !IsFloating(window))
       return window;
   return nullptr;
 }
 
 WindowRef ActiveNonFloatingWindow() {
-  return TheState().active;
+  return TheWindowState().active;
 }
 
 WindowRef GetUserFocusWindow() {
-  WindowImpl* active = TheState().active;
-  for (WindowImpl* window : TheState().zOrder)
+  WindowImpl* active = TheWindowState().active;
+  for (WindowImpl* window : TheWindowState().zOrder)
     if (active && window->m_SheetParent == active && window->m_Visible)
       return window;
   return active;
 }
 
 Boolean IsWindowActive(WindowRef window) {
-  return window && (Impl(window) == TheState().active ||
+  return window && (Impl(window) == TheWindowState().active ||
                     (IsFloating(Impl(window)) && Impl(window)->m_Visible));
 }
 
 WindowRef GetFrontWindowOfClass(WindowClass inWindowClass, Boolean mustBeVisible) {
-  for (WindowImpl* window : TheState().zOrder)
+  for (WindowImpl* window : TheWindowState().zOrder)
     if ((inWindowClass == kAllWindowClasses || window->m_WindowClass == inWindowClass) &&
         (!mustBeVisible || window->m_Visible))
       return window;
@@ -592,7 +592,7 @@ WindowRef GetFrontWindowOfClass(WindowClass inWindowClass, Boolean mustBeVisible
 }
 
 WindowRef GetNextWindow(WindowRef window) {
-  auto& z = TheState().zOrder;
+  auto& z = TheWindowState().zOrder;
   auto found = std::find(z.begin(), z.end(), Impl(window));
   return found == z.end() || found + 1 == z.end() ? nullptr : *(found + 1);
 }
@@ -756,7 +756,7 @@ WindowPartCode FindWindow(Point thePoint, WindowRef* window) {
   if (thePoint.v >= 0 && thePoint.v < screen.menuBarHeight && thePoint.h >= 0 &&
       thePoint.h < screen.width)
     return inMenuBar;
-  for (WindowImpl* impl : TheState().zOrder) {
+  for (WindowImpl* impl : TheWindowState().zOrder) {
     const Rect structure = impl->Structure();
     if (!impl->m_Visible || (impl->m_Attributes & kWindowIgnoreClicksAttribute) ||
         thePoint.h < structure.left || thePoint.h >= structure.right ||
@@ -1031,11 +1031,11 @@ OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow) {
 }
 
 long StandIn_WindowLiveCount() {
-  return TheState().live;
+  return TheWindowState().live;
 }
 
 long StandIn_WindowDisposeCount() {
-  return TheState().disposed;
+  return TheWindowState().disposed;
 }
 
 void StandIn_SetMainScreen(Rect bounds, short menuBarHeight) {
@@ -1045,7 +1045,7 @@ void StandIn_SetMainScreen(Rect bounds, short menuBarHeight) {
 }
 
 void StandIn_WindowsResetCounts() {
-  TheState().disposed = 0;
+  TheWindowState().disposed = 0;
 }
 
 bool StandIn_WindowIsDisposed(WindowRef window) {

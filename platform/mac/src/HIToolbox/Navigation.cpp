@@ -57,7 +57,7 @@ struct NavScript {
   void (*reportFault)(const char*) = nullptr;
 };
 
-NavScript& Script() {
+NavScript& NavigationScript() {
   static auto* script = new NavScript;
   return *script;
 }
@@ -65,8 +65,8 @@ NavScript& Script() {
 void ReportFault(const std::string& why) {
   void (*report)(const char*) = nullptr;
   {
-    std::lock_guard<std::mutex> lock(Script().mutex);
-    report = Script().reportFault;
+    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+    report = NavigationScript().reportFault;
   }
   if (report != nullptr) {
     report(why.c_str());
@@ -225,8 +225,8 @@ void TakeAnswer(NavDialogRef dialog, const std::optional<StandIn_NavAnswer>& ans
     filterAnswers.push_back(ref && FilterShows(dialog, *ref));
   }
   {
-    std::lock_guard<std::mutex> lock(Script().mutex);
-    Script().filterAnswers = filterAnswers;
+    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+    NavigationScript().filterAnswers = filterAnswers;
   }
   if (!answer || answer->cancel)
     return;
@@ -249,11 +249,11 @@ void TakeAnswer(NavDialogRef dialog, const std::optional<StandIn_NavAnswer>& ans
 }
 
 std::optional<StandIn_NavAnswer> NextAnswer() {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  if (Script().answers.empty())
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  if (NavigationScript().answers.empty())
     return std::nullopt;
-  StandIn_NavAnswer answer = Script().answers.front();
-  Script().answers.pop_front();
+  StandIn_NavAnswer answer = NavigationScript().answers.front();
+  NavigationScript().answers.pop_front();
   return answer;
 }
 
@@ -392,9 +392,9 @@ OSStatus NavDialogRun(NavDialogRef inDialog) {
     return paramErr;
   inDialog->ran = true;
   {
-    std::lock_guard<std::mutex> lock(Script().mutex);
-    Script().lastTexts = inDialog->texts;
-    Script().filterAnswers.clear();
+    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+    NavigationScript().lastTexts = inDialog->texts;
+    NavigationScript().filterAnswers.clear();
   }
   SendEvent(inDialog, kNavCBStart);
   if (inDialog->texts.modality == kWindowModalityWindowModal)
@@ -461,14 +461,14 @@ OSStatus NavCustomControl(NavDialogRef inDialog, NavCustomControlMessage inSelec
     return fnfErr;
   inDialog->location = folder;
   inDialog->texts.location = path;
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  Script().lastTexts.location = path;
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  NavigationScript().lastTexts.location = path;
   return noErr;
 }
 
 void StandIn_NavScriptAnswer(const StandIn_NavAnswer& answer) {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  Script().answers.push_back(answer);
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  NavigationScript().answers.push_back(answer);
 }
 
 void StandIn_NavScriptCancel() {
@@ -488,21 +488,21 @@ void StandIn_NavScriptChoice(const std::vector<FSRef>& browsed, const FSRef* cho
 }
 
 long StandIn_NavScriptedAnswerCount() {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  return static_cast<long>(Script().answers.size());
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  return static_cast<long>(NavigationScript().answers.size());
 }
 
 void StandIn_NavReset() {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  Script().answers.clear();
-  Script().filterAnswers.clear();
-  Script().lastTexts = StandIn_NavDialogTexts();
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  NavigationScript().answers.clear();
+  NavigationScript().filterAnswers.clear();
+  NavigationScript().lastTexts = StandIn_NavDialogTexts();
   g_callbackExceptions = 0;
 }
 
 void StandIn_NavSetFaultReporter(void (*report)(const char* why)) {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  Script().reportFault = report;
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  NavigationScript().reportFault = report;
 }
 
 long StandIn_NavCallbackExceptionCount() {
@@ -510,13 +510,13 @@ long StandIn_NavCallbackExceptionCount() {
 }
 
 std::vector<bool> StandIn_NavFilterAnswers() {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  return Script().filterAnswers;
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  return NavigationScript().filterAnswers;
 }
 
 StandIn_NavDialogTexts StandIn_NavLastDialogTexts() {
-  std::lock_guard<std::mutex> lock(Script().mutex);
-  return Script().lastTexts;
+  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
+  return NavigationScript().lastTexts;
 }
 
 void NavDialogDispose(NavDialogRef inDialog) {

@@ -58,7 +58,7 @@ private:
   standin_tb::ClockWaiter m_Waiter;
 };
 
-ScriptSource& Script() {
+ScriptSource& InputScript() {
   static ScriptSource* script = new ScriptSource;  // never destroyed: tasks may wake it at exit
   return *script;
 }
@@ -82,19 +82,19 @@ void StandIn_SetInputSource(StandIn_InputSource* source) {
 
 StandIn_InputSource& StandIn_CurrentInputSource() {
   StandIn_InputSource* source = g_Source.load();
-  return source ? *source : Script();
+  return source ? *source : InputScript();
 }
 
 void StandIn_ScriptInput(const StandIn_Input& input) {
-  Script().Append(input);
+  InputScript().Append(input);
 }
 
 void StandIn_ScriptPause(EventTimerInterval seconds) {
-  Script().AppendPause(seconds);
+  InputScript().AppendPause(seconds);
 }
 
 void StandIn_ScriptInputClear() {
-  Script().Clear();
+  InputScript().Clear();
 }
 
 bool standin_tb::NextModalInput(StandIn_Input& input) {

@@ -26,7 +26,7 @@ struct IconState {
   long releases = 0;
 };
 
-IconState& TheState() {
+IconState& TheIconState() {
   static IconState* state = new IconState;
   return *state;
 }
@@ -63,7 +63,7 @@ OSErr GetIconRef(SInt16, OSType creator, OSType iconType, IconRef* theIconRef) {
     return err;
   if (theIconRef == nullptr)
     return paramErr;
-  IconState& s = TheState();
+  IconState& s = TheIconState();
   Lock lock(s.mutex);
   auto found = s.registry.find({creator, iconType});
   if (found == s.registry.end())
@@ -81,7 +81,7 @@ OSErr RegisterIconAt(OSType creator, OSType iconType, const std::string& path,
     return paramErr;
   if (!IsIconData(path))
     return noIconDataAvailableErr;
-  IconState& s = TheState();
+  IconState& s = TheIconState();
   Lock lock(s.mutex);
   OpaqueIconRef*& slot = s.registry[{creator, iconType}];
   if (slot == nullptr || slot->path != path) {
@@ -132,7 +132,7 @@ OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* the
   std::string path;
   if (OSErr err = standin_files::PathOfSpec(theFile, &path))
     return err;
-  IconState& s = TheState();
+  IconState& s = TheIconState();
   Lock lock(s.mutex);
   *theIconRef = Referenced(NewIcon(s, path));
   if (theLabel)
@@ -143,7 +143,7 @@ OSErr GetIconRefFromFile(const FSSpec* theFile, IconRef* theIconRef, SInt16* the
 OSErr ReleaseIconRef(IconRef theIconRef) {
   if (OSErr err = standin_files::EnterCall("ReleaseIconRef"))
     return err;
-  IconState& s = TheState();
+  IconState& s = TheIconState();
   Lock lock(s.mutex);
   auto found = s.icons.find(theIconRef);
   if (found == s.icons.end() || theIconRef->references == 0)
@@ -155,26 +155,26 @@ OSErr ReleaseIconRef(IconRef theIconRef) {
 }
 
 long StandIn_IconReferenceCount(IconRef icon) {
-  Lock lock(TheState().mutex);
-  auto found = TheState().icons.find(icon);
-  return found == TheState().icons.end() ? 0 : icon->references;
+  Lock lock(TheIconState().mutex);
+  auto found = TheIconState().icons.find(icon);
+  return found == TheIconState().icons.end() ? 0 : icon->references;
 }
 
 long StandIn_IconLiveReferenceCount() {
-  Lock lock(TheState().mutex);
+  Lock lock(TheIconState().mutex);
   long total = 0;
-  for (const auto& entry : TheState().icons)
+  for (const auto& entry : TheIconState().icons)
     total += entry.second->references;
   return total;
 }
 
 long StandIn_IconReleaseCount() {
-  Lock lock(TheState().mutex);
-  return TheState().releases;
+  Lock lock(TheIconState().mutex);
+  return TheIconState().releases;
 }
 
 void StandIn_ResetIcons() {
-  IconState& s = TheState();
+  IconState& s = TheIconState();
   Lock lock(s.mutex);
   for (auto& entry : s.registry)
     entry.second->registered = false;
@@ -189,6 +189,6 @@ void StandIn_ResetIcons() {
 }
 
 std::string StandIn_IconPath(IconRef icon) {
-  Lock lock(TheState().mutex);
+  Lock lock(TheIconState().mutex);
   return icon ? icon->path : std::string();
 }

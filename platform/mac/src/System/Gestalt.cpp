@@ -27,7 +27,7 @@ struct GestaltState {
 };
 
 // Made on first use, so that static initialisers of other sources may ask already.
-GestaltState& TheState() {
+GestaltState& TheGestaltState() {
   static GestaltState* state = [] {
     auto* made = new GestaltState;
     made->SetDefaults();
@@ -39,7 +39,7 @@ GestaltState& TheState() {
 }  // namespace
 
 OSErr Gestalt(OSType selector, SInt32* response) {
-  GestaltState& s = TheState();
+  GestaltState& s = TheGestaltState();
   {
     std::lock_guard<std::mutex> lock(s.mutex);
     ++s.calls[selector];
@@ -59,22 +59,22 @@ OSErr Gestalt(OSType selector, SInt32* response) {
 }
 
 void StandIn_SetGestaltValue(OSType selector, SInt32 value) {
-  std::lock_guard<std::mutex> lock(TheState().mutex);
-  TheState().answers[selector] = Answer{value, noErr};
+  std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
+  TheGestaltState().answers[selector] = Answer{value, noErr};
 }
 
 void StandIn_SetGestaltError(OSType selector, OSErr err) {
-  std::lock_guard<std::mutex> lock(TheState().mutex);
-  TheState().answers[selector] = Answer{0, err};
+  std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
+  TheGestaltState().answers[selector] = Answer{0, err};
 }
 
 void StandIn_ResetGestalt() {
-  std::lock_guard<std::mutex> lock(TheState().mutex);
-  TheState().SetDefaults();
+  std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
+  TheGestaltState().SetDefaults();
 }
 
 int StandIn_GestaltCallCount(OSType selector) {
-  std::lock_guard<std::mutex> lock(TheState().mutex);
-  auto found = TheState().calls.find(selector);
-  return found == TheState().calls.end() ? 0 : found->second;
+  std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
+  auto found = TheGestaltState().calls.find(selector);
+  return found == TheGestaltState().calls.end() ? 0 : found->second;
 }

@@ -17,7 +17,7 @@ struct ProcessState {
   std::string applicationPath = "/";
 };
 
-ProcessState& TheState() {
+ProcessState& TheProcessState() {
   static ProcessState* state = new ProcessState;
   return *state;
 }
@@ -41,7 +41,7 @@ OSErr GetProcessInformation(const ProcessSerialNumber* PSN, ProcessInfoRec* info
   if (PSN->highLongOfPSN != 0 ||
       (PSN->lowLongOfPSN != kOwnSerialNumber && PSN->lowLongOfPSN != kCurrentProcess))
     return procNotFound;
-  ProcessState& s = TheState();
+  ProcessState& s = TheProcessState();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (info->processAppSpec) {
     if (OSErr err = standin_files::SpecOfPath(s.applicationPath, info->processAppSpec))
@@ -61,8 +61,8 @@ OSErr GetProcessInformation(const ProcessSerialNumber* PSN, ProcessInfoRec* info
 }
 
 void StandIn_SetCurrentProcess(OSType signature, const char* applicationPath) {
-  std::lock_guard<std::mutex> lock(TheState().mutex);
-  TheState().signature = signature;
+  std::lock_guard<std::mutex> lock(TheProcessState().mutex);
+  TheProcessState().signature = signature;
   if (applicationPath)
-    TheState().applicationPath = applicationPath;
+    TheProcessState().applicationPath = applicationPath;
 }
