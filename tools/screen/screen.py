@@ -318,6 +318,60 @@ def splash_gone(timeout=90):
     return wait_for(lambda: None if visible_window_ids(SPLASH) else True, timeout) is not None
 
 
+def wait_or_fail(what, timeout, message, shots, interval=0.25):
+    """Calls what() until it gives something other than None, which is returned; after the
+    timeout the test fails with the message and a screenshot."""
+    found = wait_for(what, timeout, interval)
+    if found is None:
+        fail("%s (after %g s)" % (message, timeout), _grab_or_none(), shots)
+    return found
+
+
+def settled(shots, timeout=30, what="the screen"):
+    """Waits until two screenshots in a row are the same, and gives the last: the windows have
+    drawn what they were asked to. The test fails when the screen still changes after the
+    timeout."""
+    end = time.monotonic() + timeout
+    last = grab()
+    while True:
+        shot = grab()
+        if shot.rows == last.rows:
+            return shot
+        if time.monotonic() > end:
+            fail("%s still changed after %g s" % (what, timeout), shot, shots)
+        last = shot
+
+
+def focused():
+    """The X window that has the keyboard's focus: wine gives it to the active top-level
+    window's X window. None when there is none."""
+    found = subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL)
+    return found.stdout.decode().strip() or None if found.returncode == 0 else None
+
+
+def focus(window, shots, timeout=15):
+    """Gives the window the keyboard's focus (no window manager activates it) and waits until
+    it has it, so that the next keys go to it."""
+    subprocess.run(["xdotool", "windowfocus", window], stderr=subprocess.DEVNULL, check=False)
+    wait_focused(window, shots, timeout)
+
+
+def wait_focused(window, shots, timeout=15):
+    """Waits until the window has the keyboard's focus; the test fails when it has not after
+    the timeout."""
+    if wait_for(lambda: True if focused() == window else None, timeout) is None:
+        fail("window %s did not take the focus within %g s: %s has it" %
+             (window, timeout, focused()), _grab_or_none(), shots)
+
+
+def _grab_or_none():
+    try:
+        return grab()
+    except (subprocess.CalledProcessError, ValueError):
+        return None
+
+
 def wait_for(what, timeout, interval=0.25):
     """Calls what() until it gives something other than None, or the time runs out (None)."""
     end = time.monotonic() + timeout

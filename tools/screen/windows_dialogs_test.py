@@ -132,6 +132,7 @@ def run(args, front, back):
         fail("no single empty frame after the splash: %r" % frames, last[0], args.shots)
     frame = frames[0]
     click(frame, (geometry(frame)[2] // 2, 10))  # its caption: the keys go to the frame
+    screen.wait_focused(frame, args.shots)
     key("ctrl+o")
     dialog = one("^Open Separation Files$", 30, "add-files dialogs", args.shots)
     click(dialog, ADD_FILES_ADD)
@@ -169,6 +170,7 @@ def run(args, front, back):
 
     # 3. Ink coverage: the front plates as reference and as candidate, then Calculate Now.
     click(sheet, (geometry(sheet)[2] // 2, 10))
+    screen.wait_focused(sheet, args.shots)
     key("alt+t", "i")
     ink = one("^Ink Coverage$", 30, "ink-coverage dialogs", args.shots)
     click(ink, INK_ADD)

@@ -14,7 +14,6 @@ to --shots as windows-job-browser.png (the tree) and windows-job-browser-open.pn
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -23,18 +22,18 @@ from screen import fail, visible_window_ids as windows, geometry  # noqa: E402
 
 FOLDER = r"C:\browser"
 PAPER = (255, 255, 255)
+# The tree's selected item in the chooser: the system's highlight colour.
+HIGHLIGHT = (48, 150, 250)
 SHOTS = ("failure.png", "windows-job-browser.png", "windows-job-browser-open.png")
 
 
 def key(*keys):
+    """The keys, to the window with the focus: each caller waits for what they bring about."""
     subprocess.run(["xdotool", "key"] + list(keys), check=True)
-    time.sleep(0.5)
 
 
-def activate(window):
-    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
-    time.sleep(0.3)
+def activate(window, args):
+    screen.focus(window, args.shots)
 
 
 def one(pattern, timeout, what, args):
@@ -63,30 +62,41 @@ def run(args):
     frame = geometry(frame_id)
     if not screen.splash_gone():
         fail("the splash did not end", screen.grab(), args.shots)
-    activate(frame_id)
+    activate(frame_id, args)
     key("ctrl+j")
     browser_id = one("^Job Browser$", 30, "job browsers", args)
     chooser_id = one("^Browse for Folder$", 30, "folder choosers", args)
-    activate(chooser_id)
-    time.sleep(1)  # the chooser selects its start folder once it is up
+    activate(chooser_id, args)
+
+    # The chooser selects its start folder once it is up: its tree shows a highlighted item.
+    def start_selected():
+        left, top, width, height = geometry(chooser_id)
+        shot = screen.grab()
+        marked = sum(1 for y in range(top + 30, top + height, 2)
+                     for x in range(left, left + width, 2)
+                     if screen.close(shot.pixel(x, y), HIGHLIGHT, 8))
+        return True if marked >= 40 else None
+
+    screen.wait_or_fail(start_selected, 30, "the chooser shows no selected folder", args.shots)
     key("Return")
 
     # 2. One warning; Yes lists the one rejected file; Close ends the list.
     warning = one("Invalid Preview Files Encountered$", 60, "warnings", args)
-    activate(warning)
+    activate(warning, args)
     key("y")
     files = one("^Invalid Files$", 30, "lists of rejected files", args)
-    screen.write_png(os.path.join(args.shots, "windows-job-browser-list.png"), screen.grab())
-    activate(files)
+    screen.write_png(os.path.join(args.shots, "windows-job-browser-list.png"),
+                     screen.settled(args.shots, what="the list of rejected files"))
+    activate(files, args)
     key("Return")
     if screen.wait_for(lambda: None if windows("^Invalid Files$") else True, 10) is None:
         fail("Close left the list open", screen.grab(), args.shots)
 
     # 3. The tree as the scan left it: the newer plates checked (the job tree's states are
     # checked under wine by the browser's own tests; the screenshot records them).
-    activate(browser_id)
-    time.sleep(1)
-    screen.write_png(os.path.join(args.shots, "windows-job-browser.png"), screen.grab())
+    activate(browser_id, args)
+    screen.write_png(os.path.join(args.shots, "windows-job-browser.png"),
+                     screen.settled(args.shots, what="the job browser"))
 
     # 4. Open (the default button) hands the sheet to the empty frame.
     key("Return")

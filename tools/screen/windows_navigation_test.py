@@ -96,7 +96,9 @@ def run(args):
     if len(outside) < 2:
         fail("nothing of the thumbnail shows outside the frame", before, args.shots)
 
-    # The drag: press inside the frame, move in steps, release.
+    # The drag: press inside the frame, move in steps, release. The pauses pace the mouse as a
+    # hand would; they wait for nothing: X hands the events over in order, and the frame's new
+    # place is waited for below.
     cx, cy = (box[0] + box[2]) // 2, (box[1] + box[3]) // 2
     subprocess.run(["xdotool", "mousemove", str(cx), str(cy)], check=True)
     time.sleep(0.3)

@@ -10,7 +10,6 @@ frames go to --shots.
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -102,9 +101,12 @@ def run(args, program, samples, width, height):
     screen.write_png(os.path.join(args.shots, "windows-frames.png"), shot)
     print("frames: %s" % "; ".join(titles))
 
-    # File > Exit through the keyboard: the program saves its preferences and ends with 0.
+    # File > Exit through the keyboard: the program saves its preferences and ends with 0. The
+    # keys go to the frame that has the focus; x waits for the File menu's popup window.
+    menus_before = set(screen.visible_window_ids(""))
     subprocess.run(["xdotool", "key", "alt+f"], check=True)
-    time.sleep(1)
+    screen.wait_or_fail(lambda: set(screen.visible_window_ids("")) - menus_before or None, 30,
+                        "Alt+F opened no menu", args.shots)
     subprocess.run(["xdotool", "key", "x"], check=True)
     try:
         code = program.wait(timeout=30)

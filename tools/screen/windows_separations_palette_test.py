@@ -11,7 +11,6 @@ windows-separations.png (before the click) and windows-separations-hidden.png (a
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -105,8 +104,7 @@ def run(args):
     # up again when the splash goes).
     def grab_with_palette():
         subprocess.run(["xdotool", "windowraise", palettes[0]], check=True)
-        time.sleep(0.3)
-        return screen.grab()
+        return screen.settled(args.shots, 60, "the raised palette")
 
     # The splash goes after its five seconds; the view's timer draws the sheet meanwhile.
     splash = screen.read_png(os.path.join(args.art, "png213.png"))

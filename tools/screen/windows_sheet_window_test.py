@@ -12,7 +12,6 @@ windows-sheet-window.png.
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -61,8 +60,7 @@ def run(args, program):
 
     def grab_with_palette():
         subprocess.run(["xdotool", "windowraise", palettes[0]], check=True)
-        time.sleep(0.3)
-        return screen.grab()
+        return screen.settled(args.shots, 60, "the raised palette")
 
     def ready():
         last[0] = grab_with_palette()
@@ -92,7 +90,7 @@ def run(args, program):
     # The frame takes the keys: Ctrl+Q ends the program, which saves its preferences first.
     subprocess.run(["xdotool", "mousemove", str(frame[0] + frame[2] // 3),
                     str(frame[1] + frame[3] // 2), "click", "1"], check=True)
-    time.sleep(0.5)
+    screen.wait_focused(frames[0], args.shots)
     subprocess.run(["xdotool", "key", "ctrl+q"], check=True)
     try:
         code = program.wait(30)
