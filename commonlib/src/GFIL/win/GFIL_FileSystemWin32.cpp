@@ -160,6 +160,9 @@ void GFIL_FileSystemWin32::Normalise(const wchar_t* path) {
                                         " contains the invalid character 0x" + GLIB_String(code));
     }
   }
+  // Pipes, consoles and disks are no files: reading one could wait for ever.
+  if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\"))
+    GFIL_THROW(GFIL_ERR_BAD_SPEC, "The path " + Quoted(shown) + " names a device, not a file");
   for (std::size_t i = 0; i < full.size(); ++i) {
     if (full[i] == L':' && i != 1)
       GFIL_THROW(GFIL_ERR_BAD_SPEC, "The path " + Quoted(shown) + " cannot contain \":\"");

@@ -58,6 +58,17 @@ TEST(GFIL_Win32Paths, BadPathsAreRefusedWithTheReason) {
   }
 }
 
+// Pipes, consoles and disks are no files: opening one could wait for ever or read a whole disk.
+TEST(GFIL_Win32Paths, DevicePathsAreRefused) {
+  for (const wchar_t* path : {L"\\\\.\\pipe\\x.krx", L"//./pipe/x.krx", L"\\\\.\\PhysicalDrive0",
+                              L"\\\\?\\UNC\\.\\pipe\\x.krx", L"\\\\?\\CONIN$"}) {
+    GFIL_Thrown thrown = GFIL_ThrownBy([&] { GFIL_FileSpecWin32{path}; });
+    EXPECT_EQ(GFIL_ERR_BAD_SPEC, thrown.code) << GLIB_WString(path).AsString();
+    EXPECT_NE(std::string::npos, thrown.message.find("\" names a device, not a file"))
+        << thrown.message;
+  }
+}
+
 // The system gives no reason for an empty path; the message still names one.
 TEST(GFIL_Win32Paths, PathsTheSystemCannotExpandAreRefusedWithAReason) {
   struct Case {
