@@ -1,6 +1,8 @@
 #include "WKRX/WKRX_Application.h"
 
 #include "GFIL/GFIL_Utils.h"
+#include "GLIB/GLIB_Exception.h"
+#include "GLIB/GLIB_LogMessage.h"
 #include "IMPN/IMPN_Registry.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "WKRX/WKRX_JobBrowser.h"
@@ -230,11 +232,17 @@ void WKRX_Application::OpenFiles() {
   GFIL_FileSpecVector collected;
   std::size_t rejected = 0;
   for (const GLIB_WString& path : m_PendingFiles) {
-    GFIL_FileSpec spec = GFIL_SpecFromPlatformPath(path);
-    if (WKRX_Utils::IsPreviewFileName(spec))
-      collected.push_back(spec);
-    else
-      ++rejected;
+    // A path that names no possible file costs only itself: it is counted with the others.
+    try {
+      GFIL_FileSpec spec = GFIL_SpecFromPlatformPath(path);
+      if (WKRX_Utils::IsPreviewFileName(spec)) {
+        collected.push_back(spec);
+        continue;
+      }
+    } catch (const GLIB_Exception& error) {
+      GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
+    }
+    ++rejected;
   }
   auto registry = std::make_unique<IMPN_Registry>();
   if (!collected.empty())

@@ -2,6 +2,7 @@
 
 #include "GFIL/GFIL_Utils.h"
 #include "GLIB/GLIB_Exception.h"
+#include "GLIB/GLIB_LogMessage.h"
 #include "GLIB/GLIB_String.h"
 #include "IMPN/IMPN_Imposition.h"
 #include "TIFX/TIFX_Exception.h"
@@ -99,9 +100,14 @@ void WKRX_RegistryBrowser::ListFolderFiles(const GLIB_WString& folder, GFIL_File
   do {
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN))
       continue;
-    const GFIL_FileSpec file = GFIL_SpecFromPlatformPath(prefix + entry.cFileName);
-    if (WKRX_Utils::IsPreviewFileName(file))
-      files.push_back(file);
+    // A name the file layer cannot take is passed over; the others are listed.
+    try {
+      const GFIL_FileSpec file = GFIL_SpecFromPlatformPath(prefix + entry.cFileName);
+      if (WKRX_Utils::IsPreviewFileName(file))
+        files.push_back(file);
+    } catch (const GLIB_Exception& error) {
+      GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
+    }
   } while (::FindNextFileW(find.get(), &entry));
 }
 

@@ -4,6 +4,8 @@
 #include "CKRX/CKRX_Context.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "GFIL/GFIL_Utils.h"
+#include "GLIB/GLIB_Exception.h"
+#include "GLIB/GLIB_LogMessage.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
 #include "TIFX/TIFX_KRXFile.h"
@@ -330,9 +332,14 @@ LRESULT WKRX_SheetView::OnZoomViewToRect(UINT, WPARAM, LPARAM lParam, BOOL&) {
 void WKRX_SheetView::FilesDropped(const std::vector<GLIB_WString>& paths) {
   GFIL_FileSpecVector dropped;
   for (const GLIB_WString& path : paths) {
-    const GFIL_FileSpec spec = GFIL_SpecFromPlatformPath(path);
-    if (IsPreviewFile(spec))
-      dropped.push_back(spec);
+    // A path that names no possible file is left out like any other invalid file.
+    try {
+      const GFIL_FileSpec spec = GFIL_SpecFromPlatformPath(path);
+      if (IsPreviewFile(spec))
+        dropped.push_back(spec);
+    } catch (const GLIB_Exception& error) {
+      GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
+    }
   }
   if (dropped.empty() || m_Sheet == nullptr)
     return;

@@ -118,9 +118,11 @@ int WKRX_Startup::Run(const Steps& steps) {
 
   UWIN_SingleInstance instance(WKRX_InstanceNames::MutexName().c_str());
   if (instance.IsAlreadyRunning()) {
+    // Relative names mean this process's current folder, not the running instance's.
+    const GLIB_WString commandLine = WKRX_AbsoluteCommandLine(WKRX_System::Current().commandLine());
     UWIN_SingleInstance::ForwardCommandLine(
         WKRX_InstanceNames::WindowClass().c_str(), WKRX_InstanceNames::WindowTitle().c_str(),
-        WKRX_Ids::kCopyDataCommandLine, kForwardPause, kForwardTries);
+        WKRX_Ids::kCopyDataCommandLine, kForwardPause, kForwardTries, commandLine.c_str());
     return 0;
   }
   if (!CheckWindowsVersion()) {

@@ -111,3 +111,56 @@ std::vector<GLIB_WString> WKRX_SplitCommandLine(const GLIB_WString& commandLine)
     arguments.emplace_back(split[i]);
   return arguments;
 }
+
+namespace {
+
+bool IsFullPath(const GLIB_WString& path) {
+  if (path.size() >= 2 && (path[0] == L'\\' || path[0] == L'/') &&
+      (path[1] == L'\\' || path[1] == L'/'))
+    return true;
+  return path.size() >= 3 && path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+}
+
+// The path against the current folder; unchanged when the system cannot expand it.
+GLIB_WString Absolute(const GLIB_WString& path) {
+  if (path.empty() || IsFullPath(path))
+    return path;
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0)
+    return path;
+  std::vector<wchar_t> buffer(size);
+  const DWORD length = GetFullPathNameW(path.c_str(), size, buffer.data(), nullptr);
+  if (length == 0 || length >= size)
+    return path;
+  return GLIB_WString(buffer.data(), length);
+}
+
+// One argument in quotes, its backslashes doubled where CommandLineToArgvW would halve them.
+GLIB_WString QuotedArgument(const GLIB_WString& argument) {
+  GLIB_WString quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+}  // namespace
+
+GLIB_WString WKRX_AbsoluteCommandLine(const GLIB_WString& commandLine) {
+  const std::vector<GLIB_WString> arguments = WKRX_SplitCommandLine(commandLine);
+  if (arguments.size() < 2)
+    return commandLine;
+  // The program's own name is read up to its closing quote, without escapes.
+  GLIB_WString result = L"\"" + arguments[0] + L"\"";
+  for (std::size_t i = 1; i < arguments.size(); ++i)
+    result += L" " + QuotedArgument(Absolute(arguments[i]));
+  return result;
+}

@@ -74,3 +74,8 @@ GLIB_WString WKRX_ProgramFolder();
 
 // A command line split as the shell splits it; an empty text gives no arguments at all.
 std::vector<GLIB_WString> WKRX_SplitCommandLine(const GLIB_WString& commandLine);
+
+// The command line with each file argument that is not a full path made absolute against this
+// process's current folder: a second start hands its arguments to a running instance whose
+// current folder may be another. Arguments stay in order, quoted as the shell splits them.
+GLIB_WString WKRX_AbsoluteCommandLine(const GLIB_WString& commandLine);

@@ -86,3 +86,13 @@ add_test(
     --writer $<TARGET_FILE:write_browser_folder> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsJobBrowserOpensTheNewerPlates PROPERTIES TIMEOUT 300 LABELS
                                                                             Screen)
+
+# Files past MAX_PATH: one named on the command line shows its sheet, and one handed over by a
+# second start while that sheet is shown opens in a second frame.
+add_test(
+  NAME Screen.WindowsLongPathsOpen
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_long_paths_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsLongPathsOpen PROPERTIES TIMEOUT 300 LABELS Screen)

@@ -355,6 +355,98 @@ TEST_F(WKRXApplication, OfFourFilesTheTwoThatAreNoPreviewFilesAreReportedInOneBo
   EXPECT_NE(Windows()[0]->Sheet(), nullptr);
 }
 
+enum class BadPath {
+  UnmatchedQuote,
+  Star,
+  NameTooLong,
+  ControlCharacter
+};
+
+struct BadPathCase {
+  const char* m_Name;
+  BadPath m_Path;
+  bool m_Single;
+};
+
+class WKRXApplicationBadPath : public WKRXApplication,
+                               public testing::WithParamInterface<BadPathCase> {
+protected:
+  // The argument as it stands in the command line.
+  std::wstring Argument() const {
+    switch (GetParam().m_Path) {
+      case BadPath::UnmatchedQuote:
+        return L"\"";
+      case BadPath::Star:
+        return Quoted(m_Folder.File(L"a*.krx"));
+      case BadPath::NameTooLong:
+        return Quoted(m_Folder.File(std::wstring(300, L'n') + L".krx"));
+      case BadPath::ControlCharacter:
+        return Quoted(m_Folder.File(L"a\x01.krx"));
+    }
+    return std::wstring();
+  }
+};
+
+// A path that names no possible file is one more in the box; the good files still open.
+TEST_P(WKRXApplicationBadPath, IsCountedWithTheOthersAndNeverCostsTheGoodOnes) {
+  Start();
+  const std::wstring front = m_Folder.WritePreview(L"front.krx", "Job");
+  if (GetParam().m_Single) {
+    EXPECT_EQ(HandOver(L"prog " + Argument()), 1);
+    ASSERT_EQ(m_App->PendingFiles().size(), 1u);
+    ++m_Tick;
+    BatchTimer();
+    EXPECT_FALSE(m_App->IsBatchActive());
+  } else {
+    EXPECT_EQ(HandOver(L"prog " + Quoted(front) + L" " + Argument()), 1);
+  }
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.substr(0, 14), GLIB_WString(L"One file in th"));
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0]->Sheet() != nullptr, !GetParam().m_Single);
+  // Nothing is left to throw at a later tick.
+  m_Tick += 100000;
+  BatchTimer();
+  EXPECT_EQ(Boxes().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WKRXApplicationBadPath,
+    testing::Values(BadPathCase{"unmatched quote", BadPath::UnmatchedQuote, false},
+                    BadPathCase{"unmatched quote alone", BadPath::UnmatchedQuote, true},
+                    BadPathCase{"star", BadPath::Star, false},
+                    BadPathCase{"star alone", BadPath::Star, true},
+                    BadPathCase{"name too long", BadPath::NameTooLong, false},
+                    BadPathCase{"name too long alone", BadPath::NameTooLong, true},
+                    BadPathCase{"control character", BadPath::ControlCharacter, false}),
+    [](const testing::TestParamInfo<BadPathCase>& info) {
+      std::string name = info.param.m_Name;
+      for (char& c : name)
+        c = c == ' ' ? '_' : c;
+      return name;
+    });
+
+// Files whose full path passes MAX_PATH open, handed over alone or with others, plain or in
+// the long form.
+TEST_F(WKRXApplication, FilesPastMaxPathOpenFromEveryKindOfHandOver) {
+  Start();
+  WKRX_LongFolder deep(m_Folder.Path());
+  const std::wstring a = deep.Take(m_Folder.WritePreview(L"a.krx", "Alpha"));
+  const std::wstring b = deep.Take(m_Folder.WritePreview(L"b.krx", "Beta"));
+  const std::wstring c = deep.Take(m_Folder.WritePreview(L"c.krx", "Gamma"));
+  const std::wstring d = deep.Take(m_Folder.WritePreview(L"d.krx", "Delta"));
+  ASSERT_GT(a.size(), static_cast<std::size_t>(MAX_PATH));
+  HandOver(L"prog " + Quoted(a) + L" " + Quoted(WKRX_LongFolder::Long(b)));
+  HandOver(L"prog " + Quoted(c));
+  HandOver(L"prog " + Quoted(WKRX_LongFolder::Long(d)));
+  m_Tick += 100000;
+  BatchTimer();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(Windows().size(), 4u);
+  for (WKRX_SheetWindow* window : Windows())
+    EXPECT_NE(window->Sheet(), nullptr);
+}
+
 TEST_F(WKRXApplication, ASheetHandedToTheApplicationOrToAFullWindowOpensANewWindow) {
   Start();
   const std::wstring front = m_Folder.WritePreview(L"front.krx", "Job");

@@ -146,6 +146,23 @@ TEST_F(RegistryBrowserTest, ScanTellsItsParentAndRejectsEachBadFileWithItsReason
   EXPECT_FALSE(Levels().empty()) << "the valid files still make the tree";
 }
 
+// A folder whose files' paths pass MAX_PATH is scanned like any other.
+TEST_F(RegistryBrowserTest, AFolderPastMaxPathIsScannedLikeAnyOther) {
+  WKRX_LongFolder deep(m_Folder.Path());
+  const std::wstring cyan = deep.Take(WriteSeparation(L"cyan.tif", "Cyan"));
+  deep.Take(WriteSeparation(L"black.tif", "Black"));
+  deep.Take(m_Folder.Write(L"broken.tif", "not a tiff at all"));
+  ASSERT_GT(cyan.size(), static_cast<std::size_t>(MAX_PATH));
+  m_Scan.Reset();
+  m_Scan.m_Folder = cyan.substr(0, cyan.find_last_of(L'\\'));
+  m_Browser.Rescan(m_Scan);
+  EXPECT_EQ(m_Scan.m_Found, 3);
+  EXPECT_EQ(m_Scan.m_Accepted, 2);
+  ASSERT_EQ(m_Scan.m_RejectedFiles.size(), 1u);
+  EXPECT_EQ(m_Scan.m_RejectedFiles[0].Name(), L"broken.tif");
+  EXPECT_FALSE(Levels().empty());
+}
+
 TEST_F(RegistryBrowserTest, EmptyFolderGivesAnEmptyTreeAndZeroCounts) {
   Scan();
   EXPECT_EQ(TreeView_GetRoot(Tree()), nullptr);

@@ -1,3 +1,4 @@
+#include "support/WKRX_ShellTest.h"
 #include "support/WKRX_ViewFixture.h"
 
 #include "IMPN/IMPN_Separation.h"
@@ -16,9 +17,13 @@ std::wstring Wide(const std::string& path) {
 class WKRXSheetViewDrops : public WKRX_ViewTest {
 protected:
   void Drop(const std::vector<std::string>& paths) {
-    std::vector<GLIB_WString> wide;
+    std::vector<std::wstring> wide;
     for (const std::string& path : paths)
       wide.push_back(Wide(path));
+    DropWide(wide);
+  }
+  void DropWide(const std::vector<std::wstring>& paths) {
+    std::vector<GLIB_WString> wide(paths.begin(), paths.end());
     ASSERT_NE(View().DropTarget(), nullptr);
     View().DropTarget()->Dispatcher().BroadcastMessage(WKRX_DragDroppedMessage(wide));
   }
@@ -40,6 +45,22 @@ TEST_F(WKRXSheetViewDrops, OnlyInvalidFilesLeaveTheSheetAsItIs) {
   Drop({junk, PreviewFixture::TempFilePath("missing.krx")});
   EXPECT_TRUE(WKRX_RecordingFrame::Of(WKRX_WM_FILESDROPPED).empty());
   EXPECT_EQ(View().Sheet(), sheet);
+}
+
+// Paths that name no possible file are left out one by one; the valid files of the same drop,
+// long ones too, are added.
+TEST_F(WKRXSheetViewDrops, PathsThatNameNoFileCostOnlyThemselves) {
+  IMPN_Sheet* sheet = Show();
+  const std::wstring good = Wide(NewFile());
+  const std::wstring folder = good.substr(0, good.find_last_of(L'\\') + 1);
+  WKRX_LongFolder deep(folder);
+  const std::wstring longFile = deep.Take(Wide(NewFile()));
+  ASSERT_GT(longFile.size(), static_cast<std::size_t>(MAX_PATH));
+  DropWide({L"", folder + L"a*.krx", folder + L"a\x01.krx", folder + std::wstring(300, L'n'), good,
+            L"\\\\?\\" + Wide(NewFile()), longFile});
+  ASSERT_EQ(WKRX_RecordingFrame::Of(WKRX_WM_FILESDROPPED).size(), 1u);
+  ASSERT_NE(View().Sheet(), sheet);
+  EXPECT_EQ(View().Sheet()->GetFrontSurface().GetSeparations().size(), 4u);
 }
 
 TEST_F(WKRXSheetViewDrops, FilesAlreadyInTheSheetAreNotAddedTwice) {

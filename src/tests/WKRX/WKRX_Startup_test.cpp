@@ -7,6 +7,7 @@
 #include "UWIN/UWIN_SingleInstance.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "WKRX/WKRX_Application.h"
+#include "WKRX/WKRX_CommandIds.h"
 #include "support/WKRX_ShellTest.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,83 @@ TEST_F(WKRXStartup, ASecondStartEndsWithoutAWordWhenTheFirstHasNoWindow) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(m_HelpCommands.empty());
 }
+
+// The current folder set for a test and put back after it.
+class CurrentFolderForStartup {
+public:
+  explicit CurrentFolderForStartup(const std::wstring& folder) {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    m_Previous.resize(size);
+    m_Previous.resize(GetCurrentDirectoryW(size, &m_Previous[0]));
+    SetCurrentDirectoryW(folder.c_str());
+  }
+  ~CurrentFolderForStartup() { SetCurrentDirectoryW(m_Previous.c_str()); }
+  CurrentFolderForStartup(const CurrentFolderForStartup&) = delete;
+  CurrentFolderForStartup& operator=(const CurrentFolderForStartup&) = delete;
+
+private:
+  std::wstring m_Previous;
+};
+
+// A second start names files against its own current folder: the running instance, whose
+// folder is another, is handed full paths.
+TEST_F(WKRXStartup, ASecondStartHandsOverItsRelativeNamesMadeFull) {
+  WKRX_Application running(WKRX_Ids::kSplashImage);
+  ASSERT_TRUE(running.IsWindow());
+  UWIN_SingleInstance first(WKRX_InstanceNames::MutexName().c_str());
+  WKRX_TestFolder second;
+  const CurrentFolderForStartup folder(second.Path());
+  m_CommandLine = L"HalvorenKRX.exe job\\a.krx";
+  EXPECT_EQ(WKRX_Startup::Run(), 0);
+  EXPECT_EQ(running.PendingFiles(),
+            (std::vector<GLIB_WString>{GLIB_WString(second.File(L"job\\a.krx"))}));
+  EXPECT_TRUE(Boxes().empty());
+}
+
+struct AbsoluteCase {
+  const char* m_Name;
+  const wchar_t* m_CommandLine;
+  // The arguments after the program's, "*" standing for the current folder with its backslash.
+  std::vector<std::wstring> m_Files;
+};
+
+class WKRXStartupAbsolute : public WKRXStartup, public testing::WithParamInterface<AbsoluteCase> {};
+
+TEST_P(WKRXStartupAbsolute, NamesAreMadeFullAgainstTheCurrentFolderAndSplitAsBefore) {
+  const CurrentFolderForStartup folder(m_Folder.Path());
+  const std::vector<GLIB_WString> arguments =
+      WKRX_SplitCommandLine(WKRX_AbsoluteCommandLine(GetParam().m_CommandLine));
+  std::vector<GLIB_WString> expected = {L"C:\\Program Files\\HalvorenKRX.exe"};
+  for (const std::wstring& file : GetParam().m_Files)
+    expected.push_back(file[0] == L'*' ? m_Folder.Path() + file.substr(1) : file);
+  if (GetParam().m_Files.empty())
+    expected = WKRX_SplitCommandLine(GetParam().m_CommandLine);
+  EXPECT_EQ(arguments, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, WKRXStartupAbsolute,
+    testing::Values(
+        AbsoluteCase{"no file", L"\"C:\\Program Files\\HalvorenKRX.exe\"", {}},
+        AbsoluteCase{"relative",
+                     L"\"C:\\Program Files\\HalvorenKRX.exe\" a.krx \"sub dir\\b.krx\"",
+                     {L"*a.krx", L"*sub dir\\b.krx"}},
+        AbsoluteCase{"full ones stay",
+                     L"\"C:\\Program Files\\HalvorenKRX.exe\" C:\\jobs\\a.krx \\\\srv\\sh\\b.krx "
+                     L"\"\\\\?\\C:\\jobs\\c.krx\"",
+                     {L"C:\\jobs\\a.krx", L"\\\\srv\\sh\\b.krx", L"\\\\?\\C:\\jobs\\c.krx"}},
+        AbsoluteCase{"parent and trailing backslash",
+                     L"\"C:\\Program Files\\HalvorenKRX.exe\" sub\\..\\x.krx \"sub\\\\\"",
+                     {L"*x.krx", L"*sub\\"}},
+        AbsoluteCase{"unmatched quote",
+                     L"\"C:\\Program Files\\HalvorenKRX.exe\" a.krx \"",
+                     {L"*a.krx", L""}}),
+    [](const testing::TestParamInfo<AbsoluteCase>& info) {
+      std::string name = info.param.m_Name;
+      for (char& c : name)
+        c = c == ' ' ? '_' : c;
+      return name;
+    });
 
 struct ThrowCase {
   const char* m_Name;

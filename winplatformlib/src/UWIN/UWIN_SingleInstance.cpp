@@ -33,6 +33,14 @@ bool UWIN_SingleInstance::Close() noexcept {
 DWORD UWIN_SingleInstance::ForwardCommandLine(wchar_t const* windowClass,
                                               wchar_t const* windowTitle, ULONG_PTR dwData,
                                               DWORD pause, int tries, DWORD replyTimeout) noexcept {
+  return ForwardCommandLine(windowClass, windowTitle, dwData, pause, tries, GetCommandLineW(),
+                            replyTimeout);
+}
+
+DWORD UWIN_SingleInstance::ForwardCommandLine(wchar_t const* windowClass,
+                                              wchar_t const* windowTitle, ULONG_PTR dwData,
+                                              DWORD pause, int tries, wchar_t const* commandLine,
+                                              DWORD replyTimeout) noexcept {
   HWND window = nullptr;
   for (int attempt = 0; attempt < tries; ++attempt) {
     window = FindWindowW(windowClass, windowTitle);
@@ -43,11 +51,10 @@ DWORD UWIN_SingleInstance::ForwardCommandLine(wchar_t const* windowClass,
   if (!window)
     return LastErrorOr(ERROR_NOT_FOUND);
 
-  wchar_t* const commandLine = GetCommandLineW();
   COPYDATASTRUCT data{};
   data.dwData = dwData;
   data.cbData = static_cast<DWORD>((std::wcslen(commandLine) + 1) * sizeof(wchar_t));
-  data.lpData = commandLine;
+  data.lpData = const_cast<wchar_t*>(commandLine);
   DWORD_PTR reply = 0;
   // A hung running instance must not hold the second one forever.
   if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),

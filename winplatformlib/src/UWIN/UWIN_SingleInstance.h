@@ -28,6 +28,11 @@ public:
   static DWORD ForwardCommandLine(wchar_t const* windowClass, wchar_t const* windowTitle,
                                   ULONG_PTR dwData, DWORD pause, int tries,
                                   DWORD replyTimeout = sm_DefaultReplyTimeout) noexcept;
+  // The same with a command line of the caller's making in place of the process's own.
+  static DWORD ForwardCommandLine(wchar_t const* windowClass, wchar_t const* windowTitle,
+                                  ULONG_PTR dwData, DWORD pause, int tries,
+                                  wchar_t const* commandLine,
+                                  DWORD replyTimeout = sm_DefaultReplyTimeout) noexcept;
 
 private:
   DWORD m_CreateError;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "GFIL/win/GFIL_FileSpecWin32.h"
+#include "GLIB/GLIB_Exception.h"
+#include "GLIB/GLIB_LogMessage.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ std::wstring StringAt(const wchar_t* buffer, std::size_t size, std::size_t start
   return std::wstring(buffer + start, end - start);
 }
 
+// A path the file layer refuses is left out; the others of the list are kept.
+void AppendSpec(const std::wstring& path, GFIL_FileSpecVector& files) {
+  try {
+    files.push_back(GFIL_FileSpecWin32(path.c_str()));
+  } catch (const GLIB_Exception& error) {
+    GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
+  }
+}
+
 }  // namespace
 
 void WTLU_ParseFileList(const wchar_t* buffer, std::size_t size, GFIL_FileSpecVector& files) {
@@ -45,7 +56,7 @@ void WTLU_ParseFileList(const wchar_t* buffer, std::size_t size, GFIL_FileSpecVe
   }
   std::size_t next = first.size() + 1;
   if (next >= size || buffer[next] == L'\0') {
-    files.push_back(GFIL_FileSpecWin32(first.c_str()));
+    AppendSpec(first, files);
     return;
   }
   // A folder, then the names in it.
@@ -55,7 +66,7 @@ void WTLU_ParseFileList(const wchar_t* buffer, std::size_t size, GFIL_FileSpecVe
   }
   while (next < size && buffer[next] != L'\0') {
     const std::wstring name = StringAt(buffer, size, next);
-    files.push_back(GFIL_FileSpecWin32((folder + L'\\' + name).c_str()));
+    AppendSpec(folder + L'\\' + name, files);
     next += name.size() + 1;
   }
 }

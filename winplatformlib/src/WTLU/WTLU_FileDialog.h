@@ -25,7 +25,7 @@ using WTLU_Exception = GLIB_DerivedException<Tag_WTLU_Exception>;
 
 // Reads the file list a confirmed dialog left in buffer (size characters) into files (cleared
 // first): one full path, or a folder followed by names in it, each string ending in a 0 and the
-// list in an empty string. Nothing is read past size.
+// list in an empty string. Nothing is read past size. A path the file layer refuses is left out.
 void WTLU_ParseFileList(const wchar_t* buffer, std::size_t size, GFIL_FileSpecVector& files);
 
 // The dialog's OPENFILENAMEW with the buffer and the texts it points at, all owned.

@@ -232,6 +232,20 @@ TEST_F(UWIN_SingleInstanceTest, WindowAppearingAfterSomeTriesReceivesTheCommandL
   EXPECT_EQ(received[0].bytes, HandOverBytes(GetCommandLineW()));
 }
 
+TEST_F(UWIN_SingleInstanceTest, ACommandLineOfTheCallersMakingIsSentInPlaceOfTheProcesss) {
+  wchar_t const made[] = L"\"C:\\prog.exe\" \"C:\\jobs\\a.krx\"";
+  {
+    ReceiverThread receiver(m_ClassName, m_Title, 0, false);
+    EXPECT_EQ(UWIN_SingleInstance::ForwardCommandLine(m_ClassName.c_str(), m_Title.c_str(), 0xB001,
+                                                      20, 100, made),
+              0u);
+  }
+  std::vector<ReceivedCopy> const received = TakeReceived();
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0].dwData, 0xB001u);
+  EXPECT_EQ(received[0].bytes, HandOverBytes(made));
+}
+
 TEST_F(UWIN_SingleInstanceTest, HungRunningInstanceDoesNotHoldTheSecondForever) {
   ReceiverThread receiver(m_ClassName, m_Title, 0, true);
   while (!FindWindowW(m_ClassName.c_str(), m_Title.c_str()))

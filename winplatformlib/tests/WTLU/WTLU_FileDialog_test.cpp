@@ -55,7 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{L"C:\\jobs\\one.krxJUNK", 15, {L"C:\\jobs\\one.krx"}},
         ListCase{L"C:\\jobs" + kNul + L"a.krx" + kNul + L"bJUNK",
                  15,
-                 {L"C:\\jobs\\a.krx", L"C:\\jobs\\b"}}));
+                 {L"C:\\jobs\\a.krx", L"C:\\jobs\\b"}},
+        // A name the file layer refuses costs only itself.
+        ListCase{L"C:\\jobs" + kNul + L"a<b.krx" + kNul + L"b.krx" + kNul + kNul,
+                 23,
+                 {L"C:\\jobs\\b.krx"}},
+        ListCase{L"C:\\jobs\\a|b.krx" + kNul + kNul, 15, {}}));
 
 class FileDialogTest : public ListControlsCapturingTest {
 protected:

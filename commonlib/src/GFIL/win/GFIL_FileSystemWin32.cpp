@@ -6,12 +6,12 @@
 #include "GLIB/win/GLIB_WinUtil.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 namespace {
-
-constexpr DWORD kPathBufferLength = 260;
 
 GLIB_String Quoted(const GLIB_String& text) {
   return "\"" + text + "\"";
@@ -94,17 +94,44 @@ void ThrowIfMissingOrBusy(DWORD error, const GLIB_String& path) {
                                     ". An unknown error occured; " + ErrorText(error));
 }
 
-// GetFullPathNameW into a buffer of 261; false when it fails or does not fit.
+// The longest path the system takes, in the long form.
+constexpr DWORD kLongestPath = 32767;
+// Longer paths are handed over in the long form: CreateDirectoryW stops 12 short of MAX_PATH.
+constexpr std::size_t kLongFormFrom = MAX_PATH - 12;
+
+// GetFullPathNameW with room for the longest path; false when it fails or does not fit.
 bool FullPathName(const GLIB_WString& path, GLIB_WString* full, std::size_t* filePart) {
-  wchar_t buffer[kPathBufferLength + 1];
-  wchar_t* part = nullptr;
-  DWORD length = GetFullPathNameW(path.c_str(), kPathBufferLength, buffer, &part);
-  if (length == 0 || length > kPathBufferLength)
+  SetLastError(NO_ERROR);
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  // The message names a reason also where the system gave none (an empty path).
+  if (size == 0 && GetLastError() == NO_ERROR)
+    SetLastError(ERROR_INVALID_NAME);
+  if (size > kLongestPath + 1)
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+  if (size == 0 || size > kLongestPath + 1)
     return false;
-  *full = GLIB_WString(buffer, length);
+  std::vector<wchar_t> buffer(size);
+  wchar_t* part = nullptr;
+  DWORD length = GetFullPathNameW(path.c_str(), size, buffer.data(), &part);
+  if (length == 0 || length >= size)
+    return false;
+  *full = GLIB_WString(buffer.data(), length);
   if (filePart)
-    *filePart = part ? static_cast<std::size_t>(part - buffer) : length;
+    *filePart = part ? static_cast<std::size_t>(part - buffer.data()) : length;
   return true;
+}
+
+bool StartsWith(const GLIB_WString& text, const wchar_t* start) {
+  return text.compare(0, std::wcslen(start), start) == 0;
+}
+
+// The plain form of a long-form path ("\\?\C:\x", "\\?\UNC\srv\sh"); others unchanged.
+GLIB_WString WithoutLongPrefix(const GLIB_WString& path) {
+  if (StartsWith(path, L"\\\\?\\UNC\\"))
+    return L"\\\\" + path.substr(8);
+  if (StartsWith(path, L"\\\\?\\"))
+    return path.substr(4);
+  return path;
 }
 
 }  // namespace
@@ -115,7 +142,7 @@ GFIL_FileSystemWin32::GFIL_FileSystemWin32(const wchar_t* path) : m_Handle(nullp
 
 void GFIL_FileSystemWin32::Normalise(const wchar_t* path) {
   GLIB_WString full;
-  if (!FullPathName(path, &full, nullptr))
+  if (!FullPathName(WithoutLongPrefix(path), &full, nullptr))
     GFIL_THROW(GFIL_ERR_BAD_SPEC, "The path " + Quoted(GLIB_WToNString(path)) +
                                       " cannot be expanded;" + LastErrorText());
   const GLIB_String shown = full.AsString();
@@ -133,6 +160,9 @@ void GFIL_FileSystemWin32::Normalise(const wchar_t* path) {
                                         " contains the invalid character 0x" + GLIB_String(code));
     }
   }
+  // Pipes, consoles and disks are no files: reading one could wait for ever.
+  if (StartsWith(full, L"\\\\.\\") || StartsWith(full, L"\\\\?\\"))
+    GFIL_THROW(GFIL_ERR_BAD_SPEC, "The path " + Quoted(shown) + " names a device, not a file");
   for (std::size_t i = 0; i < full.size(); ++i) {
     if (full[i] == L':' && i != 1)
       GFIL_THROW(GFIL_ERR_BAD_SPEC, "The path " + Quoted(shown) + " cannot contain \":\"");
@@ -170,6 +200,14 @@ void GFIL_FileSystemWin32::Normalise(const wchar_t* path) {
 
 GFIL_FileSystemWin32::~GFIL_FileSystemWin32() = default;
 
+GLIB_WString GFIL_FileSystemWin32::SystemPath(const GLIB_WString& path) {
+  if (path.size() < kLongFormFrom || StartsWith(path, L"\\\\?\\"))
+    return path;
+  if (StartsWith(path, L"\\\\"))
+    return L"\\\\?\\UNC\\" + path.substr(2);
+  return L"\\\\?\\" + path;
+}
+
 bool GFIL_FileSystemWin32::IsPlatformNameValid(const GLIB_WString& name) const {
   for (wchar_t c : name) {
     if (c < 32 || GLIB_WString(L"<>*:/\"\\").find(c) != GLIB_WString::npos)
@@ -180,7 +218,7 @@ bool GFIL_FileSystemWin32::IsPlatformNameValid(const GLIB_WString& name) const {
 
 bool GFIL_FileSystemWin32::QueryAttributes(const GLIB_WString& path, DWORD* attributes) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path.c_str(), &data);
+  HANDLE find = FindFirstFileW(SystemPath(path).c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     if (attributes)
       *attributes = data.dwFileAttributes;
@@ -189,7 +227,7 @@ bool GFIL_FileSystemWin32::QueryAttributes(const GLIB_WString& path, DWORD* attr
   }
   // Roots cannot be found by themselves; one that holds something is a folder.
   GLIB_WString pattern = path + (!path.empty() && path.back() == L'\\' ? L"*" : L"\\*");
-  find = FindFirstFileW(pattern.c_str(), &data);
+  find = FindFirstFileW(SystemPath(pattern).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE)
     return false;
   if (attributes)
@@ -282,8 +320,8 @@ void GFIL_FileSystemWin32::Create(unsigned long flags) {
   OpenRequest request = RequestFor(flags);
   if (flags & CREATE_TEMPORARY)
     request.attributes |= FILE_ATTRIBUTE_TEMPORARY;
-  HANDLE handle = CreateFileW(m_FullPath.c_str(), request.access, request.share, nullptr,
-                              (flags & CREATE_OVERWRITE) ? CREATE_ALWAYS : CREATE_NEW,
+  HANDLE handle = CreateFileW(SystemPath(m_FullPath).c_str(), request.access, request.share,
+                              nullptr, (flags & CREATE_OVERWRITE) ? CREATE_ALWAYS : CREATE_NEW,
                               request.attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
@@ -301,8 +339,8 @@ void GFIL_FileSystemWin32::Create(unsigned long flags) {
 
 void GFIL_FileSystemWin32::Open(unsigned long flags) {
   OpenRequest request = RequestFor(flags);
-  HANDLE handle = CreateFileW(m_FullPath.c_str(), request.access, request.share, nullptr,
-                              OPEN_EXISTING, request.attributes, nullptr);
+  HANDLE handle = CreateFileW(SystemPath(m_FullPath).c_str(), request.access, request.share,
+                              nullptr, OPEN_EXISTING, request.attributes, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     const GLIB_String path = Quoted(PathText());
@@ -327,7 +365,7 @@ void GFIL_FileSystemWin32::Close() {
 }
 
 void GFIL_FileSystemWin32::RemoveFile() {
-  if (DeleteFileW(m_FullPath.c_str()))
+  if (DeleteFileW(SystemPath(m_FullPath).c_str()))
     return;
   DWORD error = GetLastError();
   const GLIB_String path = Quoted(PathText());
@@ -446,7 +484,7 @@ GFIL_FileSpecVector GFIL_FileSystemWin32::FolderContents() const {
   GFIL_FileSpecVector contents;
   GLIB_WString prefix = WithSeparator(m_FullPath);
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((prefix + L"*.*").c_str(), &data);
+  HANDLE find = FindFirstFileW(SystemPath(prefix + L"*.*").c_str(), &data);
   if (find == INVALID_HANDLE_VALUE)
     return contents;
   struct FindCloser {

@@ -10,7 +10,8 @@
 
 class GFIL_FileSystemWin32 : public GFIL_FileSystem {
 public:
-  // Validates and normalises the path; throws GFIL_ERR_BAD_SPEC for a bad one.
+  // Validates and normalises the path, up to the system's longest; a long-form path is taken
+  // and stored plain. Throws GFIL_ERR_BAD_SPEC for a bad one.
   explicit GFIL_FileSystemWin32(const wchar_t* path);
   ~GFIL_FileSystemWin32() override;
 
@@ -45,6 +46,9 @@ public:
   // False for names with characters Windows refuses and for device names (con, prn, aux, nul,
   // com<digit>, lpt<digit>) in any case, with or without an extension. The empty name is valid.
   bool IsPlatformNameValid(const GLIB_WString& name) const;
+  // The path as the system's file calls take it: a full path that MAX_PATH would stop is given
+  // in its long form ("\\?\C:\..." or "\\?\UNC\server\share\..."); others as they are.
+  static GLIB_WString SystemPath(const GLIB_WString& path);
   // Whether something exists at the path; drive and share roots read as folders.
   static bool QueryAttributes(const GLIB_WString& path, DWORD* attributes);
 

@@ -55,7 +55,7 @@ GFIL_FileSpec GFIL_SpecFromPlatformPath(const GLIB_WString& path) {
 GFIL_FileSpec GFIL_CreateTempSpec(const GFIL_FileSpec& folder) {
   const GLIB_WString path = GFIL_PlatformPathFromSpec(folder);
   if (!folder.HasSpec() || !folder.Exists())
-    CreateDirectoryW(path.c_str(), nullptr);
+    CreateDirectoryW(GFIL_FileSystemWin32::SystemPath(path).c_str(), nullptr);
   if (!folder.HasSpec() || !folder.IsAFolder())
     GFIL_THROW(GFIL_ERR_BAD_SPEC,
                "The specified temporary folder " + Quoted(path) + " is not really a folder.");
@@ -82,7 +82,7 @@ GFIL_FileSpec GFIL_CreateTempSpec() {
 
 void GFIL_CreateDir(const GFIL_FileSpec& spec) {
   const GLIB_WString path = GFIL_PlatformPathFromSpec(spec);
-  if (!CreateDirectoryW(path.c_str(), nullptr))
+  if (!CreateDirectoryW(GFIL_FileSystemWin32::SystemPath(path).c_str(), nullptr))
     GFIL_THROW(GFIL_ERR_CREATE_DIR, "Failed to create the directory " + path.AsString() + "; " +
                                         GLIB_GetWinErrorString(GetLastError()));
 }

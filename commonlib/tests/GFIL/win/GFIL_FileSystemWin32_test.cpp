@@ -3,14 +3,17 @@
 #include "GFIL/win/GFIL_FileSystemWin32.h"
 #include "GFIL/GFIL_Utils.h"
 #include "GLIB/GLIB_LogMessage.h"
+#include "GLIB/win/GLIB_WinUtil.h"
 #include "support/GFIL_TestFolder.h"
 #include "support/GFIL_Thrown.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +55,36 @@ TEST(GFIL_Win32Paths, BadPathsAreRefusedWithTheReason) {
   GFIL_Thrown empty = GFIL_ThrownBy([] { GFIL_FileSpecWin32{L"C:\\a\\\\b"}; });
   if (empty.code != 0) {  // (the system may already have joined the two backslashes)
     EXPECT_EQ("The path \"C:\\a\\\\b\" contains an empty name component at pos 5", empty.message);
+  }
+}
+
+// Pipes, consoles and disks are no files: opening one could wait for ever or read a whole disk.
+TEST(GFIL_Win32Paths, DevicePathsAreRefused) {
+  for (const wchar_t* path : {L"\\\\.\\pipe\\x.krx", L"//./pipe/x.krx", L"\\\\.\\PhysicalDrive0",
+                              L"\\\\?\\UNC\\.\\pipe\\x.krx", L"\\\\?\\CONIN$"}) {
+    GFIL_Thrown thrown = GFIL_ThrownBy([&] { GFIL_FileSpecWin32{path}; });
+    EXPECT_EQ(GFIL_ERR_BAD_SPEC, thrown.code) << GLIB_WString(path).AsString();
+    EXPECT_NE(std::string::npos, thrown.message.find("\" names a device, not a file"))
+        << thrown.message;
+  }
+}
+
+// The system gives no reason for an empty path; the message still names one.
+TEST(GFIL_Win32Paths, PathsTheSystemCannotExpandAreRefusedWithAReason) {
+  struct Case {
+    GLIB_WString path;
+    DWORD error;
+  } cases[] = {
+      {L"", ERROR_INVALID_NAME},
+      {L"C:\\" + GLIB_WString(40000, L'x'), ERROR_FILENAME_EXCED_RANGE},
+  };
+  for (const Case& c : cases) {
+    SetLastError(ERROR_ALREADY_EXISTS);
+    GFIL_Thrown thrown = GFIL_ThrownBy([&] { GFIL_FileSpecWin32{c.path}; });
+    EXPECT_EQ(GFIL_ERR_BAD_SPEC, thrown.code);
+    EXPECT_EQ("The path \"" + c.path.AsString() + "\" cannot be expanded;" +
+                  GLIB_GetWinErrorString(c.error),
+              thrown.message);
   }
 }
 
@@ -167,6 +200,90 @@ TEST_F(GFIL_Win32Files, AFileOpenWithoutSharingIsBusy) {
   EXPECT_EQ(GFIL_ERR_BUSY_OR_LOCKED,
             GFIL_ThrownBy([&] { second.FileSystemImplPtr()->RemoveFile(); }).code);
   first.FileSystemImplPtr()->Close();
+}
+
+// Folders of 100-character names, three deep, so that a file in the last passes MAX_PATH; the
+// test removes them itself, since its folder's own clean-up stops at MAX_PATH.
+class GFIL_Win32LongPaths : public GFIL_Win32Files {
+protected:
+  void TearDown() override {
+    if (m_File.HasSpec() && m_File.Exists())
+      m_File.FileSystemImplPtr()->RemoveFile();
+    for (auto folder = m_Made.rbegin(); folder != m_Made.rend(); ++folder)
+      RemoveDirectoryW(GFIL_FileSystemWin32::SystemPath(*folder).c_str());
+  }
+
+  GFIL_FileSpec MakeDeepFolder() {
+    GFIL_FileSpec folder = m_Folder.Spec();
+    for (wchar_t letter : {L'a', L'b', L'c'}) {
+      folder = folder.Concat(GLIB_WString(100, letter));
+      GFIL_CreateDir(folder);
+      m_Made.push_back(GFIL_PlatformPathFromSpec(folder));
+    }
+    return folder;
+  }
+
+  std::vector<GLIB_WString> m_Made;
+  GFIL_FileSpec m_File;
+};
+
+TEST_F(GFIL_Win32LongPaths, AFilePastMaxPathIsMadeWrittenReadListedAndRemoved) {
+  const GFIL_FileSpec folder = MakeDeepFolder();
+  EXPECT_TRUE(folder.Exists());
+  EXPECT_TRUE(folder.IsAFolder());
+  m_File = folder.Concat(L"plate.krx");
+  const GLIB_WString path = GFIL_PlatformPathFromSpec(m_File);
+  ASSERT_GT(path.size(), 300u);
+  EXPECT_FALSE(m_File.Exists());
+
+  FS* fs = m_File.FileSystemImplPtr();
+  fs->Create(FS::OPEN_READABLE | FS::OPEN_WRITABLE);
+  GFIL_DataBuffer out = fs->AcquireWriteBuffer();
+  std::memcpy(out.Data(), "abc", 3);
+  out.SetDataSize(3);
+  fs->WriteBuffer(out, 0);
+  fs->Close();
+
+  EXPECT_TRUE(m_File.Exists());
+  EXPECT_FALSE(m_File.IsAFolder());
+  EXPECT_EQ(GLIB_WString(L"plate.krx"), m_File.Name());
+  EXPECT_EQ(GFIL_PlatformPathFromSpec(folder), GFIL_PlatformPathFromSpec(m_File.Parent()));
+  EXPECT_TRUE(folder.FileSystemImplPtr()->FileSpecContains(L"plate.krx"));
+  const GFIL_FileSpecVector contents = folder.FolderContents();
+  ASSERT_EQ(1u, contents.size());
+  EXPECT_EQ(path, GFIL_PlatformPathFromSpec(contents[0]));
+
+  fs->Open(FS::OPEN_READABLE);
+  EXPECT_EQ(3, fs->FileSize());
+  GFIL_DataBuffer in = fs->ReadBuffer(0);
+  EXPECT_EQ("abc", std::string(reinterpret_cast<const char*>(in.Data()), in.DataSize()));
+  fs->ReleaseBuffer(in);
+  fs->Close();
+
+  fs->RemoveFile();
+  EXPECT_FALSE(m_File.Exists());
+}
+
+// The prefixed forms name the same file; the spec keeps the plain one.
+TEST_F(GFIL_Win32LongPaths, PrefixedPathsAreTakenAndStoredPlain) {
+  const GLIB_WString folder = GFIL_PlatformPathFromSpec(MakeDeepFolder());
+  struct Case {
+    GLIB_WString given;
+    GLIB_WString stored;
+  } cases[] = {
+      {L"\\\\?\\" + folder + L"\\x.krx", folder + L"\\x.krx"},
+      {L"\\\\?\\C:\\a\\b.tif", L"C:\\a\\b.tif"},
+      {L"\\\\?\\UNC\\srv\\sh\\x.tif", L"\\\\srv\\sh\\x.tif"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.stored, GFIL_PlatformPathFromSpec(GFIL_FileSpecWin32(c.given)))
+        << c.given.AsString();
+  // What the system is handed: the long form only where MAX_PATH would stop it.
+  EXPECT_EQ(GLIB_WString(L"C:\\a\\b.tif"), GFIL_FileSystemWin32::SystemPath(L"C:\\a\\b.tif"));
+  EXPECT_EQ(L"\\\\?\\" + folder, GFIL_FileSystemWin32::SystemPath(folder));
+  const GLIB_WString share = L"\\\\srv\\sh\\" + GLIB_WString(300, L'x');
+  EXPECT_EQ(L"\\\\?\\UNC\\srv\\sh\\" + GLIB_WString(300, L'x'),
+            GFIL_FileSystemWin32::SystemPath(share));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -76,14 +77,16 @@ SIZE ProgramSplashSize() {
 // the holder.
 class Program {
 public:
-  Program(const std::wstring& arguments, const std::wstring& profile) {
+  Program(const std::wstring& arguments, const std::wstring& profile,
+          const std::wstring& folder = std::wstring()) {
     const std::wstring exe = WKRX_ProgramFolder() + L"HalvorenKRX.exe";
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     SetEnvironmentVariableW(L"USERPROFILE", profile.c_str());
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    m_Started = CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &m_Process) != FALSE;
+    m_Started =
+        CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       folder.empty() ? nullptr : folder.c_str(), &startup, &m_Process) != FALSE;
   }
   ~Program() {
     if (m_Started && WaitForSingleObject(m_Process.hProcess, 0) == WAIT_TIMEOUT)
@@ -234,6 +237,56 @@ TEST_F(HalvorenKRX, AStartWhileTheMutexIsHeldAndNoWindowExistsEndsSilently) {
   EXPECT_EQ(program.WaitForExit(), 0u);
   EXPECT_TRUE(program.Windows(L"#32770", false).empty());
   CloseHandle(mutex);
+}
+
+// The program's manifest lets its file calls take paths past MAX_PATH.
+TEST_F(HalvorenKRX, TheManifestDeclaresLongPathAwareness) {
+  const std::wstring exe = WKRX_ProgramFolder() + L"HalvorenKRX.exe";
+  HMODULE image = LoadLibraryExW(exe.c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(image, nullptr);
+  std::string manifest;
+  if (HRSRC found = FindResourceW(image, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const auto* text = static_cast<const char*>(LockResource(LoadResource(image, found)));
+    if (text)
+      manifest.assign(text, SizeofResource(image, found));
+  }
+  FreeLibrary(image);
+  EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                          "WindowsSettings\">true</longPathAware>"),
+            std::string::npos)
+      << manifest;
+}
+
+// Files past MAX_PATH open from the command line, and from a later start while a sheet is
+// shown, whose relative names mean its own current folder.
+TEST_F(HalvorenKRX, FilesPastMaxPathOpenFromTheCommandLineAndFromALaterStart) {
+  WKRX_LongFolder deep(m_Samples.Path());
+  const std::wstring front = deep.Take(m_Samples.WritePreview(L"long_front.krx", "Long", 0));
+  const std::wstring later = deep.Take(m_Samples.WritePreview(L"later.krx", "Later", 0));
+  m_Samples.WritePreview(L"other.krx", "Other", 0);
+  ASSERT_GT(front.size(), static_cast<std::size_t>(MAX_PATH));
+  Program first(L"\"" + front + L"\"", m_Profile.Path());
+  const HWND frame = first.WaitForWindow(L"WKRX_SheetWindow");
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(frame) != L"Halvoren Orvendal"; }));
+  EXPECT_EQ(WindowText(frame), L"Halvoren KRX - Long \u2022 Signature 1 \u2022 Web 1 \u2022 Front");
+
+  Program second(L"\"" + later + L"\" other.krx", m_Profile.Path(), m_Samples.Path());
+  ASSERT_TRUE(second.Started());
+  EXPECT_EQ(second.WaitForExit(), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return first.Windows(L"WKRX_SheetWindow").size() == 3u; }));
+  std::vector<std::wstring> titles;
+  for (HWND window : first.Windows(L"WKRX_SheetWindow"))
+    titles.push_back(WindowText(window));
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::wstring>{
+                        L"Halvoren KRX - Later \u2022 Signature 1 \u2022 Web 1 \u2022 Front",
+                        L"Halvoren KRX - Long \u2022 Signature 1 \u2022 Web 1 \u2022 Front",
+                        L"Halvoren KRX - Other \u2022 Signature 1 \u2022 Web 1 \u2022 Front"}));
+  EXPECT_TRUE(first.Windows(L"#32770").empty());
+  PostMessageW(frame, WM_COMMAND, 10131, 0);
+  EXPECT_EQ(first.WaitForExit(), 0u);
 }
 
 }  // namespace

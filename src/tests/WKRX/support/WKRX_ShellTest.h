@@ -71,6 +71,45 @@ private:
   std::filesystem::path m_Path;
 };
 
+// Folders of 100-character names, three deep below a given folder, so that the path of a file
+// in the last one passes MAX_PATH. A file is written short and then moved in. It removes what
+// it holds itself: std::filesystem stops at MAX_PATH.
+class WKRX_LongFolder {
+public:
+  explicit WKRX_LongFolder(const std::wstring& parent) : m_Path(parent) {
+    for (wchar_t letter : {L'p', L'q', L'r'}) {
+      if (m_Path.back() != L'\\')
+        m_Path += L'\\';
+      m_Path += std::wstring(100, letter);
+      CreateDirectoryW(Long(m_Path).c_str(), nullptr);
+      m_Made.push_back(m_Path);
+    }
+  }
+  ~WKRX_LongFolder() {
+    for (const std::wstring& file : m_Files)
+      DeleteFileW(Long(file).c_str());
+    for (auto folder = m_Made.rbegin(); folder != m_Made.rend(); ++folder)
+      RemoveDirectoryW(Long(*folder).c_str());
+  }
+  WKRX_LongFolder(const WKRX_LongFolder&) = delete;
+  WKRX_LongFolder& operator=(const WKRX_LongFolder&) = delete;
+
+  // The long path of the file moved in from shortPath, under its own name.
+  std::wstring Take(const std::wstring& shortPath) {
+    const std::wstring path = m_Path + shortPath.substr(shortPath.find_last_of(L'\\'));
+    MoveFileW(shortPath.c_str(), Long(path).c_str());
+    m_Files.push_back(path);
+    return path;
+  }
+
+  static std::wstring Long(const std::wstring& path) { return L"\\\\?\\" + path; }
+
+private:
+  std::wstring m_Path;
+  std::vector<std::wstring> m_Made;
+  std::vector<std::wstring> m_Files;
+};
+
 // Handles what is queued for this thread; true when a WM_QUIT was among it.
 // The number of values a key of the current user holds; -1 when there is no such key.
 inline int WKRX_RegistryValueCount(wchar_t const* keyPath) {
