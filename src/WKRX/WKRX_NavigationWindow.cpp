@@ -162,7 +162,7 @@ BYTE VeilAlpha(int percent) {
 // State
 
 void WKRX_NavigationWindow::SetView(WKRX_SheetView& view) {
-  m_Sheet = view.Sheet();
+  m_Sheet = IMPN_SheetReference(view.Sheet());
   m_FrontShown = !view.BackSideShown();
   m_Rotation = view.Rotation();
   m_ShowPageEdges = view.PageEdgesShown();

@@ -7,6 +7,7 @@
 
 #include "IMPN/IMPN_BitMap.h"
 #include "IMPN/IMPN_Geometry.h"
+#include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_ViewMessages.h"
 #include "WKRX/WKRX_ViewTransform.h"
 
@@ -61,7 +62,7 @@ public:
   // view keeps the sheet: the frame gives the palette the view again whenever its sheet changes.
   void SetView(WKRX_SheetView& view);
 
-  IMPN_Sheet* Sheet() const { return m_Sheet; }
+  IMPN_Sheet* Sheet() const { return m_Sheet.Get(); }
   const RECT& ViewFrame() const { return m_ViewFrame; }
   long Rotation() const { return m_Rotation; }
   bool FrontShown() const { return m_FrontShown; }
@@ -135,7 +136,8 @@ private:
   void ZoomViewToFrame();
   void Repaint();
 
-  IMPN_Sheet* m_Sheet = nullptr;
+  // Held while shown: the palette draws and regenerates its thumbnail until the next SetView.
+  IMPN_SheetReference m_Sheet;
   double m_Reduction = 1.0;
   std::vector<std::uint8_t> m_Sampled;
   IMPN_BitMap m_SampledMap;

@@ -571,4 +571,19 @@ TEST_F(WKRXNavigationWindow, AThumbnailTheCoreCouldNotShrinkIsShownWithinTheBoun
       << "inked and bare pixels both checked";
 }
 
+// The palette holds the sheet it shows, as every palette holds what it reads and regenerates.
+TEST_F(WKRXNavigationWindow, ThePaletteHoldsTheSheetItShows) {
+  IMPN_Sheet* sheet = MakeSheet(NavigationLayout());
+  m_Viewer->SetSheet(sheet);
+  const int held = sheet->GetReferenceCount();
+  m_Palette.SetView(View());
+  EXPECT_EQ(sheet->GetReferenceCount(), held + 1);
+  m_Viewer->SetSheet(MakeSheet(NavigationLayout()));
+  EXPECT_EQ(sheet->GetReferenceCount(), 1) << "the palette's reference, until it is told";
+  WKRX_DibCanvas canvas(kClientWidth, kClientHeight);
+  PaintPalette(canvas);
+  m_Palette.SetView(View());
+  EXPECT_NE(m_Palette.Sheet(), sheet);
+}
+
 }  // namespace
