@@ -47,14 +47,19 @@ Gdiplus::RectF Measured(Gdiplus::Graphics& graphics, const GLIB_WString& text,
 }  // namespace
 
 WKRX_AboutWindow::WKRX_AboutWindow() {
+  ++sm_Live;
   if (!WKRX_Utils::LoadPngResource(m_Image, kAboutImage))
     return;
   const LONG width = static_cast<LONG>(m_Image.GetWidth());
   const LONG height = static_cast<LONG>(m_Image.GetHeight());
   RECT rect = {-1, -1, width + 1, height + 1};
   if (Create(nullptr, rect, L"com.nolt.WKRX.AboutWindow", WS_POPUP | WS_VISIBLE,
-             WS_EX_TOOLWINDOW) != nullptr)
-    UpdateWindow();
+             WS_EX_TOOLWINDOW) == nullptr)
+    return;
+  UpdateWindow();
+  // Only now may the window's end take the object: a window that failed to be made, or went
+  // while it was, leaves it to the caller (HasWindow false).
+  m_DeletesItself = IsWindow() != FALSE;
 }
 
 GLIB_WString WKRX_AboutWindow::NoticesText() {
@@ -65,7 +70,8 @@ GLIB_WString WKRX_AboutWindow::NoticesText() {
 }
 
 void WKRX_AboutWindow::OnFinalMessage(HWND) {
-  delete this;
+  if (m_DeletesItself)
+    delete this;
 }
 
 LRESULT WKRX_AboutWindow::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {

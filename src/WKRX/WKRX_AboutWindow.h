@@ -21,11 +21,13 @@ public:
   // Shows the window at once; without its picture there is no window, and the object stays with
   // the caller (see HasWindow).
   WKRX_AboutWindow();
-  ~WKRX_AboutWindow() override = default;
+  ~WKRX_AboutWindow() override { --sm_Live; }
   WKRX_AboutWindow(const WKRX_AboutWindow&) = delete;
   WKRX_AboutWindow& operator=(const WKRX_AboutWindow&) = delete;
 
   bool HasWindow() const { return m_hWnd != nullptr; }
+  // About windows that exist, for the tests.
+  static int LiveCount() { return sm_Live; }
   // The notices, blank lines between them.
   static GLIB_WString NoticesText();
 
@@ -72,4 +74,6 @@ private:
   int m_ScrollOffset = 0;
   int m_ScrollPeriod = 1;
   bool m_Dismissed = false;
+  bool m_DeletesItself = false;
+  static inline int sm_Live = 0;
 };

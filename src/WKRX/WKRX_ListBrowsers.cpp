@@ -6,11 +6,11 @@
 #include "WKRX/WKRX_CommandIds.h"
 #include "WKRX/WKRX_MessageDialog.h"
 #include "WKRX/WKRX_Preferences.h"
+#include "WKRX/WKRX_RegistryText.h"
 #include "WTLU/WTLU_FileDialog.h"
 
 #include <atlbase.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -38,10 +38,11 @@ void WKRX_WarnRejectedFiles(HWND owner, int rejected) {
                                         WKRX_Ids::kTextOneFileDetail, owner);
     return;
   }
-  wchar_t text[512] = {};
-  std::swprintf(text, 512, Text(kTextFilesRejected).c_str(), rejected);
-  WKRX_MessageDialog::ShowWarning(Text(WKRX_Ids::kTextInvalidFiles), GLIB_WString(text),
-                                  Text(WKRX_Ids::kTextFilesDetail), owner);
+  // A translated text is no printf format: only its "%i" takes the count.
+  WKRX_MessageDialog::ShowWarning(
+      Text(WKRX_Ids::kTextInvalidFiles),
+      WKRX_RegistryText::FillNumbers(Text(kTextFilesRejected), {rejected}),
+      Text(WKRX_Ids::kTextFilesDetail), owner);
 }
 
 bool WKRX_InitListBrowser(HWND list, const std::vector<WKRX_BrowserColumn>& columns) {

@@ -16,11 +16,20 @@
 
 namespace {
 
-// Thumbnail sizes come from the files; anything beyond this is no thumbnail at all.
-constexpr long kLargestThumbnailSide = 0x7FFF;
+// The palette is never larger than the core makes a thumbnail: a picture the core could not
+// shrink, or a size read from a file, is shown scaled into this many pixels on its longer side.
+constexpr long kLargestThumbnailSide = IMPN_ThumbnailImage::kMaxSide;
 
-long BoundedSide(std::uint32_t side) {
-  return side <= static_cast<std::uint32_t>(kLargestThumbnailSide) ? static_cast<long>(side) : 0;
+// The thumbnail's width and length within the bound, its proportions kept; (0, 0) without size.
+SIZE BoundedExtent(std::uint32_t width, std::uint32_t length) {
+  if (width == 0 || length == 0)
+    return SIZE{0, 0};
+  const std::uint32_t longer = std::max(width, length);
+  if (longer <= static_cast<std::uint32_t>(kLargestThumbnailSide))
+    return SIZE{static_cast<long>(width), static_cast<long>(length)};
+  const double factor = static_cast<double>(kLargestThumbnailSide) / longer;
+  return SIZE{std::max(1L, std::lround(width * factor)),
+              std::max(1L, std::lround(length * factor))};
 }
 
 COLORREF ColourRef(const IMPN_RGBAColor8& colour) {
@@ -153,17 +162,24 @@ BYTE VeilAlpha(int percent) {
 // State
 
 void WKRX_NavigationWindow::SetView(WKRX_SheetView& view) {
-  m_Sheet = view.Sheet();
+  m_Sheet = IMPN_SheetReference(view.Sheet());
   m_FrontShown = !view.BackSideShown();
   m_Rotation = view.Rotation();
   m_ShowPageEdges = view.PageEdgesShown();
   m_ShowPageNumbers = view.PageNumbersShown();
   m_Reduction = 1.0;
   m_Width = m_Length = 0;
+  m_Sampled.clear();
+  m_SampledFrom = nullptr;
   if (m_Sheet != nullptr) {
+    const std::uint32_t width = m_Sheet->GetThumbnailWidth();
+    const SIZE extent = BoundedExtent(width, m_Sheet->GetThumbnailLength());
+    m_Width = extent.cx;
+    m_Length = extent.cy;
+    // Image pixels per palette pixel: the file's reduction, and the bound's on top of it.
     m_Reduction = static_cast<double>(m_Sheet->GetScale());
-    m_Width = BoundedSide(m_Sheet->GetThumbnailWidth());
-    m_Length = BoundedSide(m_Sheet->GetThumbnailLength());
+    if (m_Width > 0 && static_cast<std::uint32_t>(m_Width) != width)
+      m_Reduction *= static_cast<double>(width) / static_cast<double>(m_Width);
   }
   m_ViewFrame = RECT{0, 0, 0, 0};
   SideChanged();
@@ -435,6 +451,39 @@ IMPN_ThumbnailImage* WKRX_NavigationWindow::ShownThumbnail() {
   return thumbnail;
 }
 
+const IMPN_BitMap& WKRX_NavigationWindow::PictureAtExtent(const IMPN_BitMap& thumbnail) {
+  const long width = thumbnail.rect.width;
+  const long length = thumbnail.rect.height;
+  if ((width == m_Width && length == m_Length) || thumbnail.kind != kIMPN_BitMap32 ||
+      thumbnail.pixels == nullptr || width <= 0 || length <= 0 || m_Width <= 0 || m_Length <= 0 ||
+      thumbnail.rowBytes < static_cast<std::size_t>(width) * 4)
+    return thumbnail;
+  if (m_SampledFrom == thumbnail.pixels && m_SampledStamp == thumbnail.timeStamp &&
+      !m_Sampled.empty())
+    return m_SampledMap;
+  // Nearest samples: enough for a picture that only shows where the view stands.
+  const std::size_t rowBytes = static_cast<std::size_t>(m_Width) * 4;
+  m_Sampled.assign(rowBytes * static_cast<std::size_t>(m_Length), 0);
+  for (long y = 0; y < m_Length; ++y) {
+    const long from = static_cast<long>(static_cast<std::int64_t>(y) * length / m_Length);
+    const std::uint8_t* source =
+        thumbnail.pixels + static_cast<std::size_t>(from) * thumbnail.rowBytes;
+    std::uint8_t* target = m_Sampled.data() + static_cast<std::size_t>(y) * rowBytes;
+    for (long x = 0; x < m_Width; ++x) {
+      const long column = static_cast<long>(static_cast<std::int64_t>(x) * width / m_Width);
+      std::copy_n(source + static_cast<std::size_t>(column) * 4, 4,
+                  target + static_cast<std::size_t>(x) * 4);
+    }
+  }
+  m_SampledMap = thumbnail;
+  m_SampledMap.pixels = m_Sampled.data();
+  m_SampledMap.rowBytes = static_cast<std::uint16_t>(rowBytes);
+  m_SampledMap.rect = IMPN_RectT<long>(0, 0, m_Width, m_Length);
+  m_SampledFrom = thumbnail.pixels;
+  m_SampledStamp = thumbnail.timeStamp;
+  return m_SampledMap;
+}
+
 void WKRX_NavigationWindow::DrawPicture(HDC dc, const RECT& client) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_APPWORKSPACE));
   IMPN_ThumbnailImage* thumbnail = ShownThumbnail();
@@ -453,7 +502,7 @@ void WKRX_NavigationWindow::DrawPicture(HDC dc, const RECT& client) {
   const RECT area = place.MapRect(upright);
   WKRX_TilePixels pixels(IMPN_BitMap(), picture);
   if (thumbnail != nullptr)
-    pixels = WKRX_TilePixels(thumbnail->GetBitMap(), picture);
+    pixels = WKRX_TilePixels(PictureAtExtent(thumbnail->GetBitMap()), picture);
 
   // The veil over the whole thumbnail.
   const IMPN_RGBAColor8& screen = IMPN_Preferences::sm_NavigationScreen;

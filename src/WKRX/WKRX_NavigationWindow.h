@@ -5,7 +5,9 @@
 // image, so neither needs the other's scale.
 #pragma once
 
+#include "IMPN/IMPN_BitMap.h"
 #include "IMPN/IMPN_Geometry.h"
+#include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_ViewMessages.h"
 #include "WKRX/WKRX_ViewTransform.h"
 
@@ -14,6 +16,9 @@
 #include <atlbase.h>
 #include <atlgdi.h>
 #include <atlwin.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "WTLA/win/DockingWindow.h"
 
@@ -57,7 +62,7 @@ public:
   // view keeps the sheet: the frame gives the palette the view again whenever its sheet changes.
   void SetView(WKRX_SheetView& view);
 
-  IMPN_Sheet* Sheet() const { return m_Sheet; }
+  IMPN_Sheet* Sheet() const { return m_Sheet.Get(); }
   const RECT& ViewFrame() const { return m_ViewFrame; }
   long Rotation() const { return m_Rotation; }
   bool FrontShown() const { return m_FrontShown; }
@@ -123,13 +128,21 @@ private:
   // The thumbnail of the side shown (the other side's when it is empty), rebuilt when older than
   // its surface; null when there is none.
   IMPN_ThumbnailImage* ShownThumbnail();
+  // The picture at the palette's extent: the thumbnail's own bitmap when it has that size, else
+  // a copy sampled to it, made again only when the thumbnail changes.
+  const IMPN_BitMap& PictureAtExtent(const IMPN_BitMap& thumbnail);
   void DrawPages(HDC dc, const WKRX_ViewTransform& place);
   void ScrollViewToFrame();
   void ZoomViewToFrame();
   void Repaint();
 
-  IMPN_Sheet* m_Sheet = nullptr;
+  // Held while shown: the palette draws and regenerates its thumbnail until the next SetView.
+  IMPN_SheetReference m_Sheet;
   double m_Reduction = 1.0;
+  std::vector<std::uint8_t> m_Sampled;
+  IMPN_BitMap m_SampledMap;
+  const std::uint8_t* m_SampledFrom = nullptr;
+  long m_SampledStamp = 0;
   long m_Width = 0;
   long m_Length = 0;
   RECT m_ViewFrame = {0, 0, 0, 0};

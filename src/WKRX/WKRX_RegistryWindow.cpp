@@ -50,10 +50,15 @@ void WKRX_RegistryWindow::Show(HWND frame) {
     auto* window = new WKRX_RegistryWindow;
     window->SetOwnerFrame(frame);
     sm_Instance = window;
-    if (window->Create(nullptr) == nullptr) {
-      sm_Instance = nullptr;
+    // The first folder choice runs inside the creation, and a shutdown there ends it: until the
+    // creation has succeeded the object is this function's to delete.
+    if (window->Create(nullptr) == nullptr || !window->IsWindow()) {
+      if (sm_Instance == window)
+        sm_Instance = nullptr;
       delete window;
+      return;
     }
+    window->m_DeletesItself = true;
     return;
   }
   sm_Instance->SetOwnerFrame(frame);
@@ -66,9 +71,30 @@ void WKRX_RegistryWindow::Shutdown() {
   sm_Instance = nullptr;
   if (window == nullptr)
     return;
-  if (window->IsWindow())
-    window->DestroyWindow();
-  delete window;
+  window->m_ShutDown = true;
+  if (window->m_ModalDepth > 0) {
+    // Its own loop is still on the stack: the browser goes once that loop has returned.
+    if (window->IsWindow())
+      window->ShowWindow(SW_HIDE);
+    return;
+  }
+  const HWND handle = window->m_hWnd;
+  if (handle != nullptr && ::IsWindow(handle))
+    ::DestroyWindow(handle);  // the final message deletes the object
+  else if (window->m_DeletesItself)
+    delete window;
+}
+
+void WKRX_RegistryWindow::EndIfShutDown() {
+  if (!m_ShutDown || m_ModalDepth > 0 || m_hWnd == nullptr)
+    return;
+  // Inside one of the window's own messages: the object goes once that message has returned.
+  ::DestroyWindow(m_hWnd);
+}
+
+void WKRX_RegistryWindow::OnFinalMessage(HWND) {
+  if (m_DeletesItself)
+    delete this;
 }
 
 void WKRX_RegistryWindow::SetOwnerFrame(HWND frame) {
@@ -101,6 +127,10 @@ LRESULT WKRX_RegistryWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   ShowWindow(SW_SHOW);
   OnIdle();
   OnRescan();
+  if (ShutDown()) {
+    EndIfShutDown();
+    return FALSE;
+  }
   return TRUE;
 }
 
@@ -129,6 +159,7 @@ LRESULT WKRX_RegistryWindow::OnOpenCommand(WORD, WORD, HWND, BOOL&) {
 
 LRESULT WKRX_RegistryWindow::OnRescanCommand(WORD, WORD, HWND, BOOL&) {
   OnRescan();
+  EndIfShutDown();
   return 0;
 }
 
@@ -158,9 +189,14 @@ bool WKRX_RegistryWindow::AnythingChecked() const {
 
 void WKRX_RegistryWindow::OnRescan() {
   GLIB_WString folder;
-  if (!WKRX_FolderChooser::Choose(::GetForegroundWindow(),
-                                  WKRX_RegistryText::Localized(kTextChooseFolder),
-                                  WKRX_Preferences::sm_PreviousFolderPath, folder))
+  bool chosen = false;
+  {
+    const ModalScope modal(*this);
+    chosen = WKRX_FolderChooser::Choose(::GetForegroundWindow(),
+                                        WKRX_RegistryText::Localized(kTextChooseFolder),
+                                        WKRX_Preferences::sm_PreviousFolderPath, folder);
+  }
+  if (!chosen || ShutDown())
     return;
   m_Scan.Reset();
   m_Scan.m_Folder = folder;
@@ -172,8 +208,11 @@ void WKRX_RegistryWindow::OnRescan() {
   ::ShowWindow(m_Status, SW_SHOW);
 
   m_Browser.Rescan(m_Scan);
-  if (m_Scan.m_Rejected > 0)
+  if (m_Scan.m_Rejected > 0) {
     ShowInvalidFileDialog();
+    if (ShutDown())
+      return;
+  }
   const HWND tree = m_Browser.GetTreeCtrl();
   if (HTREEITEM first = TreeView_GetRoot(tree))
     TreeView_SelectItem(tree, first);
@@ -218,11 +257,17 @@ void WKRX_RegistryWindow::ShowInvalidFileDialog() {
   const GLIB_WString detail =
       WKRX_RegistryText::Localized(one ? kTextOneFileDetail : kTextFilesDetail) + L"\r\n\r\n" +
       WKRX_RegistryText::Localized(kTextSeeDetails);
-  if (WKRX_MessageDialog::ShowWarning(WKRX_RegistryText::Localized(kTextInvalidFiles), message,
-                                      detail, m_hWnd, MB_YESNO | MB_DEFBUTTON2) != IDYES)
+  int answer = IDNO;
+  {
+    const ModalScope modal(*this);
+    answer = WKRX_MessageDialog::ShowWarning(WKRX_RegistryText::Localized(kTextInvalidFiles),
+                                             message, detail, m_hWnd, MB_YESNO | MB_DEFBUTTON2);
+  }
+  if (answer != IDYES || ShutDown())
     return;
   WKRX_FileListWindow list;
   list.SetData(m_Scan.m_RejectedFiles, m_Scan.m_Reasons, message);
+  const ModalScope modal(*this);
   list.DoModal(::GetActiveWindow());
 }
 

@@ -40,8 +40,12 @@ public:
   static void Show(HWND frame);
   // The browser, null before the first Show.
   static WKRX_RegistryWindow* Instance() { return sm_Instance; }
-  // Destroys the browser; at the end of the program (and of a test).
+  // Destroys the browser; at the end of the program (and of a test). While the browser runs a
+  // modal loop of its own (folder chooser, message box, list of rejected files) it is only
+  // hidden: it goes once that loop has returned.
   static void Shutdown();
+  // Browsers that exist, for the tests: one at most.
+  static int LiveCount() { return sm_Live; }
 
   BEGIN_UPDATE_UI_MAP(WKRX_RegistryWindow)
   UPDATE_ELEMENT(kOpenButton, UPDUI_CHILDWINDOW)
@@ -72,7 +76,6 @@ public:
   // Rescan is always on; Open when something is checked.
   BOOL OnIdle() override;
 
-  void OnRescan();
   void OnOpen();
   void OnDoubleClick(const WMCT_DoubleClickMessage&) { OnOpen(); }
 
@@ -81,10 +84,29 @@ public:
   HWND GetOwnerFrame() const { return m_Frame; }
 
 protected:
-  WKRX_RegistryWindow() = default;
-  ~WKRX_RegistryWindow() override = default;
+  WKRX_RegistryWindow() { ++sm_Live; }
+  ~WKRX_RegistryWindow() override { --sm_Live; }
 
 private:
+  // Counts the modal loops the browser runs while it lives.
+  class ModalScope {
+  public:
+    explicit ModalScope(WKRX_RegistryWindow& window) : m_Window(window) { ++window.m_ModalDepth; }
+    ~ModalScope() { --m_Window.m_ModalDepth; }
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+
+  private:
+    WKRX_RegistryWindow& m_Window;
+  };
+
+  void OnFinalMessage(HWND) override;
+  void OnRescan();
+  // After a modal loop: whether the program shut the browser down meanwhile.
+  bool ShutDown() const { return m_ShutDown; }
+  // Ends a browser that was shut down during one of its modal loops.
+  void EndIfShutDown();
+
   LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL&);
@@ -102,6 +124,7 @@ private:
   void HandOver(const std::vector<IMPN_SheetReference>& sheets);
 
   static inline WKRX_RegistryWindow* sm_Instance = nullptr;
+  static inline int sm_Live = 0;
 
   WKRX_RegistryBrowser m_Browser;
   HWND m_Frame = nullptr;
@@ -112,4 +135,8 @@ private:
   HWND m_Status = nullptr;
   HICON m_BigIcon = nullptr;
   HICON m_SmallIcon = nullptr;
+  int m_ModalDepth = 0;
+  bool m_ShutDown = false;
+  // Set once the creation succeeded: from then on the window's end deletes the object.
+  bool m_DeletesItself = false;
 };

@@ -77,9 +77,14 @@ GLIB_WString WKRX_FillNumbers(const GLIB_WString& text, std::initializer_list<lo
 
 HWND WKRX_SeparationPanel::Create(HWND parent, const RECT& rect) {
   RECT bounds = rect;
-  return ATL::CWindowImpl<WKRX_SeparationPanel>::Create(
+  const HWND made = ATL::CWindowImpl<WKRX_SeparationPanel>::Create(
       parent, bounds, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
       WS_EX_STATICEDGE | WS_EX_NOPARENTNOTIFY);
+  // A window that went while it was being made leaves the object to the creator too.
+  if (made == nullptr || !IsWindow())
+    return nullptr;
+  m_DeletesItself = true;
+  return made;
 }
 
 LRESULT WKRX_SeparationPanel::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
@@ -295,13 +300,18 @@ LRESULT WKRX_SeparationPanel::OnSwatchClicked(WORD, WORD, HWND, BOOL&) {
     // A new colour keeps the opacity the track bar shows.
     ink.SetOpacity(m_Separation->GetInk().GetOpacity());
     ink.SetUnknown(false);
+    // The colour of an unknown ink is kept by the ink's name, for every plate of that ink, also
+    // when this plate left the palette while the dialog was open.
     if (fileInk.IsUnknown()) {
       IMPN_ColorDatabase::InsertCustomColor(colour, fileInk.GetName());
       if (IMPN_ColorDatabase::SaveCustomColors() != kIMPN_ColorFileSaved)
         WarnCustomColorNotSaved();
       SendToFrame(WKRX_WM_DEFAULTINKSCHANGED, 0, reinterpret_cast<LPARAM>(m_Separation));
     }
-    TakeInk(ink);
+    // A plate whose panel went meanwhile (its sheet replaced) is no longer shown: its own ink
+    // stays as it was.
+    if (IsWindow())
+      TakeInk(ink);
   }
   SendToFrame(WKRX_WM_PALETTEDIALOGEND, 0, 0);
   return 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "IMPN/IMPN_Geometry.h"
+#include "IMPN/IMPN_SheetReference.h"
 #include "WCTL/WCTL_StaticText.h"
 #include "WKRX/WKRX_PaletteControls.h"
 #include "WKRX/WKRX_PaletteMessages.h"
@@ -37,8 +38,12 @@ public:
   REFLECT_NOTIFICATIONS()
   END_MSG_MAP()
 
-  // Both before the window is made.
-  void SetSeparation(IMPN_Separation* separation) { m_Separation = separation; }
+  // Both before the window is made. The panel holds the separation's sheet while it lives: a
+  // sheet replaced while the panel's colour dialog is open stays until the panel has gone.
+  void SetSeparation(IMPN_Separation* separation, IMPN_SheetReference sheet) {
+    m_Separation = separation;
+    m_Sheet = std::move(sheet);
+  }
   void SetFrame(HWND frame) { m_Frame = frame; }
   // A child of parent at rect; the object deletes itself once its window is gone.
   HWND Create(HWND parent, const RECT& rect);
@@ -71,7 +76,12 @@ public:
   static COLORREF sm_CustomColors[16];
 
 private:
-  void OnFinalMessage(HWND) override { delete this; }
+  // Only a window made by a successful Create takes the object with it: after a failed one the
+  // creator still holds it.
+  void OnFinalMessage(HWND) override {
+    if (m_DeletesItself)
+      delete this;
+  }
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -94,6 +104,7 @@ private:
   void SendToFrame(UINT message, WPARAM wParam, LPARAM lParam) const;
   void SendToParent(UINT message, WPARAM wParam, LPARAM lParam) const;
 
+  IMPN_SheetReference m_Sheet;
   IMPN_Separation* m_Separation = nullptr;
   HWND m_Frame = nullptr;
   WKRX_InkSwatchControl m_Swatch;
@@ -105,6 +116,7 @@ private:
   long m_Width = 270;
   bool m_InfoMode = false;
   float m_Density01 = 0;
+  bool m_DeletesItself = false;
 };
 
 // What a colour shows on screen: the ink at its opacity over its paper.

@@ -13,13 +13,13 @@ HWND WKRX_SeparationPanelView::Create(HWND parent, const RECT& rect) {
 }
 
 void WKRX_SeparationPanelView::AddPanels(const std::vector<IMPN_Separation*>& separations,
-                                         bool front, HWND frame) {
+                                         bool front, HWND frame, const IMPN_SheetReference& sheet) {
   m_Front = front;
   m_Frame = frame;
   long y = 0;
   for (IMPN_Separation* separation : separations) {
     auto* panel = new WKRX_SeparationPanel;
-    panel->SetSeparation(separation);
+    panel->SetSeparation(separation, sheet);
     panel->SetFrame(frame);
     const RECT rect{0, y, kPanelWidth, y + kLine};
     if (panel->Create(m_hWnd, rect) == nullptr) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IMPN/IMPN_Geometry.h"
+#include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_PaletteMessages.h"
 
 #include <windows.h>
@@ -39,8 +40,10 @@ public:
   // A hidden child of parent; AddPanels fills it.
   HWND Create(HWND parent, const RECT& rect);
 
-  // One panel per separation, in the given order; the panels tell frame of their changes.
-  void AddPanels(const std::vector<IMPN_Separation*>& separations, bool front, HWND frame);
+  // One panel per separation of sheet, in the given order; the panels tell frame of their
+  // changes, and each holds sheet while it lives.
+  void AddPanels(const std::vector<IMPN_Separation*>& separations, bool front, HWND frame,
+                 const IMPN_SheetReference& sheet);
   void SetViewSize(long width, long height);
   SIZE GetNaturalSize() const;
   void SetWidth(long width);

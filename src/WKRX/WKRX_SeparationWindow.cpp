@@ -83,7 +83,7 @@ void WKRX_SeparationWindow::CreateSurfacePair(IMPN_Surface& surface, bool front)
   if (!surface.HasSeparations())
     return;
   auto* panel = new WKRX_SurfacePanel;
-  panel->SetSurface(&surface, front);
+  panel->SetSurface(&surface, front, m_Sheet);
   panel->SetFrame(m_OwnerFrame);
   const RECT panelRect{0, 0, kContentWidth, WKRX_SurfacePanel::kHeight};
   if (panel->Create(m_hWnd, panelRect) == nullptr) {
@@ -98,7 +98,7 @@ void WKRX_SeparationWindow::CreateSurfacePair(IMPN_Surface& surface, bool front)
   if (view->Create(m_hWnd, viewRect) == nullptr)
     return;
   view->ShowWindow(SW_SHOWNA);
-  view->AddPanels(surface.GetSeparations(), front, m_OwnerFrame);
+  view->AddPanels(surface.GetSeparations(), front, m_OwnerFrame, m_Sheet);
   (front ? m_FrontView : m_BackView) = std::move(view);
 }
 

@@ -128,6 +128,7 @@ public:
   MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
   MESSAGE_HANDLER(WM_LBUTTONUP, OnButtonUp)
+  MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
   MESSAGE_HANDLER(WKRX_WM_SCROLLVIEWTO, OnScrollViewTo)
   MESSAGE_HANDLER(WKRX_WM_ZOOMVIEWTORECT, OnZoomViewToRect)
   MESSAGE_HANDLER(WKRX_WM_BEGINHORZGUIDEDRAG, OnBeginGuideDrag)
@@ -145,6 +146,9 @@ private:
   LRESULT OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnButtonDown(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  // The capture taken away mid-drag (Alt+Tab, a dialog): the drag ends as if never made, except
+  // that a pan keeps where it got to.
+  LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnScrollViewTo(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnZoomViewToRect(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnBeginGuideDrag(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -203,6 +207,10 @@ private:
   RECT m_FrameAtPress = {0, 0, 0, 0};
   IMPN_PointT<long> m_Marker;
   bool m_GuideIsHorizontal = false;
+  // The guide a drag took out of the sheet, put back when the drag is cancelled.
+  bool m_MovingGuide = false;
+  bool m_MovedGuideInHorizontalSet = false;
+  long m_MovedGuide = 0;
   bool m_EraseDocumentOnce = false;
   BLENDFUNCTION m_Blend = {AC_SRC_OVER, 0, 255, 0};
   WKRX_ViewTransform m_Transform;

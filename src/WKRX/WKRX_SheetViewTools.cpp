@@ -185,7 +185,9 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
     case kIMPN_ToolVerticalGuide: {
       const bool horizontal = m_ToolMode == kIMPN_ToolHorizontalGuide;
       IMPN_GuideLines& guides = ViewedGuideLines();
-      (horizontal ? guides.horizontal : guides.vertical).erase(guide);
+      m_MovingGuide = (horizontal ? guides.horizontal : guides.vertical).erase(guide) > 0;
+      m_MovedGuideInHorizontalSet = horizontal;
+      m_MovedGuide = guide;
       const SIZE size = ClientSize();
       const bool sideways = m_Rotation == 90 || m_Rotation == 270;
       m_GuideIsHorizontal = horizontal != sideways;
@@ -381,6 +383,7 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
   if (!m_Tracking)
     return 0;
   m_Tracking = false;
+  m_MovingGuide = false;
   const POINT client = PointOf(lParam);
   const SIZE size = ClientSize();
   const bool inside = client.x >= 0 && client.y >= 0 && client.x < size.cx && client.y < size.cy;
@@ -437,6 +440,53 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
     default:
       ReleaseCapture();
       break;
+  }
+  return 0;
+}
+
+LRESULT WKRX_SheetView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&) {
+  // A release ends tracking before it lets the capture go; only a capture taken away gets here
+  // with tracking on.
+  if (!m_Tracking || reinterpret_cast<HWND>(lParam) == m_hWnd)
+    return 0;
+  m_Tracking = false;
+  HideFeedback();
+  m_Feedback.clear();
+  switch (m_ToolMode) {
+    case kIMPN_ToolPan:
+      m_LastPoint = POINT{0, 0};
+      SendFrameChanged();
+      break;
+    case kIMPN_ToolHorizontalGuide:
+    case kIMPN_ToolVerticalGuide:
+      if (m_MovingGuide) {
+        IMPN_GuideLines& guides = ViewedGuideLines();
+        (m_MovedGuideInHorizontalSet ? guides.horizontal : guides.vertical).insert(m_MovedGuide);
+        RefreshView();
+      }
+      break;
+    case kIMPN_ToolDensitometerNoFrame:
+    case kIMPN_ToolDensitometer:
+    case kIMPN_ToolFrameTop:
+    case kIMPN_ToolFrameBottom:
+    case kIMPN_ToolFrameLeft:
+    case kIMPN_ToolFrameRight:
+    case kIMPN_ToolFrameInside:
+      m_Band = m_FrameAtPress = RECT{0, 0, 0, 0};
+      RefreshView();
+      break;
+    default:
+      break;
+  }
+  m_MovingGuide = false;
+  m_PressPoint = POINT{0, 0};
+  m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+  // The cursor of the tool under the pointer again, not the drag's.
+  POINT pointer;
+  if (::GetCursorPos(&pointer) && ::WindowFromPoint(pointer) == m_hWnd) {
+    ::ScreenToClient(m_hWnd, &pointer);
+    m_ToolMode = ChooseTool(pointer);
+    SetToolCursor(m_ToolMode);
   }
   return 0;
 }

@@ -32,9 +32,14 @@ long TextWidth(HWND window, HFONT font, const GLIB_WString& text) {
 
 HWND WKRX_SurfacePanel::Create(HWND parent, const RECT& rect) {
   RECT bounds = rect;
-  return ATL::CWindowImpl<WKRX_SurfacePanel>::Create(
+  const HWND made = ATL::CWindowImpl<WKRX_SurfacePanel>::Create(
       parent, bounds, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
       WS_EX_STATICEDGE | WS_EX_NOPARENTNOTIFY);
+  // A window that went while it was being made leaves the object to the creator too.
+  if (made == nullptr || !IsWindow())
+    return nullptr;
+  m_DeletesItself = true;
+  return made;
 }
 
 LRESULT WKRX_SurfacePanel::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {

@@ -2,6 +2,7 @@
 // in information mode, the summed ink density of its visible separations.
 #pragma once
 
+#include "IMPN/IMPN_SheetReference.h"
 #include "WCTL/WCTL_StaticText.h"
 #include "WKRX/WKRX_PaletteControls.h"
 #include "WKRX/WKRX_PaletteMessages.h"
@@ -33,10 +34,11 @@ public:
   REFLECT_NOTIFICATIONS()
   END_MSG_MAP()
 
-  // All before the window is made.
-  void SetSurface(IMPN_Surface* surface, bool front) {
+  // All before the window is made. The panel holds the surface's sheet while it lives.
+  void SetSurface(IMPN_Surface* surface, bool front, IMPN_SheetReference sheet) {
     m_Surface = surface;
     m_Front = front;
+    m_Sheet = std::move(sheet);
   }
   void SetFrame(HWND frame) { m_Frame = frame; }
   // A child of parent at rect; the object deletes itself once its window is gone.
@@ -55,7 +57,12 @@ public:
   long LongLabelWidth() const { return m_LongLabelWidth; }
 
 private:
-  void OnFinalMessage(HWND) override { delete this; }
+  // Only a window made by a successful Create takes the object with it: after a failed one the
+  // creator still holds it.
+  void OnFinalMessage(HWND) override {
+    if (m_DeletesItself)
+      delete this;
+  }
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -66,6 +73,7 @@ private:
   void Layout();
   static void MoveChild(HWND child, long left, long right);
 
+  IMPN_SheetReference m_Sheet;
   IMPN_Surface* m_Surface = nullptr;
   bool m_Front = true;
   HWND m_Frame = nullptr;
@@ -77,4 +85,5 @@ private:
   long m_Width = 270;
   bool m_InfoMode = false;
   float m_DensitySum = 0;
+  bool m_DeletesItself = false;
 };

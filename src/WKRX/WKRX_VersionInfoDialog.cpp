@@ -4,6 +4,7 @@
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "USTR/USTR_LocalizedString.h"
+#include "WKRX/WKRX_RegistryText.h"
 #include "WKRX/WKRX_Utils.h"
 
 #include <algorithm>
@@ -278,18 +279,19 @@ LRESULT WKRX_VersionInfoDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   const int versions =
       sheet ? std::max(0, static_cast<int>(sheet->GetVersionNames().size()) - 1) : 0;
   const int rows = sheet ? static_cast<int>(CKRX_VersionRows(*sheet).size()) : 0;
-  wchar_t counts[128] = {};
-  std::swprintf(counts, 128,
-                USTR_UStringToWString(iUSTR_GetLocalizedString(kTextVersionsTitle)).c_str(),
-                versions, rows);
+  // A translated text is no printf format: only its "%i" fields take the counts.
+  const GLIB_WString counts = WKRX_RegistryText::FillNumbers(
+      USTR_UStringToWString(iUSTR_GetLocalizedString(kTextVersionsTitle)), {versions, rows});
   const GLIB_WString title =
       (sheet ? GLIB_NToWString(sheet->GetTitle().c_str()) : GLIB_WString()) + counts;
   SetWindowText(title.c_str());
 
   m_SwapButton = GetDlgItem(kSwapButton);
-  HICON icon = static_cast<HICON>(::LoadImageW(ATL::_AtlBaseModule.GetResourceInstance(),
+  if (m_SwapIcon != nullptr)
+    ::DestroyIcon(m_SwapIcon);
+  m_SwapIcon = static_cast<HICON>(::LoadImageW(ATL::_AtlBaseModule.GetResourceInstance(),
                                                MAKEINTRESOURCEW(kSwapIcon), IMAGE_ICON, 16, 16, 0));
-  m_SwapButton.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+  m_SwapButton.SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_SwapIcon));
 
   m_Shoulder.SubclassWindow(GetDlgItem(kShoulderPlace));
   m_Shoulder.SetSheet(sheet, m_Transposed);
@@ -306,6 +308,17 @@ LRESULT WKRX_VersionInfoDialog::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   DlgResize_Init(true, true, WS_CLIPCHILDREN);
   GetWindowRect(&m_Before);
   return TRUE;
+}
+
+LRESULT WKRX_VersionInfoDialog::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  // The button does not own its picture.
+  if (m_SwapButton.IsWindow())
+    m_SwapButton.SendMessage(BM_SETIMAGE, IMAGE_ICON, 0);
+  if (m_SwapIcon != nullptr)
+    ::DestroyIcon(m_SwapIcon);
+  m_SwapIcon = nullptr;
+  handled = FALSE;
+  return 0;
 }
 
 LRESULT WKRX_VersionInfoDialog::OnClose(UINT, WPARAM, LPARAM, BOOL&) {

@@ -117,6 +117,7 @@ public:
 
   BEGIN_MSG_MAP(WKRX_VersionInfoDialog)
   MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+  MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   COMMAND_ID_HANDLER(IDOK, OnOk)
   COMMAND_ID_HANDLER(kSwapButton, OnSwap)
@@ -145,6 +146,8 @@ public:
 
 private:
   LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
+  // The swap button's picture goes with the dialog.
+  LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnOk(WORD, WORD, HWND, BOOL&);
   LRESULT OnSwap(WORD, WORD, HWND, BOOL&);
@@ -158,6 +161,7 @@ private:
 
   IMPN_SheetReference m_Sheet;
   ATL::CWindow m_SwapButton;
+  HICON m_SwapIcon = nullptr;
   WKRX_VersionHeaderView m_Header;
   WKRX_VersionShoulderView m_Shoulder;
   WKRX_VersionMatrixView m_Matrix;

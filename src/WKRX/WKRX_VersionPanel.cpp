@@ -49,8 +49,13 @@ WKRX_VersionPanel::WKRX_VersionPanel()
 
 HWND WKRX_VersionPanel::Create(HWND parent, const RECT& rect) {
   RECT bounds = rect;
-  return ATL::CWindowImpl<WKRX_VersionPanel>::Create(
+  const HWND made = ATL::CWindowImpl<WKRX_VersionPanel>::Create(
       parent, bounds, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_NOPARENTNOTIFY);
+  // A window that went while it was being made leaves the object to the creator too.
+  if (made == nullptr || !IsWindow())
+    return nullptr;
+  m_DeletesItself = true;
+  return made;
 }
 
 LRESULT WKRX_VersionPanel::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {

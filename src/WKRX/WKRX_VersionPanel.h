@@ -69,7 +69,12 @@ public:
   HWND InfoButton() const { return m_Info.m_hWnd; }
 
 private:
-  void OnFinalMessage(HWND) override { delete this; }
+  // Only a window made by a successful Create takes the object with it: after a failed one the
+  // creator still holds it.
+  void OnFinalMessage(HWND) override {
+    if (m_DeletesItself)
+      delete this;
+  }
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -86,4 +91,5 @@ private:
   WKRX_VersionSet m_Selected;
   long m_LabelWidth = 75;
   long m_ListLeft = 116;
+  bool m_DeletesItself = false;
 };

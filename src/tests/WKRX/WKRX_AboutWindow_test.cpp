@@ -2,6 +2,7 @@
 // notices' scrolling and the ways it closes.
 #include "WKRX/WKRX_AboutWindow.h"
 
+#include "support/WKRX_FailingCreation.h"
 #include "support/WKRX_ProgramResources.h"
 #include "support/WKRX_ShellTest.h"
 
@@ -114,6 +115,30 @@ TEST_F(WKRXAboutWindow, TwoOpenedAreTwoWindowsAndTheFirstGoesWhenTheSecondIsActi
   SendMessageW(secondWindow, WM_KEYDOWN, VK_ESCAPE, 0);
   WKRX_PumpMessages();
   EXPECT_FALSE(IsWindow(secondWindow));
+}
+
+// A window whose making fails (its building runs out of memory) is no window: the object stays
+// with its caller, who deletes it once; one made goes by itself once closed.
+TEST_F(WKRXAboutWindow, OneThatFailsToBeMadeStaysWithItsCaller) {
+  const int before = WKRX_AboutWindow::LiveCount();
+  WKRX_AboutWindow* failed = nullptr;
+  {
+    const WKRX_FailingCreation failure(L"WKRX_AboutWindow");
+    failed = new WKRX_AboutWindow();
+    EXPECT_EQ(WKRX_FailingCreation::Failed(), 1);
+  }
+  EXPECT_EQ(WKRX_AboutWindow::LiveCount(), before + 1) << "not deleted while it was being made";
+  if (WKRX_AboutWindow::LiveCount() == before + 1) {
+    EXPECT_FALSE(failed->HasWindow());
+    delete failed;
+  }
+  EXPECT_EQ(WKRX_AboutWindow::LiveCount(), before);
+
+  WKRX_AboutWindow* made = Open();
+  EXPECT_EQ(WKRX_AboutWindow::LiveCount(), before + 1);
+  SendMessageW(*made, WM_KEYDOWN, VK_SPACE, 0);
+  WKRX_PumpMessages();
+  EXPECT_EQ(WKRX_AboutWindow::LiveCount(), before);
 }
 
 }  // namespace

@@ -460,8 +460,9 @@ TEST_F(WKRXApplication, ASheetHandedToTheApplicationOrToAFullWindowOpensANewWind
   WKRX_PumpMessages();
   ASSERT_EQ(Windows().size(), 2u);
   EXPECT_EQ(Windows()[1]->Sheet(), sheet.Get());
-  // The test's, and each window's viewer and separations palette.
-  EXPECT_EQ(sheet->GetReferenceCount(), 5);
+  // The test's, and each window's viewer, navigation and separations palettes, and the latter's
+  // surface and separation panels.
+  EXPECT_EQ(sheet->GetReferenceCount(), 11);
 }
 
 struct ArrangeCase {

@@ -1,5 +1,6 @@
 #include "WKRX/WKRX_NavigationWindow.h"
 
+#include "GLIB/GLIB_New.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_ThumbnailImage.h"
 #include "support/WKRX_ViewFixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -23,11 +25,13 @@ struct NavigationLayout {
   int backPlates = 0;
   std::uint16_t thumbnailScale = 8;
   bool thumbnail = true;
+  // The thumbnail is the image reduced this many times.
+  std::uint16_t reduction = 8;
 };
 
 std::string WriteSeparation(const NavigationLayout& layout, bool front, int index) {
   static int sm_Serial = 0;
-  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(800, 480, 8);
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(800, 480, layout.reduction);
   file.job.surface = front ? 0 : 1;
   file.job.inkName = index == 0 ? "Black" : "Cyan";
   file.job.color = index == 0 ? 4 : 1;
@@ -525,6 +529,61 @@ TEST_F(WKRXNavigationWindow, AThumbnailWithoutSizeSendsNothingAndDrawsNoPicture)
   for (int y = 0; y < client.cy; ++y)
     for (int x = 0; x < client.cx; ++x)
       ASSERT_EQ(canvas.Pixel(x, y), GetSysColor(COLOR_APPWORKSPACE)) << x << "," << y;
+}
+
+// Memory runs out as the core shrinks the thumbnail of an 800 x 480 image reduced once.
+bool RefuseShrunkThumbnails(std::size_t size, const char* file, int) {
+  return file != nullptr && std::strstr(file, "IMPN_ThumbnailImage") != nullptr &&
+         size < std::size_t{800} * 480 * 4;
+}
+
+// The core shrinks every thumbnail to 350 pixels on its longer side. One it could not shrink is
+// shown within the same bound, its proportions kept and its picture sampled to it, never as a
+// palette of its own size.
+TEST_F(WKRXNavigationWindow, AThumbnailTheCoreCouldNotShrinkIsShownWithinTheBound) {
+  NavigationLayout layout;
+  layout.reduction = 1;
+  layout.thumbnailScale = 1;
+  GLIB_SetAllocationFailureHook(&RefuseShrunkThumbnails);
+  IMPN_Sheet* sheet = ShowSheet(layout);
+  GLIB_SetAllocationFailureHook(nullptr);
+  ASSERT_EQ(sheet->GetThumbnailWidth(), 800u) << "the picture kept its size";
+  EXPECT_EQ(m_Palette.Extent().cx, 350);
+  EXPECT_EQ(m_Palette.Extent().cy, 210);
+  EXPECT_EQ(m_Palette.PreferredSize().cx, 350 + 2 * GetSystemMetrics(SM_CXFRAME));
+
+  m_Palette.SetWindowPos(nullptr, 0, 0, 420, 320, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  SetFrame(IMPN_RectT<double>(0, 0, 1, 1));
+  const SIZE client = Client();
+  ASSERT_GE(client.cx, 350);
+  ASSERT_GE(client.cy, 210);
+  WKRX_DibCanvas canvas(client.cx, client.cy);
+  PaintPalette(canvas);
+  const POINT offset = Offset();
+  for (const POINT at : {POINT{3, 3}, POINT{200, 100}, POINT{340, 200}}) {
+    const POINT upright{at.x * 800 / 350, at.y * 480 / 210};
+    EXPECT_EQ(canvas.Pixel(offset.x + at.x, offset.y + at.y),
+              ThumbnailPixel(sheet->GetFrontSurface(), upright))
+        << at.x << "," << at.y;
+  }
+  EXPECT_NE(ThumbnailPixel(sheet->GetFrontSurface(), POINT{6, 6}),
+            ThumbnailPixel(sheet->GetFrontSurface(), POINT{457, 228}))
+      << "inked and bare pixels both checked";
+}
+
+// The palette holds the sheet it shows, as every palette holds what it reads and regenerates.
+TEST_F(WKRXNavigationWindow, ThePaletteHoldsTheSheetItShows) {
+  IMPN_Sheet* sheet = MakeSheet(NavigationLayout());
+  m_Viewer->SetSheet(sheet);
+  const int held = sheet->GetReferenceCount();
+  m_Palette.SetView(View());
+  EXPECT_EQ(sheet->GetReferenceCount(), held + 1);
+  m_Viewer->SetSheet(MakeSheet(NavigationLayout()));
+  EXPECT_EQ(sheet->GetReferenceCount(), 1) << "the palette's reference, until it is told";
+  WKRX_DibCanvas canvas(kClientWidth, kClientHeight);
+  PaintPalette(canvas);
+  m_Palette.SetView(View());
+  EXPECT_NE(m_Palette.Sheet(), sheet);
 }
 
 }  // namespace

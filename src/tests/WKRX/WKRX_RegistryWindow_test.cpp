@@ -3,6 +3,8 @@
 #include "support/WKRX_JobBrowserTest.h"
 
 #include "WKRX/WKRX_FileListWindow.h"
+#include "WKRX/WKRX_JobBrowser.h"
+#include "WKRX/WKRX_MessageDialog.h"
 #include "GFIL/GFIL_Utils.h"
 #include "IMPN/IMPN_Imposition.h"
 #include "IMPN/IMPN_Surface.h"
@@ -13,6 +15,8 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -350,6 +354,90 @@ TEST_F(RegistryWindowTest, ClosedFrameHandsEachSheetToTheApplication) {
             (std::vector<UINT>{WKRX_WM_OPENSHEETWINDOW, WKRX_WM_OPENSHEETWINDOW}));
   ASSERT_EQ(m_Application.m_Sheets.size(), 2u);
   EXPECT_EQ(m_Application.m_Sheets[0]->GetReferenceCount(), 1);
+}
+
+// File > Exit or closing the last sheet window while one of the browser's own loops runs: the
+// browser is hidden at once and goes, once, when that loop has returned; the next Job Browser
+// command makes a new one.
+TEST_F(RegistryWindowTest, QuitInsideTheBrowsersOwnLoopsEndsItAfterTheLoop) {
+  enum class Loop {
+    kChooserAtOpening,
+    kChooserOfRescan,
+    kRejectedFilesBox,
+    kRejectedFilesList
+  };
+  const std::pair<Loop, const char*> loops[] = {
+      {Loop::kChooserAtOpening, "the chooser as the browser opens"},
+      {Loop::kChooserOfRescan, "the chooser of Rescan"},
+      {Loop::kRejectedFilesBox, "the box of rejected files"},
+      {Loop::kRejectedFilesList, "the list of rejected files"}};
+  WriteSeparation(L"a.tif", "Black");
+  m_Folder.Write(L"x.tif", "broken");
+  for (const auto& [loop, name] : loops) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(WKRX_RegistryWindow::LiveCount(), 0);
+    HWND browser = nullptr;
+    int liveInside = -1;
+    bool shownInside = true;
+    const auto quit = [&] {
+      browser = WKRX_RegistryWindow::Instance() ? WKRX_RegistryWindow::Instance()->m_hWnd : nullptr;
+      WKRX_CloseJobBrowser();
+      liveInside = WKRX_RegistryWindow::LiveCount();
+      shownInside = IsWindowVisible(browser) != FALSE;
+    };
+    if (loop != Loop::kChooserAtOpening) {
+      WKRX_RegistryWindow::Show(m_Frame);  // cancelled
+      ASSERT_NE(WKRX_RegistryWindow::Instance(), nullptr);
+    }
+    AnswerChooser(Folder());
+    WKRX_MessageBoxHandler previousBox;
+    std::unique_ptr<NextDialog> list;
+    switch (loop) {
+      case Loop::kChooserAtOpening:
+      case Loop::kChooserOfRescan:
+        sm_WhileChoosing = quit;
+        break;
+      case Loop::kRejectedFilesBox:
+        previousBox = WKRX_MessageDialog::ReplaceMessageBox([&](const WKRX_MessageBoxCall&) {
+          quit();
+          return IDYES;
+        });
+        break;
+      case Loop::kRejectedFilesList:
+        previousBox =
+            WKRX_MessageDialog::ReplaceMessageBox([](const WKRX_MessageBoxCall&) { return IDYES; });
+        list = std::make_unique<NextDialog>([&](HWND dialog) {
+          quit();
+          SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        break;
+    }
+
+    if (loop == Loop::kChooserAtOpening)
+      WKRX_RegistryWindow::Show(m_Frame);
+    else
+      Press(WKRX_RegistryWindow::kRescanButton);
+    if (previousBox)
+      WKRX_MessageDialog::ReplaceMessageBox(std::move(previousBox));
+    list.reset();
+    WKRX_PumpMessages();
+
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(liveInside, 1) << "the browser lives while its loop runs";
+    EXPECT_FALSE(shownInside);
+    EXPECT_EQ(WKRX_RegistryWindow::LiveCount(), 0) << "and goes once it has returned";
+    EXPECT_FALSE(IsWindow(browser));
+    EXPECT_EQ(WKRX_RegistryWindow::Instance(), nullptr);
+
+    AnswerChooser(L"");
+    const int calls = sm_Chooser.calls;
+    WKRX_RegistryWindow::Show(m_Frame);
+    ASSERT_NE(WKRX_RegistryWindow::Instance(), nullptr);
+    EXPECT_EQ(sm_Chooser.calls, calls + 1);
+    EXPECT_EQ(WKRX_RegistryWindow::LiveCount(), 1);
+    WKRX_RegistryWindow::Shutdown();
+    EXPECT_EQ(WKRX_RegistryWindow::LiveCount(), 0);
+  }
 }
 
 }  // namespace

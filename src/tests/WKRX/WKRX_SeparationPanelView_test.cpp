@@ -28,7 +28,7 @@ protected:
     m_Made = std::make_unique<WKRX_SeparationPanelView>();
     ASSERT_NE(m_Made->Create(m_Frame, RECT{0, 0, 270, 144}), nullptr);
     m_Made->ShowWindow(SW_SHOWNA);
-    m_Made->AddPanels(m_Separations, true, m_Frame);
+    m_Made->AddPanels(m_Separations, true, m_Frame, m_Sheet);
     m_Made->SetViewSize(270, 144);
     m_Frame.m_Received.clear();
   }

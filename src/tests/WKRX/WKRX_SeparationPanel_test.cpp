@@ -1,7 +1,11 @@
 // The colour types use names that windows.h makes macros of: the fixture reads them first.
 #include "support/WKRX_PaletteTest.h"
 
+#include "support/WKRX_FailingCreation.h"
+
 #include "WKRX/WKRX_SeparationPanel.h"
+#include "WKRX/WKRX_SurfacePanel.h"
+#include "WKRX/WKRX_VersionPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +46,10 @@ protected:
     return nullptr;
   }
   // A panel of the separation, a child of the recorder, which is its frame too.
-  WKRX_SeparationPanel* MakePanel(IMPN_Separation* separation, long y = 0) {
+  WKRX_SeparationPanel* MakePanel(IMPN_Separation* separation, long y = 0,
+                                  IMPN_SheetReference sheet = IMPN_SheetReference()) {
     auto* panel = new WKRX_SeparationPanel;
-    panel->SetSeparation(separation);
+    panel->SetSeparation(separation, sheet ? std::move(sheet) : m_Sheet);
     panel->SetFrame(m_Frame);
     const RECT rect{0, y, 270, y + 24};
     EXPECT_NE(panel->Create(m_Frame, rect), nullptr);
@@ -63,7 +68,7 @@ protected:
 TEST_F(WKRXSeparationPanel, TheTextBoxOffersTheInkTheFileAndTheCMYKEquivalent) {
   WKRX_TestPlate yellow = WKRX_Plate("Proof Yellow", 3);
   IMPN_SheetReference sheet = MakeSheet({yellow});
-  WKRX_SeparationPanel* named = MakePanel(sheet->GetFrontSurface().GetSeparations()[0]);
+  WKRX_SeparationPanel* named = MakePanel(sheet->GetFrontSurface().GetSeparations()[0], 0, sheet);
   // Colour code 3 is "Yellow" whatever the file calls the ink.
   EXPECT_EQ(named->TextBox().Texts(), (std::vector<GLIB_WString>{L"Yellow", L"sheet2_plate1.krx"}));
 
@@ -363,6 +368,128 @@ TEST_F(WKRXSeparationPanel, TheReadOutShowsTheDensityOfAVisibleSeparation) {
   EXPECT_EQ(TextOf(panel->DensityReadOut()), L"-");
   EXPECT_EQ(panel->GetInkDensity(), 0.0f);
   ::DestroyWindow(panel->m_hWnd);
+}
+
+// A sheet that tells when it goes.
+class WatchedSheet : public IMPN_Sheet {
+public:
+  WatchedSheet(GFIL_FileSpecVector& front, GFIL_FileSpecVector& back, bool& gone)
+      : IMPN_Sheet(front, back),
+        m_Gone(gone) {}
+  ~WatchedSheet() override { m_Gone = true; }
+
+private:
+  bool& m_Gone;
+};
+
+// A drop or Add Preview Files replaces the sheet while the colour dialog is open: the palette
+// destroys the old panels and the frame drops the old sheet. The panel still holds the sheet, so
+// nothing it reads or writes has gone; the plate's own ink is left alone, since it is shown no
+// more, and an unknown ink's colour is kept under its true name.
+TEST_F(WKRXSeparationPanel, AColourChosenForAPlateWhoseSheetWasReplacedMeanwhile) {
+  const struct {
+    const char* ink;
+    bool unknown;
+  } cases[] = {{"Proof Blue", false}, {"Unheard Of Spot", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ink);
+    IMPN_ColorDatabase::sm_CustomColorMap.clear();
+    GFIL_FileSpecVector front;
+    GFIL_FileSpecVector back;
+    for (IMPN_Separation* separation : Separations())
+      front.push_back(separation->GetFileSpec());
+    bool gone = false;
+    IMPN_SheetReference sheet(new WatchedSheet(front, back, gone));
+    sheet->Init();
+    IMPN_Separation* plate = nullptr;
+    for (IMPN_Separation* separation : sheet->GetFrontSurface().GetSeparations())
+      if (separation->GetInkName() == c.ink)
+        plate = separation;
+    ASSERT_NE(plate, nullptr);
+    ASSERT_EQ(plate->GetFileInk().IsUnknown(), c.unknown);
+    WKRX_SeparationPanel* panel = MakePanel(plate, 0, sheet);
+    bool goneInside = true;
+    WKRX_FakeColorDialog::WhileOpen() = [&] {
+      ::DestroyWindow(panel->m_hWnd);
+      sheet.Reset();
+      goneInside = gone;
+    };
+    WKRX_FakeColorDialog::Answer() = RGB(120, 30, 90);
+
+    Click(panel->Swatch());
+
+    EXPECT_FALSE(goneInside) << "the panel holds the sheet it edits";
+    EXPECT_TRUE(gone) << "and lets it go with itself";
+    const std::vector<UINT> expected =
+        c.unknown ? std::vector<UINT>{WKRX_WM_PALETTEDIALOGBEGIN, WKRX_WM_DEFAULTINKSCHANGED,
+                                      WKRX_WM_PALETTEDIALOGEND}
+                  : std::vector<UINT>{WKRX_WM_PALETTEDIALOGBEGIN, WKRX_WM_PALETTEDIALOGEND};
+    EXPECT_EQ(m_Frame.Messages(), expected);
+    if (c.unknown) {
+      ASSERT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.size(), 1u);
+      EXPECT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.begin()->first, "Unheard Of Spot");
+      IMPN_ColorMap saved;
+      IMPN_ColorDBFile(m_CustomColors).LoadColors(saved);
+      EXPECT_EQ(saved.count("Unheard Of Spot"), 1u);
+    } else {
+      EXPECT_TRUE(IMPN_ColorDatabase::sm_CustomColorMap.empty());
+    }
+    m_Frame.m_Received.clear();
+  }
+}
+
+// A panel that counts its deletions.
+template <class Panel>
+class CountedPanel : public Panel {
+public:
+  explicit CountedPanel(int& deleted) : m_Deleted(deleted) {}
+  ~CountedPanel() override { ++m_Deleted; }
+
+private:
+  int& m_Deleted;
+};
+
+// A panel whose making fails (its building runs out of memory) stays with its creator, who
+// deletes it once; a panel made deletes itself once its window goes.
+template <class Panel, class Setup>
+void ExpectDeletedOnceWhateverTheCreation(const wchar_t* className, HWND parent, Setup setup) {
+  SCOPED_TRACE(std::string(className, className + wcslen(className)));
+  const RECT rect{0, 0, 270, 28};
+  int deleted = 0;
+  auto* failing = new CountedPanel<Panel>(deleted);
+  setup(*failing);
+  {
+    const WKRX_FailingCreation failure(className);
+    EXPECT_EQ(failing->Create(parent, rect), nullptr);
+    EXPECT_EQ(WKRX_FailingCreation::Failed(), 1);
+  }
+  EXPECT_EQ(deleted, 0) << "a failed creation leaves the panel to its creator";
+  if (deleted == 0)
+    delete failing;
+  EXPECT_EQ(deleted, 1);
+
+  deleted = 0;
+  auto* made = new CountedPanel<Panel>(deleted);
+  setup(*made);
+  ASSERT_NE(made->Create(parent, rect), nullptr);
+  EXPECT_EQ(deleted, 0);
+  ::DestroyWindow(made->m_hWnd);
+  EXPECT_EQ(deleted, 1) << "a panel made goes with its window";
+}
+
+TEST_F(WKRXSeparationPanel, APanelDeletesItselfOnlyOnceItsCreationSucceeded) {
+  ExpectDeletedOnceWhateverTheCreation<WKRX_SeparationPanel>(
+      L"WKRX_SeparationPanel", m_Frame, [this](WKRX_SeparationPanel& panel) {
+        panel.SetSeparation(ByInk("Cyan"), m_Sheet);
+        panel.SetFrame(m_Frame);
+      });
+  ExpectDeletedOnceWhateverTheCreation<WKRX_SurfacePanel>(
+      L"WKRX_SurfacePanel", m_Frame, [this](WKRX_SurfacePanel& panel) {
+        panel.SetSurface(&m_Sheet->GetFrontSurface(), true, m_Sheet);
+        panel.SetFrame(m_Frame);
+      });
+  ExpectDeletedOnceWhateverTheCreation<WKRX_VersionPanel>(L"WKRX_VersionPanel", m_Frame,
+                                                          [](WKRX_VersionPanel&) {});
 }
 
 }  // namespace

@@ -308,10 +308,10 @@ TEST_F(WKRXSeparationWindow, ThePaletteHoldsItsSheetUntilTheNextOne) {
   IMPN_Sheet* raw = first.Get();
   Open(first);
   const int held = raw->GetReferenceCount();
-  EXPECT_EQ(held, 2);
+  EXPECT_EQ(held, 4) << "the test, the palette, its surface panel and its separation panel";
   first.Reset();
   EXPECT_EQ(m_Palette.Sheet(), raw);
-  EXPECT_EQ(raw->GetReferenceCount(), 1);
+  EXPECT_EQ(raw->GetReferenceCount(), 3);
   m_Palette.SetSheet(MakeSheet({WKRX_Plate("Cyan", 1), WKRX_Plate("Gold", 0)}));
   ASSERT_NE(m_Palette.PanelView(true), nullptr);
   EXPECT_EQ(m_Palette.PanelView(true)->Panels().size(), 2u);

@@ -333,6 +333,68 @@ TEST_F(WKRXSheetView, ATimerPassTakesTheFeedbackOffAndPutsItBack) {
   EXPECT_EQ(withBand, clean.Snapshot());
 }
 
+// Alt+Tab or a dialog takes the capture mid-drag: the drag ends as if never made. Its XOR line
+// leaves the screen, tracking stops, a guide being moved goes back and none is placed.
+TEST_F(WKRXSheetView, ACaptureTakenAwayMidDragEndsTheDrag) {
+  Show();
+  Send(WKRX_WM_BEGINHORZGUIDEDRAG, 1, 0);
+  Move(77, 63);
+  Release(77, 63);
+  const IMPN_GuideLines guides = View().m_FrontGuideLines;
+  ASSERT_EQ(guides.horizontal.size(), 1u);
+  enum class Drag {
+    kMoveGuide,
+    kPlaceGuide,
+    kOrigin,
+    kMeasure,
+    kDensitometer
+  };
+  const std::pair<Drag, const char*> drags[] = {{Drag::kMoveGuide, "moving a guide"},
+                                                {Drag::kPlaceGuide, "placing a guide"},
+                                                {Drag::kOrigin, "moving the origin"},
+                                                {Drag::kMeasure, "measuring"},
+                                                {Drag::kDensitometer, "a densitometer band"}};
+  for (const auto& [drag, name] : drags) {
+    SCOPED_TRACE(name);
+    m_Canvas->Fill(RGB(40, 80, 120));
+    const std::vector<std::uint32_t> before = m_Canvas->Snapshot();
+    View().m_ActiveTool = drag == Drag::kMeasure        ? kIMPN_ToolMeasure
+                          : drag == Drag::kDensitometer ? kIMPN_ToolDensitometer
+                                                        : kIMPN_ToolPan;
+    switch (drag) {
+      case Drag::kMoveGuide:
+        Press(77, 63);
+        break;
+      case Drag::kPlaceGuide:
+        Send(WKRX_WM_BEGINVERTGUIDEDRAG, 0, 0);
+        break;
+      case Drag::kOrigin:
+        Send(WKRX_WM_BEGINORIGINDRAG, 0, 0);
+        break;
+      default:
+        Press(20, 20);
+        break;
+    }
+    // The view holds the capture from the press on, as the ruler hands it over.
+    SetCapture(View());
+    Move(120, 150);
+    ASSERT_TRUE(View().Tracking());
+    ASSERT_NE(m_Canvas->Snapshot(), before) << "the drag's line shows";
+
+    SetCapture(*m_Frame);
+
+    EXPECT_FALSE(View().Tracking());
+    EXPECT_EQ(m_Canvas->Snapshot(), before) << "the line has gone";
+    EXPECT_EQ(View().m_FrontGuideLines.horizontal, guides.horizontal);
+    EXPECT_EQ(View().m_FrontGuideLines.vertical, guides.vertical);
+    ReleaseCapture();
+    // A later release ends nothing more.
+    Release(120, 150);
+    EXPECT_EQ(View().m_FrontGuideLines.horizontal, guides.horizontal);
+    EXPECT_EQ(View().m_FrontGuideLines.vertical, guides.vertical);
+  }
+}
+
 class WKRXSheetViewRotation : public WKRXSheetView, public testing::WithParamInterface<long> {
 protected:
   void Turn() {

@@ -123,8 +123,8 @@ TEST_F(WKRXSheetWindow, ShowingASheetKeepsItAndTitlesTheFrame) {
   ASSERT_TRUE(sheet);
   m_Frame->ShowSheet(sheet);
   EXPECT_EQ(m_Frame->Sheet(), sheet.Get());
-  // The test's, the viewer's and the separations palette's.
-  EXPECT_EQ(sheet->GetReferenceCount(), 3);
+  // The test's, the viewer's, the two palettes' and the surface and separation panels'.
+  EXPECT_EQ(sheet->GetReferenceCount(), 6);
   EXPECT_EQ(Title(), L"Halvoren KRX - Leaflet \u2022 Signature 1 \u2022 Web 1 \u2022 Front");
   // A frame never shows a second sheet.
   IMPN_SheetReference other = MakeSheet();
@@ -137,7 +137,8 @@ TEST_F(WKRXSheetWindow, AnEmptyFrameTakesAHandedOverSheetAFullOnePassesItOn) {
   IMPN_SheetReference sheet = MakeSheet();
   SendMessageW(*m_Frame, WKRX_WM_OPENSHEETWINDOW, 0, WKRX_SheetHandOver::Give(sheet));
   EXPECT_EQ(m_Frame->Sheet(), sheet.Get());
-  EXPECT_EQ(sheet->GetReferenceCount(), 3);  // with the viewer's and the palette's
+  // With the viewer's, the two palettes' and the surface and separation panels'.
+  EXPECT_EQ(sheet->GetReferenceCount(), 6);
 
   IMPN_SheetReference next = MakeSheet();
   SendMessageW(*m_Frame, WKRX_WM_OPENSHEETWINDOW, 0, WKRX_SheetHandOver::Give(next));

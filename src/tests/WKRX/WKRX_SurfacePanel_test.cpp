@@ -32,7 +32,7 @@ protected:
     m_Sheet = MakeSheet({WKRX_Plate("Black", 4)});
     ASSERT_TRUE(m_Sheet);
     m_Panel = new WKRX_SurfacePanel;
-    m_Panel->SetSurface(&m_Sheet->GetFrontSurface(), true);
+    m_Panel->SetSurface(&m_Sheet->GetFrontSurface(), true, m_Sheet);
     m_Panel->SetFrame(m_Frame);
     ASSERT_NE(m_Panel->Create(m_Frame, RECT{0, 0, 270, 28}), nullptr);
     m_Frame.m_Received.clear();

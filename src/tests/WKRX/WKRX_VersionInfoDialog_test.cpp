@@ -4,9 +4,12 @@
 #include "support/WKRX_DialogTest.h"
 
 #include "IMPN/IMPN_Sheet.h"
+#include "WKRX/WKRX_ListBrowsers.h"
+#include "WKRX/WKRX_Startup.h"
 #include "WKRX/WKRX_Utils.h"
 #include "WKRX/WKRX_VersionInfoDialog.h"
 #include "win/DibCanvas.h"
+#include "win/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -200,4 +203,40 @@ TEST_F(WKRXVersionInfo, ASizeChangeGoesToTheMatrixPastTheLabelsPreferredSizes) {
   EXPECT_EQ(r.bottom - r.top, shoulder.bottom - shoulder.top + 20);
   r = Place(m_Dialog.Header());
   EXPECT_EQ(r.bottom - r.top, header.bottom - header.top);
+}
+
+// A translation is no printf format: a percent sign in it stays as written, and only its "%i"
+// fields take the numbers. The test language has "100 % d..." in both texts.
+TEST_F(WKRXVersionInfo, TranslatedTextsTakeOnlyTheirNumbers) {
+  const HMODULE library = LoadResourceLibraryBesideTests(L"WKRX_TestLanguage.dll");
+  ASSERT_NE(library, nullptr);
+  WKRX_Startup::Module().SetResourceInstance(library);
+  Open(Versioned());
+  WKRX_WarnRejectedFiles(m_Frame, 2);
+  WKRX_Startup::Module().SetResourceInstance(nullptr);
+  FreeLibrary(library);
+
+  EXPECT_EQ(Title(), L"Palette: 2 Fassungen; 4 Auszüge (100 % deckend)");
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text.rfind(L"2 Dateien (100 % der Prüfung) wurden nicht hinzugefügt.", 0),
+            0u);
+}
+
+// Every Versioning Info dialog loads the swap button's picture; it goes with the dialog.
+TEST_F(WKRXVersionInfo, TheSwapPictureGoesWithTheDialog) {
+  Open(Versioned());
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(
+      m_Dialog.GetDlgItem(WKRX_VersionInfoDialog::kSwapButton), BM_GETIMAGE, IMAGE_ICON, 0));
+  ASSERT_NE(icon, nullptr);
+  ICONINFO info = {};
+  ASSERT_TRUE(GetIconInfo(icon, &info));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+
+  m_Dialog.DestroyWindow();
+
+  info = {};
+  EXPECT_FALSE(GetIconInfo(icon, &info)) << "the icon was destroyed with the dialog";
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
 }

@@ -17,6 +17,7 @@
 #include <shlobj.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,12 +102,14 @@ protected:
     ATL::_AtlBaseModule.AddResourceInstance(m_Program);
     sm_Answer.clear();
     sm_Chooser = {};
+    sm_WhileChoosing = nullptr;
     m_PreviousChooser = WKRX_FolderChooser::sm_BrowseForFolder;
     WKRX_FolderChooser::sm_BrowseForFolder = &FakeChooser;
   }
 
   void TearDown() override {
     WKRX_RegistryWindow::Shutdown();
+    sm_WhileChoosing = nullptr;
     WKRX_FolderChooser::sm_BrowseForFolder = m_PreviousChooser;
     if (m_Program != nullptr) {
       ATL::_AtlBaseModule.RemoveResourceInstance(m_Program);
@@ -158,6 +161,8 @@ protected:
   }
 
   static inline WKRX_ChooserCall sm_Chooser;
+  // Runs inside the chooser, as a user would act while it is open.
+  static inline std::function<void()> sm_WhileChoosing;
 
   WKRX_TestFolder m_Folder;
   HMODULE m_Program = nullptr;
@@ -168,6 +173,11 @@ private:
     sm_Chooser.prompt = info->lpszTitle ? info->lpszTitle : L"";
     sm_Chooser.flags = info->ulFlags;
     ++sm_Chooser.calls;
+    if (sm_WhileChoosing) {
+      const std::function<void()> act = std::move(sm_WhileChoosing);
+      sm_WhileChoosing = nullptr;
+      act();
+    }
     if (sm_Answer.empty())
       return nullptr;
     return ILCreateFromPathW(sm_Answer.c_str());

@@ -116,8 +116,18 @@ struct WKRX_FakeColorDialog {
     static std::vector<CHOOSECOLORW> sm_Calls;
     return sm_Calls;
   }
+  // Runs inside the dialog, as a user would act while it is open; once.
+  static std::function<void()>& WhileOpen() {
+    static std::function<void()> sm_WhileOpen;
+    return sm_WhileOpen;
+  }
   static BOOL WINAPI Choose(LPCHOOSECOLORW choose) {
     Calls().push_back(*choose);
+    if (WhileOpen()) {
+      const std::function<void()> act = std::move(WhileOpen());
+      WhileOpen() = nullptr;
+      act();
+    }
     if (!Answer())
       return FALSE;
     choose->rgbResult = *Answer();
@@ -154,6 +164,7 @@ protected:
     CColorButton::SystemHooks().m_ChooseColor = &WKRX_FakeColorDialog::Choose;
     WKRX_FakeColorDialog::Answer().reset();
     WKRX_FakeColorDialog::Calls().clear();
+    WKRX_FakeColorDialog::WhileOpen() = nullptr;
     // A custom colour database of the test's own.
     m_CustomColors = std::filesystem::path(m_Folder.File(L"Custom.colordb")).u8string();
     IMPN_ColorDBFile(m_CustomColors).CreateEmptyFile();
