@@ -6,5 +6,5 @@
 
 tiff* TIFX_KRXFile::OpenHandle(void* openOptions) {
   const GLIB_WString path = GFIL_PlatformPathFromSpec(*this);
-  return TIFFOpenWExt(path.c_str(), "r", static_cast<TIFFOpenOptions*>(openOptions));
+  return TIFFOpenWExt(path.c_str(), kOpenMode, static_cast<TIFFOpenOptions*>(openOptions));
 }
