@@ -17,6 +17,7 @@
 #include <vector>
 
 class CKRX_Context;
+class IMPN_Separation;
 class IMPN_Surface;
 
 // The platform-free half of the window that shows one press sheet: viewing state, the geometry
@@ -81,6 +82,9 @@ public:
   virtual void DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<long> const& frame) = 0;
   virtual void StartDrawCachedImageTimer() = 0;
   virtual void StopDrawCachedImageTimer() = 0;
+  // Tells the user which plates could not be read: their tiles show without them. Comes
+  // straight after drawing or loading tiles, so it must do neither; nothing by default.
+  virtual void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates);
 
   // Binding and zoom.
   void SetSheet(IMPN_Sheet* sheet);
@@ -122,6 +126,10 @@ public:
   // have passed, after at least one tile.
   void DrawCachedImage(CKRX_Context& context);
   void SetTickSource(TickSource source);
+  // Hands the plates of the sheet whose files could not be read since the last call to
+  // ReportUnreadablePlates, each once. Drawing calls it; a view that loads tiles otherwise
+  // calls it after loading.
+  void NoticeUnreadablePlates();
 
   // Tools, guides and overlays.
   IMPN_ToolMode DetermineActiveTool(IMPN_PointT<long> const& point, bool zoomKey, bool measureKey,
@@ -182,6 +190,8 @@ protected:
   void ShowToolCursor(long tool, bool zoomingOut) const;
 
 private:
+  // The queued requests of one timer pass.
+  void DrawQueuedTiles(CKRX_Context& context);
   CKRX_SheetView(CKRX_SheetView const&) = delete;
   CKRX_SheetView& operator=(CKRX_SheetView const&) = delete;
 

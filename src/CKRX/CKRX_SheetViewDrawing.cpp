@@ -164,6 +164,7 @@ void CKRX_SheetView::DrawImage(CKRX_Context& context) {
     ForgetVisibleArea(other);
   if (viewed.HasSeparations())
     DrawFront(context, viewed, DetermineFrontTileRange(viewed), ViewedGuideLines());
+  NoticeUnreadablePlates();
 }
 
 void CKRX_SheetView::DrawBack(CKRX_Context& context, IMPN_Surface& surface, IMPN_TileRange range,
@@ -285,6 +286,21 @@ void CKRX_SheetView::CacheImage() {
 }
 
 void CKRX_SheetView::DrawCachedImage(CKRX_Context& context) {
+  DrawQueuedTiles(context);
+  NoticeUnreadablePlates();
+}
+
+void CKRX_SheetView::NoticeUnreadablePlates() {
+  if (m_Sheet == nullptr)
+    return;
+  std::vector<IMPN_Separation const*> const plates = m_Sheet->TakeUnreadablePlates();
+  if (!plates.empty())
+    ReportUnreadablePlates(plates);
+}
+
+void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
+
+void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
   if (m_Sheet == nullptr) {
     StopDrawCachedImageTimer();
     return;

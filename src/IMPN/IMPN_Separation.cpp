@@ -111,6 +111,8 @@ IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
       m_HasCMYKEquivalent(false),
       m_TimeStamp(0),
       m_Transparent(true),
+      m_Unreadable(false),
+      m_UnreadableNoticed(false),
       m_FileHasCMYKEquivalent(false) {
   file.SelectImageDirectory();
 
@@ -252,6 +254,15 @@ void IMPN_Separation::SetTransparent(bool transparent) {
 
 void IMPN_Separation::CloseFile() {
   m_File.Close();
+  m_Unreadable = false;
+  m_UnreadableNoticed = false;
+}
+
+bool IMPN_Separation::TakeUnreadableNotice() {
+  if (!m_Unreadable || m_UnreadableNoticed)
+    return false;
+  m_UnreadableNoticed = true;
+  return true;
 }
 
 void IMPN_Separation::SelectDirectory(std::uint16_t index) {
@@ -279,11 +290,16 @@ long IMPN_Separation::GetTileState(unsigned long x, unsigned long y) const {
 long IMPN_Separation::ReadTileOrFail(void* buffer, unsigned long x, unsigned long y) {
   std::size_t const size =
       static_cast<std::size_t>((m_TileWidth + 7) / 8) * static_cast<std::size_t>(m_TileLength);
-  return ReadQuietly(-1L, [&] {
+  if (m_Unreadable)
+    return -1;
+  long const result = ReadQuietly(-1L, [&] {
     SelectDirectory(0);
     return m_File.ReadTile(buffer, size, static_cast<std::uint32_t>(x),
                            static_cast<std::uint32_t>(y));
   });
+  if (result <= 0)
+    m_Unreadable = true;
+  return result;
 }
 
 long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
@@ -299,8 +315,10 @@ long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
     case kTileFull:
       bytes[0] = 0xFF;
       return 1;
-    case kTileMixed:
-      return ReadTileOrFail(buffer, x, y);
+    case kTileMixed: {
+      long const count = ReadTileOrFail(buffer, x, y);
+      return count > 0 ? count : -1;
+    }
     case kTileUnknown:
       break;
     default:

@@ -51,12 +51,19 @@ public:
   void SetInk(IMPN_Ink const& ink);
   // Visibility changes what the compositor draws, so it stamps the separation too.
   void SetVisible(bool visible);
+  // Closing also forgets a failed read: the next read tries the file again.
   void CloseFile();
 
   long GetTileState(unsigned long x, unsigned long y) const;
   // The 1-bit tile holding pixel (x, y); buffer holds (tile width / 8) x tile length bytes.
   // 1 for a blank or full tile (its first byte tells which), else the byte count; -1 on failure.
+  // After a failed read the file is not read again until it is closed: a file that was cut
+  // short or whose share went away would otherwise cost every later tile another wait.
   long GetTile(void* buffer, unsigned long x, unsigned long y);
+  // A tile read failed since the file was last closed.
+  bool IsUnreadable() const { return m_Unreadable; }
+  // True once for each such failure, for the one message that names the file.
+  bool TakeUnreadableNotice();
   // Read from the file again; the getters of the same values below need no file access.
   void GetImageDimensions(long& width, long& length, long& tileWidth, long& tileLength);
   void GetThumbnailDimensions(long& width, long& length, long& tileWidth, long& tileLength);
@@ -162,6 +169,8 @@ private:
   bool m_HasCMYKEquivalent;
   std::uint32_t m_TimeStamp;
   bool m_Transparent;
+  bool m_Unreadable;
+  bool m_UnreadableNoticed;
 
   // What the file says about its ink, kept from construction so that resolving the ink
   // later needs no file access.

@@ -192,6 +192,15 @@ void IMPN_Sheet::AppendValidFile(IMPN_Surface& surface, TIFX_KRXFile& file, bool
   m_Scale = thumbnail.scale;
 }
 
+std::vector<IMPN_Separation const*> IMPN_Sheet::TakeUnreadablePlates() {
+  std::vector<IMPN_Separation const*> plates;
+  for (IMPN_Surface* surface : {&m_Front, &m_Back})
+    for (IMPN_Separation* separation : surface->GetSeparations())
+      if (separation->TakeUnreadableNotice())
+        plates.push_back(separation);
+  return plates;
+}
+
 std::uint32_t IMPN_Sheet::BackupMode(std::uint16_t workStyle, std::uint16_t orientation) {
   static std::uint32_t const kWorkStyleTerm[] = {1, 1, 2, 3, 4};
   static std::uint32_t const kOrientationTerm[] = {0, 2, 1, 3};

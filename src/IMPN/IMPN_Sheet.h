@@ -64,6 +64,9 @@ public:
 
   IMPN_Surface& GetFrontSurface() { return m_Front; }
   IMPN_Surface& GetBackSurface() { return m_Back; }
+  // The separations of either side whose file could not be read since the last call, front
+  // first: each once, until its file is closed. What the user is told of.
+  std::vector<IMPN_Separation const*> TakeUnreadablePlates();
   IMPN_Surface const& GetFrontSurface() const { return m_Front; }
   IMPN_Surface const& GetBackSurface() const { return m_Back; }
   std::int32_t GetBackupOffsetX(IMPN_BackupAlignment alignment, IMPN_ZoomLevel level) const {

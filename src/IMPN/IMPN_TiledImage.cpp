@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 std::uint8_t IMPN_TiledImage::sm_Factor1Table[256][8];
 std::uint8_t IMPN_TiledImage::sm_Factor2Table[2][256][4];
@@ -311,7 +312,7 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::SlotFor(long top, long left, IMPN_ZoomLe
 }
 
 bool IMPN_TiledImage::IsStaleRGB(IMPN_BitMap const& tile, long stamp) {
-  // A tile left incomplete by a failed read (stamp 0) is built again.
+  // A tile left incomplete (stamp 0) is built again.
   return !tile.pixels || tile.timeStamp == 0 || tile.timeStamp < stamp;
 }
 
@@ -334,7 +335,7 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::CurrentTile(long top, long left, IMPN_Zo
   m_Budget.Touch(slot->place, *this, level, index);
   IMPN_BitMap& tile = slot->bitMap;
   if (IsIndexedLevel(level)) {
-    // A tile left incomplete by a failed read (stamp 0) is built again.
+    // A tile left incomplete (stamp 0) is built again.
     if (!tile.pixels || tile.timeStamp == 0)
       GenerateIndexedTile(*slot, level, stamp);
     if (stamp > m_ColorTableTimeStamp)
@@ -417,9 +418,25 @@ void IMPN_TiledImage::SetWorkerCount(unsigned count) {
   m_WorkerCount = std::max(1u, count);
 }
 
+IMPN_TiledImage::ReadGuard::ReadGuard(ReadLock& lock) : m_Lock(lock), m_Owns(false) {
+  // Only this thread ever stores its own id, so the comparison cannot be fooled by another.
+  if (lock.holder.load() == std::this_thread::get_id())
+    return;
+  lock.mutex.lock();
+  lock.holder.store(std::this_thread::get_id());
+  m_Owns = true;
+}
+
+IMPN_TiledImage::ReadGuard::~ReadGuard() {
+  if (!m_Owns)
+    return;
+  m_Lock.holder.store(std::thread::id());
+  m_Lock.mutex.unlock();
+}
+
 void IMPN_TiledImage::PrepareWorkers(std::size_t workers) {
   if (m_ReadLockCount != m_Separations.size()) {
-    m_ReadLocks.reset(new std::mutex[m_Separations.size()]);
+    m_ReadLocks.reset(new ReadLock[m_Separations.size()]);
     m_ReadLockCount = m_Separations.size();
   }
   if (m_Scratch.size() < workers)
@@ -589,19 +606,28 @@ void IMPN_TiledImage::RefreshInkRamps() {
 }
 
 void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left, bool skipHidden,
-                                          std::size_t firstRead, bool& allUniform, bool& failed) {
+                                          std::size_t firstRead, bool& allUniform,
+                                          bool& incomplete) {
   size_t const n = m_Separations.size();
   size_t const bytes = static_cast<size_t>(m_TileWidth / 8) * static_cast<size_t>(m_TileLength);
   if (scratch.bitBuffers.size() < n)
     scratch.bitBuffers.resize(n);
   scratch.separationTiles.assign(n, SeparationTile());
   allUniform = true;
-  failed = false;
+  incomplete = false;
   for (size_t k = 0; k < n; ++k) {
     size_t const i = (firstRead + k) % n;
-    std::lock_guard<std::mutex> lock(ReadLock(i));
-    IMPN_Separation* separation = m_Separations[i];
     SeparationTile& st = scratch.separationTiles[i];
+    ReadGuard const guard(m_ReadLocks[i]);
+    if (!guard.Owns()) {
+      // This thread is reading the separation already, further up: it must not wait for
+      // itself. The tile goes without it for now and is built again at the next request.
+      st.content = SeparationTile::kFailed;
+      allUniform = false;
+      incomplete = true;
+      continue;
+    }
+    IMPN_Separation* separation = m_Separations[i];
     long const state =
         separation->GetTileState(static_cast<unsigned long>(left), static_cast<unsigned long>(top));
     if (state == IMPN_Separation::kTileBlank)
@@ -627,9 +653,10 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
     long const result = separation->GetTile(buffer.Get(), static_cast<unsigned long>(left),
                                             static_cast<unsigned long>(top));
     if (result == -1) {
+      // The plate is left out of the tile, which is whole without it: the separation reads
+      // its file no more until it is closed, so building the tile again would give the same.
       st.content = SeparationTile::kFailed;
       allUniform = false;
-      failed = true;
     } else if (result == 1 && state == IMPN_Separation::kTileUnknown)
       st.content = buffer.Get()[0] == 0xFF ? SeparationTile::kFull : SeparationTile::kBlank;
     else {
@@ -657,10 +684,10 @@ bool IMPN_TiledImage::GenerateIDXFromSingleTile(Slot& slot) {
   long left = tile.rect.left;
   MapTileCoordinate(top, left, kIMPN_ZoomLevel1to1);
   bool allUniform = true;
-  bool failed = false;
+  bool incomplete = false;
   PrepareWorkers(1);
   Scratch& scratch = m_Scratch.front();
-  ReadSeparationTiles(scratch, top, left, false, 0, allUniform, failed);
+  ReadSeparationTiles(scratch, top, left, false, 0, allUniform, incomplete);
 
   std::uint8_t fullSet = 0;
   std::vector<std::pair<std::uint8_t const*, int>> mixed;
@@ -691,7 +718,7 @@ bool IMPN_TiledImage::GenerateIDXFromSingleTile(Slot& slot) {
       }
     }
   }
-  return !failed;
+  return !incomplete;
 }
 
 bool IMPN_TiledImage::GenerateIDXFromPartialTile(Slot& slot, IMPN_ZoomLevel level, long stamp) {
@@ -815,8 +842,8 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
   long left = tile.rect.left;
   MapTileCoordinate(top, left, level);
   bool allUniform = true;
-  bool failed = false;
-  ReadSeparationTiles(scratch, top, left, true, firstRead, allUniform, failed);
+  bool incomplete = false;
+  ReadSeparationTiles(scratch, top, left, true, firstRead, allUniform, incomplete);
 
   if (allUniform && !ExtendsBeyondImage(tile, level)) {
     SetPixels(slot, kIMPN_BitMapUniformRGB, 3);
@@ -883,7 +910,7 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
                                  out, inside);
     FillColor(out + std::ptrdiff_t(inside) * 3, width - inside, kWhite);
   }
-  return !failed;
+  return !incomplete;
 }
 
 bool IMPN_TiledImage::GenerateRGBFromMultipleTiles(Slot& slot, IMPN_ZoomLevel level, long stamp) {

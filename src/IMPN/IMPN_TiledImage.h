@@ -7,10 +7,12 @@
 #include "IMPN/IMPN_TileBudget.h"
 #include "IMPN/IMPN_ZoomLevel.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class IMPN_Separation;
@@ -187,7 +189,8 @@ private:
 
   // The builds below leave the tile's stamp to their caller, which stamps it once it is
   // whole: until then it is 0, so a build that throws leaves a tile that is built again at the
-  // next request. Each answers false when a failed read left the tile incomplete.
+  // next request. Each answers false when a separation was left out for the moment only
+  // (ReadSeparationTiles) or a finer tile it is made of is incomplete.
   void GenerateIndexedTile(Slot& slot, IMPN_ZoomLevel level, long stamp);
   bool GenerateIDXFromSingleTile(Slot& slot);
   bool GenerateIDXFromPartialTile(Slot& slot, IMPN_ZoomLevel level, long stamp);
@@ -217,15 +220,34 @@ private:
 
   // Reads every separation's tile at a full-resolution position into the scratch, starting
   // with separation firstRead so that threads building neighbouring tiles seldom wait for
-  // the same file. Hidden mixed tiles need no reading when skipHidden. failed: a read that
-  // may succeed later failed, so the tile must not be kept.
+  // the same file. Hidden mixed tiles need no reading when skipHidden. A separation whose
+  // file cannot be read is left out. incomplete: a separation was left out for the moment
+  // only, so the tile must not be kept.
   void ReadSeparationTiles(Scratch& scratch, long top, long left, bool skipHidden,
-                           std::size_t firstRead, bool& allUniform, bool& failed);
+                           std::size_t firstRead, bool& allUniform, bool& incomplete);
   // The surface with the visible inks that are full at a separation tile laid over it; ink
   // ramps up to date.
   IMPN_RGBColor8 UniformColor(long top, long left) const;
-  // One lock per separation: its file and tile states serve one thread at a time.
-  std::mutex& ReadLock(std::size_t separation) { return m_ReadLocks[separation]; }
+  // One lock per separation: its file and tile states serve one thread at a time. It knows
+  // its holder, so that a thread that comes back to a separation it holds (a build entered
+  // again from further up) does not wait for itself for ever.
+  struct ReadLock {
+    std::mutex mutex;
+    std::atomic<std::thread::id> holder{};
+  };
+  class ReadGuard {
+  public:
+    explicit ReadGuard(ReadLock& lock);
+    ~ReadGuard();
+    ReadGuard(ReadGuard const&) = delete;
+    ReadGuard& operator=(ReadGuard const&) = delete;
+    // False when this thread holds the lock already, further up.
+    bool Owns() const { return m_Owns; }
+
+  private:
+    ReadLock& m_Lock;
+    bool m_Owns;
+  };
   void PrepareWorkers(std::size_t workers);
   bool ExtendsBeyondImage(IMPN_BitMap const& tile, IMPN_ZoomLevel level) const;
   // The part of a tile inside the scaled image; pixels beyond it are white.
@@ -261,7 +283,7 @@ private:
   // Scratch per worker; the calling thread's is the first.
   std::vector<Scratch> m_Scratch;
   unsigned m_WorkerCount;
-  std::unique_ptr<std::mutex[]> m_ReadLocks;
+  std::unique_ptr<ReadLock[]> m_ReadLocks;
   std::size_t m_ReadLockCount;
 
   // Blend tables of each separation's ink, keyed by the separation and its stamp.

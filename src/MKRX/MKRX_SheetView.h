@@ -157,6 +157,7 @@ public:
   void DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<long> const& frame) override;
   void StartDrawCachedImageTimer() override;
   void StopDrawCachedImageTimer() override;
+  void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
 
   // The visible frame, normalised, to the navigation view and the rulers.
   void BroadcastSheetViewFrameChangedMessage();
@@ -224,6 +225,19 @@ protected:
 private:
   using TileList = std::vector<IMPN_ImageTile>;
 
+  // Names the plates that could not be read in one warning, from the event loop: an alert
+  // inside a drawing or loading pass would run passes of its own under it.
+  class UnreadablePlatesWarning : public PPx::Timer {
+  public:
+    void Add(std::vector<IMPN_Separation const*> const& plates);
+
+  protected:
+    void DoTimer() override;
+
+  private:
+    std::vector<GLIB_WString> m_Names;
+  };
+
   // Both surfaces' requests and loaded tiles go, so the next paint starts over from what is
   // drawn now.
   void CancelLoading();
@@ -254,6 +268,7 @@ private:
   TileList m_BackTilesLoaded;
   TileList m_FrontTilesLoaded;
   bool m_EraseAll = false;
+  UnreadablePlatesWarning m_UnreadablePlatesWarning;
 
   // The drag over the view: what it carries, and the tracking lines it shows.
   bool m_FileDrag = false;

@@ -2,7 +2,11 @@
 // follow.
 #include "MKRX/MKRX_SheetView.h"
 
+#include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_TiledImage.h"
+#include "MKRX/iMKRX_Alert.h"
+#include "PPXA/iPPXA_CFHolder.h"
+#include "UMAC/UMAC_TextUtils.h"
 
 #include <cmath>
 
@@ -53,6 +57,42 @@ void MKRX_SheetView::DoTimer() {
   }
   if (GetSysView())
     SetNeedsDisplay();
+  NoticeUnreadablePlates();
+}
+
+void MKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) {
+  m_UnreadablePlatesWarning.Add(plates);
+}
+
+void MKRX_SheetView::UnreadablePlatesWarning::Add(
+    std::vector<IMPN_Separation const*> const& plates) {
+  for (IMPN_Separation const* plate : plates)
+    m_Names.push_back(plate->GetFileSpec().Name());
+  try {
+    Install(0, 0);
+  } catch (...) {
+    // No timer to be had: the names wait for the next report.
+  }
+}
+
+void MKRX_SheetView::UnreadablePlatesWarning::DoTimer() {
+  std::vector<GLIB_WString> const names = std::move(m_Names);
+  m_Names.clear();
+  if (names.empty())
+    return;
+  try {
+    GLIB_WString list;
+    for (GLIB_WString const& name : names)
+      list += (list.empty() ? L"" : L", ") + name;
+    using StringHolder = PPXA::iPPXA_CFHolder<CFStringRef>;
+    StringHolder const text(UMAC_WStringToCFString(list));
+    iMKRX_LocalizedText const format(CFSTR("MKRX_PlatesUnreadableExp"));
+    StringHolder const explanation(CFStringCreateWithFormat(nullptr, nullptr, format.Get(),
+                                                            text.Get() ? text.Get() : CFSTR("")));
+    iMKRX_ShowWarning(CFSTR("MKRX_PlatesUnreadableMsg"), explanation.Get());
+  } catch (...) {
+    // Not told is better than ending the program: the sheet shows without the plates.
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,16 @@ GLIB_WString WithCount(UINT id, std::size_t count) {
   return text;
 }
 
+// Title and text of the warning that names the plates that could not be read.
+constexpr UINT kTextPlatesUnreadable = 10260;
+constexpr UINT kTextPlatesUnreadableExp = 10261;
+
+// The files of plates found unreadable and not yet named; the user-interface thread's.
+std::vector<GLIB_WString>& UnreadablePlates() {
+  static std::vector<GLIB_WString> names;
+  return names;
+}
+
 void ReportRejectedFiles(std::size_t rejected) {
   if (rejected == 1) {
     WKRX_MessageDialog::ShowInformationById(
@@ -414,6 +424,33 @@ LRESULT WKRX_Application::OnQuit(UINT, WPARAM, LPARAM, BOOL&) {
   WKRX_Preferences::SavePreferences();
   WKRX_CloseJobBrowser();
   PostQuitMessage(0);
+  return 0;
+}
+
+void WKRX_Application::NameUnreadablePlates(HWND application,
+                                            const std::vector<GLIB_WString>& names) {
+  if (application == nullptr || names.empty())
+    return;
+  std::vector<GLIB_WString>& pending = UnreadablePlates();
+  const bool posted = !pending.empty();
+  pending.insert(pending.end(), names.begin(), names.end());
+  if (!posted)
+    ::PostMessageW(application, WKRX_WM_UNREADABLEPLATES, 0, 0);
+}
+
+LRESULT WKRX_Application::OnUnreadablePlates(UINT, WPARAM, LPARAM, BOOL&) {
+  const std::vector<GLIB_WString> names = std::move(UnreadablePlates());
+  UnreadablePlates().clear();
+  if (names.empty())
+    return 0;
+  GLIB_WString list;
+  for (const GLIB_WString& name : names) {
+    if (!list.empty())
+      list += L", ";
+    list += name;
+  }
+  WKRX_MessageDialog::ShowWarning(iUSTR_GetLocalizedWString(kTextPlatesUnreadable),
+                                  iUSTR_GetLocalizedWString(kTextPlatesUnreadableExp), list);
   return 0;
 }
 

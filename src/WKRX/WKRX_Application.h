@@ -88,7 +88,14 @@ public:
   MESSAGE_HANDLER(WKRX_WM_QUIT, OnQuit)
   MESSAGE_HANDLER(WKRX_WM_DEFAULTINKSCHANGED, OnRefreshDefaultInks)
   MESSAGE_HANDLER(WKRX_WM_COLORDATABASECHANGED, OnRefreshDefaultInks)
+  MESSAGE_HANDLER(WKRX_WM_UNREADABLEPLATES, OnUnreadablePlates)
   END_MSG_MAP()
+
+  // Names the files of plates that could not be read in one warning, shown by the application
+  // window from its own loop: shown by the sheet view, the box would run tile passes under the
+  // pass that found the plates, and the sheet window may close while it is open. Nothing
+  // without an application window.
+  static void NameUnreadablePlates(HWND application, const std::vector<GLIB_WString>& names);
 
 private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
@@ -107,6 +114,7 @@ private:
   LRESULT OnCloseAllSheetWindows(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnQuit(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnRefreshDefaultInks(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnUnreadablePlates(UINT, WPARAM, LPARAM, BOOL&);
 
   bool LoadSplash(UINT splashId);
   // Ends the splash once, whichever way comes first.

@@ -77,5 +77,7 @@ enum : UINT {
   WKRX_WM_CLOSEALLSHEETWINDOWS = WM_APP + 9,
   WKRX_WM_QUIT = WM_APP + 0x0A,
   WKRX_WM_DEFAULTINKSCHANGED = WM_APP + 0x19,
-  WKRX_WM_COLORDATABASECHANGED = WM_APP + 0x31
+  WKRX_WM_COLORDATABASECHANGED = WM_APP + 0x31,
+  // To the application window: name the plates that could not be read (they wait in a list).
+  WKRX_WM_UNREADABLEPLATES = WM_APP + 0x3A
 };

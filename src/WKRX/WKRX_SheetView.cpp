@@ -9,6 +9,7 @@
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
 #include "TIFX/TIFX_KRXFile.h"
+#include "WKRX/WKRX_Application.h"
 #include "WKRX/WKRX_System.h"
 #include "WTLU/WTLU_DropTarget.h"
 
@@ -298,6 +299,19 @@ void WKRX_SheetView::RunTimerPass() {
   if (feedback)
     DrawFeedback(dc);
   system.releaseWindowDC(m_hWnd, dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Plates that could not be read
+
+void WKRX_SheetView::ReportUnreadablePlates(const std::vector<IMPN_Separation const*>& plates) {
+  std::vector<GLIB_WString> names;
+  for (const IMPN_Separation* plate : plates)
+    names.push_back(plate->GetFileSpec().Name());
+  // The application window owns the sheet windows.
+  const HWND frame = m_hWnd != nullptr ? GetTopLevelParent() : nullptr;
+  WKRX_Application::NameUnreadablePlates(frame != nullptr ? ::GetWindow(frame, GW_OWNER) : nullptr,
+                                         names);
 }
 
 // ---------------------------------------------------------------------------------------------

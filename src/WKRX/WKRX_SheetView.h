@@ -111,6 +111,7 @@ public:
   void DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<long> const& frame) override;
   void StartDrawCachedImageTimer() override;
   void StopDrawCachedImageTimer() override;
+  void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
 
   // The scroll window's hooks.
   void DoPaint(WTL::CDCHandle dc);

@@ -281,6 +281,7 @@ void TIFX_KRXFile::Open() {
     TIFFSetClientInfo(tif, record.get(), kTIFX_ClientInfoKey);
   m_TIFF = tif;
   m_Extension = std::move(record);
+  m_OpenSize = CurrentSize();
   m_IsOpen = true;
   m_DirectoryIndex = 0;
   RefreshDirectory();
@@ -295,6 +296,10 @@ void TIFX_KRXFile::Close() {
   m_CurrentDirectory = nullptr;
   m_DirectoryIndex = kUnknownDirectory;
   m_IsOpen = false;
+}
+
+std::uint64_t TIFX_KRXFile::CurrentSize() const {
+  return TIFFGetSizeProc(m_TIFF)(TIFFClientdata(m_TIFF));
 }
 
 void TIFX_KRXFile::RequireOpen() const {
@@ -450,6 +455,10 @@ long TIFX_KRXFile::ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t 
     return -1;
   if (!TIFFCheckTile(m_TIFF, x, y, 0, 0))
     return -1;
+  if (CurrentSize() != m_OpenSize) {
+    TIFFErrorExtR(m_TIFF, "ReadTile", "The file has changed since it was opened");
+    return -1;
+  }
   return static_cast<long>(TIFFReadTile(m_TIFF, buffer, x, y, 0, 0));
 }
 

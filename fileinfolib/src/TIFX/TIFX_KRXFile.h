@@ -32,6 +32,10 @@ public:
   // A tile's offset and byte count in a classic TIFF file: the least room each tile takes.
   static constexpr std::uint64_t kTableBytesPerTile = 8;
 
+  // Read-only and never mapped into memory: a mapped file that shrinks or whose share goes
+  // away faults inside the decoder, where a read through the file gives an error.
+  static constexpr char const* kOpenMode = "rm";
+
   explicit TIFX_KRXFile(GFIL_FileSpec const& spec);
   // A copy names the same file and starts closed.
   TIFX_KRXFile(TIFX_KRXFile const& other);
@@ -69,7 +73,8 @@ public:
   TIFX_NoltDirectory const& GetPrivateDirectory() const;
 
   // Reads the tile holding pixel (x, y) of the current directory into a buffer of bufferSize
-  // bytes; the byte count, or -1 (also when the tile does not fit the buffer).
+  // bytes; the byte count, or -1 (also when the tile does not fit the buffer, and when the
+  // file's size is no longer what it was at Open: its tile table then points at other data).
   long ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t x, std::uint32_t y);
   tiff* GetTIFFHandle() const { return m_TIFF; }
 
@@ -86,6 +91,8 @@ public:
 
 private:
   void RequireOpen() const;
+  // The size the system gives for the open file now; all ones when it cannot say.
+  std::uint64_t CurrentSize() const;
   void RefreshDirectory();
   bool DirectoryIsComplete();
   bool ThumbnailPasses();
@@ -99,6 +106,7 @@ private:
   TIFX_NoltDirectory const* m_CurrentDirectory = nullptr;
   std::unique_ptr<TIFX_xtiff> m_Extension;
   unsigned short m_DirectoryIndex = kUnknownDirectory;
+  std::uint64_t m_OpenSize = 0;
 
   static void (*sm_ParentExtender)(tiff*);
   static void (*sm_ErrorHandler)(char const*, char const*, va_list);

@@ -382,6 +382,29 @@ INSTANTIATE_TEST_SUITE_P(Compressions, TIFX_TileTest,
                                            Compression::LZW, Compression::Deflate,
                                            Compression::CCITTG4));
 
+// A file that a file server cuts short or rewrites while it is open: every tile read after the
+// change fails, even one whose bytes are still there, and none faults.
+TEST_P(TIFX_TileTest, TilesOfAFileWhoseSizeChangedSinceOpenAreNotRead) {
+  PreviewFile file = PreviewFile::Make(1300, 700, 2);
+  file.image.compression = GetParam();
+  file.image.bits = [](std::uint32_t x, std::uint32_t y) { return (x ^ y) % 3 == 0; };
+  const std::string name = std::string("changed-") + std::to_string(int(GetParam())) + ".tif";
+  auto krx = WriteAndOpen(name, file);
+  std::vector<std::uint8_t> tile(512 * 64);
+  ASSERT_EQ(krx->ReadTile(tile.data(), tile.size(), 0, 0), 512 * 64);
+  const std::filesystem::path path = std::filesystem::u8path(TempFilePath(name));
+  const std::uintmax_t size = std::filesystem::file_size(path);
+  for (const std::uintmax_t changed : {size / 2, size + 4096}) {
+    // The library holds the tile table in memory: only the size tells of the change.
+    std::error_code error;
+    std::filesystem::resize_file(path, changed, error);
+    ASSERT_FALSE(error) << "the open file cannot be resized: " << error.message();
+    for (std::uint32_t top = 0; top < 700; top += 512)
+      for (std::uint32_t left = 0; left < 1300; left += 512)
+        EXPECT_EQ(krx->ReadTile(tile.data(), tile.size(), left, top), -1) << left << "," << top;
+  }
+}
+
 TEST(TIFX_KRXFile, DirectoryDumpFollowsTheLibraryLines) {
   PreviewFile file = RichFile();
   auto krx = WriteAndOpen("dump.tif", file);

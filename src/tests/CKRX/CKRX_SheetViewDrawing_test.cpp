@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,38 @@ TEST_F(SheetViewDrawing, RangeStateCountsStaleTilesUntilTheyAreMade) {
   view.m_BackupMode = 0;
   view.DetermineBackTileRangeState(view.m_Sheet->GetBackSurface(), current, stale);
   EXPECT_EQ(0, current + stale);
+}
+
+// A plate cut short while the sheet is shown: the view names it once, after the pass that
+// found it, whichever way the next tiles are made.
+TEST_F(SheetViewDrawing, APlateThatCannotBeReadIsNamedOnceAfterThePass) {
+  BindLarge(2, 0);
+  view.ScriptFrame(Rect(0, 0, 1600, 1200));
+  view.DrawImage(context);
+  EXPECT_EQ(0u, view.Count("ReportUnreadablePlates"));
+  IMPN_Separation const& cut = *view.m_Sheet->GetFrontSurface().GetSeparations()[1];
+  std::ostringstream path;
+  path << cut.GetFileSpec();
+  std::filesystem::path const file = std::filesystem::u8path(path.str());
+  std::error_code error;
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2, error);
+  ASSERT_FALSE(error) << error.message();
+
+  view.calls.clear();
+  view.m_ZoomLevel = kIMPN_ZoomLevel1to2;
+  view.DrawImage(context);
+  // Named after the last tile of the pass, not in the middle of it.
+  ASSERT_EQ((std::vector<std::string>{"ReportUnreadablePlates " + cut.GetInkName()}),
+            view.CallsOf("ReportUnreadablePlates"));
+  EXPECT_EQ(view.calls.back(), "ReportUnreadablePlates " + cut.GetInkName());
+
+  view.calls.clear();
+  view.m_ZoomLevel = kIMPN_ZoomLevel1to4;
+  view.DrawImage(context);
+  view.CacheImage();
+  while (!view.m_FrontTileRequests.empty())
+    view.DrawCachedImage(context);
+  EXPECT_EQ(0u, view.Count("ReportUnreadablePlates"));
 }
 
 TEST_F(SheetViewDrawing, ShownTilesStayUnderATightBudgetUntilTheViewMovesOn) {

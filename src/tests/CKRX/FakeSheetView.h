@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CKRX/CKRX_SheetView.h"
+#include "IMPN/IMPN_Separation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -137,6 +138,12 @@ public:
   }
   void StartDrawCachedImageTimer() override { Log("StartTimer"); }
   void StopDrawCachedImageTimer() override { Log("StopTimer"); }
+  void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override {
+    std::string text = "ReportUnreadablePlates";
+    for (IMPN_Separation const* plate : plates)
+      text += " " + plate->GetInkName();
+    Log(text);
+  }
 
   // Calls of one kind (by the first word), in order.
   std::vector<std::string> CallsOf(std::string const& name) const {

@@ -21,14 +21,20 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace PreviewFixture;
@@ -546,7 +552,7 @@ TEST(TiledImage, VisibilityChangeAtOneToOneRebuildsOnlyTheColourTable) {
   EXPECT_EQ(image.GetColorTableTimeStamp(), rebuilt);
 }
 
-TEST(TiledImage, TileOfAFailedReadIsBuiltAgain) {
+TEST(TiledImage, TileOfAFailedReadIsKeptWithoutThePlateUntilItsFileIsClosed) {
   auto surface = PatternSurface(
       "failed", 512, 512,
       {[](long x, long) { return x % 2 == 0; }, [](long, long y) { return y % 2 == 0; }},
@@ -557,16 +563,168 @@ TEST(TiledImage, TileOfAFailedReadIsBuiltAgain) {
   surface->separations[1]->CloseFile();
   ASSERT_EQ(std::remove(surface->paths[1].c_str()), 0);
   long const stamp = surface->Stamp();
-  for (IMPN_ZoomLevel z :
-       {kIMPN_ZoomLevel1to512, kIMPN_ZoomLevel1to8, kIMPN_ZoomLevel1to1, kIMPN_ZoomLevel1to4}) {
+  std::vector<IMPN_ZoomLevel> const levels = {kIMPN_ZoomLevel1to512, kIMPN_ZoomLevel1to8,
+                                              kIMPN_ZoomLevel1to1, kIMPN_ZoomLevel1to4};
+  for (IMPN_ZoomLevel z : levels) {
     IMPN_BitMap* tile = image.GetTile(0, 0, z, stamp);
     ASSERT_NE(tile, nullptr);
-    EXPECT_EQ(image.GetTileTimeStamp(0, 0, z), 0) << z;
+    EXPECT_GE(image.GetTileTimeStamp(0, 0, z), stamp) << z;
   }
-  // Back again: the next request reads it.
+  // Back again, the file is not read while it stays open as it was: the tiles are whole
+  // without it and stay.
   Write(surface->paths[1], SheetFixture::FileFor(sheet, 1, Compression::None, true));
+  for (IMPN_ZoomLevel z : levels) {
+    long const kept = image.GetTileTimeStamp(0, 0, z);
+    image.GetTile(0, 0, z, stamp);
+    EXPECT_EQ(image.GetTileTimeStamp(0, 0, z), kept) << z;
+  }
+  // Once its file is closed, as when the view lets its files go, it is read again.
+  surface->separations[1]->CloseFile();
+  image.ResetCache();
   std::mt19937 random(5);
   ExpectMatchesReference(*surface, image, random);
+}
+
+namespace {
+// Runs body on a thread of its own and waits for it to end, at most for the bound: a body that
+// hangs fails the test and ends the process, which could not go on past it.
+void EndsWithin(std::chrono::seconds bound, std::function<void()> const& body) {
+  auto ended = std::make_shared<std::promise<void>>();
+  std::future<void> done = ended->get_future();
+  std::thread runner([ended, body] {
+    body();
+    ended->set_value();
+  });
+  if (done.wait_for(bound) != std::future_status::ready) {
+    std::fprintf(stderr, "the tile requests did not end within %lld s\n",
+                 static_cast<long long>(bound.count()));
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  runner.join();
+}
+}  // namespace
+
+// A plate cut short by a file server while the sheet is shown, then a new zoom level: the
+// requests end, every tile is whole without that plate and is kept, and the plate is named
+// once.
+TEST(TiledImage, PlateCutShortWhileShownIsLeftOutOfTheNextTilesAndNamedOnce) {
+  auto surface = PatternSurface("cut-short", 1536, 1100,
+                                {[](long x, long y) { return (x + y) % 3 == 0; },
+                                 [](long x, long y) { return (x / 3 + y / 5) % 2 == 0; },
+                                 [](long x, long y) { return x % 7 == 0 || y % 11 == 0; }},
+                                {true, false, true});
+  surface->separations[1]->SetInk(IMPN_Ink(IMPN_RGBColor8(200, 20, 40), 80));
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(4);
+  long const stamp = surface->Stamp();
+  // Shown at 1:1: every file is open and has been read.
+  ASSERT_NE(image.GetTile(0, 0, kIMPN_ZoomLevel1to1, stamp), nullptr);
+  ASSERT_EQ(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to1) >= stamp, true);
+
+  // The second plate, compressed with deflate, loses the second half of its file.
+  std::filesystem::path const cut = std::filesystem::u8path(surface->paths[1]);
+  std::error_code error;
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2, error);
+  ASSERT_FALSE(error) << "a shown plate's file cannot be cut short: " << error.message();
+
+  std::vector<IMPN_ZoomLevel> const levels = {kIMPN_ZoomLevel1to4, kIMPN_ZoomLevel1to64,
+                                              kIMPN_ZoomLevel1to2};
+  auto requestAll = [&] {
+    for (IMPN_ZoomLevel z : levels)
+      for (long top = 0; top < image.GetTilesDown(z) * image.GetTileLength(z);
+           top += image.GetTileLength(z))
+        for (long left = 0; left < image.GetTilesAcross(z) * image.GetTileWidth(z);
+             left += image.GetTileWidth(z))
+          image.GetTile(top, left, z, stamp);
+  };
+  EndsWithin(std::chrono::seconds(120), requestAll);
+
+  std::vector<bool> named;
+  for (IMPN_Separation* separation : surface->separations)
+    named.push_back(separation->TakeUnreadableNotice());
+  EXPECT_EQ(named, std::vector<bool>({false, true, false}));
+
+  // Asked again, the tiles are those made, and the plate is not named again.
+  std::vector<std::pair<IMPN_ZoomLevel, long>> stamps;
+  for (IMPN_ZoomLevel z : levels)
+    stamps.emplace_back(z, image.GetTileTimeStamp(0, 0, z));
+  EndsWithin(std::chrono::seconds(120), requestAll);
+  for (auto const& kept : stamps) {
+    EXPECT_GE(kept.second, stamp) << kept.first;
+    EXPECT_EQ(image.GetTileTimeStamp(0, 0, kept.first), kept.second) << kept.first;
+  }
+  for (IMPN_Separation* separation : surface->separations)
+    EXPECT_FALSE(separation->TakeUnreadableNotice());
+
+  // Every tile is the surface with the two other plates: as if the second were hidden.
+  surface->separations[1]->SetVisible(false);
+  Reference reference(*surface, image);
+  for (IMPN_ZoomLevel z : levels)
+    for (long top = 0; top < image.GetTilesDown(z) * image.GetTileLength(z);
+         top += image.GetTileLength(z))
+      for (long left = 0; left < image.GetTilesAcross(z) * image.GetTileWidth(z);
+           left += image.GetTileWidth(z)) {
+        IMPN_BitMap* tile = image.GetTile(top, left, z, stamp);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(Mismatches(*tile, z, reference), 0);
+      }
+}
+
+namespace {
+// Builds another tile of the same image from inside a read of the first one's, as a message
+// loop run from there would: the hook sees the scratch allocation for a separation's tile,
+// which is made while that separation is held for reading.
+struct ReenteredBuild {
+  static IMPN_TiledImage*& Image() {
+    static IMPN_TiledImage* image = nullptr;
+    return image;
+  }
+  static long& Stamp() {
+    static long stamp = 0;
+    return stamp;
+  }
+  static long& InnerStamp() {
+    static long stamp = -1;
+    return stamp;
+  }
+  static bool Hook(std::size_t size, char const*, int) {
+    if (size != 512 / 8 * 512 || Image() == nullptr)
+      return false;
+    IMPN_TiledImage* image = std::exchange(Image(), nullptr);
+    image->GetTile(0, 128, kIMPN_ZoomLevel1to4, Stamp());
+    InnerStamp() = image->GetTileTimeStamp(0, 128, kIMPN_ZoomLevel1to4);
+    return false;
+  }
+};
+}  // namespace
+
+TEST(TiledImage, ABuildEnteredAgainFromASeparationsReadDoesNotWaitForItself) {
+  auto surface = PatternSurface("reentered", 1024, 512,
+                                {[](long x, long y) { return (x + y) % 3 == 0; },
+                                 [](long x, long y) { return (x * y) % 5 == 0; }},
+                                {true, true});
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(1);
+  long const stamp = surface->Stamp();
+  ReenteredBuild::Image() = &image;
+  ReenteredBuild::Stamp() = stamp;
+  ReenteredBuild::InnerStamp() = -1;
+  GLIB_SetAllocationFailureHook(ReenteredBuild::Hook);
+  EndsWithin(std::chrono::seconds(60), [&] { image.GetTile(0, 0, kIMPN_ZoomLevel1to4, stamp); });
+  GLIB_SetAllocationFailureHook(nullptr);
+  // The inner tile went without the held separation, for the moment only.
+  EXPECT_EQ(ReenteredBuild::InnerStamp(), 0);
+  EXPECT_GE(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to4), stamp);
+  Reference reference(*surface, image);
+  for (long left : {0L, 128L}) {
+    IMPN_BitMap* tile = image.GetTile(0, left, kIMPN_ZoomLevel1to4, stamp);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_GE(image.GetTileTimeStamp(0, left, kIMPN_ZoomLevel1to4), stamp);
+    EXPECT_EQ(Mismatches(*tile, kIMPN_ZoomLevel1to4, reference), 0) << left;
+  }
+  for (IMPN_Separation* separation : surface->separations)
+    EXPECT_FALSE(separation->IsUnreadable());
 }
 
 // ---- Memory: the shared budget, failed allocations, memory given back. ----
@@ -894,17 +1052,21 @@ INSTANTIATE_TEST_SUITE_P(IndexedAndRGB, TiledImageAllocationFailure, ::testing::
 TEST(TiledImage, FailedAllocationWhileAFailedReadTileTurnsUniformLeavesItStale) {
   auto surface =
       PatternSurface("uniform-after-failure", 512, 512, {[](long, long) { return true; }}, {true});
-  surface->separations[0]->SetInk(IMPN_Ink(IMPN_RGBColor8(0, 0, 0), 100));
+  IMPN_Ink const black(IMPN_RGBColor8(0, 0, 0), 100);
+  surface->separations[0]->SetInk(black);
   SheetFixture::Sheet const sheet = surface->sheet;
   IMPN_TiledImage image(surface->separations, surface->colour);
   surface->separations[0]->CloseFile();
   ASSERT_EQ(std::remove(surface->paths[0].c_str()), 0);
-  long const stamp = surface->Stamp();
-  IMPN_BitMap* tile = image.GetTile(0, 0, kIMPN_ZoomLevel1to2, stamp);
+  IMPN_BitMap* tile = image.GetTile(0, 0, kIMPN_ZoomLevel1to2, surface->Stamp());
   ASSERT_NE(tile, nullptr);
   EXPECT_EQ(tile->kind, kIMPN_BitMapRGB);
-  EXPECT_EQ(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to2), 0);
+  // The file is back and closed, and the ink changes: the tile is built again and turns
+  // uniform.
   Write(surface->paths[0], SheetFixture::FileFor(sheet, 0, Compression::None, true));
+  surface->separations[0]->CloseFile();
+  surface->separations[0]->SetInk(black);
+  long const stamp = surface->Stamp();
   {
     // The uniform tile's three bytes cannot be had.
     AllocationFailure failure(1);

@@ -5,5 +5,5 @@
 
 tiff* TIFX_KRXFile::OpenHandle(void* openOptions) {
   const FSRef ref = GFIL_FileSpecMacOS(*this).AsFSRef();
-  return TIFFFSRefOpen(&ref, "r", static_cast<TIFFOpenOptions*>(openOptions));
+  return TIFFFSRefOpen(&ref, kOpenMode, static_cast<TIFFOpenOptions*>(openOptions));
 }

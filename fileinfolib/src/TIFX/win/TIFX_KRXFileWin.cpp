@@ -8,5 +8,5 @@
 tiff* TIFX_KRXFile::OpenHandle(void* openOptions) {
   // libtiff hands the name to CreateFileW as it is: a long path needs its long form.
   const GLIB_WString path = GFIL_FileSystemWin32::SystemPath(GFIL_PlatformPathFromSpec(*this));
-  return TIFFOpenWExt(path.c_str(), "r", static_cast<TIFFOpenOptions*>(openOptions));
+  return TIFFOpenWExt(path.c_str(), kOpenMode, static_cast<TIFFOpenOptions*>(openOptions));
 }
