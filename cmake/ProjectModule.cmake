@@ -32,7 +32,7 @@ option(PROJ_UNITY_TESTS "Build the test executables as unity builds" ON)
 function(proj_unity_tests target)
   if(PROJ_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -49,7 +49,7 @@ option(PROJ_UNITY_LIBS "Build the host libraries as unity builds" ${proj_unity_l
 function(proj_unity_library target)
   if(PROJ_UNITY_LIBS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
