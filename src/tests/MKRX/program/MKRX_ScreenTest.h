@@ -187,6 +187,8 @@ protected:
   void AttachProbe(MKRX_Probe& probe);
 
   StandIn_X11Presenter& Presenter() { return *m_Presenter; }
+  // The sample job's files as written into this test's scratch folder.
+  const std::vector<std::string>& Files() const { return m_Files; }
   Display* Driver() const { return m_Driver; }
 
 private:
