@@ -3,6 +3,9 @@
 #include "WTLU/WTLU_ComGuard.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
+
+#include <cstring>
 
 namespace {
 
@@ -14,6 +17,7 @@ constexpr const char* kHeaderName = "WKRX_DropTarget.h";
 class GlobalLockScope {
 public:
   explicit GlobalLockScope(HGLOBAL block) : m_Block(block), m_Data(GlobalLock(block)) {}
+  const void* Data() const { return m_Data; }
   ~GlobalLockScope() {
     if (m_Data != nullptr)
       GlobalUnlock(m_Block);
@@ -27,6 +31,29 @@ private:
   HGLOBAL m_Block;
   void* m_Data;
 };
+
+// Whether the block's list of names lies wholly inside it: DragQueryFileW trusts the block,
+// reading from the offset the drag source wrote until an empty name, wherever that is. An empty
+// list counts as none, since the system's count reads past its single zero.
+bool FileListLiesInside(HGLOBAL block, const void* data) {
+  const SIZE_T size = GlobalSize(block);
+  DROPFILES header = {};
+  if (size < sizeof(header))
+    return false;
+  std::memcpy(&header, data, sizeof(header));
+  if (header.pFiles < sizeof(header) || header.pFiles >= size)
+    return false;
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  const std::size_t unit = header.fWide ? sizeof(wchar_t) : 1;
+  bool nameStarts = true;
+  for (std::size_t at = header.pFiles; at + unit <= size; at += unit) {
+    const bool zero = bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0);
+    if (zero && nameStarts)
+      return at != header.pFiles;
+    nameStarts = zero;
+  }
+  return false;
+}
 
 std::vector<GLIB_WString> DroppedPaths(HDROP drop) {
   std::vector<GLIB_WString> paths;
@@ -103,7 +130,7 @@ bool WKRX_DropTarget::OnDrop(FORMATETC* format, STGMEDIUM* medium, DWORD*, POINT
     return true;
   {
     GlobalLockScope lock(medium->hGlobal);
-    if (lock.IsLocked())
+    if (lock.IsLocked() && FileListLiesInside(medium->hGlobal, lock.Data()))
       m_Dispatcher.BroadcastMessage(
           WKRX_DragDroppedMessage(DroppedPaths(static_cast<HDROP>(medium->hGlobal))));
   }

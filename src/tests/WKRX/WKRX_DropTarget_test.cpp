@@ -32,6 +32,12 @@ public:
     std::memcpy(header + 1, list.data(), list.size() * sizeof(wchar_t));
     GlobalUnlock(m_Memory);
   }
+  // A block of exactly these bytes, as a drag source may write it.
+  explicit TestDataObject(const std::vector<unsigned char>& block) : m_Files(true) {
+    m_Memory = GlobalAlloc(GMEM_MOVEABLE, block.size());
+    std::memcpy(GlobalLock(m_Memory), block.data(), block.size());
+    GlobalUnlock(m_Memory);
+  }
   virtual ~TestDataObject() { GlobalFree(m_Memory); }
   TestDataObject(const TestDataObject&) = delete;
   TestDataObject& operator=(const TestDataObject&) = delete;
@@ -195,6 +201,56 @@ TEST_F(WKRXDropTarget, AThrowingReceiverLeavesTheMemoryUnlocked) {
   ASSERT_FALSE(sm_Logged.empty());
   EXPECT_NE(sm_Logged[0].m_Text.find(L"cannot open"), std::wstring::npos);
 }
+
+// A DROPFILES block whose list does not lie inside it: the offset points past the block or into
+// its header, or the list ends without its empty name. Nothing is read, nothing is dropped.
+struct BadBlockCase {
+  const char* m_Name;
+  DWORD m_Offset;     // 0xFFFFFFFF: the block's own size
+  std::size_t m_Cut;  // bytes taken off the end of the well-formed list
+  BOOL m_Wide;
+};
+
+class WKRXDropTargetBadBlock : public WKRXDropTarget,
+                               public testing::WithParamInterface<BadBlockCase> {};
+
+TEST_P(WKRXDropTargetBadBlock, DropsNothing) {
+  const BadBlockCase& bad = GetParam();
+  std::vector<unsigned char> list;
+  for (const char* name : {"C:\\a.krx", "C:\\b.krx", ""})
+    for (const char* c = name;; ++c) {
+      list.push_back(static_cast<unsigned char>(*c));
+      if (bad.m_Wide)
+        list.push_back(0);
+      if (*c == '\0')
+        break;
+    }
+  list.resize(list.size() - bad.m_Cut);
+  DROPFILES header = {};
+  header.fWide = bad.m_Wide;
+  header.pFiles =
+      bad.m_Offset == 0xFFFFFFFF ? static_cast<DWORD>(sizeof(header) + list.size()) : bad.m_Offset;
+  std::vector<unsigned char> block(sizeof(header));
+  std::memcpy(block.data(), &header, sizeof(header));
+  block.insert(block.end(), list.begin(), list.end());
+  TestDataObject files(block);
+  EXPECT_EQ(Enter(&files), S_OK);
+  EXPECT_EQ(Drop(&files), S_OK);
+  EXPECT_EQ(m_Receiver.m_Events, (std::vector<std::string>{"enter"}));
+  EXPECT_EQ(GlobalFlags(files.Memory()) & GMEM_LOCKCOUNT, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, WKRXDropTargetBadBlock,
+    testing::Values(BadBlockCase{"offset_far_past_the_end", 0xFFFFFFF0u, 0, TRUE},
+                    BadBlockCase{"offset_at_the_end", 0xFFFFFFFF, 0, TRUE},
+                    BadBlockCase{"offset_into_the_header", 4, 0, TRUE},
+                    BadBlockCase{"list_not_closed", sizeof(DROPFILES), 2, TRUE},
+                    BadBlockCase{"name_cut", sizeof(DROPFILES), 6, TRUE},
+                    BadBlockCase{"narrow_list_not_closed", sizeof(DROPFILES), 1, FALSE}),
+    [](const testing::TestParamInfo<BadBlockCase>& info) {
+      return std::string(info.param.m_Name);
+    });
 
 TEST(WKRXDragMessages, NameThemselves) {
   EXPECT_EQ(WKRX_DragEnterMessage().AsString(),
