@@ -262,6 +262,8 @@ int main(int argc, char** argv) {
   const std::int64_t start = NowMilliseconds();
   const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1000.0);
   std::uint64_t iterations = 0;
+  std::int64_t slowest = 0;
+  std::uint64_t slowestIteration = 0;
   int status = 0;
   for (std::uint64_t i = single ? only : 0;; ++i) {
     if (single ? i != only : NowMilliseconds() >= end && iterations > 0)
@@ -283,16 +285,23 @@ int main(int argc, char** argv) {
       status = 1;
     }
     sm_Run.running = false;
+    const std::int64_t took = NowMilliseconds() - sm_Run.iterationStart;
+    if (took > slowest) {
+      slowest = took;
+      slowestIteration = i;
+    }
     ++iterations;
     if (status != 0 || single)
       break;
   }
   const double elapsed = static_cast<double>(NowMilliseconds() - start) / 1000.0;
   const std::string summary = target->Summary();
-  std::printf("winfuzz %s: %llu iterations in %.1f s, seed %llu, %s%s%s\n", sm_Run.target,
-              static_cast<unsigned long long>(iterations), elapsed,
+  std::printf("winfuzz %s: %llu iterations in %.1f s, seed %llu, %s%s%s; slowest iteration %llu "
+              "(%lld ms)\n",
+              sm_Run.target, static_cast<unsigned long long>(iterations), elapsed,
               static_cast<unsigned long long>(seed), status == 0 ? "nothing found" : "FOUND",
-              summary.empty() ? "" : ", ", summary.c_str());
+              summary.empty() ? "" : ", ", summary.c_str(),
+              static_cast<unsigned long long>(slowestIteration), static_cast<long long>(slowest));
   std::fflush(stdout);
   target.reset();
   Gdiplus::GdiplusShutdown(gdiplus);
