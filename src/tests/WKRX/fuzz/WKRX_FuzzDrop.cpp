@@ -235,9 +235,11 @@ private:
   Bytes Block(WKRX_FuzzRandom& random, std::set<int>& drawn, bool& uncertain) {
     std::vector<std::wstring> names;
     if (random.OneIn(40)) {
-      // Thousands of names.
+      // Thousands of names. (Fewer than 6000: the names are read one by one with
+      // DragQueryFileW, which walks the list from its start for each, so that 20000 long names
+      // take several seconds.)
       const std::wstring name = random.OneIn(2) ? L"x" : m_Shell.Folder().File(L"missing.krx");
-      names.assign(1000 + random.Below(20000), name);
+      names.assign(1000 + random.Below(5000), name);
     } else {
       for (std::size_t i = random.OneIn(8) ? 0 : 1 + random.Below(5); i > 0; --i) {
         if (random.OneIn(3)) {
