@@ -80,6 +80,20 @@ def zoom_changed(args, previous):
     return level if level and level != previous else None
 
 
+def box_on_top(window, shots):
+    """A settled screenshot that shows the box's X window whole, else None: without a window
+    manager wine may stack it below its frame for a moment, so it is raised first."""
+    subprocess.run(["xdotool", "windowraise", window], check=True)
+    shot = screen.settled(shots, 60, "the box")
+    own = subprocess.run(["xwd", "-silent", "-id", window], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL)
+    if own.returncode != 0:
+        return None
+    left, top, _, _ = geometry(window)
+    return shot if screen.match_share(shot, screen.parse_xwd(own.stdout), left, top) > 0.95 \
+        else None
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key"] + list(keys), check=True)
 
@@ -162,9 +176,9 @@ def run(args, program, cut):
     box_windows = screen.wait_or_fail(
         lambda: windows("^" + re.escape(box.title) + "$") or None, 30,
         "the box's X window is not shown", shots)
-    subprocess.run(["xdotool", "windowraise", box_windows[0]], check=True)
     screen.write_png(os.path.join(shots, "windows-truncated-plate-box.png"),
-                     screen.settled(shots, 60, "the box"))
+                     screen.wait_or_fail(lambda: box_on_top(box_windows[0], shots), 30,
+                                         "the box does not show above the frame", shots))
 
     screen.focus(box_windows[0], shots)
     key("Return")
