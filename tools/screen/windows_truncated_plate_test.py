@@ -27,16 +27,26 @@ SHOTS = ("failure.png", "windows-truncated-plate-fit.png", "windows-truncated-pl
          "windows-truncated-plate-after.png")
 CAPTION = "Halvoren KRX - "
 BOX_CLASS = "#32770"
+VIEW_CLASS = "WKRX_SheetView"
+BLOCK = [(i, j) for i in (-2, 0, 2) for j in (-2, 0, 2)]  # around a point
 ZOOM_PANE = re.compile(r"^\d+:\d+$")  # the status bar's zoom ratio, "1:4"
+
+
+class Control:
+    def __init__(self, cls, place, text):
+        self.cls, self.text = cls, text
+        left, top, right, bottom = (int(v) for v in place.split(","))
+        self.rect = (left, top, right - left, bottom - top)
+        self.parts = []  # a status bar's
 
 
 class Window:
     def __init__(self, fields):
         self.handle, self.cls, self.title = (fields + ["", "", ""])[:3]
-        self.controls = []  # (class, text, [status bar parts])
+        self.controls = []
 
     def texts(self):
-        return [text for _, text, _ in self.controls]
+        return [control.text for control in self.controls]
 
 
 def listing(args):
@@ -51,10 +61,11 @@ def listing(args):
         fields = line.split("\t")
         if fields[0] == "window":
             found.append(Window(fields[1:]))
-        elif fields[0] == "control" and found and len(fields) >= 5:
-            found[-1].controls.append((fields[3], fields[4].replace("\\n", "\n"), []))
+        elif fields[0] == "control" and found and len(fields) >= 6:
+            found[-1].controls.append(Control(fields[3], fields[4],
+                                              fields[5].replace("\\n", "\n")))
         elif fields[0] == "part" and found and found[-1].controls and len(fields) >= 3:
-            found[-1].controls[-1][2].append(fields[2])
+            found[-1].controls[-1].parts.append(fields[2])
     return found
 
 
@@ -62,16 +73,30 @@ def boxes(args):
     return [w for w in listing(args) if w.cls == BOX_CLASS and w.title.startswith(CAPTION)]
 
 
+def frame_controls(args):
+    return [control for window in listing(args)
+            if window.cls != BOX_CLASS and window.title.startswith(CAPTION)
+            for control in window.controls]
+
+
 def zoom(args):
     """The frame's zoom pane (its sheet window's status bar), or None."""
-    for window in listing(args):
-        if window.cls == BOX_CLASS or not window.title.startswith(CAPTION):
-            continue
-        for _, _, parts in window.controls:
-            for part in parts:
-                if ZOOM_PANE.match(part):
-                    return part
+    for control in frame_controls(args):
+        for part in control.parts:
+            if ZOOM_PANE.match(part):
+                return part
     return None
+
+
+def view_points(args, palette_rect):
+    """Every third point of the frame's sheet view in each direction, inside its border and
+    off the palette."""
+    views = [control.rect for control in frame_controls(args) if control.cls == VIEW_CLASS]
+    if len(views) != 1:
+        return None
+    left, top, width, height = views[0]
+    return [(x, y) for y in range(top + 3, top + height - 3, 3)
+            for x in range(left + 3, left + width - 3, 3) if not inside(palette_rect, x, y)]
 
 
 def zoom_changed(args, previous):
@@ -185,20 +210,28 @@ def run(args, program, cut):
     screen.wait_or_fail(lambda: True if not boxes(args) else None, 30,
                         "the box is still shown after Return", shots)
 
+    def no_cyan(shot, points, level):
+        cyans = [p for p in points if cyan(shot.pixel(*p))]
+        if cyans:
+            fail("at %s the view shows Cyan at %s %r" % (level, cyans[0], shot.pixel(*cyans[0])),
+                 shot, shots)
+
     # 2. The view at the new level: Black's marks, none of Cyan's.
     zoomed = screen.wait_or_fail(lambda: zoom_changed(args, fit), 30,
                                  "the zoom pane still reads %s after Ctrl+=" % fit, shots)
-    after = grab_with_palette()
+    view = screen.wait_or_fail(lambda: view_points(args, palette_rect), 30,
+                               "no single sheet view among the frame's controls", shots)
+
+    def black_drawn():
+        # A block of Black (a mark of the plate, not a page's edge line).
+        last[0] = grab_with_palette()
+        return last[0] if any(all(dark(last[0].pixel(x + i, y + j)) for i, j in BLOCK)
+                              for x, y in view) else None
+
+    after = screen.wait_or_fail(black_drawn, 30, "zoomed in to %s the view shows no Black" % zoomed,
+                                shots)
     screen.write_png(os.path.join(shots, "windows-truncated-plate-after.png"), after)
-    view = [(x, y) for y in range(frame_rect[1] + 80, frame_rect[1] + frame_rect[3] - 40, 3)
-            for x in range(frame_rect[0] + 30, frame_rect[0] + frame_rect[2] - 30, 3)
-            if not inside(palette_rect, x, y)]
-    cyans = [p for p in view if cyan(after.pixel(*p))]
-    if cyans:
-        fail("zoomed in to %s the view still shows Cyan at %s %r" %
-             (zoomed, cyans[0], after.pixel(*cyans[0])), after, shots)
-    if not any(dark(after.pixel(*p)) for p in view):
-        fail("zoomed in to %s the view shows no Black" % zoomed, after, shots)
+    no_cyan(after, view, zoomed)
     print("zoomed in to %s: Black shown, no Cyan" % zoomed)
 
     # 3. Another level never read brings no second box; the program still zooms back out.
@@ -208,7 +241,8 @@ def run(args, program, cut):
         level = screen.wait_or_fail(lambda: zoom_changed(args, previous), 30,
                                     "the zoom pane still reads %s after %s" % (previous, keys),
                                     shots)
-        grab_with_palette()  # every tile drawn: a failed read would have been noticed
+        # Every tile drawn: a failed read would have been noticed.
+        no_cyan(grab_with_palette(), view, level)
         if boxes(args):
             fail("a second message box after %s: %r" % (keys, [b.texts() for b in boxes(args)]),
                  screen.grab(), shots)

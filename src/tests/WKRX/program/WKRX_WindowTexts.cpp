@@ -4,7 +4,7 @@
 // written as \n or \t:
 //
 //   window  HWND  CLASS  TITLE
-//   control HWND  ID     CLASS  TEXT
+//   control HWND  ID     CLASS  LEFT,TOP,RIGHT,BOTTOM  TEXT   (its rectangle on the screen)
 //   part    INDEX TEXT              (each part of a status bar, after its control line)
 //
 // A status bar is a control of the status bar class, or one with the frames' status bar id (the
@@ -142,8 +142,12 @@ void PrintStatusParts(HWND bar) {
 BOOL CALLBACK PrintControl(HWND control, LPARAM) {
   const std::wstring name = ClassOf(control);
   const int id = GetDlgCtrlID(control);
+  RECT rect = {};
+  GetWindowRect(control, &rect);
+  const std::string place = std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+                            std::to_string(rect.right) + "," + std::to_string(rect.bottom);
   PrintLine("control\t" + HandleText(control) + "\t" + std::to_string(id) + "\t" + Utf8(name) +
-            "\t" + Utf8(TextOf(control)));
+            "\t" + place + "\t" + Utf8(TextOf(control)));
   if (name == STATUSCLASSNAMEW || id == kWindowTextsStatusBarId)
     PrintStatusParts(control);
   return TRUE;
