@@ -174,7 +174,8 @@ def run(args, program, cut):
     fit = screen.wait_for(lambda: zoom(args), 30)
     if fit is None:
         fail("no zoom pane in the status bar: %r" %
-             [(w.cls, w.title, w.controls) for w in listing(args)], screen.grab(), shots)
+             [(w.cls, w.title, [(c.cls, c.text, c.parts) for c in w.controls])
+              for w in listing(args)], screen.grab(), shots)
     screen.write_png(os.path.join(shots, "windows-truncated-plate-fit.png"), last[0])
     print("at fit (%s) Cyan at %s %r" % (fit, probe, last[0].pixel(*probe)))
 
@@ -241,7 +242,8 @@ def run(args, program, cut):
         level = screen.wait_or_fail(lambda: zoom_changed(args, previous), 30,
                                     "the zoom pane still reads %s after %s" % (previous, keys),
                                     shots)
-        # Every tile drawn: a failed read would have been noticed.
+        # The view settled at the new level: a read of Cyan there that failed would have been
+        # noticed, and a second box would show by now.
         no_cyan(grab_with_palette(), view, level)
         if boxes(args):
             fail("a second message box after %s: %r" % (keys, [b.texts() for b in boxes(args)]),
