@@ -96,3 +96,23 @@ add_test(
     ${PROJECT_SOURCE_DIR}/tools/screen/windows_long_paths_test.py --exe $<TARGET_FILE:HalvorenKRX>
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsLongPathsOpen PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# The titles and control texts of the windows on the test's desktop, which the screen tests cannot
+# read from the pixels: a message box's text, a status bar's panes. The tests' own; the program
+# does not link it.
+add_executable(WKRX_WindowTexts ${CMAKE_CURRENT_SOURCE_DIR}/tests/WKRX/program/WKRX_WindowTexts.cpp)
+target_link_libraries(WKRX_WindowTexts PRIVATE proj_options)
+target_link_options(WKRX_WindowTexts PRIVATE -municode)
+
+# The program on the Cyan and Black plates of the sample job at fit: Cyan's file cut to half its
+# size, Ctrl+= zooms in to a level never read. One message box names Cyan's file, Return dismisses
+# it, the view shows Black without Cyan, zooming on brings no second box, Ctrl+- still zooms out
+# and Ctrl+Q ends the program with 0.
+add_test(
+  NAME Screen.WindowsTruncatedPlateIsNamedOnce
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_truncated_plate_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --texts
+    $<TARGET_FILE:WKRX_WindowTexts> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsTruncatedPlateIsNamedOnce PROPERTIES TIMEOUT 300 LABELS Screen)
