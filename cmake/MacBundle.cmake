@@ -3,7 +3,9 @@
 #   [NAME <bundle name>]            (default: the target's name; the bundle is <name>.app)
 #   [OUT_DIR <folder>]              (default: the current binary folder)
 #   [ICON <file name>]              (among the resources, for "CFBundleIconFile")
-#   [HELP_BOOK <folder> <title>]    (a help book of one page in en.lproj/<folder>)
+#   [HELP_BOOK <folder> <title>]    (a help book in en.lproj/<folder>: the HELP_PAGES, or one
+#                                    page of the title when none are given)
+#   [HELP_PAGES <files>...]         (copied into the help book's folder; index.html among them)
 #   [RESOURCES <files>...]          (copied into Contents/Resources)
 #   [LOCALIZED <files>...]          (each in a <language>.lproj folder, copied into the same
 #                                    folder under Contents/Resources)
@@ -25,7 +27,7 @@ endmacro()
 
 function(proj_mac_bundle exe)
   cmake_parse_arguments(B "" "IDENTIFIER;VERSION;CREATOR;NAME;OUT_DIR;ICON;ART"
-                        "HELP_BOOK;RESOURCES;LOCALIZED;EMPTY_COLOR_DATABASES" ${ARGN})
+                        "HELP_BOOK;HELP_PAGES;RESOURCES;LOCALIZED;EMPTY_COLOR_DATABASES" ${ARGN})
   if(NOT B_IDENTIFIER OR NOT B_VERSION OR NOT B_CREATOR MATCHES "^....$")
     message(FATAL_ERROR "proj_mac_bundle(${exe}): give IDENTIFIER, VERSION and a CREATOR of four "
                         "characters")
@@ -80,10 +82,18 @@ function(proj_mac_bundle exe)
     list(GET B_HELP_BOOK 1 help_title)
     proj_mac_bundle_plist_entry(info CFBundleHelpBookFolder ${help_folder})
     proj_mac_bundle_plist_entry(info CFBundleHelpBookName "${help_title}")
-    string(CONCAT help "<html><head><meta name=\"AppleTitle\" content=\"${help_title}\">"
-                  "<title>${help_title}</title></head><body><h1>${help_title}</h1></body></html>\n")
-    file(CONFIGURE OUTPUT ${staging}/help.html CONTENT "${help}" @ONLY)
-    list(APPEND copies ${staging}/help.html ${resources}/en.lproj/${help_folder}/index.html)
+    if(B_HELP_PAGES)
+      foreach(file ${B_HELP_PAGES})
+        get_filename_component(name ${file} NAME)
+        list(APPEND copies ${file} ${resources}/en.lproj/${help_folder}/${name})
+      endforeach()
+    else()
+      string(
+        CONCAT help "<html><head><meta name=\"AppleTitle\" content=\"${help_title}\">"
+               "<title>${help_title}</title></head><body><h1>${help_title}</h1></body></html>\n")
+      file(CONFIGURE OUTPUT ${staging}/help.html CONTENT "${help}" @ONLY)
+      list(APPEND copies ${staging}/help.html ${resources}/en.lproj/${help_folder}/index.html)
+    endif()
   endif()
   string(APPEND info "</dict>\n</plist>\n")
   # Rewritten only when they change, so that a new configuration copies nothing.

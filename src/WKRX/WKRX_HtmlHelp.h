@@ -16,6 +16,8 @@ public:
   static constexpr UINT kDisplayTableOfContents = 0x0001;
   static constexpr UINT kInitialize = 0x001C;
   static constexpr UINT kUninitialize = 0x001D;
+  // data: the MSG; the answer is not null when the viewer took the message (its shortcuts).
+  static constexpr UINT kPreTranslateMessage = 0x00FD;
 
   // What HtmlHelpW answers; null when the help control is missing.
   static HWND Call(HWND caller, const wchar_t* file, UINT command, DWORD_PTR data);

@@ -69,6 +69,16 @@ private:
   bool m_GdiplusStarted = false;
 };
 
+// The help viewer sees each message of the loop before it is translated, so that its own window
+// answers its keys (Tab, the arrows, its shortcuts) while it is in front.
+class StartupHelpFilter : public WTL::CMessageFilter {
+public:
+  BOOL PreTranslateMessage(MSG* message) override {
+    return WKRX_HtmlHelp::Call(nullptr, nullptr, WKRX_HtmlHelp::kPreTranslateMessage,
+                               reinterpret_cast<DWORD_PTR>(message)) != nullptr;
+  }
+};
+
 void ShowApplicationError(const GLIB_WString& message) {
   WKRX_MessageDialog::ShowWarning(iUSTR_GetLocalizedWString(WKRX_Ids::kTextApplicationError),
                                   message, GLIB_WString());
@@ -132,6 +142,8 @@ int WKRX_Startup::Run(const Steps& steps) {
   }
 
   const ViewerServices services;
+  StartupHelpFilter helpFilter;
+  loop.AddMessageFilter(&helpFilter);
   try {
     WKRX_Application application(steps.splashId);
     // Without its window the program could never be reached or ended.

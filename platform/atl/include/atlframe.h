@@ -1,12 +1,15 @@
 #pragma once
 // The project's own stand-in for WTL's frame window and command-state updater: a frame made from
 // its common resources (title, menu, accelerators, icon), its tool bar, rebar and status bar, the
-// layout that gives the client view what the bars leave, and CUpdateUI, which carries command
+// layout that gives the client view what the bars leave, the commands' prompts in the status bar
+// and their tool tips on the tool bar, and CUpdateUI, which carries command
 // states to menus, tool bars, status panes and child windows. Written from WTL's documented
 // behaviour.
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -255,12 +258,71 @@ public:
     }
   }
 
+  // A command's string holds its status-bar prompt and its tool tip, "prompt\ntip"; a string
+  // without the line feed is a prompt alone. Empty when the command has no string.
+  static std::wstring CommandPrompt(UINT id) {
+    const std::wstring text = CommandString(id);
+    return text.substr(0, text.find(L'\n'));
+  }
+  static std::wstring CommandToolTip(UINT id) {
+    const std::wstring text = CommandString(id);
+    const std::size_t split = text.find(L'\n');
+    return split == std::wstring::npos ? std::wstring() : text.substr(split + 1);
+  }
+
+  // While a menu item is highlighted the status bar shows the command's prompt in its simple
+  // mode (an empty line for a popup or a command without one); when the menu closes the bar
+  // shows its own panes again, with their idle texts.
+  LRESULT OnMenuSelect(UINT, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+    bHandled = FALSE;
+    if (m_hWndStatusBar == nullptr) {
+      return 1;
+    }
+    const WORD flags = HIWORD(wParam);
+    if (flags == 0xFFFF && lParam == 0) {
+      ::SendMessageW(m_hWndStatusBar, SB_SIMPLE, FALSE, 0);
+      return 1;
+    }
+    const std::wstring prompt = (flags & MF_POPUP) != 0 || (flags & MF_SEPARATOR) != 0
+                                    ? std::wstring()
+                                    : CommandPrompt(LOWORD(wParam));
+    ::SendMessageW(m_hWndStatusBar, SB_SIMPLE, TRUE, 0);
+    ::SendMessageW(m_hWndStatusBar, SB_SETTEXTW, SB_SIMPLEID | SBT_NOBORDERS,
+                   reinterpret_cast<LPARAM>(prompt.c_str()));
+    return 1;
+  }
+
+  // A tool bar's tool tip asks for its button's text: the part of the command's string after
+  // the line feed. The tool bar keeps a text once given.
+  LRESULT OnToolTipText(int, LPNMHDR header, BOOL&) {
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    info->szText[0] = L'\0';
+    info->lpszText = info->szText;
+    if (header->idFrom == 0 || (info->uFlags & TTF_IDISHWND) != 0) {
+      return 0;
+    }
+    const std::wstring tip = CommandToolTip(static_cast<UINT>(header->idFrom));
+    const std::size_t length = std::min(tip.size(), std::size(info->szText) - 1);
+    tip.copy(info->szText, length);
+    info->szText[length] = L'\0';
+    if (!tip.empty()) {
+      info->uFlags |= TTF_DI_SETITEM;
+    }
+    return 0;
+  }
+
 protected:
   static bool IsVisibleWindow(HWND hWnd) {
     return hWnd != nullptr && (::GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
   }
 
 private:
+  static std::wstring CommandString(UINT id) {
+    wchar_t text[256] = {};
+    const int length = id != 0 ? ::ATL::AtlLoadString(id, text, 256) : 0;
+    return std::wstring(text, static_cast<std::size_t>(length > 0 ? length : 0));
+  }
+
   static TBBUTTON Separator() {
     TBBUTTON button = {};
     button.fsState = TBSTATE_ENABLED;
@@ -347,6 +409,8 @@ public:
   MESSAGE_HANDLER(WM_SIZE, OnSize)
   MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
   MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
+  MESSAGE_HANDLER(WM_MENUSELECT, this->OnMenuSelect)
+  NOTIFY_CODE_HANDLER(TTN_GETDISPINFOW, this->OnToolTipText)
   END_MSG_MAP()
 
   LRESULT OnSize(UINT, WPARAM wParam, LPARAM, BOOL& bHandled) {

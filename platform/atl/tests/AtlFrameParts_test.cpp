@@ -402,4 +402,71 @@ TEST_F(FrameTest, ADisabledCommandsShortcutDoesNothing) {
   EXPECT_EQ(m_Frame.m_Commands, (std::vector<UINT>{ID_ATL_SAVE}));
 }
 
+// The tool bar's own tool tip control asks the frame for each button's text (through the rebar
+// that holds the bar): the part of the command's string after the line feed.
+TEST_F(FrameTest, ToolTipsAreTheCommandsTextAfterTheLineFeed) {
+  Create();
+  const HWND tips = reinterpret_cast<HWND>(m_Frame.m_ToolBar.SendMessage(TB_GETTOOLTIPS));
+  ASSERT_NE(tips, nullptr);
+  const struct {
+    UINT m_Command;
+    const wchar_t* m_Tip;
+  } cases[] = {{ID_ATL_OPEN, L"Open"}, {ID_ATL_SAVE, L""}, {ID_ATL_ZOOM, L""}};
+  for (const auto& c : cases) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = m_Frame.m_ToolBar;
+    tool.uId = c.m_Command;
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, c.m_Tip) << c.m_Command;
+
+    NMTTDISPINFOW info = {};
+    info.hdr = {m_Frame.m_ToolBar.m_hWnd, c.m_Command, TTN_GETDISPINFOW};
+    m_Frame.SendMessage(WM_NOTIFY, c.m_Command, reinterpret_cast<LPARAM>(&info));
+    EXPECT_STREQ(info.lpszText, c.m_Tip) << c.m_Command;
+    EXPECT_EQ((info.uFlags & TTF_DI_SETITEM) != 0, *c.m_Tip != L'\0') << c.m_Command;
+  }
+  // A tool named by its window is not a command.
+  NMTTDISPINFOW byWindow = {};
+  byWindow.hdr = {m_Frame.m_ToolBar.m_hWnd, ID_ATL_OPEN, TTN_GETDISPINFOW};
+  byWindow.uFlags = TTF_IDISHWND;
+  m_Frame.SendMessage(WM_NOTIFY, ID_ATL_OPEN, reinterpret_cast<LPARAM>(&byWindow));
+  EXPECT_STREQ(byWindow.lpszText, L"");
+}
+
+// A highlighted menu item's prompt shows in the status bar's simple mode; when the menu closes
+// the panes come back with their own texts.
+TEST_F(FrameTest, TheStatusBarShowsTheHighlightedCommandsPromptUntilTheMenuCloses) {
+  Create();
+  CMultiPaneStatusBarCtrl& status = m_Frame.m_Status;
+  ASSERT_TRUE(status.SetPaneText(ID_DEFAULT_PANE, L"Ready"));
+  const HMENU file = GetSubMenu(m_Frame.GetMenu(), 0);
+  auto shown = [&] {
+    wchar_t text[256] = {};
+    status.SendMessage(SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    return std::wstring(text);
+  };
+  const struct {
+    WPARAM m_Item;
+    const wchar_t* m_Prompt;
+  } cases[] = {{MAKEWPARAM(ID_ATL_OPEN, MF_HILITE), L"Open a file"},
+               {MAKEWPARAM(ID_ATL_SAVE, MF_HILITE), L"Save the file"},
+               {MAKEWPARAM(ID_ATL_ZOOM, MF_HILITE), L""},
+               {MAKEWPARAM(3, MF_HILITE | MF_POPUP), L""},
+               {MAKEWPARAM(ID_ATL_OPEN, MF_HILITE), L"Open a file"}};
+  for (const auto& c : cases) {
+    m_Frame.SendMessage(WM_MENUSELECT, c.m_Item, reinterpret_cast<LPARAM>(file));
+    EXPECT_TRUE(status.SendMessage(SB_ISSIMPLE)) << c.m_Prompt;
+    EXPECT_EQ(shown(), c.m_Prompt);
+  }
+  m_Frame.SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_FALSE(status.SendMessage(SB_ISSIMPLE));
+  EXPECT_EQ(shown(), L"Ready");
+  wchar_t units[32] = {};
+  ASSERT_TRUE(status.GetPaneText(IDS_ATL_PANE_UNITS, units, 32));
+  EXPECT_STREQ(units, L"mm");
+}
+
 }  // namespace

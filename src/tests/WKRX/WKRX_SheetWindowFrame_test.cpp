@@ -13,8 +13,10 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Registry.h"
 #include "WKRX/WKRX_SheetHandOver.h"
+#include "WKRX/WKRX_Startup.h"
 #include "support/WKRX_ProgramResources.h"
 #include "support/WKRX_ShellTest.h"
+#include "win/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -684,31 +686,73 @@ TEST_F(WKRXSheetFrame, OpenSheetsFillAnEmptyFrameAndPassTheRestOn) {
       WKRX_SheetHandOver::Adopt(m.lParam);
 }
 
-TEST_F(WKRXSheetFrame, HelpOpensTheFileBesideTheProgramOrSaysItIsMissing) {
-  Command(m_Frame, WKRX_Cmd::kHelp);
-  ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_NE(Boxes()[0].text.find(L"\"HalvorenKRXHelp_en.chm\""), GLIB_WString::npos)
-      << Boxes()[0].text.AsString();
-  EXPECT_EQ(Boxes()[0].caption, L"Halvoren KRX - Help Unavailable");
-  EXPECT_TRUE(m_HelpCommands.empty());
-
-  // The file beside the program: the viewer opens it; a viewer that shows nothing says so.
+// The build puts the compiled help beside the program, and the viewer is asked to show it by
+// its path; a viewer that shows nothing says so.
+TEST_F(WKRXSheetFrame, HelpOpensTheCompiledFileBesideTheProgram) {
   const std::wstring path = WKRX_BesideTests(L"HalvorenKRXHelp_en.chm");
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  CloseHandle(file);
-  Command(m_Frame, WKRX_Cmd::kHelp);
-  EXPECT_EQ(m_HelpCommands, std::vector<UINT>{WKRX_HtmlHelp::kDisplayTableOfContents});
-  EXPECT_EQ(Boxes().size(), 2u);
+  ASSERT_NE(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES) << "no help file built";
   std::wstring opened;
   Owner helpWindow;
-  WKRX_HtmlHelp::Replace([&](HWND, const wchar_t* name, UINT, DWORD_PTR) -> HWND {
+  WKRX_HtmlHelp::Replace([&](HWND, const wchar_t* name, UINT command, DWORD_PTR) -> HWND {
+    m_HelpCommands.push_back(command);
     opened = name;
     return helpWindow;
   });
   Command(m_Frame, WKRX_Cmd::kHelp);
-  DeleteFileW(path.c_str());
   EXPECT_EQ(opened, path);
-  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(m_HelpCommands, std::vector<UINT>{WKRX_HtmlHelp::kDisplayTableOfContents});
+  EXPECT_TRUE(Boxes().empty());
+
+  WKRX_HtmlHelp::Replace([&](HWND, const wchar_t*, UINT, DWORD_PTR) -> HWND { return nullptr; });
+  Command(m_Frame, WKRX_Cmd::kHelp);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].caption, L"Halvoren KRX - Help Unavailable");
+}
+
+// The help file's name follows the language of the resources: no German help is built, so the
+// box names the file it looked for.
+TEST_F(WKRXSheetFrame, HelpInAnotherLanguageLooksForThatLanguagesFile) {
+  const HMODULE library = LoadResourceLibraryBesideTests(L"WKRX_TestLanguage.dll");
+  ASSERT_NE(library, nullptr);
+  WKRX_Startup::Module().SetResourceInstance(library);
+  Command(m_Frame, WKRX_Cmd::kHelp);
+  WKRX_Startup::Module().SetResourceInstance(nullptr);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(L"\"HalvorenKRXHelp_de.chm\""), GLIB_WString::npos)
+      << Boxes()[0].text.AsString();
+  EXPECT_EQ(Boxes()[0].caption, L"Halvoren KRX (de) - Help Unavailable");
+  EXPECT_TRUE(m_HelpCommands.empty());
+}
+
+// The frame's base gives the sheet window the commands' prompts and tool tips from the program's
+// strings ("prompt\ntip").
+TEST_F(WKRXSheetFrame, MenuPromptsAndToolTipsComeFromTheCommandsStrings) {
+  const HWND toolBar = FindWindowExW(m_Frame->ReBar(), nullptr, TOOLBARCLASSNAMEW, nullptr);
+  ASSERT_NE(toolBar, nullptr);
+  const HWND tips = reinterpret_cast<HWND>(SendMessageW(toolBar, TB_GETTOOLTIPS, 0, 0));
+  ASSERT_NE(tips, nullptr);
+  const std::pair<UINT, std::wstring> expected[] = {{WKRX_Cmd::kOpenFiles, L"Open Preview Files"},
+                                                    {WKRX_Cmd::kRotateLeft, L"Rotate Left"}};
+  for (const auto& [command, tip] : expected) {
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = toolBar;
+    tool.uId = command;
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(text), tip) << command;
+  }
+
+  const HWND status = m_Frame->StatusBar();
+  const HMENU file = GetSubMenu(m_Frame->GetMenu(), 0);
+  m_Frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(WKRX_Cmd::kOpenFiles, MF_HILITE),
+                       reinterpret_cast<LPARAM>(file));
+  wchar_t text[256] = {};
+  SendMessageW(status, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, L"Open one or more preview files in a new window");
+  m_Frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_FALSE(SendMessageW(status, SB_ISSIMPLE, 0, 0));
 }
 
 }  // namespace

@@ -264,4 +264,43 @@ TEST_F(WKRXStartup, ARunEndsWithTheLoopsCodeAfterExit) {
   EXPECT_EQ(WKRX_Startup::Module().GetMessageLoop(), nullptr);
 }
 
+// The help viewer is offered each message before it is translated; one that it takes goes no
+// further.
+TEST_F(WKRXStartup, TheLoopOffersEachMessageToTheHelpViewerFirst) {
+  static std::vector<UINT> sm_Dispatched;
+  sm_Dispatched.clear();
+  WNDCLASSW windowClass = {};
+  windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_USER)
+      sm_Dispatched.push_back(message);
+    return DefWindowProcW(window, message, wParam, lParam);
+  };
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"WKRX_HelpFilterProbe";
+  RegisterClassW(&windowClass);
+  const HWND probe = CreateWindowExW(0, windowClass.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1,
+                                     nullptr, nullptr, windowClass.hInstance, nullptr);
+  ASSERT_NE(probe, nullptr);
+  constexpr UINT kTaken = WM_USER + 1;
+  constexpr UINT kPassed = WM_USER + 2;
+  m_HelpTakes = [](const MSG& message) { return message.message == kTaken; };
+  WKRX_Startup::Steps steps = WKRX_Startup::Steps::Program();
+  steps.loadColorDatabases = [probe] {
+    const HWND application = FindWindowW(WKRX_InstanceNames::WindowClass().c_str(),
+                                         WKRX_InstanceNames::WindowTitle().c_str());
+    PostMessageW(probe, kTaken, 0, 0);
+    PostMessageW(probe, kPassed, 0, 0);
+    PostMessageW(application, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageW(application, WKRX_WM_QUIT, 0, 0);
+  };
+  EXPECT_EQ(WKRX_Startup::Run(steps), 0);
+  DestroyWindow(probe);
+  std::vector<UINT> offered;
+  for (const MSG& message : m_OfferedToHelp)
+    if (message.hwnd == probe)
+      offered.push_back(message.message);
+  EXPECT_EQ(offered, (std::vector<UINT>{kTaken, kPassed}));
+  EXPECT_EQ(sm_Dispatched, std::vector<UINT>{kPassed});
+}
+
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -69,6 +72,27 @@ TEST_F(MKRX_ProgramBundleTest, TheProgramStartsFromItsBundleWithEverythingItNeed
     if (registered)
       ReleaseIconRef(registered);
   }
+}
+
+// The help book holds the program's help pages: its front page under the book's title, each page
+// the front page links to, and the shortcuts page of this program's own menu bar.
+TEST(MKRX_ProgramHelpBook, HoldsTheHelpPagesAndTheMenuBarsShortcuts) {
+  namespace fs = std::filesystem;
+  const fs::path book = fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                        "Resources" / "en.lproj" / "HalvorenKRXHelp";
+  auto read = [](const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const std::string front = read(book / "index.html");
+  EXPECT_NE(std::string::npos,
+            front.find("<meta name=\"AppleTitle\" content=\"HalvorenKRX Help\">"));
+  const std::regex link("href=\"([^\"#:]+)\"");
+  int links = 0;
+  for (std::sregex_iterator i(front.begin(), front.end(), link), end; i != end; ++i, ++links)
+    EXPECT_TRUE(fs::is_regular_file(book / (*i)[1].str())) << (*i)[1].str();
+  EXPECT_GE(links, 7);
+  EXPECT_NE(std::string::npos, read(book / "shortcuts.html").find("<kbd>Command+Q</kbd>"));
 }
 
 }  // namespace

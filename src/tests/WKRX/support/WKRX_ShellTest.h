@@ -21,6 +21,7 @@
 #include <memory>
 #include <filesystem>
 #include <string>
+#include <functional>
 #include <vector>
 
 // A folder under the temporary folder, removed with everything in it.
@@ -158,7 +159,13 @@ protected:
     m_Boxes = std::make_unique<WKRX_MessageBoxRecorder>();
 
     m_PreviousHelp =
-        WKRX_HtmlHelp::Replace([this](HWND, const wchar_t*, UINT command, DWORD_PTR) -> HWND {
+        WKRX_HtmlHelp::Replace([this](HWND, const wchar_t*, UINT command, DWORD_PTR data) -> HWND {
+          // The loop offers every message; those are kept apart.
+          if (command == WKRX_HtmlHelp::kPreTranslateMessage) {
+            const MSG& message = *reinterpret_cast<const MSG*>(data);
+            m_OfferedToHelp.push_back(message);
+            return m_HelpTakes && m_HelpTakes(message) ? reinterpret_cast<HWND>(1) : nullptr;
+          }
           m_HelpCommands.push_back(command);
           return nullptr;
         });
@@ -196,6 +203,9 @@ protected:
   bool m_SystemQualifies = true;
   GLIB_WString m_CommandLine = L"HalvorenKRX.exe";
   std::vector<UINT> m_HelpCommands;
+  // The messages the loop offered the help viewer, and which of them it takes.
+  std::vector<MSG> m_OfferedToHelp;
+  std::function<bool(const MSG&)> m_HelpTakes;
   WKRX_HtmlHelpFunction m_PreviousHelp;
   std::wstring m_KeyPath;
 };
