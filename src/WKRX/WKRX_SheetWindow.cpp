@@ -371,6 +371,8 @@ void WKRX_SheetWindow::BuildWindowMenu(const std::vector<WKRX_SheetWindow*>& win
 
 void WKRX_SheetWindow::RefreshDefaultInks() {
   ++m_RefreshDefaultInksCount;
+  // New preferences come this way too: the measurements take the unit at once.
+  m_Measurement.ShowInUnits(static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits));
   if (m_SeparationPalette->IsWindow())
     m_SeparationPalette->RefreshDefaultInks();
   if (Sheet() != nullptr) {
