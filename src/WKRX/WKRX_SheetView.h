@@ -166,6 +166,7 @@ private:
   void SetToolCursor(long tool);
   void MeasureTo(POINT client, bool shift);
   void TrackDensitometer(POINT client, bool shift);
+  IMPN_RectT<long> PointBlock(IMPN_PointT<long> at);
   void MoveMarker(POINT client);
   void InsertGuide();
   void PlaceOrigin();
