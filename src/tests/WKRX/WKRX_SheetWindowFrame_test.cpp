@@ -12,9 +12,12 @@
 #include "GFIL/GFIL_Utils.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Surface.h"
 #include "WKRX/WKRX_SheetHandOver.h"
 #include "support/WKRX_ProgramResources.h"
 #include "support/WKRX_ShellTest.h"
+#include "win/DibCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -625,6 +628,43 @@ TEST_F(WKRXSheetFrame, PreferencesOkHasEveryFrameRefreshedAndCancelDoesNot) {
     WKRX_PumpMessages();
     EXPECT_EQ(Owner::Count(WKRX_WM_DEFAULTINKSCHANGED), ok ? 1 : 0) << ok;
   }
+}
+
+// Add Preview Files' OK gives the frame a new sheet of the listed files: the plates keep what
+// the user set on them (visibility, ink, order, the surface's opacity), as after a drop.
+TEST_F(WKRXSheetFrame, AddPreviewFilesKeepsThePlatesStates) {
+  m_Frame->ShowSheet(MakeSheet("Leaflet", {"Black", "Cyan"}));
+  m_Frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(*m_Frame);
+  IMPN_SheetReference before(m_Frame->Sheet());
+  IMPN_Surface& shown = before->GetFrontSurface();
+  ASSERT_EQ(shown.GetSeparations().size(), 2u);
+  shown.SetOpacity(30);
+  std::vector<IMPN_Separation*> order = {shown.GetSeparations()[1], shown.GetSeparations()[0]};
+  m_Frame->Viewer().View().SetLayDownOrder(true, order);
+  IMPN_Separation* hidden = shown.GetSeparations()[0];
+  IMPN_Separation* inked = shown.GetSeparations()[1];
+  hidden->SetVisible(false);
+  IMPN_Ink ink = inked->GetInk();
+  ink.SetColor("Custom", IMPN_RGBColor8(10, 20, 30), 55);
+  inked->SetInk(ink);
+  const std::string hiddenInk = hidden->GetInkName();
+  const std::string inkedInk = inked->GetInkName();
+
+  SendAnsweringDialogs(*m_Frame, WM_COMMAND, WKRX_Cmd::kAddFiles, true);
+  ASSERT_EQ(g_DialogTitle, L"Add Separation Files");
+  ASSERT_NE(m_Frame->Sheet(), before.Get());
+  ASSERT_NE(m_Frame->Sheet(), nullptr);
+  EXPECT_EQ(m_Frame->SeparationPalette().Sheet(), m_Frame->Sheet());
+  IMPN_Surface& now = m_Frame->Sheet()->GetFrontSurface();
+  ASSERT_EQ(now.GetSeparations().size(), 2u);
+  EXPECT_EQ(now.GetOpacity(), 30u);
+  EXPECT_EQ(now.GetSeparations()[0]->GetInkName(), hiddenInk);
+  EXPECT_FALSE(now.GetSeparations()[0]->IsVisible());
+  EXPECT_EQ(now.GetSeparations()[1]->GetInkName(), inkedInk);
+  EXPECT_TRUE(now.GetSeparations()[1]->IsVisible());
+  EXPECT_EQ(now.GetSeparations()[1]->GetInk().GetName(), "Custom");
+  EXPECT_EQ(now.GetSeparations()[1]->GetInk().GetOpacity(), 55);
 }
 
 TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {
