@@ -222,6 +222,7 @@ void WKRX_SheetWindow::CreateBars() {
 
   m_ToolBar = CreateSimpleToolBarCtrl(m_hWnd, WKRX_Ids::kFrameResources, FALSE, kToolBarStyle,
                                       ATL_IDW_TOOLBAR, toolBarImage);
+  m_DisabledToolBarImages.Attach(m_ToolBar, toolBarImage);
   m_ReBar = CreateSimpleReBarCtrl(m_hWnd, kReBarStyle, ATL_IDW_TOOLBAR);
   m_hWndToolBar = m_ReBar;
   if (m_ReBar != nullptr && m_ToolBar != nullptr)

@@ -450,6 +450,51 @@ TEST_F(WKRXSheetFrame, AShiftedWheelNotchScrolls64PixelsSideways) {
   EXPECT_EQ(view.ScrollPosition().y, before.y + 128);
 }
 
+// A disabled button shows its own picture greyed, not a grey square: the tool bar has a greyed
+// copy of every picture, transparent where the picture has its background.
+TEST_F(WKRXSheetFrame, DisabledToolBarButtonsShowTheirPicturesGreyed) {
+  const HWND toolBar = m_Frame->ToolBar();
+  ASSERT_NE(toolBar, nullptr);
+  const auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETIMAGELIST, 0, 0));
+  const auto greyed =
+      reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETDISABLEDIMAGELIST, 0, 0));
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_NE(greyed, nullptr);
+  const int count = ImageList_GetImageCount(pictures);
+  EXPECT_EQ(count, 20);
+  ASSERT_EQ(ImageList_GetImageCount(greyed), count);
+  int size[2] = {0, 0};
+  ImageList_GetIconSize(greyed, &size[0], &size[1]);
+  ASSERT_EQ(size[0], 16);
+  ASSERT_EQ(size[1], 16);
+  const COLORREF ground = RGB(10, 10, 10);
+  for (int image = 0; image < count; ++image) {
+    DibCanvas plain(16, 16, ground);
+    DibCanvas grey(16, 16, ground);
+    ImageList_Draw(pictures, image, plain.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(greyed, image, grey.dc(), 0, 0, ILD_TRANSPARENT);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF p = plain.at(x, y);
+        const COLORREF g = grey.at(x, y);
+        // The tool bar's own list may show a picture's background as the button face.
+        const bool background =
+            p == ground || p == kWKRX_ToolBarBackground || p == GetSysColor(COLOR_BTNFACE);
+        ASSERT_EQ(background, g == ground)
+            << image << " at " << x << "," << y << ": " << std::hex << p << ", " << g;
+        if (g == ground)
+          continue;
+        ++drawn;
+        EXPECT_TRUE(GetRValue(g) == GetGValue(g) && GetGValue(g) == GetBValue(g))
+            << image << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(drawn, 0) << image;
+    EXPECT_LT(drawn, 16 * 16) << image;
+  }
+}
+
 TEST_F(WKRXSheetFrame, EachFrameTogglesItsOwnToolBar) {
   WKRX_SheetWindow* second = MakeFrame(0xA002);
   auto shown = [](WKRX_SheetWindow* frame) {
