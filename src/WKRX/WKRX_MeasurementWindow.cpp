@@ -71,6 +71,7 @@ double WKRX_MeasurementWindow::Angle(double dx, double dy) {
 }
 
 void WKRX_MeasurementWindow::SetDistance(double dx, double dy, IMPN_Units units) {
+  m_Distance = Reading{true, dx, dy, units};
   const double distance = std::sqrt(dx * dx + dy * dy);
   CKRX_FormatNumber format;
   const unsigned long linear = Precision(IMPN_Preferences::sm_LinearUnitPrecision);
@@ -83,9 +84,29 @@ void WKRX_MeasurementWindow::SetDistance(double dx, double dy, IMPN_Units units)
 }
 
 void WKRX_MeasurementWindow::SetCurrentPosition(double x, double y, IMPN_Units units) {
+  m_Position = Reading{true, x, y, units};
   CKRX_FormatNumber format;
   ShowText(kCurrent, USTR_UStringToWString(format.FormatCoordinate(
                          x, y, units, Precision(IMPN_Preferences::sm_LinearUnitPrecision))));
+}
+
+bool WKRX_MeasurementWindow::Convert(Reading& reading, IMPN_Units units) {
+  if (!reading.m_Shown || !IMPN_IsKnownUnit(reading.m_Units) || !IMPN_IsKnownUnit(units))
+    return false;
+  const double factor = kIMPN_UnitConversions[units] / kIMPN_UnitConversions[reading.m_Units];
+  reading.m_X *= factor;
+  reading.m_Y *= factor;
+  reading.m_Units = units;
+  return true;
+}
+
+void WKRX_MeasurementWindow::ShowInUnits(IMPN_Units units) {
+  Reading distance = m_Distance;
+  if (Convert(distance, units))
+    SetDistance(distance.m_X, distance.m_Y, units);
+  Reading position = m_Position;
+  if (Convert(position, units))
+    SetCurrentPosition(position.m_X, position.m_Y, units);
 }
 
 void WKRX_MeasurementWindow::ShowText(Row row, const GLIB_WString& text) {

@@ -59,6 +59,8 @@ public:
 
   void SetDistance(double dx, double dy, IMPN_Units units);
   void SetCurrentPosition(double x, double y, IMPN_Units units);
+  // Shows the last measurements again in these units, with the precisions now preferred.
+  void ShowInUnits(IMPN_Units units);
 
   const GLIB_WString& Text(Row row) const { return m_Texts[row]; }
   WKRX_MeasurementPanel& Panel(Row row) { return m_Panels[row]; }
@@ -79,6 +81,17 @@ private:
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
   void ShowText(Row row, const GLIB_WString& text);
 
+  // A pair of lengths as last shown, so that it can be shown in other units.
+  struct Reading {
+    bool m_Shown = false;
+    double m_X = 0.0;
+    double m_Y = 0.0;
+    IMPN_Units m_Units = kIMPN_Points;
+  };
+  static bool Convert(Reading& reading, IMPN_Units units);
+
   WKRX_MeasurementPanel m_Panels[kRowCount];
   GLIB_WString m_Texts[kRowCount];
+  Reading m_Distance;
+  Reading m_Position;
 };

@@ -64,6 +64,9 @@ WKRX_DropTarget* WKRX_SheetView::DropTarget() const {
 }
 
 void WKRX_SheetView::BindSheet(IMPN_Sheet* sheet) {
+  // Dropped and added files both come as a new sheet in place of the shown one.
+  if (m_Sheet != nullptr && sheet != nullptr && m_Sheet != sheet)
+    m_CarriedStates.Capture(*m_Sheet);
   SetSheet(sheet);
   if (sheet != nullptr && m_Sheet == sheet && !m_CarriedStates.IsEmpty())
     m_CarriedStates.ApplyTo(*sheet);
@@ -375,7 +378,6 @@ void WKRX_SheetView::FilesDropped(const std::vector<GLIB_WString>& paths) {
     keys.push_back(key);
     viewed.push_back(spec);
   }
-  m_CarriedStates.Capture(*m_Sheet);
   // The frame takes its own reference while the message is sent; a sheet nobody takes goes.
   IMPN_SheetReference sheet(new IMPN_Sheet(lists[0], lists[1]));
   ::SendMessageW(m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(sheet.Get()));

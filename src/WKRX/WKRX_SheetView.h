@@ -41,8 +41,8 @@ public:
   WKRX_SheetView();
   ~WKRX_SheetView() override;
 
-  // Binds a sheet; a sheet made from dropped files takes over what the user set on the files it
-  // shares with the sheet shown before.
+  // Binds a sheet; a sheet in place of a shown one (files dropped or added) takes over what the
+  // user set on the files it shares with it.
   void BindSheet(IMPN_Sheet* sheet);
   IMPN_Sheet* Sheet() const { return m_Sheet.Get(); }
 
@@ -166,6 +166,7 @@ private:
   void SetToolCursor(long tool);
   void MeasureTo(POINT client, bool shift);
   void TrackDensitometer(POINT client, bool shift);
+  IMPN_RectT<long> PointBlock(IMPN_PointT<long> at);
   void MoveMarker(POINT client);
   void InsertGuide();
   void PlaceOrigin();

@@ -243,13 +243,7 @@ LRESULT WKRX_SheetView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& ha
   const bool shift = (wParam & MK_SHIFT) != 0;
   bool measured = false;
   if (m_ToolMode == kIMPN_ToolDensitometerNoFrame && !buttonDown) {
-    const long d = m_ZoomLevel == kIMPN_ZoomLevel8to1   ? 8
-                   : m_ZoomLevel == kIMPN_ZoomLevel4to1 ? 4
-                   : m_ZoomLevel == kIMPN_ZoomLevel2to1 ? 2
-                                                        : 1;
-    const long x = at.x >= 0 ? at.x / d * d : (at.x - d + 1) / d * d;
-    const long y = at.y >= 0 ? at.y / d * d : (at.y - d + 1) / d * d;
-    SendDensitometer(ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, d, d)));
+    SendDensitometer(PointBlock(at));
   } else if (buttonDown && m_Tracking) {
     switch (m_ToolMode) {
       case kIMPN_ToolPan:
@@ -284,6 +278,17 @@ LRESULT WKRX_SheetView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& ha
   if (!measured)
     ::SendMessageW(m_Frame, WKRX_WM_MEASUREMENTCHANGED, reinterpret_cast<WPARAM>(&units), 0);
   return 0;
+}
+
+// The 1:1 pixels under one screen pixel, or under a group of them when zoomed in.
+IMPN_RectT<long> WKRX_SheetView::PointBlock(IMPN_PointT<long> at) {
+  const long d = m_ZoomLevel == kIMPN_ZoomLevel8to1   ? 8
+                 : m_ZoomLevel == kIMPN_ZoomLevel4to1 ? 4
+                 : m_ZoomLevel == kIMPN_ZoomLevel2to1 ? 2
+                                                      : 1;
+  const long x = at.x >= 0 ? at.x / d * d : (at.x - d + 1) / d * d;
+  const long y = at.y >= 0 ? at.y / d * d : (at.y - d + 1) / d * d;
+  return ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, d, d));
 }
 
 void WKRX_SheetView::MoveMarker(POINT client) {
@@ -430,7 +435,13 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
       const IMPN_RectT<long> view(b.top + m_ptOffset.y, b.left + m_ptOffset.x, b.right - b.left,
                                   b.bottom - b.top);
       m_DensitometerFrame = ViewFrameRectToImageRect(view);
-      SendDensitometer(m_DensitometerFrame);
+      if (m_DensitometerFrame.width > 0 && m_DensitometerFrame.height > 0) {
+        SendDensitometer(m_DensitometerFrame);
+      } else {
+        // A click, or a drag without area, makes no frame: the readings are those of the point.
+        m_DensitometerFrame = IMPN_RectT<long>(0, 0, 0, 0);
+        SendDensitometer(PointBlock(ClientToView(client)));
+      }
       ReleaseCapture();
       m_PressPoint = POINT{0, 0};
       m_Band = m_FrameAtPress = RECT{0, 0, 0, 0};

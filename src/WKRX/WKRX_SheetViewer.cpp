@@ -208,10 +208,13 @@ LRESULT WKRX_SheetViewer::OnButtonDown(UINT, WPARAM wParam, LPARAM lParam, BOOL&
     m_PendingMode = kWKRX_ToolPlaceVerticalGuide;
   }
   m_DragPending = m_PendingMode != kWKRX_ToolNone;
+  // A quick drag's first move may already lie over the view: it must come here all the same.
+  if (m_DragPending)
+    SetCapture();
   return 0;
 }
 
-LRESULT WKRX_SheetViewer::OnMouseMove(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+LRESULT WKRX_SheetViewer::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   if ((wParam & MK_LBUTTON) == 0 || !m_DragPending) {
     handled = FALSE;
     return 0;
@@ -230,11 +233,19 @@ LRESULT WKRX_SheetViewer::OnMouseMove(UINT, WPARAM wParam, LPARAM, BOOL& handled
     default:
       break;
   }
+  // The view took the capture; the move that started the drag places its line.
+  if (::GetCapture() == m_hWnd)
+    ReleaseCapture();
+  POINT point = PointOf(lParam);
+  ::MapWindowPoints(m_hWnd, m_View->m_hWnd, &point, 1);
+  m_View->SendMessageW(WM_MOUSEMOVE, wParam, MAKELPARAM(point.x, point.y));
   return 0;
 }
 
 LRESULT WKRX_SheetViewer::OnButtonUp(UINT, WPARAM, LPARAM, BOOL&) {
   m_DragPending = false;
+  if (::GetCapture() == m_hWnd)
+    ReleaseCapture();
   WKRX_CursorManager::SetArrowCursor();
   return 0;
 }

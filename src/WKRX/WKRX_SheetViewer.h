@@ -67,7 +67,7 @@ private:
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM, BOOL& handled);
   LRESULT OnButtonDown(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnMouseMove(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+  LRESULT OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnButtonUp(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnDoubleClick(UINT, WPARAM wParam, LPARAM lParam, BOOL&);
   LRESULT OnCursorPosition(UINT, WPARAM wParam, LPARAM, BOOL&);

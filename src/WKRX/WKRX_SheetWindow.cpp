@@ -222,6 +222,7 @@ void WKRX_SheetWindow::CreateBars() {
 
   m_ToolBar = CreateSimpleToolBarCtrl(m_hWnd, WKRX_Ids::kFrameResources, FALSE, kToolBarStyle,
                                       ATL_IDW_TOOLBAR, toolBarImage);
+  m_DisabledToolBarImages.Attach(m_ToolBar, toolBarImage);
   m_ReBar = CreateSimpleReBarCtrl(m_hWnd, kReBarStyle, ATL_IDW_TOOLBAR);
   m_hWndToolBar = m_ReBar;
   if (m_ReBar != nullptr && m_ToolBar != nullptr)
@@ -371,6 +372,8 @@ void WKRX_SheetWindow::BuildWindowMenu(const std::vector<WKRX_SheetWindow*>& win
 
 void WKRX_SheetWindow::RefreshDefaultInks() {
   ++m_RefreshDefaultInksCount;
+  // New preferences come this way too: the measurements take the unit at once.
+  m_Measurement.ShowInUnits(static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits));
   if (m_SeparationPalette->IsWindow())
     m_SeparationPalette->RefreshDefaultInks();
   if (Sheet() != nullptr) {

@@ -8,6 +8,7 @@
 #include "GLIB/GLIB_String.h"
 #include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_CommandIds.h"
+#include "WKRX/WKRX_DisabledToolBarImages.h"
 #include "WKRX/WKRX_MeasurementWindow.h"
 #include "WKRX/WKRX_NavigationWindow.h"
 #include "WKRX/WKRX_PaletteMessages.h"
@@ -81,6 +82,7 @@ public:
   WKRX_SeparationWindow& SeparationPalette() { return *m_SeparationPalette; }
   HWND StatusBar() const { return m_StatusBar.m_hWnd; }
   HWND ReBar() const { return m_ReBar; }
+  HWND ToolBar() const { return m_ToolBar; }
   bool PalettesHidden() const { return m_PalettesHidden; }
   bool PaletteDialogOpen() const { return m_PaletteDialog; }
   // Densitometer moves reach the separations palette; counted for the tests.
@@ -277,6 +279,8 @@ private:
   WTL::CMultiPaneStatusBarCtrl m_StatusBar;
   HWND m_ReBar = nullptr;
   HWND m_ToolBar = nullptr;
+  // Held for the tool bar, whose window goes before the frame object.
+  WKRX_DisabledToolBarImages m_DisabledToolBarImages;
   WKRX_NavigationWindow m_Navigation;
   WKRX_MeasurementWindow m_Measurement;
   // Its window is owned by the frame's, and goes before it.

@@ -125,8 +125,10 @@ void WKRX_VersionLabelWindow::DrawLabel(HDC dc, const RECT& box, const USTR_Stri
   RECT text = box;
   text.left += textShift;
   GLIB_WString wide = USTR_UStringToWString(label);
+  // No clipping to the box: under a slanted transform the clip is the box's upright bounds in
+  // device space, which cut off the start of the text. The ellipsis still keeps it in its box.
   ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &text,
-              DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+              DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
 }
 
 SIZE WKRX_VersionHeaderView::PreferredSize() const {

@@ -102,6 +102,29 @@ TEST_F(WKRXMeasurementWindow, ReadOutsInTheUnitAndPrecisionAsked) {
   EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kCurrent), current);
 }
 
+// The last measurements shown again in other units: converted, in the precisions now asked;
+// nothing measured yet stays empty.
+TEST_F(WKRXMeasurementWindow, TheLastMeasurementsShowInANewUnit) {
+  IMPN_Preferences::sm_LinearUnitPrecision = 2;
+  IMPN_Preferences::sm_AngularUnitPrecision = 1;
+  m_Palette.ShowInUnits(kIMPN_Inches);
+  EXPECT_TRUE(m_Palette.Text(WKRX_MeasurementWindow::kCurrent).empty());
+  EXPECT_TRUE(m_Palette.Text(WKRX_MeasurementWindow::kDelta).empty());
+
+  m_Palette.SetDistance(72, -36, kIMPN_Points);
+  m_Palette.SetCurrentPosition(144, 36, kIMPN_Points);
+  m_Palette.ShowInUnits(kIMPN_Inches);
+  EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kDelta), L"( 1.00, -0.50) in");
+  EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kCurrent), L"( 2.00, 0.50) in");
+  EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kDistanceAngle), L"1.12 in  |  -26.6\u00B0");
+  IMPN_Preferences::sm_LinearUnitPrecision = 1;
+  m_Palette.ShowInUnits(kIMPN_Millimeters);
+  EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kDelta), L"( 25.4, -12.7) mm");
+  EXPECT_EQ(m_Palette.Text(WKRX_MeasurementWindow::kCurrent), L"( 50.8, 12.7) mm");
+  EXPECT_EQ(m_Palette.Panel(WKRX_MeasurementWindow::kCurrent).Value().GetText(),
+            L"( 50.8, 12.7) mm");
+}
+
 TEST_F(WKRXMeasurementWindow, ActivationClosingAndTheMinimumSize) {
   m_Palette.SendMessage(WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(HWND(m_Host)));
   m_Palette.SendMessage(WM_ACTIVATE, WA_ACTIVE, 0);

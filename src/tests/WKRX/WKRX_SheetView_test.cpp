@@ -272,6 +272,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, WKRXSheetViewDensitometer,
                                          BlockCase{kIMPN_ZoomLevel2to1, 1},
                                          BlockCase{kIMPN_ZoomLevel1to2, 2}));
 
+// A click makes no frame: the readings are those of the block under the pointer, with or without
+// a frame before (one beside the click goes).
+TEST_F(WKRXSheetView, ADensitometerClickReadsTheClickedPoint) {
+  Show();
+  View().SetZoomLevel(kIMPN_ZoomLevel2to1, false);
+  View().m_ActiveTool = kIMPN_ToolDensitometer;
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed);
+    View().m_DensitometerFrame =
+        framed ? IMPN_RectT<long>(100, 100, 20, 20) : IMPN_RectT<long>(0, 0, 0, 0);
+    WKRX_RecordingFrame::sm_Messages.clear();
+    Press(13, 22);
+    Release(13, 22);
+    const auto moved = WKRX_RecordingFrame::Of(WKRX_WM_DENSITOMETERMOVED);
+    ASSERT_EQ(moved.size(), 1u);
+    const POINT scroll = View().ScrollPosition();
+    EXPECT_EQ(moved[0].values,
+              (std::vector<double>{static_cast<double>((22 + scroll.y) / 2),
+                                   static_cast<double>((13 + scroll.x) / 2), 1, 1}));
+    EXPECT_EQ(View().m_DensitometerFrame, IMPN_RectT<long>(0, 0, 0, 0));
+  }
+}
+
 TEST_F(WKRXSheetView, ShiftMakesTheDensitometerFrameSquareAndEdgesStopTwoPixelsApart) {
   Show();
   View().m_ActiveTool = kIMPN_ToolDensitometer;

@@ -17,6 +17,16 @@ protected:
   LRESULT ToViewer(UINT message, WPARAM wParam, int x, int y) {
     return SendMessageW(*m_Viewer, message, wParam, MAKELPARAM(x, y));
   }
+  // A mouse message delivered as the system does: to the window that holds the capture, else to
+  // the window under the point (given in the viewer's client coordinates).
+  void Mouse(UINT message, WPARAM wParam, int x, int y) {
+    POINT point = {x, y};
+    HWND target = GetCapture();
+    if (target == nullptr)
+      target = ChildWindowFromPointEx(*m_Viewer, point, CWP_ALL);
+    MapWindowPoints(*m_Viewer, target, &point, 1);
+    SendMessageW(target, message, wParam, MAKELPARAM(point.x, point.y));
+  }
   bool IsInk(int x, int y) { return m_Canvas->Pixel(x, y) == RGB(0x11, 0x11, 0x11); }
   // The pointer's line, far from the ticks looked at.
   void PointerAway() {
@@ -63,6 +73,40 @@ TEST_F(WKRXSheetViewer, ARulerStartsAGuideOnlyWhileGuidesShowAndOnlyWhenTheMouse
   EXPECT_TRUE(View().Tracking());
   EXPECT_EQ(View().ToolMode(), kWKRX_ToolPlaceVerticalGuide);
   ReleaseCapture();
+}
+
+// A quick drag: the first move the system reports already lies over the view, and the button
+// goes up there. The guide stands where the button went up.
+TEST_F(WKRXSheetViewer, AQuickDragOutOfARulerPlacesTheGuide) {
+  Show();
+  View().m_ShowGuideLines = true;
+  for (const bool horizontal : {true, false}) {
+    SCOPED_TRACE(horizontal);
+    const POINT press = horizontal ? POINT{100, 10} : POINT{10, 100};
+    Mouse(WM_LBUTTONDOWN, MK_LBUTTON, press.x, press.y);
+    Mouse(WM_MOUSEMOVE, MK_LBUTTON, 150, 120);
+    Mouse(WM_LBUTTONUP, 0, 150, 120);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(View().Tracking());
+    long position = -1;
+    const POINT scroll = View().ScrollPosition();
+    const IMPN_PointT<long> at(150 - 20 + scroll.x, 120 - 20 + scroll.y);
+    EXPECT_TRUE(horizontal ? View().NearHorizontalGuideLine(at, position)
+                           : View().NearVerticalGuideLine(at, position));
+  }
+  EXPECT_EQ(View().m_FrontGuideLines.horizontal.size(), 1u);
+  EXPECT_EQ(View().m_FrontGuideLines.vertical.size(), 1u);
+}
+
+// A press in a ruler that ends without a move leaves the mouse free.
+TEST_F(WKRXSheetViewer, APressInARulerWithoutAMoveKeepsNoCapture) {
+  Show();
+  View().m_ShowGuideLines = true;
+  Mouse(WM_LBUTTONDOWN, MK_LBUTTON, 100, 10);
+  Mouse(WM_LBUTTONUP, 0, 100, 10);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_FALSE(View().Tracking());
+  EXPECT_TRUE(View().m_FrontGuideLines.horizontal.empty());
 }
 
 TEST_F(WKRXSheetViewer, TheCornerBoxStartsAnOriginDragAndADoubleClickResetsTheOrigin) {

@@ -12,10 +12,13 @@
 #include "GFIL/GFIL_Utils.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_Surface.h"
 #include "WKRX/WKRX_SheetHandOver.h"
 #include "WKRX/WKRX_Startup.h"
 #include "support/WKRX_ProgramResources.h"
 #include "support/WKRX_ShellTest.h"
+#include "win/DibCanvas.h"
 #include "win/ResourceLibrary.h"
 
 #include <gtest/gtest.h>
@@ -449,6 +452,51 @@ TEST_F(WKRXSheetFrame, AShiftedWheelNotchScrolls64PixelsSideways) {
   EXPECT_EQ(view.ScrollPosition().y, before.y + 128);
 }
 
+// A disabled button shows its own picture greyed, not a grey square: the tool bar has a greyed
+// copy of every picture, transparent where the picture has its background.
+TEST_F(WKRXSheetFrame, DisabledToolBarButtonsShowTheirPicturesGreyed) {
+  const HWND toolBar = m_Frame->ToolBar();
+  ASSERT_NE(toolBar, nullptr);
+  const auto pictures = reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETIMAGELIST, 0, 0));
+  const auto greyed =
+      reinterpret_cast<HIMAGELIST>(SendMessageW(toolBar, TB_GETDISABLEDIMAGELIST, 0, 0));
+  ASSERT_NE(pictures, nullptr);
+  ASSERT_NE(greyed, nullptr);
+  const int count = ImageList_GetImageCount(pictures);
+  EXPECT_EQ(count, 20);
+  ASSERT_EQ(ImageList_GetImageCount(greyed), count);
+  int size[2] = {0, 0};
+  ImageList_GetIconSize(greyed, &size[0], &size[1]);
+  ASSERT_EQ(size[0], 16);
+  ASSERT_EQ(size[1], 16);
+  const COLORREF ground = RGB(10, 10, 10);
+  for (int image = 0; image < count; ++image) {
+    DibCanvas plain(16, 16, ground);
+    DibCanvas grey(16, 16, ground);
+    ImageList_Draw(pictures, image, plain.dc(), 0, 0, ILD_TRANSPARENT);
+    ImageList_Draw(greyed, image, grey.dc(), 0, 0, ILD_TRANSPARENT);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const COLORREF p = plain.at(x, y);
+        const COLORREF g = grey.at(x, y);
+        // The tool bar's own list may show a picture's background as the button face.
+        const bool background =
+            p == ground || p == kWKRX_ToolBarBackground || p == GetSysColor(COLOR_BTNFACE);
+        ASSERT_EQ(background, g == ground)
+            << image << " at " << x << "," << y << ": " << std::hex << p << ", " << g;
+        if (g == ground)
+          continue;
+        ++drawn;
+        EXPECT_TRUE(GetRValue(g) == GetGValue(g) && GetGValue(g) == GetBValue(g))
+            << image << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(drawn, 0) << image;
+    EXPECT_LT(drawn, 16 * 16) << image;
+  }
+}
+
 TEST_F(WKRXSheetFrame, EachFrameTogglesItsOwnToolBar) {
   WKRX_SheetWindow* second = MakeFrame(0xA002);
   auto shown = [](WKRX_SheetWindow* frame) {
@@ -627,6 +675,43 @@ TEST_F(WKRXSheetFrame, PreferencesOkHasEveryFrameRefreshedAndCancelDoesNot) {
     WKRX_PumpMessages();
     EXPECT_EQ(Owner::Count(WKRX_WM_DEFAULTINKSCHANGED), ok ? 1 : 0) << ok;
   }
+}
+
+// Add Preview Files' OK gives the frame a new sheet of the listed files: the plates keep what
+// the user set on them (visibility, ink, order, the surface's opacity), as after a drop.
+TEST_F(WKRXSheetFrame, AddPreviewFilesKeepsThePlatesStates) {
+  m_Frame->ShowSheet(MakeSheet("Leaflet", {"Black", "Cyan"}));
+  m_Frame->ShowWindow(SW_SHOW);
+  ::SetActiveWindow(*m_Frame);
+  IMPN_SheetReference before(m_Frame->Sheet());
+  IMPN_Surface& shown = before->GetFrontSurface();
+  ASSERT_EQ(shown.GetSeparations().size(), 2u);
+  shown.SetOpacity(30);
+  std::vector<IMPN_Separation*> order = {shown.GetSeparations()[1], shown.GetSeparations()[0]};
+  m_Frame->Viewer().View().SetLayDownOrder(true, order);
+  IMPN_Separation* hidden = shown.GetSeparations()[0];
+  IMPN_Separation* inked = shown.GetSeparations()[1];
+  hidden->SetVisible(false);
+  IMPN_Ink ink = inked->GetInk();
+  ink.SetColor("Custom", IMPN_RGBColor8(10, 20, 30), 55);
+  inked->SetInk(ink);
+  const std::string hiddenInk = hidden->GetInkName();
+  const std::string inkedInk = inked->GetInkName();
+
+  SendAnsweringDialogs(*m_Frame, WM_COMMAND, WKRX_Cmd::kAddFiles, true);
+  ASSERT_EQ(g_DialogTitle, L"Add Separation Files");
+  ASSERT_NE(m_Frame->Sheet(), before.Get());
+  ASSERT_NE(m_Frame->Sheet(), nullptr);
+  EXPECT_EQ(m_Frame->SeparationPalette().Sheet(), m_Frame->Sheet());
+  IMPN_Surface& now = m_Frame->Sheet()->GetFrontSurface();
+  ASSERT_EQ(now.GetSeparations().size(), 2u);
+  EXPECT_EQ(now.GetOpacity(), 30u);
+  EXPECT_EQ(now.GetSeparations()[0]->GetInkName(), hiddenInk);
+  EXPECT_FALSE(now.GetSeparations()[0]->IsVisible());
+  EXPECT_EQ(now.GetSeparations()[1]->GetInkName(), inkedInk);
+  EXPECT_TRUE(now.GetSeparations()[1]->IsVisible());
+  EXPECT_EQ(now.GetSeparations()[1]->GetInk().GetName(), "Custom");
+  EXPECT_EQ(now.GetSeparations()[1]->GetInk().GetOpacity(), 55);
 }
 
 TEST_F(WKRXSheetFrame, TheDialogCommandsOpenTheirDialogsOverTheFrame) {

@@ -213,6 +213,30 @@ TEST_F(WKRXSheetWindow, WindowMenuAndDefaultInksAreRecorded) {
   EXPECT_EQ(m_Frame->RefreshDefaultInksCount(), 2);
 }
 
+// The preferences' OK refreshes every frame this way: a new unit shows in the measurement palette
+// at once, not only from the next measurement on.
+TEST_F(WKRXSheetWindow, TheMeasurementsTakeANewUnitAtOnce) {
+  const std::int32_t units = IMPN_Preferences::sm_PreferredLinearUnits;
+  const std::int32_t precision = IMPN_Preferences::sm_LinearUnitPrecision;
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Points;
+  IMPN_Preferences::sm_LinearUnitPrecision = 2;
+  m_Frame->ShowSheet(MakeSheet());
+  double position[2] = {144, 18};
+  double distances[2] = {72, -36};
+  SendMessageW(*m_Frame, WKRX_WM_MEASUREMENTCHANGED, reinterpret_cast<WPARAM>(position),
+               reinterpret_cast<LPARAM>(distances));
+  WKRX_MeasurementWindow& palette = m_Frame->MeasurementPalette();
+  EXPECT_EQ(palette.Text(WKRX_MeasurementWindow::kCurrent), L"( 144.00, 18.00) pt");
+
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
+  m_Frame->RefreshDefaultInks();
+  EXPECT_EQ(palette.Text(WKRX_MeasurementWindow::kCurrent), L"( 2.00, 0.25) in");
+  EXPECT_EQ(palette.Text(WKRX_MeasurementWindow::kDelta), L"( 1.00, -0.50) in");
+  EXPECT_EQ(palette.Panel(WKRX_MeasurementWindow::kCurrent).Value().GetText(), L"( 2.00, 0.25) in");
+  IMPN_Preferences::sm_PreferredLinearUnits = units;
+  IMPN_Preferences::sm_LinearUnitPrecision = precision;
+}
+
 TEST_F(WKRXSheetWindow, AnEmptyFrameHasNoSeparationsPalette) {
   EXPECT_FALSE(m_Frame->SeparationPalette().IsWindow());
   m_Frame->RefreshDefaultInks();

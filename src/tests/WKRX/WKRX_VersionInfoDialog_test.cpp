@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 class WKRXVersionInfo : public WKRX_DialogTest {
@@ -137,6 +140,43 @@ TEST_F(WKRXVersionInfo, DotsAndBarsInTheInksColours) {
     EXPECT_EQ(canvas.at(19, transposed ? 5 + 20 * magenta : 5 + 20 * magenta), RGB(255, 255, 255));
     m_Dialog.Swap();
   }
+}
+
+// The slanted labels are whole: each one's text begins with ink, at the foot of its box, where its
+// first letter stands ("Common", not "ommon").
+TEST_F(WKRXVersionInfo, TheSlantedLabelsBeginWithTheirFirstLetter) {
+  Open(Versioned());
+  WKRX_VersionHeaderView& header = m_Dialog.Header();
+  ASSERT_EQ(header.Labels().size(), 3u);
+  RECT client = {};
+  header.GetClientRect(&client);
+  DibCanvas canvas(client.right, client.bottom, RGB(1, 2, 3));
+  header.Draw(canvas.dc(), client);
+  // A device pixel back in a label's own slanted system: x along the label, y across it.
+  const double root2 = std::sqrt(2.0);
+  std::vector<int> ink(header.Labels().size(), 0);
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const int faceSum = GetRValue(face) + GetGValue(face) + GetBValue(face);
+  for (int y = 0; y < client.bottom; ++y) {
+    for (int x = 0; x < client.right; ++x) {
+      // Text, smoothed or not, is well darker than the face.
+      const COLORREF c = canvas.at(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) + 3 * 64 > faceSum)
+        continue;
+      for (std::size_t label = 0; label < ink.size(); ++label) {
+        const double across = x + 0.5 - 20.0 * static_cast<double>(label);
+        const double up = client.bottom - (y + 0.5);
+        const double along = (across + up) / root2;
+        const double side = (across - up) / root2;
+        // The text starts 14 pixels along its box, which is 14 pixels deep; its edges are
+        // left out.
+        if (along >= 14 && along < 20 && side >= 2 && side < 12)
+          ++ink[label];
+      }
+    }
+  }
+  for (std::size_t label = 0; label < ink.size(); ++label)
+    EXPECT_GT(ink[label], 3) << label << " " << ink[label];
 }
 
 TEST_F(WKRXVersionInfo, SwappingTwiceRestoresTheLayout) {
