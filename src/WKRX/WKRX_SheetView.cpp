@@ -14,6 +14,7 @@
 #include "WTLU/WTLU_DropTarget.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -167,6 +168,39 @@ void WKRX_SheetView::ScrollContents(int dx, int dy) {
   }
   if (uncovered != nullptr)
     DeleteObject(uncovered);
+}
+
+LRESULT WKRX_SheetView::OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&) {
+  ScrollByWheel(GET_WHEEL_DELTA_WPARAM(wParam), (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
+  return 0;
+}
+
+void WKRX_SheetView::ScrollByWheel(int delta, bool sideways) {
+  if (m_hWnd == nullptr || m_Sheet == nullptr || delta == 0)
+    return;
+  // Fine wheels send parts of a notch: they add up to whole pixels. A turn the other way, or on
+  // the other axis, starts afresh.
+  const long long scaled = static_cast<long long>(delta) * 64;
+  if (sideways != m_WheelRestSideways || (m_WheelRest < 0) != (scaled < 0))
+    m_WheelRest = 0;
+  m_WheelRestSideways = sideways;
+  m_WheelRest += scaled;
+  const long long pixels = m_WheelRest / WHEEL_DELTA;
+  m_WheelRest -= pixels * WHEEL_DELTA;
+  if (pixels == 0)
+    return;
+  // A turn away from the user scrolls up, or left.
+  const auto moved = [pixels](int position) {
+    return static_cast<int>(std::clamp<long long>(position - pixels, 0, INT_MAX));
+  };
+  const POINT before = m_ptOffset;
+  if (sideways)
+    SetScrollOffset(moved(m_ptOffset.x), m_ptOffset.y, TRUE);
+  else
+    SetScrollOffset(m_ptOffset.x, moved(m_ptOffset.y), TRUE);
+  // The rulers and the navigation palette follow at once, not at the next paint.
+  if (m_ptOffset.x != before.x || m_ptOffset.y != before.y)
+    SendFrameChanged();
 }
 
 void WKRX_SheetView::SetLayDownOrder(bool front, std::vector<IMPN_Separation*>& order) {
@@ -358,16 +392,19 @@ void WKRX_SheetView::FilesDropped(const std::vector<GLIB_WString>& paths) {
       GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
     }
   }
-  if (dropped.empty() || m_Sheet == nullptr)
+  if (dropped.empty())
     return;
 
+  // Without a sheet (an empty frame) the dropped files alone make the new one.
   GFIL_FileSpecVector lists[2];
-  IMPN_Surface* surfaces[2] = {&m_Sheet->GetFrontSurface(), &m_Sheet->GetBackSurface()};
   std::vector<GLIB_WString> keys;
-  for (int side = 0; side < 2; ++side) {
-    for (IMPN_Separation* separation : surfaces[side]->GetSeparations()) {
-      lists[side].push_back(separation->GetFileSpec());
-      keys.push_back(WKRX_FileKey(separation->GetFileSpec()));
+  if (m_Sheet != nullptr) {
+    IMPN_Surface* surfaces[2] = {&m_Sheet->GetFrontSurface(), &m_Sheet->GetBackSurface()};
+    for (int side = 0; side < 2; ++side) {
+      for (IMPN_Separation* separation : surfaces[side]->GetSeparations()) {
+        lists[side].push_back(separation->GetFileSpec());
+        keys.push_back(WKRX_FileKey(separation->GetFileSpec()));
+      }
     }
   }
   GFIL_FileSpecVector& viewed = lists[m_PageFlipped ? 1 : 0];

@@ -120,6 +120,10 @@ public:
   // The files of a drop, as the drop target reports them.
   void FilesDropped(const std::vector<GLIB_WString>& paths);
 
+  // Scrolls by a wheel's delta (WHEEL_DELTA a notch): 64 pixels a notch, sideways with Shift.
+  // The frame hands the wheel it gets to the view, so both take this one road.
+  void ScrollByWheel(int delta, bool sideways);
+
   BEGIN_MSG_MAP(WKRX_SheetView)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
@@ -128,7 +132,10 @@ public:
   MESSAGE_HANDLER(WM_TIMER, OnTimer)
   MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
   MESSAGE_HANDLER(WM_LBUTTONDOWN, OnButtonDown)
+  // The class asks for double clicks: the second press of a quick pair is a press all the same.
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnButtonDown)
   MESSAGE_HANDLER(WM_LBUTTONUP, OnButtonUp)
+  MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
   MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
   MESSAGE_HANDLER(WKRX_WM_SCROLLVIEWTO, OnScrollViewTo)
   MESSAGE_HANDLER(WKRX_WM_ZOOMVIEWTORECT, OnZoomViewToRect)
@@ -147,6 +154,7 @@ private:
   LRESULT OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnButtonDown(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnButtonUp(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&);
   // The capture taken away mid-drag (Alt+Tab, a dialog): the drag ends as if never made, except
   // that a pan keeps where it got to.
   LRESULT OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&);
@@ -214,6 +222,9 @@ private:
   bool m_MovedGuideInHorizontalSet = false;
   long m_MovedGuide = 0;
   bool m_EraseDocumentOnce = false;
+  // What the wheel turned short of a whole pixel, in delta x 64 units, and on which axis.
+  long long m_WheelRest = 0;
+  bool m_WheelRestSideways = false;
   BLENDFUNCTION m_Blend = {AC_SRC_OVER, 0, 255, 0};
   WKRX_ViewTransform m_Transform;
   WKRX_ViewTransform m_SavedTransform;

@@ -641,16 +641,9 @@ LRESULT WKRX_SheetWindow::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
 }
 
 LRESULT WKRX_SheetWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&) {
-  WKRX_SheetView& view = m_Viewer.View();
-  if (view.m_hWnd == nullptr || Sheet() == nullptr)
-    return 0;
-  // A notch away from the user scrolls up, or left with Shift.
-  const int delta = GET_WHEEL_DELTA_WPARAM(wParam) * 64 / 120;
-  const POINT position = view.ScrollPosition();
-  if ((GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0)
-    view.ScrollViewTo(position.x - delta, position.y, true);
-  else
-    view.ScrollViewTo(position.x, position.y - delta, true);
+  // The view scrolls as it does for a wheel of its own: picture, bars, rulers and palette.
+  m_Viewer.View().ScrollByWheel(GET_WHEEL_DELTA_WPARAM(wParam),
+                                (GET_KEYSTATE_WPARAM(wParam) & MK_SHIFT) != 0);
   return 0;
 }
 

@@ -422,3 +422,16 @@ def running(exe, files=()):
     finally:
         if program.poll() is None:
             program.kill()
+
+
+def click_splash_away(shots, timeout=90):
+    """Ends the splash early with a click on it, as a user may (the program then goes on as when
+    its five seconds are up, without the factory-reset check), and waits until it has gone."""
+    found = wait_for(lambda: visible_window_ids(SPLASH) or None, timeout)
+    if not found:
+        fail("no splash within %g s" % timeout, _grab_or_none(), shots)
+    x, y, width, height = geometry(found[0])
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click",
+                    "1"], check=True)
+    if not splash_gone(30):
+        fail("the splash did not go after a click on it", _grab_or_none(), shots)

@@ -116,3 +116,33 @@ add_test(
     $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --texts
     $<TARGET_FILE:WKRX_WindowTexts> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsTruncatedPlateIsNamedOnce PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# The wheel over the sample sheet at 1:1: a notch moves the picture 64 pixels up, and with Shift
+# 64 pixels to the left.
+add_test(
+  NAME Screen.WindowsWheelScrollsTheView
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_wheel_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsWheelScrollsTheView PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# Two quick clicks with the zoom key zoom in two steps: the navigation palette's frame shrinks to
+# a quarter.
+add_test(
+  NAME Screen.WindowsTwoQuickZoomClicksZoomTwice
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_zoom_clicks_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsTwoQuickZoomClicksZoomTwice PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# Files dragged from X (XDND) onto the empty frame's view open their sheet in it.
+add_test(
+  NAME Screen.WindowsFilesDroppedOnAnEmptyFrameOpen
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_drop_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpen PROPERTIES TIMEOUT 300 LABELS
+                                                                             Screen)

@@ -63,6 +63,20 @@ TEST_F(WKRXSheetViewDrops, PathsThatNameNoFileCostOnlyThemselves) {
   EXPECT_EQ(View().Sheet()->GetFrontSurface().GetSeparations().size(), 4u);
 }
 
+// An empty frame's view: the valid files of the drop make the sheet that the frame then shows.
+TEST_F(WKRXSheetViewDrops, WithoutASheetTheDroppedFilesMakeOne) {
+  ASSERT_EQ(View().Sheet(), nullptr);
+  const std::string first = NewFile();
+  const std::string junk = PreviewFixture::TempFilePath("junk_empty.krx");
+  std::ofstream(junk) << "not a preview file";
+  Drop({first, junk, NewFile(), first});
+  ASSERT_EQ(WKRX_RecordingFrame::Of(WKRX_WM_FILESDROPPED).size(), 1u);
+  ASSERT_NE(View().Sheet(), nullptr);
+  EXPECT_EQ(View().Sheet()->GetFrontSurface().GetSeparations().size(), 2u);
+  EXPECT_EQ(FileOf(View().Sheet()->GetFrontSurface(), 0), first);
+  EXPECT_FALSE(View().Sheet()->GetBackSurface().HasSeparations());
+}
+
 TEST_F(WKRXSheetViewDrops, FilesAlreadyInTheSheetAreNotAddedTwice) {
   IMPN_Sheet* sheet = Show();
   const std::string shown = FileOf(sheet->GetFrontSurface(), 0);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -144,6 +146,90 @@ TEST_F(WKRXSheetView, PanningScrollsByTheMovementAndReportsTheFrameAtTheEnd) {
   Release(170, 135);
   EXPECT_EQ(WKRX_RecordingFrame::Of(WKRX_WM_VIEWFRAMECHANGED).size(), 1u);
   EXPECT_FALSE(View().Tracking());
+}
+
+// 64 pixels a notch, sideways with Shift; parts of a notch add up. The picture moves with the
+// position (below 1:1 what the move uncovers is filled at once) and the frame is told.
+TEST_F(WKRXSheetView, TheWheelScrolls64PixelsANotchAndMovesThePicture) {
+  WKRX_ViewSheets::Layout layout;
+  layout.width = 8000;
+  layout.length = 6000;
+  Show(layout);
+  ShowWindow(*m_Frame, SW_SHOWNOACTIVATE);          // a hidden window uncovers nothing
+  View().SetZoomLevel(kIMPN_ZoomLevel1to4, false);  // 2000 x 1500
+  const SIZE client = ViewClient();
+  struct Case {
+    const char* name;
+    std::vector<int> deltas;
+    bool shift;
+    POINT moved;
+  };
+  const Case cases[] = {{"a notch toward the user", {-WHEEL_DELTA}, false, {0, 64}},
+                        {"a notch away", {WHEEL_DELTA}, false, {0, -64}},
+                        {"a notch away with Shift", {WHEEL_DELTA}, true, {-64, 0}},
+                        {"a notch toward the user with Shift", {-WHEEL_DELTA}, true, {64, 0}},
+                        {"two notches at once", {-2 * WHEEL_DELTA}, false, {0, 128}},
+                        {"quarter notches", {-30, -30, -30, -30}, false, {0, 64}},
+                        {"twelfths of a notch", std::vector<int>(12, 10), true, {-64, 0}},
+                        {"a part, then a whole notch back", {-100, WHEEL_DELTA}, false, {0, -11}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    View().ScrollViewTo(500, 500, false);
+    ValidateRect(View(), nullptr);  // as after a paint
+    m_Canvas->Fill(RGB(9, 9, 9));
+    WKRX_RecordingFrame::sm_Messages.clear();
+    for (int delta : c.deltas)
+      Send(WM_MOUSEWHEEL, MAKEWPARAM(c.shift ? MK_SHIFT : 0, static_cast<WORD>(delta)), 0);
+    EXPECT_EQ(View().ScrollPosition().x, 500 + c.moved.x);
+    EXPECT_EQ(View().ScrollPosition().y, 500 + c.moved.y);
+    const auto frames = WKRX_RecordingFrame::Of(WKRX_WM_VIEWFRAMECHANGED);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_DOUBLE_EQ(frames.back().values[0], (500.0 + c.moved.y) / 1500.0);
+    EXPECT_DOUBLE_EQ(frames.back().values[1], (500.0 + c.moved.x) / 2000.0);
+    // The strip the picture left is filled at once, the rest keeps what it showed.
+    const POINT uncovered = {c.moved.x > 0 ? client.cx - 5 : 5, c.moved.y > 0 ? client.cy - 5 : 5};
+    EXPECT_EQ(m_Canvas->Pixel(uncovered.x, uncovered.y), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(m_Canvas->Pixel(client.cx / 2, client.cy / 2), RGB(9, 9, 9));
+    EXPECT_TRUE(GetUpdateRect(View(), nullptr, FALSE));
+  }
+  // At the end of the image the wheel stops there.
+  View().ScrollViewTo(0, 0, false);
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+  EXPECT_EQ(View().ScrollPosition().y, 0);
+}
+
+// The view's class asks for double clicks: the second press of a quick pair comes as one, and
+// every tool takes it as a press.
+TEST_F(WKRXSheetView, ADoubleClickIsASecondPressForEveryTool) {
+  struct Case {
+    const char* name;
+    std::set<int> keys;
+    IMPN_ToolMode tool;
+  };
+  const Case cases[] = {{"pan", {}, kIMPN_ToolPan},
+                        {"measure", {VK_MENU}, kIMPN_ToolMeasure},
+                        {"zoom", {VK_CONTROL}, kIMPN_ToolZoom},
+                        {"densitometer", {}, kIMPN_ToolDensitometer}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show();
+    View().m_ActiveTool = c.tool == kIMPN_ToolDensitometer ? c.tool : kIMPN_ToolPan;
+    View().SetZoomLevel(kIMPN_ZoomLevel1to2, false);
+    m_Keys = c.keys;
+    Press(60, 50);
+    Release(60, 50);
+    Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 50));
+    EXPECT_TRUE(View().Tracking());
+    if (c.tool != kIMPN_ToolDensitometer) {
+      EXPECT_EQ(View().ToolMode(), c.tool);
+    }
+    Release(60, 50);
+    EXPECT_FALSE(View().Tracking());
+    if (c.tool == kIMPN_ToolZoom) {
+      EXPECT_EQ(View().ZoomLevel(), kIMPN_ZoomLevel2to1);
+      EXPECT_EQ(WKRX_RecordingFrame::Of(WKRX_WM_ZOOMLEVELCHANGED).size(), 2u);
+    }
+  }
 }
 
 struct ZoomCase {

@@ -497,6 +497,44 @@ TEST_F(WKRXSheetFrame, DisabledToolBarButtonsShowTheirPicturesGreyed) {
   }
 }
 
+// A wheel that reaches the frame scrolls as the view's own would: the picture moves, and the
+// rulers and the navigation palette's frame follow.
+TEST_F(WKRXSheetFrame, AWheelAtTheFrameMovesThePictureTheRulersAndTheNavigationFrame) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  WKRX_SheetView& view = m_Frame->Viewer().View();
+  Command(m_Frame, 10164);
+  view.ScrollViewTo(300, 300, false);
+  view.RefreshView();
+  for (HWND window : {HWND(*m_Frame), HWND(m_Frame->Viewer()), HWND(view)})
+    UpdateWindow(window);
+  const RECT before = m_Frame->NavigationPalette().ViewFrame();
+  ASSERT_FALSE(GetUpdateRect(view, nullptr, FALSE));
+  ASSERT_FALSE(GetUpdateRect(m_Frame->Viewer(), nullptr, FALSE));
+  SendMessageW(*m_Frame, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+  EXPECT_EQ(view.ScrollPosition().y, 364);
+  EXPECT_TRUE(GetUpdateRect(view, nullptr, FALSE));
+  EXPECT_TRUE(GetUpdateRect(m_Frame->Viewer(), nullptr, FALSE));
+  EXPECT_GT(m_Frame->NavigationPalette().ViewFrame().top, before.top);
+  EXPECT_EQ(m_Frame->NavigationPalette().ViewFrame().left, before.left);
+}
+
+// An empty frame's view takes a drop like any other: the frame shows the sheet of the files.
+TEST_F(WKRXSheetFrame, FilesDroppedOnAnEmptyFramesViewOpenTheirSheet) {
+  WKRX_DropTarget* target = m_Frame->Viewer().View().DropTarget();
+  ASSERT_NE(target, nullptr);
+  const std::wstring path = m_Folder.WritePreview(L"dropped_Black.krx", "Dropped", 0, "Black");
+  target->Dispatcher().BroadcastMessage(WKRX_DragDroppedMessage({GLIB_WString(path)}));
+  ASSERT_NE(m_Frame->Sheet(), nullptr);
+  EXPECT_EQ(m_Frame->Sheet()->GetFrontSurface().GetSeparations().size(), 1u);
+  EXPECT_TRUE(m_Frame->NavigationPalette().IsWindow());
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindow());
+  EXPECT_TRUE(Enabled(m_Frame, WKRX_Cmd::kZoomIn));
+  wchar_t title[128] = {};
+  m_Frame->GetWindowTextW(title, 128);
+  EXPECT_EQ(std::wstring(title).rfind(L"Halvoren KRX - Dropped", 0), 0u) << title;
+}
+
 TEST_F(WKRXSheetFrame, EachFrameTogglesItsOwnToolBar) {
   WKRX_SheetWindow* second = MakeFrame(0xA002);
   auto shown = [](WKRX_SheetWindow* frame) {
