@@ -38,10 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     CFRelease(windows);
     SetMenuBarFromNib(nib, CFSTR("MenuBar"));
     DisposeNibReference(nib);
+    // The checker reads the nib again for every row; a nib that does not read gives each row
+    // the same status, so only one that reads is checked.
+    PPXA::CheckNibViews(PPXA::ProgramNibTable());
   }
   CFRelease(nibName);
 
-  PPXA::CheckNibViews(PPXA::ProgramNibTable());
   if (StandIn_NibLiveCount() != 0) {
     std::fprintf(stderr, "%ld nib references left alive\n", StandIn_NibLiveCount());
     std::abort();
