@@ -18,11 +18,11 @@
 # programs that write their starting corpora (tools/fuzz runs both). A module that says
 # SANITIZER_FUZZ builds them in the AddressSanitizer build too, each target there with the
 # project's own driver (testsupport/FuzzDriver.cpp) in place of libFuzzer: clang would otherwise
-# have to compile its libraries a second time for the short runs of tools/test. Under ThreadSanitizer a module
-# that names TSAN_TESTS builds its test executable from those test files (and support/) alone:
-# the ones whose code runs on more than one thread. Each Windows test process works on a desktop
-# of its own, unless the module says SHARED_DESKTOP: its tests start processes that must find
-# their windows.
+# have to compile its libraries a second time for the short runs of tools/test. Under
+# ThreadSanitizer a module that names TSAN_TESTS builds its test executable from those test files
+# (and support/) alone: the ones whose code runs on more than one thread. Each Windows test process
+# works on a desktop of its own, unless the module says SHARED_DESKTOP: its tests start processes
+# that must find their windows.
 include(GoogleTest)
 
 # A test executable compiles its sources a few at a time in one translation unit: the test
