@@ -15,11 +15,14 @@
 # GoogleTest executable, NAME_tests; CTest sees each of its test cases. Files named *_bench.cpp in
 # tests/NAME/bench make Google Benchmark executables when PROJ_BENCHMARKS is on. With PROJ_FUZZ,
 # files named *_fuzz.cpp in tests/NAME/fuzz make libFuzzer targets and *_seeds.cpp there make the
-# programs that write their starting corpora (tools/fuzz runs both). Under ThreadSanitizer a module
-# that names TSAN_TESTS builds its test executable from those test files (and support/) alone:
-# the ones whose code runs on more than one thread. Each Windows test process works on a desktop
-# of its own, unless the module says SHARED_DESKTOP: its tests start processes that must find
-# their windows.
+# programs that write their starting corpora (tools/fuzz runs both). A module that says
+# SANITIZER_FUZZ builds them in the AddressSanitizer build too, each target there with the
+# project's own driver (testsupport/FuzzDriver.cpp) in place of libFuzzer: clang would otherwise
+# have to compile its libraries a second time for the short runs of tools/test. Under
+# ThreadSanitizer a module that names TSAN_TESTS builds its test executable from those test files
+# (and support/) alone: the ones whose code runs on more than one thread. Each Windows test process
+# works on a desktop of its own, unless the module says SHARED_DESKTOP: its tests start processes
+# that must find their windows.
 include(GoogleTest)
 
 # A test executable compiles its sources a few at a time in one translation unit: the test
@@ -54,7 +57,7 @@ function(proj_unity_library target)
 endfunction()
 
 function(proj_module name)
-  cmake_parse_arguments(M "SHARED_DESKTOP" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
+  cmake_parse_arguments(M "SHARED_DESKTOP;SANITIZER_FUZZ" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/${PROJ_PLATFORM_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/${PROJ_PLATFORM_DIR}/*.h)
@@ -127,7 +130,7 @@ function(proj_module name)
     endforeach()
   endif()
 
-  if(PROJ_FUZZ)
+  if(PROJ_FUZZ OR (PROJ_SANITIZE AND M_SANITIZER_FUZZ))
     file(GLOB fsrcs CONFIGURE_DEPENDS ${tdir}/fuzz/*_fuzz.cpp ${tdir}/fuzz/*_seeds.cpp)
     foreach(f ${fsrcs})
       get_filename_component(fname ${f} NAME_WE)
@@ -135,7 +138,11 @@ function(proj_module name)
       target_include_directories(${fname} PRIVATE ${tdir})
       target_link_libraries(${fname} PRIVATE ${name} ${M_TEST_DEPS})
       if(fname MATCHES "_fuzz$")
-        target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
+        if(PROJ_FUZZ)
+          target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
+        else()
+          target_sources(${fname} PRIVATE ${PROJECT_SOURCE_DIR}/testsupport/FuzzDriver.cpp)
+        endif()
       endif()
     endforeach()
   endif()

@@ -266,4 +266,43 @@ TEST_F(NibFilesTest, ANibNumberOutOfItsRangeFailsTheNib) {
   EXPECT_EQ(0, StandIn_NibLiveCount());
 }
 
+// Views and menus nest a hundred deep at most: a nib that goes on deeper fails as a malformed one
+// does, rather than the reading (or the building after it) running out of stack.
+TEST_F(NibFilesTest, NestingBeyondAHundredFailsTheNib) {
+  auto nested = [](const char* open, std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i)
+      text += open;
+    for (std::size_t i = 0; i < depth; ++i)
+      text += "end\n";
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::string nib;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"views 100 deep", "window \"W\"\n" + nested("view userpane\n", 100) + "end\n", true},
+      {"views 101 deep", "window \"W\"\n" + nested("view userpane\n", 101) + "end\n", false},
+      {"views 200000 deep", "window \"W\"\n" + nested("view userpane\n", 200000) + "end\n", false},
+      {"menus 100 deep", "menubar \"M\"\n" + nested("menu \"m\"\n", 99) + "end\n", true},
+      {"menus 200000 deep", "menubar \"M\"\n" + nested("menu \"m\"\n", 200000) + "end\n", false},
+  };
+  for (const Case& c : cases) {
+    WriteNib("Deep", c.nib);
+    IBNibRef nib = nullptr;
+    EXPECT_EQ(c.loads ? noErr : kIBCarbonRuntimeCantFindNibFile,
+              CreateNibReference(CFSTR("Deep"), &nib))
+        << c.what;
+    if (nib) {
+      WindowRef window = nullptr;
+      if (CreateWindowFromNib(nib, CFSTR("W"), &window) == noErr)
+        DisposeWindow(window);
+      DisposeNibReference(nib);
+    }
+  }
+  EXPECT_EQ(0, StandIn_NibLiveCount());
+}
+
 }  // namespace

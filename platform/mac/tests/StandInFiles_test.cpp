@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -447,6 +448,30 @@ TEST_F(StandInFilesTest, URLsFromPathsAndBack) {
   for (CFTypeRef object : {CFTypeRef(parsedPath), CFTypeRef(parsed), CFTypeRef(appended),
                            CFTypeRef(child), CFTypeRef(parent), CFTypeRef(url)})
     CFRelease(object);
+}
+
+// A name whose bytes are no UTF-8 (a stray byte, an encoded surrogate, an overlong form) gives a
+// path string with U+FFFD for each bad byte, which converts back to UTF-8.
+TEST_F(StandInFilesTest, ANameThatIsNoUtf8GivesAPathThatConvertsBack) {
+  const std::string replaced = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xFF", "a" + replaced},
+      {"b\xED\xA0\x80", "b" + replaced + replaced + replaced},
+      {"c\xC0\x80", "c" + replaced + replaced},
+      {"d\xE0\x80\xAF", "d" + replaced + replaced + replaced},
+      {"e\xF0\x9F\x98\x80", "e\xF0\x9F\x98\x80"}};
+  for (const auto& [name, shown] : cases) {
+    std::ofstream(Path(name)) << "x";
+    FSRef ref = Ref(name);
+    CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &ref);
+    ASSERT_NE(nullptr, url) << shown;
+    CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+    char text[1024] = {0};
+    EXPECT_TRUE(CFStringGetCString(path, text, sizeof text, kCFStringEncodingUTF8)) << shown;
+    EXPECT_EQ(Path(shown), text);
+    CFRelease(path);
+    CFRelease(url);
+  }
 }
 
 TEST_F(StandInFilesTest, URLsAndFSRefsOfExistingItems) {

@@ -471,6 +471,11 @@ std::u16string Utf8ToUtf16(const std::string& utf8) {
         }
         code = (code << 6) | (next & 0x3F);
       }
+      // A surrogate or a longer form than the code needs is no UTF-8 either: kept, it would
+      // make a string that no conversion back to UTF-8 takes.
+      static const char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+      if (good && (code < kLeast[extra] || (code >= 0xD800 && code < 0xE000)))
+        good = false;
       if (!good) {
         code = 0xFFFD;
         extra = 0;

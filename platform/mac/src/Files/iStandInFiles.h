@@ -16,7 +16,8 @@ constexpr FSVolumeRefNum kVolumeRefNum = -100;
 constexpr OSErr kOK = noErr;
 
 // Text conversions between UTF-8 and UTF-16 (surrogate pairs kept as pairs; an unpaired
-// surrogate becomes U+FFFD).
+// surrogate becomes U+FFFD, and so does each byte that does not belong to UTF-8, encoded
+// surrogates and overlong forms among them).
 std::u16string Utf8ToUtf16(const std::string& utf8);
 std::string Utf16ToUtf8(const std::u16string& utf16);
 

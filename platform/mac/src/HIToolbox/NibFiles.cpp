@@ -293,7 +293,17 @@ private:
     return Fail("a view names a kind or a class");
   }
 
+  // A view's lines up to its end, within the nesting the reader takes.
   bool ParseView(NibView* view) {
+    if (m_Depth >= kMostNesting)
+      return Fail("views or menus nested more than 100 deep");
+    ++m_Depth;
+    const bool parsed = ParseViewLines(view);
+    --m_Depth;
+    return parsed;
+  }
+
+  bool ParseViewLines(NibView* view) {
     std::vector<Token> line;
     while (Next(&line)) {
       if (IsWord(line, 0, "end") && line.size() == 1)
@@ -384,6 +394,15 @@ private:
   }
 
   bool ParseMenu(NibMenu* menu) {
+    if (m_Depth >= kMostNesting)
+      return Fail("views or menus nested more than 100 deep");
+    ++m_Depth;
+    const bool parsed = ParseMenuLines(menu);
+    --m_Depth;
+    return parsed;
+  }
+
+  bool ParseMenuLines(NibMenu* menu) {
     std::vector<Token> line;
     while (Next(&line)) {
       if (IsWord(line, 0, "end") && line.size() == 1)
@@ -424,7 +443,12 @@ private:
     return Fail("menu without end");
   }
 
+  // Views and menus nest this deep at most: the reading, and the building of the views after it,
+  // go one call deeper for each level, and a nib of any bytes must not run them out of stack.
+  static constexpr long kMostNesting = 100;
+
   std::istream& m_In;
+  long m_Depth = 0;
   long m_Line = 0;
   std::string m_Why;
 };
