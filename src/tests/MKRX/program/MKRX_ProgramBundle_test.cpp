@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 namespace {
@@ -87,10 +86,17 @@ TEST(MKRX_ProgramHelpBook, HoldsTheHelpPagesAndTheMenuBarsShortcuts) {
   const std::string front = read(book / "index.html");
   EXPECT_NE(std::string::npos,
             front.find("<meta name=\"AppleTitle\" content=\"HalvorenKRX Help\">"));
-  const std::regex link("href=\"([^\"#:]+)\"");
+  // Every page the front page links to is in the book (links to places and other sites apart).
   int links = 0;
-  for (std::sregex_iterator i(front.begin(), front.end(), link), end; i != end; ++i, ++links)
-    EXPECT_TRUE(fs::is_regular_file(book / (*i)[1].str())) << (*i)[1].str();
+  const std::string opening = "href=\"";
+  for (size_t at = front.find(opening); at != std::string::npos; at = front.find(opening, at)) {
+    at += opening.size();
+    const std::string target = front.substr(at, front.find('"', at) - at);
+    if (target.find_first_of("#:") != std::string::npos)
+      continue;
+    ++links;
+    EXPECT_TRUE(fs::is_regular_file(book / target)) << target;
+  }
   EXPECT_GE(links, 7);
   EXPECT_NE(std::string::npos, read(book / "shortcuts.html").find("<kbd>Command+Q</kbd>"));
 }
