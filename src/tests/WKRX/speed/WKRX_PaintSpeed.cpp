@@ -153,10 +153,18 @@ int main(int argc, char** argv) {
     BitBlt(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, SRCCOPY);
   });
 
+  // What the tiles' blends alone cost, for comparison: one opaque AlphaBlend of the same area.
+  const BLENDFUNCTION opaque = {AC_SRC_OVER, 0, 255, 0};
+  const double blendAlone = MedianMilliseconds(runs, [&] {
+    AlphaBlend(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, kViewWidth,
+               kViewHeight, opaque);
+  });
+
   RECT client;
   view.GetClientRect(&client);
-  std::printf("view %ldx%ld at 1:1, %d runs; floor (BitBlt of the view's area) %.2f ms\n",
-              client.right, client.bottom, runs, floor);
+  std::printf("view %ldx%ld at 1:1, %d runs; floor (BitBlt of the view's area) %.2f ms, "
+              "one AlphaBlend of it %.2f ms\n",
+              client.right, client.bottom, runs, floor, blendAlone);
   std::printf("%-8s %-10s %12s %8s\n", "turn", "scroll", "ms/paint", "ratio");
   const POINT scrolls[] = {{0, 0}, {300, 200}};
   for (int turn = 0; turn < 4; ++turn) {
