@@ -1,8 +1,10 @@
 // How long one paint of the sheet view at 1:1 takes, against a floor measured in the same run:
 // a plain BitBlt of the same area between two bitmaps. The view is 2048 x 1536 pixels, shows four
 // plates and paints into a 32-bit bitmap as into a window's surface; its tiles are composed
-// before the clock starts and the pause after each tile is left out. Prints one line per turn
-// and scroll position: milliseconds per paint (median of the runs), the floor, and the ratio.
+// before the clock starts and the pause after each tile is left out. Prints the floor and one
+// opaque AlphaBlend of the same area (what the tiles' blends cost together), then one line per
+// turn and scroll position: milliseconds per paint (median of the runs) and its ratio to the
+// floor.
 //
 //   WKRX_paint_speed.exe [RUNS]
 #include "CKRX/CKRX_Context.h"
