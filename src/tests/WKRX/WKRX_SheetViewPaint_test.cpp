@@ -192,6 +192,11 @@ TEST_P(WKRXSheetViewPaint, APartialPaintDrawsOnlyTheTilesThatMeetItsRegion) {
   Paint();
   SelectClipRgn(m_Canvas->DC(), nullptr);
   const std::vector<ShownTile> tiles = ShownTiles();
+  RECT box;
+  GetRgnBox(region, &box);
+  HRGN boxRegion = CreateRectRgnIndirect(&box);
+  EXPECT_EQ(TilesMeeting(tiles, boxRegion), 4);
+  DeleteObject(boxRegion);
   EXPECT_EQ(TilesMeeting(tiles, region), 2);
   EXPECT_EQ(m_Slept, std::vector<DWORD>(2, 5));
   EXPECT_EQ(WrongPixels(tiles, region), 0);
