@@ -10,6 +10,7 @@
 #include "GLIB/GLIB_String.h"
 #include "WKRX/WKRX_DropTarget.h"
 #include "WKRX/WKRX_SeparationStates.h"
+#include "WKRX/WKRX_TileCanvas.h"
 #include "WKRX/WKRX_ViewMessages.h"
 #include "WKRX/WKRX_ViewTransform.h"
 
@@ -72,6 +73,8 @@ public:
   void SelectTool(IMPN_ToolMode tool) { m_ActiveTool = tool; }
   // The drop target while the window is registered for drops; null otherwise.
   WKRX_DropTarget* DropTarget() const;
+  // The bitmap every tile goes through on its way to the view.
+  const WKRX_TileCanvas& TileCanvas() const { return m_TileCanvas; }
 
   // The sheet window's operations.
   void SetLayDownOrder(bool front, std::vector<IMPN_Separation*>& order);
@@ -233,4 +236,5 @@ private:
   bool m_FeedbackShown = false;
   std::unique_ptr<WTLU_DropTargetRegistration> m_DropTarget;
   WKRX_SeparationStates m_CarriedStates;
+  WKRX_TileCanvas m_TileCanvas;
 };

@@ -9,7 +9,6 @@
 #include "WKRX/WKRX_PageEdges.h"
 #include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_System.h"
-#include "WKRX/WKRX_TilePixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,8 +146,11 @@ void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& 
   if (tile == nullptr)
     return;
   const HDC dc = context.GetHDC();
-  const WKRX_TilePixels pixels(*tile, m_Transform);
-  pixels.BlendOnto(dc, m_Blend);
+  // A paint renews only its update region: a tile outside it stays as it is, without a pause.
+  const RECT area = m_Transform.MapRect(tile->rect);
+  if (!RectVisible(dc, &area))
+    return;
+  m_TileCanvas.Blend(*tile, m_Transform, dc, m_Blend);
   if (WKRX_Preferences::sm_ShowTileBoundaries)
     Outline(dc, tile->rect, kTileBoundaryColour, false);
   if (m_ZoomLevel <= kIMPN_ZoomLevel1to1)

@@ -1,6 +1,7 @@
 #include "WKRX/WKRX_TilePixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -8,10 +9,18 @@ namespace {
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 // A colour table never holds more entries than an 8-bit index reaches.
 constexpr long kMaxPaletteEntries = 256;
+// Rows of a turned tile written together: their pixels land side by side in the buffer.
+constexpr long kTurnedBand = 16;
 
 std::uint32_t Pixel(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
   return static_cast<std::uint32_t>(blue) | static_cast<std::uint32_t>(green) << 8 |
          static_cast<std::uint32_t>(red) << 16;
+}
+
+long PaletteCount(const IMPN_ColorTable* palette) {
+  if (palette == nullptr || palette->entries == nullptr)
+    return 0;
+  return std::clamp(palette->count, 0L, kMaxPaletteEntries);
 }
 
 std::uint32_t PaletteEntry(const IMPN_ColorTable& palette, long index) {
@@ -19,10 +28,132 @@ std::uint32_t PaletteEntry(const IMPN_ColorTable& palette, long index) {
   return Pixel(c.blue, c.green, c.red);
 }
 
-long PaletteCount(const IMPN_ColorTable* palette) {
-  if (palette == nullptr || palette->entries == nullptr)
-    return 0;
-  return std::clamp(palette->count, 0L, kMaxPaletteEntries);
+// Whether the tile holds what its kind needs to be drawn.
+bool IsDrawable(const IMPN_BitMap& tile) {
+  if (tile.rect.width <= 0 || tile.rect.height <= 0 || tile.pixels == nullptr)
+    return false;
+  const std::size_t width = static_cast<std::size_t>(tile.rect.width);
+  const std::size_t rowBytes = tile.rowBytes;
+  switch (tile.kind) {
+    case kIMPN_BitMapIndexed:
+      return rowBytes >= width;
+    case kIMPN_BitMapUniformIndex:
+      return tile.pixels[0] < PaletteCount(tile.palette);
+    case kIMPN_BitMapRGB:
+      return rowBytes >= width * 3;
+    case kIMPN_BitMap32:
+      return rowBytes >= width * 4;
+    case kIMPN_BitMapUniformRGB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// -1, 0 or 1 exactly, or false.
+bool UnitStep(double coefficient, int& step) {
+  if (coefficient != -1.0 && coefficient != 0.0 && coefficient != 1.0)
+    return false;
+  step = static_cast<int>(coefficient);
+  return true;
+}
+
+// How a tile's pixels lie in a buffer of the area it covers: the view pixel of its first pixel,
+// and the view steps to the next pixel of a row and to the next row.
+struct TileWalk {
+  RECT area = {0, 0, 0, 0};
+  POINT first = {0, 0};
+  POINT pixelStep = {0, 0};
+  POINT rowStep = {0, 0};
+};
+
+// Quarter turns and mirrors only: they put each tile pixel on one view pixel of the area.
+bool WalkOf(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, TileWalk& walk) {
+  int m11 = 0, m12 = 0, m21 = 0, m22 = 0;
+  if (!UnitStep(transform.m11, m11) || !UnitStep(transform.m12, m12) ||
+      !UnitStep(transform.m21, m21) || !UnitStep(transform.m22, m22))
+    return false;
+  const bool upright = m11 != 0 && m22 != 0 && m12 == 0 && m21 == 0;
+  const bool turned = m11 == 0 && m22 == 0 && m12 != 0 && m21 != 0;
+  if (!upright && !turned)
+    return false;
+  const long width = tile.rect.width;
+  const long height = tile.rect.height;
+  walk.area = transform.MapRect(tile.rect);
+  walk.first = transform.MapPixel(tile.rect.left, tile.rect.top);
+  walk.pixelStep = POINT{m11, m12};
+  walk.rowStep = POINT{m21, m22};
+  // The last pixel, and so every pixel, must land inside the area.
+  const POINT last = transform.MapPixel(tile.rect.left + width - 1, tile.rect.top + height - 1);
+  const RECT& a = walk.area;
+  for (const POINT& p : {walk.first, last})
+    if (p.x < a.left || p.y < a.top || p.x >= a.right || p.y >= a.bottom)
+      return false;
+  return static_cast<long long>(a.right - a.left) * (a.bottom - a.top) ==
+         static_cast<long long>(width) * height;
+}
+
+// Reads pixel x of a row of the tile's kind as a buffer pixel.
+struct IndexedReader {
+  const std::uint32_t* colours;
+  std::uint32_t operator()(const std::uint8_t* row, long x) const { return colours[row[x]]; }
+};
+
+struct RGBReader {
+  std::uint32_t operator()(const std::uint8_t* row, long x) const {
+    const std::uint8_t* p = row + 3 * x;
+    return Pixel(p[0], p[1], p[2]);
+  }
+};
+
+struct BGR0Reader {
+  std::uint32_t operator()(const std::uint8_t* row, long x) const {
+    const std::uint8_t* p = row + 4 * x;
+    return Pixel(p[0], p[1], p[2]);
+  }
+};
+
+// Writes the tile row by row. bits points at the pixel where the tile's first pixel goes.
+template <class Reader>
+void WriteRows(const IMPN_BitMap& tile, std::uint32_t* bits, std::ptrdiff_t pixelStep,
+               std::ptrdiff_t rowStep, Reader read) {
+  const long width = tile.rect.width;
+  const long height = tile.rect.height;
+  const std::size_t rowBytes = tile.rowBytes;
+  if (pixelStep == 1 || pixelStep == -1) {
+    // Upright or mirrored: a row of the tile is a row of the buffer.
+    for (long y = 0; y < height; ++y) {
+      const std::uint8_t* row = tile.pixels + static_cast<std::size_t>(y) * rowBytes;
+      std::uint32_t* out = bits + y * rowStep;
+      if (pixelStep == 1) {
+        for (long x = 0; x < width; ++x)
+          out[x] = read(row, x);
+      } else {
+        for (long x = 0; x < width; ++x)
+          out[-x] = read(row, x);
+      }
+    }
+    return;
+  }
+  // Turned: a row of the tile is a column of the buffer. A band of rows at a time fills runs of
+  // neighbouring pixels rather than one pixel per buffer row.
+  const std::uint8_t* rows[kTurnedBand];
+  for (long y0 = 0; y0 < height; y0 += kTurnedBand) {
+    const long band = std::min(kTurnedBand, height - y0);
+    for (long k = 0; k < band; ++k)
+      rows[k] = tile.pixels + static_cast<std::size_t>(y0 + k) * rowBytes;
+    std::uint32_t* base = bits + y0 * rowStep;
+    for (long x = 0; x < width; ++x) {
+      std::uint32_t* out = base + x * pixelStep;
+      for (long k = 0; k < band; ++k)
+        out[k * rowStep] = read(rows[k], x);
+    }
+  }
+}
+
+void Fill(std::uint32_t* bits, long stride, long width, long height, std::uint32_t colour) {
+  for (long y = 0; y < height; ++y)
+    std::fill_n(bits + static_cast<std::ptrdiff_t>(y) * stride, width, colour);
 }
 
 // Owns a memory context and a DIB section selected into it, released in the right order.
@@ -67,90 +198,68 @@ private:
 
 }  // namespace
 
-std::vector<std::uint32_t> WKRX_TilePixels::Decode(const IMPN_BitMap& tile) {
-  const long width = tile.rect.width;
-  const long height = tile.rect.height;
-  std::vector<std::uint32_t> out;
-  if (width <= 0 || height <= 0 || tile.pixels == nullptr)
-    return out;
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  const std::size_t rowBytes = tile.rowBytes;
+bool WKRX_TilePixels::Place(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+                            RECT& area) {
+  TileWalk walk;
+  if (!IsDrawable(tile) || !WalkOf(tile, transform, walk))
+    return false;
+  area = walk.area;
+  return true;
+}
+
+bool WKRX_TilePixels::Write(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+                            std::uint32_t* bits, long stride) {
+  TileWalk walk;
+  if (bits == nullptr || !IsDrawable(tile) || !WalkOf(tile, transform, walk))
+    return false;
+  const long areaWidth = walk.area.right - walk.area.left;
+  const long areaHeight = walk.area.bottom - walk.area.top;
+  if (stride < areaWidth)
+    return false;
+  const std::ptrdiff_t pixelStep =
+      walk.pixelStep.y * static_cast<std::ptrdiff_t>(stride) + walk.pixelStep.x;
+  const std::ptrdiff_t rowStep =
+      walk.rowStep.y * static_cast<std::ptrdiff_t>(stride) + walk.rowStep.x;
+  std::uint32_t* first = bits + static_cast<std::ptrdiff_t>(walk.first.y - walk.area.top) * stride +
+                         (walk.first.x - walk.area.left);
   switch (tile.kind) {
     case kIMPN_BitMapIndexed: {
-      if (rowBytes < static_cast<std::size_t>(width))
-        return out;
+      // The whole colour table once, so that a pixel is one look-up.
+      std::uint32_t colours[kMaxPaletteEntries];
       const long entries = PaletteCount(tile.palette);
-      out.resize(count);
-      for (long y = 0; y < height; ++y) {
-        const std::uint8_t* row = tile.pixels + static_cast<std::size_t>(y) * rowBytes;
-        std::uint32_t* target = out.data() + static_cast<std::size_t>(y) * width;
-        for (long x = 0; x < width; ++x)
-          target[x] = row[x] < entries ? PaletteEntry(*tile.palette, row[x]) : kWhite;
-      }
-      return out;
+      for (long i = 0; i < kMaxPaletteEntries; ++i)
+        colours[i] = i < entries ? PaletteEntry(*tile.palette, i) : kWhite;
+      WriteRows(tile, first, pixelStep, rowStep, IndexedReader{colours});
+      return true;
     }
-    case kIMPN_BitMapUniformIndex: {
-      const long index = tile.pixels[0];
-      if (index >= PaletteCount(tile.palette))
-        return out;
-      out.assign(count, PaletteEntry(*tile.palette, index));
-      return out;
-    }
-    case kIMPN_BitMapRGB: {
-      if (rowBytes < static_cast<std::size_t>(width) * 3)
-        return out;
-      out.resize(count);
-      for (long y = 0; y < height; ++y) {
-        const std::uint8_t* row = tile.pixels + static_cast<std::size_t>(y) * rowBytes;
-        std::uint32_t* target = out.data() + static_cast<std::size_t>(y) * width;
-        for (long x = 0; x < width; ++x)
-          target[x] = Pixel(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-      }
-      return out;
-    }
-    case kIMPN_BitMap32: {
-      if (rowBytes < static_cast<std::size_t>(width) * 4)
-        return out;
-      out.resize(count);
-      for (long y = 0; y < height; ++y) {
-        const std::uint8_t* row = tile.pixels + static_cast<std::size_t>(y) * rowBytes;
-        std::uint32_t* target = out.data() + static_cast<std::size_t>(y) * width;
-        for (long x = 0; x < width; ++x)
-          target[x] = Pixel(row[4 * x], row[4 * x + 1], row[4 * x + 2]);
-      }
-      return out;
-    }
+    case kIMPN_BitMapUniformIndex:
+      Fill(bits, stride, areaWidth, areaHeight, PaletteEntry(*tile.palette, tile.pixels[0]));
+      return true;
+    case kIMPN_BitMapRGB:
+      WriteRows(tile, first, pixelStep, rowStep, RGBReader());
+      return true;
+    case kIMPN_BitMap32:
+      WriteRows(tile, first, pixelStep, rowStep, BGR0Reader());
+      return true;
     case kIMPN_BitMapUniformRGB:
-      out.assign(count, Pixel(tile.pixels[0], tile.pixels[1], tile.pixels[2]));
-      return out;
+      Fill(bits, stride, areaWidth, areaHeight,
+           Pixel(tile.pixels[0], tile.pixels[1], tile.pixels[2]));
+      return true;
     default:
-      return out;
+      return false;
   }
 }
 
 WKRX_TilePixels::WKRX_TilePixels(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform) {
-  const std::vector<std::uint32_t> source = Decode(tile);
-  if (source.empty())
+  RECT area;
+  if (!Place(tile, transform, area))
     return;
-  const RECT area = transform.MapRect(tile.rect);
-  const long areaWidth = area.right - area.left;
-  const long areaHeight = area.bottom - area.top;
-  const long width = tile.rect.width;
-  const long height = tile.rect.height;
-  // A turn by a quarter swaps the sides; anything else would not cover the area one to one.
-  if (static_cast<long long>(areaWidth) * areaHeight != static_cast<long long>(width) * height)
+  const long width = area.right - area.left;
+  m_Pixels.assign(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(area.bottom - area.top), 0);
+  if (!Write(tile, transform, m_Pixels.data(), width)) {
+    m_Pixels.clear();
     return;
-  m_Pixels.assign(source.size(), 0);
-  for (long y = 0; y < height; ++y) {
-    for (long x = 0; x < width; ++x) {
-      const POINT p = transform.MapPixel(tile.rect.left + x, tile.rect.top + y);
-      const long tx = p.x - area.left;
-      const long ty = p.y - area.top;
-      if (tx < 0 || ty < 0 || tx >= areaWidth || ty >= areaHeight)
-        continue;
-      m_Pixels[static_cast<std::size_t>(ty) * areaWidth + tx] =
-          source[static_cast<std::size_t>(y) * width + x];
-    }
   }
   m_Area = area;
 }

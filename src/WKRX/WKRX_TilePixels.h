@@ -1,5 +1,6 @@
 // One display tile as the view blends it: its pixels read from whatever layout the tile has,
-// turned and mirrored as the view shows them, in a 32-bit top-down bitmap.
+// turned and mirrored as the view shows them, as 32-bit pixels (blue, green, red and a zero
+// byte) in a top-down buffer.
 #pragma once
 
 #include "IMPN/IMPN_BitMap.h"
@@ -12,12 +13,18 @@
 
 class WKRX_TilePixels {
 public:
-  // The tile's pixels as blue, green, red and a zero byte, row after row; empty for a tile that
-  // draws nothing (an unknown kind, missing pixels, rows shorter than the width, a single index
-  // that the palette does not hold). Indices of an indexed tile beyond its palette are white.
-  static std::vector<std::uint32_t> Decode(const IMPN_BitMap& tile);
+  // The view pixels the tile covers under the transform; false, and nothing to draw, for a tile
+  // that draws nothing (an unknown kind, missing pixels, rows shorter than the width, a single
+  // index that the palette does not hold) or a transform other than quarter turns and mirrors.
+  static bool Place(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, RECT& area);
 
-  // The decoded pixels of the tile put where the transform takes them; Area() is where they go.
+  // Writes the tile's pixels where the transform puts them into bits, whose (0, 0) is the top
+  // left of the area Place gives and whose rows are stride pixels apart; false when Place is.
+  // Indices of an indexed tile beyond its palette are white.
+  static bool Write(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+                    std::uint32_t* bits, long stride);
+
+  // The tile's pixels put where the transform takes them; Area() is where they go.
   WKRX_TilePixels(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform);
 
   bool IsEmpty() const { return m_Pixels.empty(); }
