@@ -524,7 +524,7 @@ void ExpectViewMatchesReference(Surface& surface, IMPN_TiledImage& image, IMPN_Z
 
 // Fails every line-tagged allocation of the workers, which is how they start their threads.
 bool FailWorkerThreadStarts(std::size_t, char const* file, int) {
-  return std::strstr(file, "IMPN_Workers.cpp") != nullptr;
+  return file != nullptr && std::strstr(file, "IMPN_Workers.cpp") != nullptr;
 }
 }  // namespace
 
@@ -1055,7 +1055,11 @@ struct AllocationFailure {
     static std::atomic<bool> failed{false};
     return failed;
   }
-  static bool Hook(std::size_t, char const*, int) {
+  static bool Hook(std::size_t, char const* file, int) {
+    // A worker thread that cannot start leaves its share to the calling thread: no failure
+    // of the build (AViewsTilesAreRightWhenNoWorkerThreadCanStart).
+    if (file != nullptr && std::strstr(file, "IMPN_Workers.cpp") != nullptr)
+      return false;
     if (Countdown().fetch_sub(1) != 1)
       return false;
     Failed() = true;

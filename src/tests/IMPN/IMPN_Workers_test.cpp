@@ -73,7 +73,7 @@ namespace {
 // Fails every line-tagged allocation of the workers, which is how they start a thread.
 std::atomic<int> s_WorkerAllocations(0);
 bool FailWorkerAllocations(std::size_t, char const* file, int) {
-  if (std::strstr(file, "IMPN_Workers.cpp") == nullptr)
+  if (file == nullptr || std::strstr(file, "IMPN_Workers.cpp") == nullptr)
     return false;
   ++s_WorkerAllocations;
   return true;
