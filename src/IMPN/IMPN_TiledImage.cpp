@@ -347,6 +347,10 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::CurrentTile(long top, long left, IMPN_Zo
       // Everything the pyramid below needs from the separations, at once.
       std::vector<Slot*> stale;
       CollectStaleBaseTiles(tile, level, stamp, stale);
+      // Asked for by a view: the view's next tiles' share comes along, so that the workers
+      // are kept busy by one batch rather than waiting for each other at every tile.
+      if (m_BuildDepth == 1 && !stale.empty())
+        CollectStaleBaseTilesAhead(index, level, stamp, stale);
       BuildBaseTilesTogether(stale);
     }
     GenerateRGBTile(*slot, level, stamp);
@@ -461,6 +465,37 @@ void IMPN_TiledImage::CollectStaleBaseTiles(IMPN_BitMap const& tile, IMPN_ZoomLe
     } else
       CollectStaleBaseTiles(source->bitMap, finer, stamp, stale);
   });
+}
+
+void IMPN_TiledImage::CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
+                                                 std::vector<Slot*>& stale) {
+  std::size_t const enough = std::size_t(m_WorkerCount) * kBaseTilesPerWorker;
+  LevelGeometry const& g = m_Levels[level];
+  long const row = index / g.tilesAcross;
+  long const column = index % g.tilesAcross;
+  for (VisibleArea const& visible : m_VisibleAreas) {
+    IMPN_RectT<long> const& a = visible.area;
+    if (visible.level != level || a.width <= 0 || a.height <= 0)
+      continue;
+    long const firstRow = std::max(0L, a.top / g.tileLength);
+    long const lastRow = std::min(g.tilesDown - 1, (a.Bottom() - 1) / g.tileLength);
+    long const firstColumn = std::max(0L, a.left / g.tileWidth);
+    long const lastColumn = std::min(g.tilesAcross - 1, (a.Right() - 1) / g.tileWidth);
+    if (row < firstRow || row > lastRow || column < firstColumn || column > lastColumn)
+      continue;
+    // Row by row from the tile asked for, as the views ask.
+    for (long r = row, c = column + 1; r <= lastRow && stale.size() < enough; ++c) {
+      if (c > lastColumn) {
+        ++r;
+        c = firstColumn - 1;
+        continue;
+      }
+      Slot* slot = SlotFor(r * g.tileLength, c * g.tileWidth, level);
+      if (slot && IsStaleRGB(slot->bitMap, stamp))
+        CollectStaleBaseTiles(slot->bitMap, level, stamp, stale);
+    }
+    return;
+  }
 }
 
 void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles) {

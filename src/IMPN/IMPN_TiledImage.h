@@ -50,7 +50,9 @@ public:
 
   enum {
     kMaxIndexedSeparations = 8,
-    kColorTableSize = 256
+    kColorTableSize = 256,
+    // 1:8 tiles per worker that a view's request gathers, its own and its next tiles'
+    kBaseTilesPerWorker = 8
   };
 
   // Keeps both references; the vector holds at least one separation, all initialised.
@@ -215,6 +217,10 @@ private:
   // The 1:8 tiles under a reduced tile that its build would have to rebuild first.
   void CollectStaleBaseTiles(IMPN_BitMap const& tile, IMPN_ZoomLevel level, long stamp,
                              std::vector<Slot*>& stale);
+  // Adds those of the view's tiles after the one at index, in the order the views ask for
+  // them, until there are enough for every worker; nothing when no view shows the tile.
+  void CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
+                                  std::vector<Slot*>& stale);
   // Builds 1:8 tiles on up to m_WorkerCount threads.
   void BuildBaseTilesTogether(std::vector<Slot*> const& tiles);
 

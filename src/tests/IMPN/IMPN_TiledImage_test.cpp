@@ -498,6 +498,82 @@ TEST(TiledImage, RightEdgeTileWithFewerFinerTilesKeepsTheWhiteMargin) {
             IMPN_RGBColor8(0, 0, 0));
 }
 
+namespace {
+// 8 x 6 separation tiles of two mixed plates: at 1:16 4 x 3 tiles of 2 x 2 1:8 tiles each.
+std::unique_ptr<Surface> FitSurface(std::string const& name) {
+  auto surface = PatternSurface(name, 4096, 3072,
+                                {[](long x, long y) { return (x + y) % 3 == 0; },
+                                 [](long x, long y) { return (x / 7 + y / 5) % 2 == 0; }},
+                                {true, false});
+  surface->separations[1]->SetInk(IMPN_Ink(IMPN_RGBColor8(200, 20, 40), 80));
+  return surface;
+}
+
+// Every tile of the level, row by row as the views ask, against the reference.
+void ExpectViewMatchesReference(Surface& surface, IMPN_TiledImage& image, IMPN_ZoomLevel level) {
+  Reference reference(surface, image);
+  long const stamp = surface.Stamp();
+  for (long top = 0; top < image.GetScaledLength(level); top += image.GetTileLength(level))
+    for (long left = 0; left < image.GetScaledWidth(level); left += image.GetTileWidth(level)) {
+      IMPN_BitMap* tile = image.GetTile(top, left, level, stamp);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_GE(image.GetTileTimeStamp(top, left, level), stamp);
+      ASSERT_EQ(Mismatches(*tile, level, reference), 0);
+    }
+}
+
+// Fails every line-tagged allocation of the workers, which is how they start their threads.
+bool FailWorkerThreadStarts(std::size_t, char const* file, int) {
+  return file != nullptr && std::strstr(file, "IMPN_Workers.cpp") != nullptr;
+}
+}  // namespace
+
+TEST(TiledImage, AShownTilesBuildBringsAlongWhatTheViewsNextTilesNeed) {
+  auto surface = FitSurface("ahead");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  // Enough 1:8 tiles for two workers: those of the first four tiles of the view.
+  image.SetWorkerCount(2);
+  ASSERT_EQ(2 * IMPN_TiledImage::kBaseTilesPerWorker, 16);
+  long const stamp = surface->Stamp();
+  int const view = 0;
+  image.SetVisibleArea(&view, kIMPN_ZoomLevel1to16, IMPN_RectT<long>(0, 0, 256, 192));
+  ASSERT_NE(image.GetTile(0, 0, kIMPN_ZoomLevel1to16, stamp), nullptr);
+  // 1:8 tiles under the view's first row of 1:16 tiles are built, the next row's not yet.
+  for (long left = 0; left < 512; left += 64) {
+    EXPECT_GE(image.GetTileTimeStamp(0, left, kIMPN_ZoomLevel1to8), stamp) << left;
+    EXPECT_GE(image.GetTileTimeStamp(64, left, kIMPN_ZoomLevel1to8), stamp) << left;
+    EXPECT_EQ(image.GetTileTimeStamp(128, left, kIMPN_ZoomLevel1to8), 0) << left;
+  }
+  ExpectViewMatchesReference(*surface, image, kIMPN_ZoomLevel1to16);
+  image.ForgetVisibleArea(&view);
+
+  // Not shown, a tile's build reads only what it needs.
+  IMPN_TiledImage alone(surface->separations, surface->colour);
+  alone.SetWorkerCount(2);
+  ASSERT_NE(alone.GetTile(0, 0, kIMPN_ZoomLevel1to16, stamp), nullptr);
+  EXPECT_GE(alone.GetTileTimeStamp(64, 64, kIMPN_ZoomLevel1to8), stamp);
+  EXPECT_EQ(alone.GetTileTimeStamp(0, 128, kIMPN_ZoomLevel1to8), 0);
+}
+
+TEST(TiledImage, AViewsTilesAreRightWhenNoWorkerThreadCanStart) {
+  auto surface = FitSurface("no-threads");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(4);
+  int const view = 0;
+  // Where the process's workers have not started yet (each case is a process of its own on the
+  // host), they cannot, and the calling thread builds every tile.
+  GLIB_SetAllocationFailureHook(FailWorkerThreadStarts);
+  for (IMPN_ZoomLevel level : {kIMPN_ZoomLevel1to16, kIMPN_ZoomLevel1to32}) {
+    image.SetVisibleArea(
+        &view, level,
+        IMPN_RectT<long>(0, 0, image.GetScaledWidth(level), image.GetScaledLength(level)));
+    ExpectViewMatchesReference(*surface, image, level);
+    image.ResetCache();
+  }
+  GLIB_SetAllocationFailureHook(nullptr);
+  image.ForgetVisibleArea(&view);
+}
+
 TEST(TiledImage, OpaqueHalfInkOverAFullTileIsTheSameKnownOrLearned) {
   auto surface = PatternSurface(
       "opaque", 1024, 512,
@@ -979,7 +1055,11 @@ struct AllocationFailure {
     static std::atomic<bool> failed{false};
     return failed;
   }
-  static bool Hook(std::size_t, char const*, int) {
+  static bool Hook(std::size_t, char const* file, int) {
+    // A worker thread that cannot start leaves its share to the calling thread: no failure
+    // of the build (AViewsTilesAreRightWhenNoWorkerThreadCanStart).
+    if (file != nullptr && std::strstr(file, "IMPN_Workers.cpp") != nullptr)
+      return false;
     if (Countdown().fetch_sub(1) != 1)
       return false;
     Failed() = true;

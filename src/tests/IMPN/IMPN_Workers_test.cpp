@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -69,32 +70,104 @@ TEST(IMPN_Workers, AJobsExceptionReachesTheCallerAfterEveryThreadEnds) {
 }
 
 namespace {
-// Lets the first line-tagged allocation of the workers through and fails the next.
+// Fails every line-tagged allocation of the workers, which is how they start a thread.
 std::atomic<int> s_WorkerAllocations(0);
-bool FailSecondWorkerAllocation(std::size_t, char const* file, int) {
-  return std::strstr(file, "IMPN_Workers.cpp") != nullptr && ++s_WorkerAllocations == 2;
+bool FailWorkerAllocations(std::size_t, char const* file, int) {
+  if (file == nullptr || std::strstr(file, "IMPN_Workers.cpp") == nullptr)
+    return false;
+  ++s_WorkerAllocations;
+  return true;
 }
 }  // namespace
 
-TEST(IMPN_Workers, AThreadThatCannotStartStopsTheRunAfterTheStartedOnesEnd) {
-  std::atomic<int> running(0);
-  std::atomic<int> started(0);
-  std::atomic<bool> onCaller(false);
+TEST(IMPN_Workers, APoolThatCannotStartThreadsRunsEveryItemOnTheCallingThread) {
+  IMPN_Workers pool;
   std::thread::id const caller = std::this_thread::get_id();
-  auto const job = [&](std::size_t, unsigned) {
-    ++running;
-    ++started;
-    onCaller = onCaller || std::this_thread::get_id() == caller;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    --running;
-  };
+  std::vector<int> runs(1000, 0);
+  std::atomic<bool> elsewhere(false);
   s_WorkerAllocations = 0;
-  GLIB_SetAllocationFailureHook(FailSecondWorkerAllocation);
-  EXPECT_THROW(IMPN_Workers::Run(100000, 4, job), GLIB_BadAllocException);
+  GLIB_SetAllocationFailureHook(FailWorkerAllocations);
+  pool.Perform(runs.size(), 4, [&](std::size_t item, unsigned worker) {
+    elsewhere = elsewhere || std::this_thread::get_id() != caller || worker != 0;
+    ++runs[item];
+  });
   GLIB_SetAllocationFailureHook(nullptr);
-  EXPECT_EQ(s_WorkerAllocations, 2);
-  // The thread that started was stopped and joined; the caller ran nothing.
-  EXPECT_EQ(running, 0);
-  EXPECT_LT(started, 100000);
-  EXPECT_FALSE(onCaller);
+  EXPECT_GT(s_WorkerAllocations, 0);
+  EXPECT_EQ(pool.ThreadCount(), 0u);
+  EXPECT_FALSE(elsewhere);
+  EXPECT_EQ(runs, std::vector<int>(runs.size(), 1));
+  // Once threads can start again, the next run has them.
+  std::atomic<int> done(0);
+  pool.Perform(100, 4, [&](std::size_t, unsigned) { ++done; });
+  EXPECT_EQ(done, 100);
+  EXPECT_EQ(pool.ThreadCount(), 3u);
+}
+
+TEST(IMPN_Workers, RunsReuseTheThreadsTheyStarted) {
+  IMPN_Workers pool;
+  std::mutex mutex;
+  std::set<std::thread::id> threads;
+  for (int run = 0; run < 200; ++run) {
+    std::vector<std::atomic<int>> runs(16);
+    pool.Perform(runs.size(), 4, [&](std::size_t item, unsigned) {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        threads.insert(std::this_thread::get_id());
+      }
+      ++runs[item];
+    });
+    for (auto const& count : runs)
+      ASSERT_EQ(count, 1) << run;
+  }
+  EXPECT_EQ(pool.ThreadCount(), 3u);
+  EXPECT_LE(threads.size(), 4u);
+}
+
+TEST(IMPN_Workers, ARunAskedForFromAJobOrAnotherThreadMeanwhileRunsOnItsCaller) {
+  IMPN_Workers pool;
+  std::atomic<int> inner(0);
+  std::atomic<bool> innerElsewhere(false);
+  std::atomic<bool> release(false);
+  std::atomic<bool> outerStarted(false);
+  std::thread::id outerCaller;
+  // The outer run's item 0 waits until another thread's run has finished, so that one is
+  // surely asked for while the outer one is under way.
+  std::thread other([&] {
+    while (!outerStarted)
+      std::this_thread::yield();
+    std::thread::id const me = std::this_thread::get_id();
+    pool.Perform(50, 4, [&](std::size_t, unsigned worker) {
+      innerElsewhere = innerElsewhere || std::this_thread::get_id() != me || worker != 0;
+      ++inner;
+    });
+    release = true;
+  });
+  std::atomic<int> nested(0);
+  pool.Perform(8, 4, [&](std::size_t item, unsigned) {
+    if (item == 0) {
+      outerStarted = true;
+      while (!release)
+        std::this_thread::yield();
+    }
+    std::thread::id const me = std::this_thread::get_id();
+    pool.Perform(3, 4, [&](std::size_t, unsigned worker) {
+      EXPECT_EQ(std::this_thread::get_id(), me);
+      EXPECT_EQ(worker, 0u);
+      ++nested;
+    });
+  });
+  other.join();
+  EXPECT_EQ(inner, 50);
+  EXPECT_FALSE(innerElsewhere);
+  EXPECT_EQ(nested, 8 * 3);
+}
+
+TEST(IMPN_Workers, APoolGoesAwayCleanlyWhetherItsThreadsRanOrNot) {
+  for (int round = 0; round < 20; ++round) {
+    IMPN_Workers idle;
+    IMPN_Workers used;
+    std::atomic<int> done(0);
+    used.Perform(64, 8, [&](std::size_t, unsigned) { ++done; });
+    ASSERT_EQ(done, 64);
+  }
 }

@@ -6,6 +6,7 @@
 #include "IMPN/IMPN_TileBudget.h"
 #include "IMPN/IMPN_TiledImage.h"
 #include "TIFX/TIFX_KRXFile.h"
+#include "bench/HalftonePlates.h"
 #include "SheetFixture.h"
 #include "SpecFromPath.h"
 
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +28,6 @@ namespace {
 std::uint32_t const kWidth = 24576;
 std::uint32_t const kLength = 16384;
 int const kPlates = 8;
-std::uint32_t const kCell = 16;  // halftone cell: 150 lpi at 2400 dpi
 
 std::filesystem::path CacheFolder() {
   std::error_code error;
@@ -36,35 +35,12 @@ std::filesystem::path CacheFolder() {
   return (error ? std::filesystem::current_path() : exe.parent_path()) / "imaging-bench-cache";
 }
 
-// One 512 x 512 1-bit tile of round dots of the given coverage (0 to 15 of 16) on a screen
-// turned by the plate's angle, as halftoned plates are, so that rows do not repeat.
-std::vector<std::uint8_t> DotTile(int coverage, int plate) {
-  double const angles[] = {15, 75, 0, 45};
-  double const a = angles[plate % 4] * 3.14159265358979 / 180;
-  double const ca = std::cos(a);
-  double const sa = std::sin(a);
-  std::vector<std::uint8_t> tile(SheetFixture::kTile / 8 * SheetFixture::kTile, 0);
-  double const radius = std::sqrt((coverage + 0.5) / 16.0 * kCell * kCell / 3.14159);
-  for (std::uint32_t y = 0; y < SheetFixture::kTile; ++y)
-    for (std::uint32_t x = 0; x < SheetFixture::kTile; ++x) {
-      double const u = (x + plate * 3) * ca + (y + plate * 5) * sa;
-      double const v = (y + plate * 5) * ca - (x + plate * 3) * sa;
-      double const du = u - kCell * std::floor(u / kCell) - kCell / 2.0;
-      double const dv = v - kCell * std::floor(v / kCell) - kCell / 2.0;
-      if (du * du + dv * dv < radius * radius)
-        tile[y * (SheetFixture::kTile / 8) + x / 8] |= std::uint8_t(0x80u >> (x % 8));
-    }
-  return tile;
-}
-
 std::string PlatePath(int plate) {
   return (CacheFolder() / ("screened-plate" + std::to_string(plate) + ".tif")).string();
 }
 
 void MakePlate(int plate) {
-  std::vector<std::vector<std::uint8_t>> dots;
-  for (int coverage = 0; coverage < 16; ++coverage)
-    dots.push_back(DotTile(coverage, plate));
+  std::vector<std::vector<std::uint8_t>> const dots = HalftonePlates::DotTiles(plate);
   PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(kWidth, kLength, 64);
   file.image.compression =
       plate % 2 ? PreviewFixture::Compression::Deflate : PreviewFixture::Compression::PackBits;

@@ -1,0 +1,191 @@
+// A whole sheet shown to fit a view, from a fresh cache, against the floor of reading its plates:
+//   A: 8 plates of 20000 x 14000 at 1:16;  B: 4 plates of 40000 x 28000 at 1:32.
+// The view asks for its tiles one by one, row by row, as the sheet views do. Each run measures,
+// one after the other:
+//   floor_1     every separation tile read with TIFFReadTile on one thread,
+//   floor_file  the same with one thread per file,
+//   engine      the tiled image on every core (the figure the benchmark reports as its time),
+// and gives engine / floor_file and engine / floor_1. Halftoned plates, half PackBits and half
+// Deflate, are written once into a folder beside the executable and reused by later runs.
+// IMPN_FIT_BENCH_DIVISOR=n divides both sides of the sheets by n for a quick run.
+#include "IMPN/IMPN_Ink.h"
+#include "IMPN/IMPN_Separation.h"
+#include "IMPN/IMPN_TiledImage.h"
+#include "SheetFixture.h"
+#include "SpecFromPath.h"
+#include "TIFX/TIFX_KRXFile.h"
+#include "bench/HalftonePlates.h"
+
+#include <benchmark/benchmark.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+struct PlateSet {
+  char const* name;
+  int plates;
+  std::uint32_t width;
+  std::uint32_t length;
+  IMPN_ZoomLevel fit;
+};
+
+PlateSet const kPlateSets[] = {{"A", 8, 20000, 14000, kIMPN_ZoomLevel1to16},
+                               {"B", 4, 40000, 28000, kIMPN_ZoomLevel1to32}};
+
+std::uint32_t Divisor() {
+  char const* value = std::getenv("IMPN_FIT_BENCH_DIVISOR");
+  long const n = value ? std::strtol(value, nullptr, 10) : 1;
+  return n >= 1 && n <= 64 ? static_cast<std::uint32_t>(n) : 1;
+}
+
+std::filesystem::path FitCacheFolder() {
+  std::error_code error;
+  std::filesystem::path const exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::current_path() : exe.parent_path()) / "fit-bench-cache";
+}
+
+std::string FitPlatePath(PlateSet const& set, std::uint32_t width, std::uint32_t length,
+                         int plate) {
+  return (FitCacheFolder() / (std::string(set.name) + "-" + std::to_string(width) + "x" +
+                              std::to_string(length) + "-plate" + std::to_string(plate) + ".tif"))
+      .string();
+}
+
+void WriteFitPlate(std::string const& path, std::uint32_t width, std::uint32_t length, int plate) {
+  std::vector<std::vector<std::uint8_t>> const dots = HalftonePlates::DotTiles(plate);
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(width, length, 64);
+  file.image.compression =
+      plate % 2 ? PreviewFixture::Compression::Deflate : PreviewFixture::Compression::PackBits;
+  file.job.inkName = "Plate " + std::to_string(plate + 1);
+  file.job.color = 0;
+  file.image.tiles = [&dots, plate](std::uint32_t left, std::uint32_t top, std::uint8_t* tile,
+                                    std::uint32_t rowBytes) {
+    std::uint32_t const c = (left / 512 * 3 + top / 512 * 5 + std::uint32_t(plate) * 7) % 15 + 1;
+    std::vector<std::uint8_t> const& source = dots[c];
+    for (std::uint32_t y = 0; y < SheetFixture::kTile; ++y)
+      std::memcpy(tile + std::size_t(y) * rowBytes, source.data() + y * (SheetFixture::kTile / 8),
+                  SheetFixture::kTile / 8);
+  };
+  file.thumbnail.grey = [](std::uint32_t, std::uint32_t) { return std::uint8_t(128); };
+  // Written under another name first, so that a run stopped halfway leaves no short plate.
+  std::string const partial = path + ".partial";
+  PreviewFixture::Write(partial, file);
+  std::filesystem::rename(partial, path);
+}
+
+struct FitSheet : SheetFixture::Surface {
+  std::vector<std::string> paths;
+  std::uint32_t width = 0;
+  std::uint32_t length = 0;
+};
+
+FitSheet& TheSheet(int index) {
+  static std::unique_ptr<FitSheet> sheets[2];
+  std::unique_ptr<FitSheet>& sheet = sheets[index];
+  if (!sheet) {
+    PlateSet const& set = kPlateSets[index];
+    sheet.reset(new FitSheet);
+    sheet->width = set.width / Divisor();
+    sheet->length = set.length / Divisor();
+    std::filesystem::create_directories(FitCacheFolder());
+    for (int plate = 0; plate < set.plates; ++plate) {
+      std::string const path = FitPlatePath(set, sheet->width, sheet->length, plate);
+      if (!std::filesystem::exists(path))
+        WriteFitPlate(path, sheet->width, sheet->length, plate);
+      sheet->paths.push_back(path);
+      sheet->Open(path).SetInk(IMPN_Ink(
+          IMPN_RGBColor8(std::uint8_t(30 * plate), std::uint8_t(255 - 25 * plate), 200), 90));
+    }
+  }
+  return *sheet;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every tile of one file, through the program's own file access.
+void ReadEveryTile(std::string const& path, std::uint32_t width, std::uint32_t length) {
+  std::vector<std::uint8_t> buffer(SheetFixture::kTile / 8 * SheetFixture::kTile);
+  TIFX_KRXFile file(PreviewFixture::SpecFromPath(path));
+  file.Open();
+  for (std::uint32_t top = 0; top < length; top += SheetFixture::kTile)
+    for (std::uint32_t left = 0; left < width; left += SheetFixture::kTile)
+      benchmark::DoNotOptimize(TIFFReadTile(file.GetTIFFHandle(), buffer.data(), left, top, 0, 0));
+}
+
+double FloorOnOneThread(FitSheet const& sheet) {
+  auto const start = std::chrono::steady_clock::now();
+  for (std::string const& path : sheet.paths)
+    ReadEveryTile(path, sheet.width, sheet.length);
+  return SecondsSince(start);
+}
+
+double FloorWithAThreadPerFile(FitSheet const& sheet) {
+  auto const start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (std::string const& path : sheet.paths)
+    threads.emplace_back(ReadEveryTile, path, sheet.width, sheet.length);
+  for (std::thread& thread : threads)
+    thread.join();
+  return SecondsSince(start);
+}
+
+// The view shows the whole sheet at the fit level and asks for each of its tiles in turn.
+double FitViewFromAFreshCache(FitSheet& sheet, IMPN_ZoomLevel level) {
+  IMPN_TiledImage image(sheet.separations, sheet.colour);
+  long const stamp = sheet.Stamp();
+  int const view = 0;
+  auto const start = std::chrono::steady_clock::now();
+  long const width = image.GetScaledWidth(level);
+  long const length = image.GetScaledLength(level);
+  image.SetVisibleArea(&view, level, IMPN_RectT<long>(0, 0, width, length));
+  for (long top = 0; top < length; top += image.GetTileLength(level))
+    for (long left = 0; left < width; left += image.GetTileWidth(level))
+      benchmark::DoNotOptimize(image.GetTile(top, left, level, stamp));
+  double const seconds = SecondsSince(start);
+  image.ForgetVisibleArea(&view);
+  return seconds;
+}
+
+void FitView(benchmark::State& state) {
+  int const index = static_cast<int>(state.range(0));
+  FitSheet& sheet = TheSheet(index);
+  // Once untimed, so that every measure finds the files in the system's cache and the
+  // separations knowing their tile states.
+  FloorOnOneThread(sheet);
+  FitViewFromAFreshCache(sheet, kPlateSets[index].fit);
+  double floor1 = 1e30;
+  double floorFile = 1e30;
+  double engine = 1e30;
+  for (auto _ : state) {
+    floor1 = std::min(floor1, FloorOnOneThread(sheet));
+    floorFile = std::min(floorFile, FloorWithAThreadPerFile(sheet));
+    double const seconds = FitViewFromAFreshCache(sheet, kPlateSets[index].fit);
+    engine = std::min(engine, seconds);
+    state.SetIterationTime(seconds);
+  }
+  state.SetLabel(std::string(kPlateSets[index].name) + ": " +
+                 std::to_string(sheet.separations.size()) + " plates of " +
+                 std::to_string(sheet.width) + " x " + std::to_string(sheet.length) +
+                 ", least of the runs");
+  state.counters["floor_1_ms"] = floor1 * 1000;
+  state.counters["floor_file_ms"] = floorFile * 1000;
+  state.counters["engine_ms"] = engine * 1000;
+  state.counters["engine/floor_file"] = engine / floorFile;
+  state.counters["engine/floor_1"] = engine / floor1;
+}
+}  // namespace
+
+BENCHMARK(FitView)->ArgName("set")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
