@@ -30,13 +30,7 @@ bool WKRX_TileCanvas::Reserve(long width, long height) {
   const long newWidth = std::max(width, m_Width);
   const long newHeight = std::max(height, m_Height);
   Release();
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = newWidth;
-  info.bmiHeader.biHeight = -newHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = WKRX_TilePixels::DibInfo(newWidth, newHeight);
   // Compatible with the screen, not with one paint's context: the bitmap outlives it.
   m_DC = CreateCompatibleDC(nullptr);
   if (m_DC == nullptr)

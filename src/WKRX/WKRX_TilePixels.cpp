@@ -160,13 +160,7 @@ void Fill(std::uint32_t* bits, long stride, long width, long height, std::uint32
 class DibSection {
 public:
   DibSection(HDC reference, long width, long height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = WKRX_TilePixels::DibInfo(width, height);
     m_DC = CreateCompatibleDC(reference);
     if (m_DC == nullptr)
       return;
@@ -276,4 +270,15 @@ bool WKRX_TilePixels::BlendOnto(HDC dc, const BLENDFUNCTION& blend) const {
   GdiFlush();
   return AlphaBlend(dc, m_Area.left, m_Area.top, width, height, dib.DC(), 0, 0, width, height,
                     blend) != FALSE;
+}
+
+BITMAPINFO WKRX_TilePixels::DibInfo(long width, long height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
 }

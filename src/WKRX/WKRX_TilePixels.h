@@ -34,6 +34,9 @@ public:
   // Blends the pixels onto dc at Area() with the constant alpha; false when GDI refuses.
   bool BlendOnto(HDC dc, const BLENDFUNCTION& blend) const;
 
+  // The header of a top-down 32-bit DIB section of the size, the layout these pixels have.
+  static BITMAPINFO DibInfo(long width, long height);
+
 private:
   RECT m_Area = {0, 0, 0, 0};
   std::vector<std::uint32_t> m_Pixels;
