@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -32,10 +34,25 @@ private:
   void* m_Data;
 };
 
-// Whether the block's list of names lies wholly inside it: DragQueryFileW trusts the block,
-// reading from the offset the drag source wrote until an empty name, wherever that is. An empty
-// list counts as none, since the system's count reads past its single zero.
-bool FileListLiesInside(HGLOBAL block, const void* data) {
+// A narrow name as the system takes it, in the ANSI code page.
+GLIB_WString WideFromAnsi(const char* name, std::size_t length) {
+  if (length == 0)
+    return GLIB_WString();
+  const int count = static_cast<int>(std::min<std::size_t>(length, INT_MAX));
+  const int wide = MultiByteToWideChar(CP_ACP, 0, name, count, nullptr, 0);
+  if (wide <= 0)
+    return GLIB_WString();
+  GLIB_WString path(static_cast<std::size_t>(wide), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name, count, &path[0], wide);
+  return path;
+}
+
+// The names of the block's list, read in one pass; false, and no names, unless the list lies
+// wholly inside the block. DragQueryFileW would trust the block, reading from the offset the drag
+// source wrote until an empty name wherever that is, and walk the list from its start for every
+// name. An empty list counts as none.
+bool ReadFileList(HGLOBAL block, const void* data, std::vector<GLIB_WString>& paths) {
+  paths.clear();
   const SIZE_T size = GlobalSize(block);
   DROPFILES header = {};
   if (size < sizeof(header))
@@ -45,28 +62,25 @@ bool FileListLiesInside(HGLOBAL block, const void* data) {
     return false;
   const auto* bytes = static_cast<const unsigned char*>(data);
   const std::size_t unit = header.fWide ? sizeof(wchar_t) : 1;
-  bool nameStarts = true;
+  std::size_t nameStart = header.pFiles;
   for (std::size_t at = header.pFiles; at + unit <= size; at += unit) {
     const bool zero = bytes[at] == 0 && (unit == 1 || bytes[at + 1] == 0);
-    if (zero && nameStarts)
-      return at != header.pFiles;
-    nameStarts = zero;
+    if (!zero)
+      continue;
+    if (at == nameStart)
+      return !paths.empty();
+    if (header.fWide) {
+      GLIB_WString path((at - nameStart) / unit, L'\0');
+      std::memcpy(&path[0], bytes + nameStart, at - nameStart);
+      paths.push_back(std::move(path));
+    } else {
+      paths.push_back(
+          WideFromAnsi(reinterpret_cast<const char*>(bytes + nameStart), at - nameStart));
+    }
+    nameStart = at + unit;
   }
+  paths.clear();
   return false;
-}
-
-std::vector<GLIB_WString> DroppedPaths(HDROP drop) {
-  std::vector<GLIB_WString> paths;
-  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-  paths.reserve(count);
-  for (UINT i = 0; i < count; ++i) {
-    const UINT length = DragQueryFileW(drop, i, nullptr, 0);
-    GLIB_WString path(static_cast<std::size_t>(length) + 1, L'\0');
-    const UINT copied = DragQueryFileW(drop, i, &path[0], length + 1);
-    path.resize(copied);
-    paths.push_back(std::move(path));
-  }
-  return paths;
 }
 
 }  // namespace
@@ -130,9 +144,9 @@ bool WKRX_DropTarget::OnDrop(FORMATETC* format, STGMEDIUM* medium, DWORD*, POINT
     return true;
   {
     GlobalLockScope lock(medium->hGlobal);
-    if (lock.IsLocked() && FileListLiesInside(medium->hGlobal, lock.Data()))
-      m_Dispatcher.BroadcastMessage(
-          WKRX_DragDroppedMessage(DroppedPaths(static_cast<HDROP>(medium->hGlobal))));
+    std::vector<GLIB_WString> paths;
+    if (lock.IsLocked() && ReadFileList(medium->hGlobal, lock.Data(), paths))
+      m_Dispatcher.BroadcastMessage(WKRX_DragDroppedMessage(std::move(paths)));
   }
   SetForegroundWindow(m_Frame);
   return true;

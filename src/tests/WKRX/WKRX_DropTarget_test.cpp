@@ -252,6 +252,33 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.m_Name);
     });
 
+// Lists as drag sources write them besides the shell's: narrow names, and wide names at an odd
+// offset after padding. Every name comes, in order.
+TEST_F(WKRXDropTarget, NarrowNamesAndAListAtAnOddOffsetArriveWhole) {
+  const std::vector<std::string> names = {"C:\\jobs\\b.krx", "D:\\a.krx", "C:\\c.PRV"};
+  for (const bool wide : {false, true}) {
+    DROPFILES header = {};
+    header.fWide = wide;
+    header.pFiles = static_cast<DWORD>(sizeof(header) + (wide ? 1 : 0));
+    std::vector<unsigned char> block(header.pFiles, 0xAB);
+    std::memcpy(block.data(), &header, sizeof(header));
+    for (const std::string& name : names)
+      for (std::size_t i = 0; i <= name.size(); ++i) {
+        block.push_back(static_cast<unsigned char>(i < name.size() ? name[i] : '\0'));
+        if (wide)
+          block.push_back(0);
+      }
+    block.insert(block.end(), wide ? 2 : 1, 0);
+    TestDataObject files(block);
+    m_Receiver.m_Paths.clear();
+    Enter(&files);
+    Drop(&files);
+    ASSERT_EQ(m_Receiver.m_Paths.size(), names.size()) << wide;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_EQ(m_Receiver.m_Paths[i], GLIB_WString(names[i].begin(), names[i].end())) << wide;
+  }
+}
+
 TEST(WKRXDragMessages, NameThemselves) {
   EXPECT_EQ(WKRX_DragEnterMessage().AsString(),
             GLIB_String("One or more files were dragged into a target window."));
