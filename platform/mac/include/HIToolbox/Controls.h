@@ -14,9 +14,13 @@
 //
 // Standard handling of the click events: kEventControlHitTest answers the kind's part for a point
 // inside the bounds ('mloc', typeHIPoint, view coordinates) and 0 outside; kEventControlTrack
-// toggles a check box, and gives a pop-up or slider the next scripted answer
-// (HIToolbox/StandInScript.h), and ends with the control unhighlighted; kEventControlHit sends the
-// control's command, when it has one, as kEventCommandProcess from the control.
+// toggles a check box, gives a slider the next scripted answer (HIToolbox/StandInScript.h), opens
+// a pop-up's menu (pressed) with its current item over the button and follows the mouse until an
+// item is chosen, which becomes the value, or the menu is given up (Escape, a release outside it,
+// a disabled item: no part, so no hit; a click on the button leaves the menu open for the next
+// click; see HIToolbox/StandInScreen.h), and ends with the control unhighlighted;
+// kEventControlHit sends the control's command, when it has one, as kEventCommandProcess from the
+// control.
 //
 // Drawing (the standard handling of kEventControlDraw), in the stand-in's plain theme; colours
 // are 0xRRGGBB. A control is disabled while it is disabled or deactivated, pressed while it is

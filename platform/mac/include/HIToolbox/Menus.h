@@ -10,8 +10,15 @@
 // key equivalent runs, each item's command gets the update-status round: kEventCommandUpdateStatus
 // ('cmds' 2) with the HICommand from the menu and 'mctx' (kMenuContextMenuBar, or
 // kMenuContextKeyMatching for a key). An item still enabled after it then sends
-// kEventCommandProcess ('cmds' 1) along the same chain; a disabled one does nothing (its key goes
-// on to the focus as a raw key).
+// kEventCommandProcess ('cmds' 1) along the same chain, with the modifier keys held as it was
+// chosen ('kmod'); a disabled one does nothing (its key goes on to the focus as a raw key).
+//
+// The user chooses items by a press in the menu bar, tracked on the input source (see
+// HIToolbox/StandInInput.h and HIToolbox/StandInScreen.h): the press opens the title's menu,
+// moves highlight the enabled items under the mouse and open the submenu of an item beside it,
+// the release on an enabled item chooses it; a release on a disabled item or outside the menus,
+// a click outside them or Escape closes them and chooses nothing. A click on a title, or on an
+// item with a submenu, leaves the menus open for the next click.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
 

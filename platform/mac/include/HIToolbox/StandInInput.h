@@ -78,7 +78,8 @@ void StandIn_ScriptInputClear();
 // eventNotHandledErr. Every input sets the modifier keys GetCurrentEventKeyModifiers reports.
 // - A press finds the window and its part (FindWindow) and sends kEventMouseDown ('mloc', 'kmod',
 //   'ccnt', 'wpar', 'wind', 'wmou') to the window, else the application; a handler that takes it
-//   ends the road. Otherwise a window blocked by a sheet or a modal window beeps (SysBeep); a click
+//   ends the road. Otherwise a press in the menu bar tracks the menus (HIToolbox/Menus.h); a
+//   window blocked by a sheet or a modal window beeps (SysBeep); a click
 //   on a window that is neither active nor the user focus (nor a floating or utility window, which
 //   take clicks at once) selects it and goes no further; the
 //   frame's parts drag (DragWindow), close (kEventWindowClose), collapse, zoom (kEventWindowZoom)

@@ -12,10 +12,10 @@
 //   (the stand-in draws the frame and moves and closes windows itself), stacked and focused in the
 //   stand-in's order. An overlay window (kOverlayWindowClass) shows the windows beneath it through
 //   its transparent pixels, as the screen model composes it.
-// - The menu bar: one strip along the top of the screen, the program's own. A press on a title
-//   opens its menu after the update-status round (StandIn_OpenMenu); releasing on an enabled item
-//   chooses it (StandIn_ChooseMenuItem). A click on a title leaves the menu open until the next
-//   click.
+// - The menu bar: one strip along the top of the screen, the program's own, and the menus the
+//   stand-in opens while it tracks them (a press in the menu bar, a pop-up button), each an X
+//   window of its own over everything (HIToolbox/StandInScreen.h); while they show, the pointer
+//   is grabbed, so that moves and clicks anywhere on the screen reach the tracking.
 // - Input: button 1 (with its click count from the display's times), buttons 4 to 7 as the wheel,
 //   motion, and keys as Mac key codes with their character; a key without a Mac key code that
 //   types a character arrives as text. Modifiers: Ctrl is the Command key, Alt the Option key,

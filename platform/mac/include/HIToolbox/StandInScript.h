@@ -1,5 +1,5 @@
 // Scripted input of the Mac stand-in: what a user would do, played by tests without a screen.
-// Nothing blocks: modal calls (alerts, pop-up and slider tracking) take the next scripted answer.
+// Nothing blocks: modal calls (alerts and slider tracking) take the next scripted answer.
 //
 // A click on a view at a point in the view's coordinates, with modifier keys, sends the view first
 // kEventControlClick (the direct object, 'kmod' and 'mloc' in global coordinates); when a handler
@@ -23,9 +23,9 @@
 // is cancelled at once. The plan holds a reference to each view until it is played or cleared.
 // WaitMouseMoved answers the next scripted answer of its own, else follows the input source.
 //
-// Modal answers, one queue per kind: an alert's button number, a pop-up's control value, a
-// slider's value. With no answer scripted an alert answers its cancel button (2; the default
-// button when it has none), and pop-ups and sliders keep their value. An answer the dialog or
+// Modal answers, one queue per kind: an alert's button number, a slider's value. With no answer
+// scripted an alert answers its cancel button (2; the default button when it has none), and
+// sliders keep their value. An answer the dialog or
 // control cannot give (a button the alert does not have, a value out of range) is not taken: the
 // alert answers as if none was scripted, the control keeps its value, and the fault is recorded
 // for the test to report (StandIn_TakeScriptFaults).
@@ -37,7 +37,6 @@
 
 enum class StandIn_AnswerKind {
   Alert,
-  Popup,
   Slider,
 };
 

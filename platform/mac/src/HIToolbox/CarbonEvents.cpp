@@ -691,6 +691,19 @@ void RunApplicationEventLoop() {
   }
 }
 
+bool standin_tb::NextInputFiringTimers(StandIn_Input& input) {
+  StandIn_InputSource& source = StandIn_CurrentInputSource();
+  for (;;) {
+    FireDueTimers();
+    if (TheEventState().quit)
+      return false;
+    if (source.NextInput(StandIn_NextTimerFireTime(), input))
+      return true;
+    if (source.Exhausted())
+      return false;
+  }
+}
+
 void QuitApplicationEventLoop() {
   TheEventState().quit = true;
   StandIn_CurrentInputSource().Wake();

@@ -48,6 +48,29 @@ void SetClampedValue(StandIn_ViewImpl* view, SInt32 value) {
   SendValueChanged(view);
 }
 
+// A pop-up button's menu opens over it, pressed, and follows the mouse; the item chosen becomes the
+// value. False when nothing was chosen.
+bool TrackPopUpButton(StandIn_ViewImpl* view, EventRef track) {
+  MenuRef menu = view->m_Menu.Get();
+  if (menu == nullptr)
+    return false;
+  HIPoint press{0, 0};
+  standin_tb::Get(track, kEventParamMouseLocation, typeHIPoint, &press);
+  const HIPoint topLeft = standin_tb::ViewToGlobal(view, CGPointMake(0, 0));
+  const CGRect button =
+      CGRectMake(topLeft.x, topLeft.y, view->m_Frame.size.width, view->m_Frame.size.height);
+  CFRetain(view);
+  HiliteControl(view, kControlMenuPart);
+  const MenuItemIndex chosen =
+      standin_tb::TrackPopUpMenu(menu, button, standin_tb::ViewToGlobal(view, press),
+                                 static_cast<MenuItemIndex>(std::max<SInt32>(0, view->m_Value)));
+  HiliteControl(view, kControlNoPart);
+  if (chosen != 0)
+    SetClampedValue(view, chosen);
+  CFRelease(view);
+  return chosen != 0;
+}
+
 OSStatus SendCommandFrom(StandIn_ViewImpl* view) {
   HICommandExtended command{};
   command.attributes = kHICommandFromControl;
@@ -253,12 +276,13 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
       ControlPartCode part = kControlNoPart;
       standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
       long answer = 0;
-      if (m_Kind == "popup" || m_Kind == "slider") {
-        // The pop-up's menu and the slider's thumb answer from the script.
-        const bool popup = m_Kind == "popup";
-        if (standin_tb::TakeScriptedAnswer(
-                popup ? StandIn_AnswerKind::Popup : StandIn_AnswerKind::Slider, m_Minimum,
-                m_Maximum, popup ? "the pop-up" : "the slider", &answer)) {
+      if (m_Kind == "popup") {
+        if (!TrackPopUpButton(this, event))
+          part = kControlNoPart;  // nothing chosen: no hit
+      } else if (m_Kind == "slider") {
+        // The slider's thumb answers from the script.
+        if (standin_tb::TakeScriptedAnswer(StandIn_AnswerKind::Slider, m_Minimum, m_Maximum,
+                                           "the slider", &answer)) {
           SetClampedValue(this, static_cast<SInt32>(answer));
           if (m_Action)
             m_Action(this, part);

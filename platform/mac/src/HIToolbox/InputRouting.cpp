@@ -214,8 +214,12 @@ OSStatus RouteMouseDown(const StandIn_Input& input) {
     if (down.SendTo(TargetOf(window)) != eventNotHandledErr)
       return noErr;
   }
+  if (part == inMenuBar) {
+    standin_tb::TrackMenuBar(input.global);
+    return noErr;
+  }
   if (window == nullptr)
-    return eventNotHandledErr;  // the desk or the menu bar
+    return eventNotHandledErr;  // the desk
   if (standin_tb::WindowBlockedByModal(window)) {
     SysBeep(1);
     return eventNotHandledErr;

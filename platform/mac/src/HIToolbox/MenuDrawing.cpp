@@ -87,7 +87,7 @@ MenuLayout LayOut(const standin_tb::MenuLook& look) {
 }
 
 void DrawMenu(CGContextRef context, const standin_tb::MenuLook& look, const MenuLayout& layout,
-              MenuItemIndex highlighted) {
+              MenuItemIndex highlighted, MenuItemIndex checked) {
   const CGRect whole = CGRectMake(0, 0, layout.size.width, layout.size.height);
   Fill(context, whole, kMenu);
   Frame(context, whole, kFrameDisabled);
@@ -104,7 +104,10 @@ void DrawMenu(CGContextRef context, const standin_tb::MenuLook& look, const Menu
       Fill(context, row, kSelection);
       text = kSelectedText;
     }
-    Text(context, MarkText(item.mark),
+    Text(context,
+         MarkText(checked == 0       ? item.mark
+                  : checked == i + 1 ? checkMark
+                                     : noMark),
          CGRectMake(row.origin.x, row.origin.y, kMarkColumn, row.size.height), kMenuSize, text,
          Align::kCentre);
     const CGRect right =
@@ -201,7 +204,8 @@ HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index) {
   return index >= 1 && index <= boxes.size() ? boxes[index - 1] : CGRectMake(0, 0, 0, 0);
 }
 
-_cairo_surface* StandIn_CopyMenuImage(MenuRef menu, MenuItemIndex highlighted) {
+_cairo_surface* StandIn_CopyMenuImage(MenuRef menu, MenuItemIndex highlighted,
+                                      MenuItemIndex checked) {
   if (menu == nullptr)
     return nullptr;
   const standin_tb::MenuLook look = standin_tb::LookOf(menu);
@@ -209,7 +213,7 @@ _cairo_surface* StandIn_CopyMenuImage(MenuRef menu, MenuItemIndex highlighted) {
   Canvas canvas(layout.size);
   if (canvas.context == nullptr)
     return nullptr;
-  DrawMenu(canvas.context, look, layout, highlighted);
+  DrawMenu(canvas.context, look, layout, highlighted, checked);
   return canvas.Take();
 }
 

@@ -336,6 +336,8 @@ OSStatus SendMenuCommand(UInt32 kind, MenuRef menu, MenuItemIndex index, UInt32 
   standin_tb::EventHolder event(kEventClassCommand, kind);
   event.Set(kEventParamDirectObject, typeHICommand, MenuCommandOf(menu, index));
   event.Set(kEventParamMenuContext, typeUInt32, context);
+  // The modifier keys held as the item was chosen: a command may have an Option-key variant.
+  event.Set(kEventParamKeyModifiers, typeUInt32, GetCurrentEventKeyModifiers());
   return event.SendTo(UserFocusTarget());
 }
 
@@ -425,12 +427,20 @@ OSStatus StandIn_ChooseMenuItem(MenuRef inMenu, MenuItemIndex inItem) {
   MenuImpl::Item* item = inMenu ? Impl(inMenu)->At(inItem) : nullptr;
   if (item == nullptr)
     return menuItemNotFoundErr;
-  return PickItem(inMenu, inItem, kMenuContextMenuBar);
+  return standin_tb::ChooseMenuItem(inMenu, inItem);
 }
 
 OSStatus StandIn_OpenMenu(MenuRef inMenu) {
   if (inMenu == nullptr)
     return paramErr;
+  return standin_tb::PrepareMenuToOpen(inMenu);
+}
+
+OSStatus standin_tb::ChooseMenuItem(MenuRef menu, MenuItemIndex item) {
+  return PickItem(menu, item, kMenuContextMenuBar);
+}
+
+OSStatus standin_tb::PrepareMenuToOpen(MenuRef inMenu) {
   CFRetain(inMenu);
   for (MenuItemIndex index = 1; index <= Impl(inMenu)->m_Items.size(); ++index)
     UpdateItemStatus(inMenu, index, kMenuContextMenuBar);

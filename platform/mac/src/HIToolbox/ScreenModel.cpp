@@ -28,6 +28,12 @@ void PaintAt(cairo_t* cr, cairo_surface_t* image, const Rect& place) {
   cairo_restore(cr);
 }
 
+Rect ShownMenuPlace(const HIRect& place) {
+  return Rect{static_cast<short>(place.origin.y), static_cast<short>(place.origin.x),
+              static_cast<short>(place.origin.y + place.size.height),
+              static_cast<short>(place.origin.x + place.size.width)};
+}
+
 }  // namespace
 
 OSStatus StandIn_ScreenRender() {
@@ -54,9 +60,15 @@ OSStatus StandIn_ScreenRender() {
       if (store)
         PaintAt(cr.get(), store.get(), shown.structure);
     }
-    standin_cg::SurfacePtr menuBar(StandIn_CopyMenuBarImage(0));
+    standin_cg::SurfacePtr menuBar(StandIn_CopyMenuBarImage(StandIn_MenuBarHighlight()));
     if (menuBar)
       PaintAt(cr.get(), menuBar.get(), Rect{0, 0, screen.menuBarHeight, screen.width});
+    for (const StandIn_ShownMenu& shown : StandIn_ShownMenus()) {
+      standin_cg::SurfacePtr menu(
+          StandIn_CopyMenuImage(shown.menu, shown.highlighted, shown.checked));
+      if (menu)
+        PaintAt(cr.get(), menu.get(), ShownMenuPlace(shown.place));
+    }
   }
   cairo_surface_flush(surface.get());
   Composed() = std::move(surface);

@@ -330,6 +330,21 @@ struct MenuLook {
 MenuLook LookOf(MenuRef menu);
 // The root menu (not retained), or null.
 MenuRef RootMenuOf();
+// A menu about to show: the update-status round of its items, then kEventMenuOpening.
+OSStatus PrepareMenuToOpen(MenuRef menu);
+// The user chose the item: its update-status round, then its command unless it is disabled
+// (eventNotHandledErr); the command carries the modifier keys held now.
+OSStatus ChooseMenuItem(MenuRef menu, MenuItemIndex item);
+// Menu tracking (MenuTracking.cpp), on the input source until a release chooses an item, a click
+// lands outside the menus, Escape is pressed or the input ends; the timers fire meanwhile. A
+// press in the menu bar opens the title's menu, and the chosen item's command is sent once the
+// menus have closed. A pop-up button's menu opens with its current item over the button (global
+// coordinates); answers the item chosen in that menu, 0 for none.
+void TrackMenuBar(CGPoint press);
+MenuItemIndex TrackPopUpMenu(MenuRef menu, CGRect button, CGPoint press, MenuItemIndex current);
+// The next input for a tracking loop during which the timers fire, as in the application loop;
+// false once the source has nothing more, or the application loop was told to quit.
+bool NextInputFiringTimers(StandIn_Input& input);
 
 // What a window's frame shows, for drawing it.
 struct WindowFrameLook {

@@ -186,6 +186,7 @@ private:
   void SyncStacking(const std::vector<WindowRef>& order);
   void SyncFocus();
   void SyncMenuBar();
+  void SyncMenus();
   void SyncCursor();
   void CopyExposed(const XExposeEvent& event);
 
@@ -197,10 +198,6 @@ private:
   bool TakeWake();
   // Waits for X events or a wake until the deadline; false when the deadline passed.
   bool WaitUntil(EventTime deadline);
-
-  // Menus.
-  void TrackMenus(const XButtonEvent& press);
-  MenuItemIndex TitleAt(int x, int y) const;
 
   Display* m_Display;
   int m_Screen;
@@ -221,17 +218,22 @@ private:
   Window m_MenuBar = 0;
   SurfacePtr m_MenuBarSurface;
   SurfacePtr m_MenuBarImage;
-  MenuItemIndex m_MenuBarHighlight = 0;
 
   // The image of a drag that follows the mouse, over what lies beneath it.
   Window m_DragWindow = 0;
   SurfacePtr m_DragSurface;
   Rect m_DragPlace{0, 0, 0, 0};
 
-  // The open menu while menus are tracked.
-  Window m_MenuWindow = 0;
-  SurfacePtr m_MenuWindowSurface;
-  SurfacePtr m_MenuImage;
+  // The open menus while the stand-in tracks menus, outermost first; the pointer belongs to the
+  // menus meanwhile.
+  struct ShownMenu {
+    Window xid = 0;
+    SurfacePtr surface;
+    SurfacePtr image;
+    Rect place{0, 0, 0, 0};
+  };
+  std::vector<ShownMenu> m_Menus;
+  bool m_PointerGrabbed = false;
 
   StandIn_CursorRecord m_Cursor;
   bool m_CursorSet = false;
@@ -242,8 +244,6 @@ private:
   int m_LastPressX = -100;
   int m_LastPressY = -100;
   UInt32 m_Clicks = 0;
-  // A menu command ran inside the wait: what it queued is the loop's to deliver first.
-  bool m_CommandRan = false;
 };
 
 StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
@@ -294,15 +294,17 @@ StandIn_X11Presenter::Impl::~Impl() {
   // cairo's state for the display goes with it: finished here, so that uploads still under way
   // are waited for and their records freed before the connection closes.
   cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(m_MenuBarSurface.get()));
-  m_MenuWindowSurface.reset();
+  for (ShownMenu& menu : m_Menus) {
+    menu.surface.reset();
+    XDestroyWindow(m_Display, menu.xid);
+  }
+  m_Menus.clear();
   m_MenuBarSurface.reset();
   for (auto& [window, shown] : m_Shown) {
     shown.surface.reset();
     XDestroyWindow(m_Display, shown.xid);
   }
   m_Shown.clear();
-  if (m_MenuWindow)
-    XDestroyWindow(m_Display, m_MenuWindow);
   m_DragSurface.reset();
   if (m_DragWindow)
     XDestroyWindow(m_Display, m_DragWindow);
@@ -425,6 +427,7 @@ void StandIn_X11Presenter::Impl::Present() {
     rendered.emplace(window, pending);
     CFRelease(window);
   }
+  SyncMenus();
   SyncWindows(rendered);
   SyncDragImage();
   SyncMenuBar();
@@ -609,8 +612,8 @@ void StandIn_X11Presenter::Impl::SyncDragImage() {
 void StandIn_X11Presenter::Impl::SyncStacking(const std::vector<WindowRef>& order) {
   // The menu bar over everything, then the windows front to back.
   std::vector<Window> stacking{m_MenuBar};
-  if (m_MenuWindow)
-    stacking.insert(stacking.begin(), m_MenuWindow);
+  for (const ShownMenu& menu : m_Menus)
+    stacking.insert(stacking.begin(), menu.xid);
   if (m_DragWindow)
     stacking.insert(stacking.begin(), m_DragWindow);
   for (WindowRef window : order)
@@ -639,7 +642,7 @@ void StandIn_X11Presenter::Impl::SyncFocus() {
 }
 
 void StandIn_X11Presenter::Impl::SyncMenuBar() {
-  SurfacePtr image(StandIn_CopyMenuBarImage(m_MenuBarHighlight));
+  SurfacePtr image(StandIn_CopyMenuBarImage(StandIn_MenuBarHighlight()));
   if (!image || SamePixels(image.get(), m_MenuBarImage.get()))
     return;
   m_MenuBarImage = std::move(image);
@@ -647,6 +650,60 @@ void StandIn_X11Presenter::Impl::SyncMenuBar() {
        cairo_image_surface_get_width(m_MenuBarImage.get()),
        cairo_image_surface_get_height(m_MenuBarImage.get()));
   cairo_surface_flush(m_MenuBarSurface.get());
+}
+
+void StandIn_X11Presenter::Impl::SyncMenus() {
+  const std::vector<StandIn_ShownMenu> shown = StandIn_ShownMenus();
+  while (m_Menus.size() > shown.size()) {
+    m_Menus.back().surface.reset();
+    XDestroyWindow(m_Display, m_Menus.back().xid);
+    m_Viewable.erase(m_Menus.back().xid);
+    m_Menus.pop_back();
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const HIRect& at = shown[i].place;
+    const Rect place{static_cast<short>(at.origin.y), static_cast<short>(at.origin.x),
+                     static_cast<short>(at.origin.y + std::max<CGFloat>(1, at.size.height)),
+                     static_cast<short>(at.origin.x + std::max<CGFloat>(1, at.size.width))};
+    SurfacePtr image(StandIn_CopyMenuImage(shown[i].menu, shown[i].highlighted, shown[i].checked));
+    if (!image)
+      continue;
+    if (i == m_Menus.size()) {
+      ShownMenu menu;
+      menu.xid = NewWindow(place, true, "Menu");
+      menu.surface.reset(cairo_xlib_surface_create(m_Display, menu.xid,
+                                                   DefaultVisual(m_Display, m_Screen),
+                                                   WidthOf(place), HeightOf(place)));
+      menu.place = place;
+      XMapRaised(m_Display, menu.xid);
+      m_Menus.push_back(std::move(menu));
+    } else if (!SameRect(m_Menus[i].place, place)) {
+      ShownMenu& menu = m_Menus[i];
+      XMoveResizeWindow(m_Display, menu.xid, place.left, place.top, WidthOf(place),
+                        HeightOf(place));
+      cairo_xlib_surface_set_size(menu.surface.get(), WidthOf(place), HeightOf(place));
+      menu.place = place;
+      menu.image.reset();
+    }
+    ShownMenu& menu = m_Menus[i];
+    if (SamePixels(image.get(), menu.image.get()))
+      continue;
+    menu.image = std::move(image);
+    Copy(menu.surface.get(), menu.image.get(), 0, 0, WidthOf(place), HeightOf(place));
+    cairo_surface_flush(menu.surface.get());
+  }
+  // While menus show, the mouse is theirs wherever it goes, over the desktop too; the stand-in
+  // reads where it is from the root coordinates.
+  const bool tracking = !shown.empty() || StandIn_MenuBarHighlight() != 0;
+  if (tracking && !m_PointerGrabbed) {
+    m_PointerGrabbed =
+        XGrabPointer(m_Display, m_MenuBar, False,
+                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                     GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  } else if (!tracking && m_PointerGrabbed) {
+    XUngrabPointer(m_Display, CurrentTime);
+    m_PointerGrabbed = false;
+  }
 }
 
 namespace {
@@ -756,9 +813,12 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
     image = m_MenuBarImage.get();
   } else if (event.window == m_DragWindow) {
     return;  // drawn anew at every turn of the drag
-  } else if (event.window == m_MenuWindow) {
-    target = m_MenuWindowSurface.get();
-    image = m_MenuImage.get();
+  } else if (auto menu =
+                 std::find_if(m_Menus.begin(), m_Menus.end(),
+                              [&](const ShownMenu& shown) { return shown.xid == event.window; });
+             menu != m_Menus.end()) {
+    target = menu->surface.get();
+    image = menu->image.get();
   } else {
     for (auto& [window, shown] : m_Shown)
       if (shown.xid == event.window) {
@@ -784,14 +844,10 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
 bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& input) {
   for (;;) {
     Present();
-    while (m_Inputs.empty() && !m_CommandRan && XPending(m_Display) > 0) {
+    while (m_Inputs.empty() && XPending(m_Display) > 0) {
       XEvent event;
       XNextEvent(m_Display, &event);
       Handle(event);
-    }
-    if (m_CommandRan) {
-      m_CommandRan = false;
-      return false;
     }
     if (!m_Inputs.empty()) {
       input = m_Inputs.front();
@@ -893,10 +949,6 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       input.global = CGPointMake(button.x_root, button.y_root);
       input.modifiers = standin_x11::MacModifiers(button.state, m_Masks);
       if (button.button == Button1) {
-        if (event.type == ButtonPress && button.window == m_MenuBar) {
-          TrackMenus(button);
-          return;
-        }
         input.kind =
             event.type == ButtonPress ? StandIn_InputKind::MouseDown : StandIn_InputKind::MouseUp;
         input.clickCount = event.type == ButtonPress ? CountClick(button) : m_Clicks;
@@ -962,191 +1014,6 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
   input.kind = StandIn_InputKind::Text;
   input.text = std::u16string(1, static_cast<char16_t>(character));
   Push(input);
-}
-
-// ---- menus --------------------------------------------------------------------------------
-
-MenuItemIndex StandIn_X11Presenter::Impl::TitleAt(int x, int y) const {
-  MenuRef root = AcquireRootMenu();
-  if (root == nullptr)
-    return 0;
-  MenuItemIndex found = 0;
-  const UInt16 count = CountMenuItems(root);
-  for (MenuItemIndex index = 1; index <= count && found == 0; ++index)
-    if (CGRectContainsPoint(StandIn_MenuBarTitleBounds(index), CGPointMake(x, y)))
-      found = index;
-  CFRelease(root);
-  return found;
-}
-
-namespace {
-
-bool ItemChoosable(MenuRef menu, MenuItemIndex item) {
-  MenuItemAttributes attributes = 0;
-  GetMenuItemAttributes(menu, item, &attributes);
-  MenuRef submenu = nullptr;
-  GetMenuItemHierarchicalMenu(menu, item, &submenu);
-  return IsMenuItemEnabled(menu, item) && !(attributes & kMenuItemAttrSeparator) &&
-         submenu == nullptr;
-}
-
-}  // namespace
-
-void StandIn_X11Presenter::Impl::TrackMenus(const XButtonEvent& press) {
-  MenuRef root = AcquireRootMenu();
-  if (root == nullptr)
-    return;
-  const StandIn_Screen screen = StandIn_MainScreen();
-  MenuItemIndex title = 0;
-  MenuRef menu = nullptr;
-  MenuItemIndex item = 0;
-  HIRect menuPlace = CGRectMake(0, 0, 0, 0);
-
-  auto drawMenu = [&]() {
-    m_MenuImage.reset(StandIn_CopyMenuImage(menu, item));
-    if (m_MenuImage && m_MenuWindowSurface) {
-      Copy(m_MenuWindowSurface.get(), m_MenuImage.get(), 0, 0, menuPlace.size.width,
-           menuPlace.size.height);
-      cairo_surface_flush(m_MenuWindowSurface.get());
-    }
-  };
-  auto close = [&]() {
-    if (m_MenuWindow) {
-      m_MenuWindowSurface.reset();
-      XDestroyWindow(m_Display, m_MenuWindow);
-      m_Viewable.erase(m_MenuWindow);
-      m_MenuWindow = 0;
-    }
-    m_MenuImage.reset();
-    menu = nullptr;
-    item = 0;
-  };
-  auto open = [&](MenuItemIndex index) {
-    close();
-    title = index;
-    m_MenuBarHighlight = index;
-    SyncMenuBar();
-    GetMenuItemHierarchicalMenu(root, index, &menu);
-    if (menu == nullptr)
-      return;
-    // Its items are brought up to date before it shows.
-    StandIn_OpenMenu(menu);
-    const HIRect titleBox = StandIn_MenuBarTitleBounds(index);
-    const HISize size = StandIn_MenuSize(menu);
-    menuPlace = CGRectMake(titleBox.origin.x, screen.menuBarHeight,
-                           std::max<CGFloat>(1, size.width), std::max<CGFloat>(1, size.height));
-    const Rect place{static_cast<short>(menuPlace.origin.y), static_cast<short>(menuPlace.origin.x),
-                     static_cast<short>(menuPlace.origin.y + menuPlace.size.height),
-                     static_cast<short>(menuPlace.origin.x + menuPlace.size.width)};
-    m_MenuWindow = NewWindow(place, true, "Menu");
-    m_MenuWindowSurface.reset(cairo_xlib_surface_create(m_Display, m_MenuWindow,
-                                                        DefaultVisual(m_Display, m_Screen),
-                                                        WidthOf(place), HeightOf(place)));
-    XMapRaised(m_Display, m_MenuWindow);
-    drawMenu();
-  };
-  auto itemAt = [&](int x, int y) -> MenuItemIndex {
-    if (menu == nullptr)
-      return 0;
-    const CGPoint inMenu = CGPointMake(x - menuPlace.origin.x, y - menuPlace.origin.y);
-    const UInt16 count = CountMenuItems(menu);
-    for (MenuItemIndex index = 1; index <= count; ++index)
-      if (CGRectContainsPoint(StandIn_MenuItemBounds(menu, index), inMenu))
-        return ItemChoosable(menu, index) ? index : 0;
-    return 0;
-  };
-  auto follow = [&](int x, int y) {
-    const MenuItemIndex over = TitleAt(x, y);
-    if (over != 0 && over != title) {
-      open(over);
-      return;
-    }
-    const MenuItemIndex now = itemAt(x, y);
-    if (now != item) {
-      item = now;
-      drawMenu();
-    }
-  };
-
-  const MenuItemIndex first = TitleAt(press.x_root, press.y_root);
-  if (first == 0) {
-    CFRelease(root);
-    return;
-  }
-  open(first);
-  // A click on the title leaves the menu open: the pointer then belongs to the menus until the
-  // next click.
-  bool sticky = false;
-  bool buttonDown = true;
-  MenuRef chosenMenu = nullptr;
-  MenuItemIndex chosen = 0;
-  for (bool tracking = true; tracking;) {
-    XFlush(m_Display);
-    XEvent event;
-    XNextEvent(m_Display, &event);
-    switch (event.type) {
-      case MotionNotify:
-        follow(event.xmotion.x_root, event.xmotion.y_root);
-        break;
-      case ButtonPress:
-        if (event.xbutton.button != Button1)
-          break;
-        buttonDown = true;
-        if (TitleAt(event.xbutton.x_root, event.xbutton.y_root) == 0 &&
-            !CGRectContainsPoint(menuPlace,
-                                 CGPointMake(event.xbutton.x_root, event.xbutton.y_root)))
-          tracking = false;  // a click elsewhere closes the menus
-        else
-          follow(event.xbutton.x_root, event.xbutton.y_root);
-        break;
-      case ButtonRelease:
-        if (event.xbutton.button != Button1 || !buttonDown)
-          break;
-        buttonDown = false;
-        follow(event.xbutton.x_root, event.xbutton.y_root);
-        if (item != 0) {
-          chosenMenu = menu;
-          chosen = item;
-          tracking = false;
-        } else if (!sticky && TitleAt(event.xbutton.x_root, event.xbutton.y_root) == title) {
-          sticky = true;
-          XGrabPointer(m_Display, m_MenuBar, False,
-                       ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                       GrabModeAsync, None, None, CurrentTime);
-        } else if (!sticky || TitleAt(event.xbutton.x_root, event.xbutton.y_root) == 0) {
-          tracking = false;
-        }
-        break;
-      case KeyPress:
-        if (XkbKeycodeToKeysym(m_Display, static_cast<KeyCode>(event.xkey.keycode), 0, 0) ==
-            XK_Escape)
-          tracking = false;
-        break;
-      case Expose:
-        CopyExposed(event.xexpose);
-        break;
-      case MapNotify:
-      case UnmapNotify:
-        Handle(event);
-        break;
-      default:
-        break;
-    }
-  }
-  if (sticky)
-    XUngrabPointer(m_Display, CurrentTime);
-  if (chosenMenu)
-    CFRetain(chosenMenu);
-  close();
-  m_MenuBarHighlight = 0;
-  SyncMenuBar();
-  XFlush(m_Display);
-  CFRelease(root);
-  if (chosenMenu) {
-    StandIn_ChooseMenuItem(chosenMenu, chosen);
-    CFRelease(chosenMenu);
-    m_CommandRan = true;
-  }
 }
 
 // ---- the source ---------------------------------------------------------------------------
