@@ -1,7 +1,10 @@
 // The sample job's writer comes before X's headers, whose macros clash with its names.
+#include "GFIL/mac/GFIL_FileSpecMacOS.h"
+#include "IMPN/IMPN_Registry.h"
 #include "MKRX/MKRX_Main.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
+#include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
 #include "SampleJob.h"
 #include "support/MKRX_ViewPixels.h"
@@ -438,6 +441,27 @@ bool MKRX_Probe::GaveUp(EventLoopTimerRef timer) {
   ADD_FAILURE() << "a stage waited " << kStageLimit << " s for a state the program never reached";
   MKRX_StopProbing(timer, driver);
   return true;
+}
+
+MKRX_SheetWindow* MKRX_OpenVersionedSheet(std::string const& folder) {
+  std::vector<SampleJob::SampleFile> const job = SampleJob::Files();
+  std::vector<std::vector<std::string>> const versions = {
+      {"English"}, {"German"}, {"English", "German"}, {""}, {"French"}};
+  GFIL_FileSpecVector files;
+  for (std::size_t i = 0; i < 2 * SampleJob::kInks && i < job.size(); ++i) {
+    PreviewFixture::PreviewFile file = job[i].file;
+    file.job.versions = versions[i % SampleJob::kInks];
+    std::string const path = folder + "/" + job[i].name;
+    PreviewFixture::Write(path, file);
+    FSRef ref;
+    if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) == noErr)
+      files.push_back(GFIL_FileSpecMacOS(ref));
+  }
+  IMPN_Registry registry;
+  registry.RegisterFiles(files, false);
+  std::vector<IMPN_Sheet*> sheets;
+  registry.GetAllSheets(sheets);
+  return sheets.empty() ? nullptr : MKRX_SheetWindowManager::CreateSheetWindow(sheets.front());
 }
 
 bool MKRX_SampleJobShown(MKRX_Probe& probe) {

@@ -23,6 +23,7 @@
 
 struct _cairo_surface;
 class MKRX_SheetView;
+class MKRX_SheetWindow;
 
 // The root window's pixels, kept as an RGB image.
 class MKRX_Screenshot {
@@ -140,6 +141,11 @@ struct MKRX_Probe {
 // True once the splash has gone and the sample job's two sheet windows show and stopped
 // redrawing, so that nothing else comes or goes meanwhile.
 bool MKRX_SampleJobShown(MKRX_Probe& probe);
+
+// The sample job's first sheet again, written into the folder with its plates in versions: per
+// side the first ink in "English", the second in "German", the third in both, the fourth common
+// to all and the spot ink in "French". Shown in a sheet window of its own.
+MKRX_SheetWindow* MKRX_OpenVersionedSheet(std::string const& folder);
 
 // A probe that watches the sheet view of the front one of the program's two sheet windows.
 struct MKRX_SheetViewProbe : MKRX_Probe {

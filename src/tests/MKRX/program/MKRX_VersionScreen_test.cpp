@@ -5,13 +5,9 @@
 // display shows what the screen model composes; a screenshot of each arrangement goes to the
 // build's screenshots folder. OK closes the dialog and Ctrl+Q ends the program.
 #include "CKRX/CKRX_VersionLabelView.h"
-#include "GFIL/mac/GFIL_FileSpecMacOS.h"
-#include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Separation.h"
 #include "MKRX/MKRX_SheetWindow.h"
-#include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_VersionInfoDialog.h"
-#include "SampleJob.h"
 #include "support/MKRX_ViewPixels.h"
 
 #include "MKRX_ScreenTest.h"
@@ -42,30 +38,6 @@ struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1 by separation, 2 by version, 3 closing, 4 done
   Look looks[2];
 };
-
-// The sample job's first sheet again, its plates in versions: per side the first ink in
-// "English", the second in "German", the third in both, the fourth common to all and the spot
-// ink in "French". Shown in a sheet window of its own.
-MKRX_SheetWindow* OpenVersionedSheet(std::string const& folder) {
-  std::vector<SampleJob::SampleFile> const job = SampleJob::Files();
-  std::vector<std::vector<std::string>> const versions = {
-      {"English"}, {"German"}, {"English", "German"}, {""}, {"French"}};
-  GFIL_FileSpecVector files;
-  for (std::size_t i = 0; i < 2 * SampleJob::kInks && i < job.size(); ++i) {
-    PreviewFixture::PreviewFile file = job[i].file;
-    file.job.versions = versions[i % SampleJob::kInks];
-    std::string const path = folder + "/" + job[i].name;
-    PreviewFixture::Write(path, file);
-    FSRef ref;
-    if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) == noErr)
-      files.push_back(GFIL_FileSpecMacOS(ref));
-  }
-  IMPN_Registry registry;
-  registry.RegisterFiles(files, false);
-  std::vector<IMPN_Sheet*> sheets;
-  registry.GetAllSheets(sheets);
-  return sheets.empty() ? nullptr : MKRX_SheetWindowManager::CreateSheetWindow(sheets.front());
-}
 
 MKRX_VersionInfoDialog* ShownDialog() {
   for (WindowRef window : MKRX_ShownWindows())
@@ -109,7 +81,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   if (probe.stage == 0) {
     if (!MKRX_SampleJobShown(probe))
       return;
-    if (MKRX_SheetWindow* window = OpenVersionedSheet(probe.folder))
+    if (MKRX_SheetWindow* window = MKRX_OpenVersionedSheet(probe.folder))
       MKRX_SendCommand(GetWindowEventTarget(window->GetSysWindow()), kVersionInfo);
     probe.stage = 1;
     probe.RestartStageClock();
