@@ -110,6 +110,7 @@ IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
       m_Visible(true),
       m_HasCMYKEquivalent(false),
       m_TimeStamp(0),
+      m_ContentTimeStamp(0),
       m_Transparent(true),
       m_Unreadable(false),
       m_UnreadableNoticed(false),
@@ -210,6 +211,7 @@ std::uint32_t IMPN_Separation::Init() {
   InitInk();
   m_TileStates.assign(static_cast<std::size_t>(m_TileCount), kTileUnknown);
   m_TimeStamp = IMPN_Registry::GetNewTimeStamp();
+  m_ContentTimeStamp = m_TimeStamp;
   return m_TimeStamp;
 }
 

@@ -45,7 +45,8 @@ public:
   std::string ToString() const override;
   void Add(TIFX_KRXFile&) override {}
 
-  // Resolves the ink, forgets the tile states and takes a new time stamp, which it returns.
+  // Resolves the ink, forgets the tile states and takes a new time stamp, which it returns and
+  // which is also its content stamp.
   std::uint32_t Init();
   void InitInk();
   void SetInk(IMPN_Ink const& ink);
@@ -113,6 +114,9 @@ public:
   IMPN_CMYKColor16 const& GetCMYKEquivalent() const { return m_CMYKEquivalent; }
   bool IsVisible() const { return m_Visible; }
   std::uint32_t GetTimeStamp() const { return m_TimeStamp; }
+  // The stamp of the last Init: what was made of its tiles before may no longer be what the
+  // file holds.
+  std::uint32_t GetContentTimeStamp() const { return m_ContentTimeStamp; }
   void SetTimeStamp(std::uint32_t stamp) { m_TimeStamp = stamp; }
   bool IsTransparent() const { return m_Transparent; }
   // The lay-down changes what the compositor draws, so it stamps the separation too.
@@ -168,6 +172,7 @@ private:
   bool m_Visible;
   bool m_HasCMYKEquivalent;
   std::uint32_t m_TimeStamp;
+  std::uint32_t m_ContentTimeStamp;
   bool m_Transparent;
   bool m_Unreadable;
   bool m_UnreadableNoticed;

@@ -200,9 +200,10 @@ void IMPN_Surface::ResetLayDownOrder(std::vector<IMPN_Separation*>& order) {
   m_Separations.swap(order);
   for (IMPN_Separation* separation : m_Separations)
     separation->SetTimeStamp(IMPN_Registry::GetNewTimeStamp());
-  // Indexed tiles name separations by their place in the order.
+  // Indexed tiles name separations by their place in the order; the plates' coverage, kept by
+  // plate, serves the new order.
   if (m_TiledImage)
-    m_TiledImage->ResetCache();
+    m_TiledImage->ResetTiles();
 }
 
 std::uint64_t IMPN_Surface::GetPrintTimeSeconds() const {

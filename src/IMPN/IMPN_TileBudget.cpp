@@ -19,10 +19,10 @@ std::size_t IMPN_TileBudget::DefaultLimit() {
   return static_cast<std::size_t>(std::min(limit, kMost));
 }
 
-void IMPN_TileBudget::Touch(Place& place, Owner& owner, int level, long index) {
+void IMPN_TileBudget::Touch(Place& place, Owner& owner, int level, long index, Kind kind) {
   std::lock_guard<std::mutex> lock(m_Lock);
   if (place == m_Order.end()) {
-    m_Order.push_back(Entry{&owner, level, index});
+    m_Order.push_back(Entry{&owner, level, index, kind});
     place = std::prev(m_Order.end());
   } else
     m_Order.splice(m_Order.end(), m_Order, place);
@@ -39,13 +39,18 @@ void IMPN_TileBudget::Remove(Place& place) {
 
 void IMPN_TileBudget::MakeRoom() {
   std::lock_guard<std::mutex> lock(m_Lock);
-  for (auto it = m_Order.begin(); it != m_Order.end() && m_Used.load() > m_Limit.load();) {
-    Entry const entry = *it;
-    if (entry.owner->IsTileNeeded(entry.level, entry.index)) {
-      ++it;
-      continue;
+  for (Kind const pass : {kKept, kTile})
+    for (auto it = m_Order.begin(); it != m_Order.end() && m_Used.load() > m_Limit.load();) {
+      Entry const entry = *it;
+      if (entry.kind != pass ||
+          (entry.kind == kTile && entry.owner->IsTileNeeded(entry.level, entry.index))) {
+        ++it;
+        continue;
+      }
+      it = m_Order.erase(it);
+      if (entry.kind == kKept)
+        entry.owner->DropKept(entry.level, entry.index);
+      else
+        entry.owner->DropTile(entry.level, entry.index);
     }
-    it = m_Order.erase(it);
-    entry.owner->DropTile(entry.level, entry.index);
-  }
 }

@@ -418,6 +418,15 @@ void IMPN_TiledImage::DropTile(int level, long index) {
     m_SparseTiles[level].erase(index);
 }
 
+void IMPN_TiledImage::DropKept(int level, long index) {
+  Slot* slot = TileAt(index, IMPN_ZoomLevel(level), false);
+  if (!slot)
+    return;
+  // The budget has taken it out of its order already.
+  slot->keptPlace = m_Budget.Unplaced();
+  FreeKept(*slot);
+}
+
 void IMPN_TiledImage::SetWorkerCount(unsigned count) {
   m_WorkerCount = std::max(1u, count);
 }
@@ -535,6 +544,13 @@ long IMPN_TiledImage::GetTileTimeStamp(long top, long left, IMPN_ZoomLevel level
 }
 
 void IMPN_TiledImage::ResetCache() {
+  for (auto& tiles : m_DenseTiles)
+    for (auto& slot : tiles)
+      FreeKept(slot);
+  ResetTiles();
+}
+
+void IMPN_TiledImage::ResetTiles() {
   for (auto& map : m_SparseTiles)
     for (auto& entry : map)
       FreePixels(entry.second);
@@ -542,6 +558,79 @@ void IMPN_TiledImage::ResetCache() {
     for (auto& slot : tiles)
       FreePixels(slot);
   IMPN_PixelBuffer::ReleaseSpares();
+}
+
+void IMPN_TiledImage::FreeKept(Slot& slot) {
+  m_Budget.Remove(slot.keptPlace);
+  for (PlateCoverage const& coverage : slot.kept)
+    m_Budget.Refund(coverage.pixels.Size());
+  slot.kept.clear();
+}
+
+bool IMPN_TiledImage::KeepsCoverage(IMPN_ZoomLevel level) {
+  return level > kIMPN_ZoomLevel1to1 && level <= kIMPN_ZoomLevel1to8;
+}
+
+IMPN_TiledImage::PlateCoverage const*
+IMPN_TiledImage::FindKeptCoverage(std::vector<PlateCoverage> const& kept,
+                                  IMPN_Separation const& separation) {
+  for (PlateCoverage const& coverage : kept)
+    if (coverage.separation == &separation &&
+        coverage.contentStamp == separation.GetContentTimeStamp())
+      return &coverage;
+  return nullptr;
+}
+
+void IMPN_TiledImage::ForgetStaleCoverage(Slot& slot) {
+  auto current = [this](PlateCoverage const& coverage) {
+    for (IMPN_Separation const* separation : m_Separations)
+      if (separation == coverage.separation)
+        return coverage.contentStamp == separation->GetContentTimeStamp();
+    return false;
+  };
+  for (auto it = slot.kept.begin(); it != slot.kept.end();)
+    if (current(*it))
+      ++it;
+    else {
+      m_Budget.Refund(it->pixels.Size());
+      it = slot.kept.erase(it);
+    }
+  if (slot.kept.empty())
+    m_Budget.Remove(slot.keptPlace);
+}
+
+void IMPN_TiledImage::MakeCoverage(Slot& slot, IMPN_ZoomLevel level, Scratch& scratch) {
+  bool const keeps = KeepsCoverage(level);
+  std::size_t const area =
+      std::size_t(slot.bitMap.rect.width) * std::size_t(slot.bitMap.rect.height);
+  std::size_t const n = m_Separations.size();
+  if (scratch.coverageBuffers.size() < n)
+    scratch.coverageBuffers.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    SeparationTile& st = scratch.separationTiles[i];
+    if (st.content != SeparationTile::kBits || st.coverage)
+      continue;
+    IMPN_Separation const& separation = *m_Separations[i];
+    if (keeps) {
+      // Hidden plates too: shown later, they need no reading then either.
+      IMPN_PixelBuffer pixels(area);
+      Generate8bppFrom1bpp(st.bits, m_TileWidth / 8, m_TileLength, pixels.Get(), level);
+      slot.kept.push_back(
+          PlateCoverage{&separation, separation.GetContentTimeStamp(), std::move(pixels)});
+      m_Budget.Charge(area);
+      // A moved buffer keeps its bytes where they are, whatever the vector does later.
+      st.coverage = slot.kept.back().pixels.Get();
+    } else if (separation.IsVisible()) {
+      IMPN_PixelBuffer& coverage = scratch.coverageBuffers[i];
+      if (coverage.Size() < area)
+        coverage = IMPN_PixelBuffer(area);
+      Generate8bppFrom1bpp(st.bits, m_TileWidth / 8, m_TileLength, coverage.Get(), level);
+      st.coverage = coverage.Get();
+    }
+  }
+  long index = 0;
+  if (!slot.kept.empty() && TileIndex(slot.bitMap.rect.top, slot.bitMap.rect.left, level, index))
+    m_Budget.Touch(slot.keptPlace, *this, level, index, IMPN_TileBudget::kKept);
 }
 
 void IMPN_TiledImage::FreePixels(Slot& slot) {
@@ -641,7 +730,8 @@ void IMPN_TiledImage::RefreshInkRamps() {
 }
 
 void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left, bool skipHidden,
-                                          std::size_t firstRead, bool& allUniform,
+                                          std::size_t firstRead,
+                                          std::vector<PlateCoverage> const* kept, bool& allUniform,
                                           bool& incomplete) {
   size_t const n = m_Separations.size();
   size_t const bytes = static_cast<size_t>(m_TileWidth / 8) * static_cast<size_t>(m_TileLength);
@@ -653,6 +743,15 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
   for (size_t k = 0; k < n; ++k) {
     size_t const i = (firstRead + k) % n;
     SeparationTile& st = scratch.separationTiles[i];
+    st = SeparationTile();
+    // Its coverage is kept only where it was mixed, which it stays until initialised again.
+    if (PlateCoverage const* coverage =
+            kept ? FindKeptCoverage(*kept, *m_Separations[i]) : nullptr) {
+      st.content = SeparationTile::kBits;
+      st.coverage = coverage->pixels.Get();
+      allUniform = false;
+      continue;
+    }
     ReadGuard const guard(m_ReadLocks[i]);
     if (!guard.Owns()) {
       // This thread is reading the separation already, further up: it must not wait for
@@ -687,6 +786,9 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
       buffer = IMPN_PixelBuffer(bytes);
     long const result = separation->GetTile(buffer.Get(), static_cast<unsigned long>(left),
                                             static_cast<unsigned long>(top));
+    // A build entered again from the read above (a message loop run from there) fills the
+    // same scratch: what it left in this separation's entry goes.
+    st = SeparationTile();
     if (result == -1) {
       // The plate is left out of the tile, which is whole without it: the separation reads
       // its file no more until it is closed, so building the tile again would give the same.
@@ -722,7 +824,7 @@ bool IMPN_TiledImage::GenerateIDXFromSingleTile(Slot& slot) {
   bool incomplete = false;
   PrepareWorkers(1);
   Scratch& scratch = m_Scratch.front();
-  ReadSeparationTiles(scratch, top, left, false, 0, allUniform, incomplete);
+  ReadSeparationTiles(scratch, top, left, false, 0, nullptr, allUniform, incomplete);
 
   std::uint8_t fullSet = 0;
   std::vector<std::pair<std::uint8_t const*, int>> mixed;
@@ -878,7 +980,11 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
   MapTileCoordinate(top, left, level);
   bool allUniform = true;
   bool incomplete = false;
-  ReadSeparationTiles(scratch, top, left, true, firstRead, allUniform, incomplete);
+  bool const keeps = KeepsCoverage(level);
+  if (keeps)
+    ForgetStaleCoverage(slot);
+  ReadSeparationTiles(scratch, top, left, true, firstRead, keeps ? &slot.kept : nullptr, allUniform,
+                      incomplete);
 
   if (allUniform && !ExtendsBeyondImage(tile, level)) {
     SetPixels(slot, kIMPN_BitMapUniformRGB, 3);
@@ -889,8 +995,7 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
   long const width = tile.rect.width;
   long const length = tile.rect.height;
   size_t const n = m_Separations.size();
-  if (scratch.coverageBuffers.size() < n)
-    scratch.coverageBuffers.resize(n);
+  MakeCoverage(slot, level, scratch);
   // Bottom first.
   std::vector<Layer>& layers = scratch.layers;
   layers.clear();
@@ -900,14 +1005,8 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
       continue;
     if (st.content == SeparationTile::kFull)
       layers.push_back({&m_InkRamps[i], nullptr});
-    else if (st.content == SeparationTile::kBits) {
-      IMPN_PixelBuffer& coverage = scratch.coverageBuffers[i];
-      std::size_t const area = std::size_t(width) * std::size_t(length);
-      if (coverage.Size() < area)
-        coverage = IMPN_PixelBuffer(area);
-      Generate8bppFrom1bpp(st.bits, m_TileWidth / 8, m_TileLength, coverage.Get(), level);
-      layers.push_back({&m_InkRamps[i], coverage.Get()});
-    }
+    else if (st.content == SeparationTile::kBits)
+      layers.push_back({&m_InkRamps[i], st.coverage});
   }
 
   SetPixels(slot, kIMPN_BitMapRGB, static_cast<std::uint16_t>(width * 3));

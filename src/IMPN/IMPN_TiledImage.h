@@ -24,9 +24,16 @@ class IMPN_Separation;
 // levels below 1:8 are built from the next finer level's tiles. A reduced tile that needs many
 // 1:8 tiles has them built first, on several threads.
 //
+// From 1:2 to 1:8 each plate's coverage of a tile is kept beside it, so that a change of
+// visibility, ink or lay-down order composes the tiles of those levels, and the levels below
+// that are built from them, again without reading or decoding a plate. Kept coverage follows
+// its plate whatever the plate's place in the order, and holds while the plate's content stamp
+// does (initialising the plate again, as when it is opened again, makes it stale).
+//
 // The pixels of all tiled images share one budget (IMPN_TileBudget): on entry to a GetTile
-// from outside, the least recently used tiles that no view shows are dropped until the budget
-// holds; a dropped tile is built again, to the same pixels, when next asked for.
+// from outside, kept coverage and then the least recently used tiles that no view shows are
+// dropped until the budget holds; a dropped tile is built again, to the same pixels, when next
+// asked for.
 //
 // Threads: every public call, of every tiled image, comes from one thread (the user-interface
 // thread), and a tile pointer is good until the next GetTile or ResetCache of any tiled image.
@@ -64,8 +71,12 @@ public:
   IMPN_BitMap* GetTile(long top, long left, IMPN_ZoomLevel level, long stamp);
   // 0 when there is no such tile or it is not yet complete.
   long GetTileTimeStamp(long top, long left, IMPN_ZoomLevel level);
-  // Frees every tile's pixels and gives the spare tile pages back; the colour table stays.
+  // Frees every tile's pixels and kept coverage and gives the spare tile pages back; the
+  // colour table stays.
   void ResetCache();
+  // Frees every tile's pixels and keeps the plates' coverage, as when the lay-down order
+  // changes: indexed tiles name the plates by their place.
+  void ResetTiles();
   // What a view shows of a level, in that level's pixels: those tiles, and the finer tiles
   // their builds read, stay whatever the budget. One area per view, which it forgets when it
   // closes or shows something else.
@@ -105,12 +116,24 @@ private:
   IMPN_TiledImage(IMPN_TiledImage const&) = delete;
   IMPN_TiledImage& operator=(IMPN_TiledImage const&) = delete;
 
-  // A cache place: the bitmap handed out, the pixels it points at, its place in the budget.
+  // One plate's coverage of a tile, as the tile's build made it from the plate's bits.
+  struct PlateCoverage {
+    IMPN_Separation const* separation;
+    std::uint32_t contentStamp;  // the plate's when it was read
+    IMPN_PixelBuffer pixels;
+  };
+
+  // A cache place: the bitmap handed out, the pixels it points at, its place in the budget;
+  // from 1:2 to 1:8 the coverage of the plates mixed there, with its own place.
   struct Slot {
-    Slot() : place(IMPN_TileBudget::Instance().Unplaced()) {}
+    Slot()
+        : place(IMPN_TileBudget::Instance().Unplaced()),
+          keptPlace(IMPN_TileBudget::Instance().Unplaced()) {}
     IMPN_BitMap bitMap;
     IMPN_PixelBuffer buffer;
     IMPN_TileBudget::Place place;
+    std::vector<PlateCoverage> kept;
+    IMPN_TileBudget::Place keptPlace;
   };
 
   struct VisibleArea {
@@ -133,6 +156,7 @@ private:
 
   bool IsTileNeeded(int level, long index) const override;
   void DropTile(int level, long index) override;
+  void DropKept(int level, long index) override;
 
   // What one separation gives a display tile built from a single separation tile.
   struct SeparationTile {
@@ -145,6 +169,8 @@ private:
     };
     Content content = kBlank;
     std::uint8_t const* bits = nullptr;
+    // Of kBits at the tile's level: kept from an earlier build, or made from bits.
+    std::uint8_t const* coverage = nullptr;
   };
 
   // A visible ink that lays something down on a tile being built; no coverage means full.
@@ -226,11 +252,23 @@ private:
 
   // Reads every separation's tile at a full-resolution position into the scratch, starting
   // with separation firstRead so that threads building neighbouring tiles seldom wait for
-  // the same file. Hidden mixed tiles need no reading when skipHidden. A separation whose
-  // file cannot be read is left out. incomplete: a separation was left out for the moment
-  // only, so the tile must not be kept.
+  // the same file. Hidden mixed tiles need no reading when skipHidden, nor separations whose
+  // coverage kept holds. A separation whose file cannot be read is left out. incomplete: a
+  // separation was left out for the moment only, so the tile must not be kept.
   void ReadSeparationTiles(Scratch& scratch, long top, long left, bool skipHidden,
-                           std::size_t firstRead, bool& allUniform, bool& incomplete);
+                           std::size_t firstRead, std::vector<PlateCoverage> const* kept,
+                           bool& allUniform, bool& incomplete);
+  // The separation's coverage among those kept, when it is still what the plate holds.
+  static PlateCoverage const* FindKeptCoverage(std::vector<PlateCoverage> const& kept,
+                                               IMPN_Separation const& separation);
+  // Whether a level's tiles keep their plates' coverage.
+  static bool KeepsCoverage(IMPN_ZoomLevel level);
+  // Forgets the coverage of plates that are gone or have been initialised again.
+  void ForgetStaleCoverage(Slot& slot);
+  // Makes the coverage of the plates the scratch holds bits of; at a level that keeps it, it
+  // goes beside the tile for later builds. Safe on several threads for different tiles.
+  void MakeCoverage(Slot& slot, IMPN_ZoomLevel level, Scratch& scratch);
+  void FreeKept(Slot& slot);
   // The surface with the visible inks that are full at a separation tile laid over it; ink
   // ramps up to date.
   IMPN_RGBColor8 UniformColor(long top, long left) const;

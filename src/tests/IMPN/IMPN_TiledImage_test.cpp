@@ -748,6 +748,153 @@ TEST(TiledImage, PlateCutShortWhileShownIsLeftOutOfTheNextTilesAndNamedOnce) {
 }
 
 namespace {
+// Three plates, mixed in places and uniform in others, in inks of different opacities.
+std::unique_ptr<Surface> KeptSurface(std::string const& name) {
+  auto surface =
+      PatternSurface(name, 2048, 1536,
+                     {[](long x, long y) { return (x + y) % 3 == 0; },
+                      [](long x, long y) { return x < 1024 && (x / 7 + y / 5) % 2 == 0; },
+                      [](long x, long y) { return y >= 512 && (y < 1024 || x % 5 == 0); }},
+                     {true, false, true});
+  surface->separations[0]->SetInk(IMPN_Ink(IMPN_RGBColor8(0, 160, 230), 100));
+  surface->separations[1]->SetInk(IMPN_Ink(IMPN_RGBColor8(230, 0, 120), 70));
+  surface->separations[2]->SetInk(IMPN_Ink(IMPN_RGBColor8(250, 230, 0), 90));
+  return surface;
+}
+
+// Closes the plates' files and moves those there are out of the way (or back): while they are
+// away, a read fails and marks its plate unreadable.
+void MovePlateFiles(Surface& surface, bool away) {
+  for (std::size_t i = 0; i < surface.paths.size(); ++i) {
+    std::filesystem::path const there = std::filesystem::u8path(surface.paths[i]);
+    std::filesystem::path const moved = std::filesystem::u8path(surface.paths[i] + ".away");
+    if (!std::filesystem::exists(away ? there : moved))
+      continue;
+    surface.separations[i]->CloseFile();
+    std::filesystem::rename(away ? there : moved, away ? moved : there);
+  }
+}
+
+std::vector<IMPN_ZoomLevel> const kReducedLevels = {kIMPN_ZoomLevel1to2, kIMPN_ZoomLevel1to8,
+                                                    kIMPN_ZoomLevel1to32};
+
+// A view shows the whole sheet at each reduced level in turn.
+void ExpectReducedViewsMatchReference(Surface& surface, IMPN_TiledImage& image) {
+  int const view = 0;
+  for (IMPN_ZoomLevel level : kReducedLevels) {
+    image.SetVisibleArea(
+        &view, level,
+        IMPN_RectT<long>(0, 0, image.GetScaledWidth(level), image.GetScaledLength(level)));
+    ExpectViewMatchesReference(surface, image, level);
+  }
+  image.ForgetVisibleArea(&view);
+}
+}  // namespace
+
+TEST(TiledImage, ChangesBelowOneToOneComposeFromKeptCoverageWithoutReadingAPlate) {
+  auto surface = KeptSurface("kept");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(4);
+  ExpectReducedViewsMatchReference(*surface, image);
+
+  MovePlateFiles(*surface, true);
+  std::vector<IMPN_Separation*>& plates = surface->separations;
+  std::vector<std::function<void()>> const changes = {
+      [&] { plates[1]->SetVisible(false); },
+      [&] { plates[0]->SetInk(IMPN_Ink(IMPN_RGBColor8(20, 20, 20), 35)); },  // colour, opacity
+      [&] { plates[1]->SetVisible(true); },
+      [&] {
+        // The lay-down order turned round, as the surface does it (and the fixture's plates
+        // with it).
+        std::reverse(plates.begin(), plates.end());
+        std::reverse(surface->sheet.plates.begin(), surface->sheet.plates.end());
+        std::reverse(surface->paths.begin(), surface->paths.end());
+        for (IMPN_Separation* plate : plates)
+          plate->SetTimeStamp(IMPN_Registry::GetNewTimeStamp());
+        image.ResetTiles();
+      }};
+  for (std::size_t change = 0; change < changes.size(); ++change) {
+    changes[change]();
+    ExpectReducedViewsMatchReference(*surface, image);
+    for (IMPN_Separation* plate : plates)
+      EXPECT_FALSE(plate->IsUnreadable()) << "change " << change;
+  }
+
+  // A fresh build from the files gives the same tiles.
+  MovePlateFiles(*surface, false);
+  IMPN_TiledImage fresh(surface->separations, surface->colour);
+  long const stamp = surface->Stamp();
+  for (IMPN_ZoomLevel level : kReducedLevels)
+    for (long top = 0; top < image.GetScaledLength(level); top += image.GetTileLength(level))
+      for (long left = 0; left < image.GetScaledWidth(level); left += image.GetTileWidth(level)) {
+        IMPN_BitMap const* made = fresh.GetTile(top, left, level, stamp);
+        IMPN_BitMap const* kept = image.GetTile(top, left, level, stamp);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->kind, made->kind) << level;
+        ASSERT_EQ(std::memcmp(kept->pixels, made->pixels,
+                              std::size_t(kept->rowBytes) *
+                                  (kept->kind == kIMPN_BitMapRGB ? kept->rect.height : 1)),
+                  0)
+            << level << " (" << top << ", " << left << ")";
+      }
+
+  // Initialised again, as when opened again, a plate is read again.
+  plates[2]->Init();
+  MovePlateFiles(*surface, true);
+  image.GetTile(0, 0, kIMPN_ZoomLevel1to2, surface->Stamp());
+  EXPECT_TRUE(plates[2]->IsUnreadable());
+  EXPECT_FALSE(plates[0]->IsUnreadable());
+  MovePlateFiles(*surface, false);
+}
+
+TEST(TiledImage, APlateThatCannotBeReadIsLeftOutOfRecomposedTilesAndNamedOnce) {
+  auto surface = KeptSurface("kept-failed");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(4);
+  std::vector<IMPN_Separation*>& plates = surface->separations;
+  // The second plate's file is gone before its first tile is read.
+  plates[1]->CloseFile();
+  ASSERT_EQ(std::remove(surface->paths[1].c_str()), 0);
+  IMPN_ZoomLevel const level = kIMPN_ZoomLevel1to16;
+  int const view = 0;
+  image.SetVisibleArea(
+      &view, level,
+      IMPN_RectT<long>(0, 0, image.GetScaledWidth(level), image.GetScaledLength(level)));
+  auto expectWithoutTheSecondPlate = [&] {
+    // The reference's pictures made while the plate is hidden; shown, it is asked for.
+    plates[1]->SetVisible(false);
+    Reference without(*surface, image);
+    without.Pixel(level, 0, 0);
+    plates[1]->SetVisible(true);
+    long const stamp = surface->Stamp();
+    for (long top = 0; top < image.GetScaledLength(level); top += image.GetTileLength(level))
+      for (long left = 0; left < image.GetScaledWidth(level); left += image.GetTileWidth(level)) {
+        IMPN_BitMap* tile = image.GetTile(top, left, level, stamp);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_GE(image.GetTileTimeStamp(top, left, level), stamp);
+        ASSERT_EQ(Mismatches(*tile, level, without), 0);
+      }
+  };
+  expectWithoutTheSecondPlate();
+  std::vector<bool> named;
+  for (IMPN_Separation* plate : plates)
+    named.push_back(plate->TakeUnreadableNotice());
+  EXPECT_EQ(named, std::vector<bool>({false, true, false}));
+
+  // Changes of ink and visibility compose from the others' kept coverage.
+  MovePlateFiles(*surface, true);
+  plates[0]->SetVisible(false);
+  plates[2]->SetInk(IMPN_Ink(IMPN_RGBColor8(90, 200, 10), 60));
+  expectWithoutTheSecondPlate();
+  for (IMPN_Separation* plate : plates)
+    EXPECT_FALSE(plate->TakeUnreadableNotice());
+  EXPECT_FALSE(plates[0]->IsUnreadable());
+  EXPECT_FALSE(plates[2]->IsUnreadable());
+  image.ForgetVisibleArea(&view);
+}
+
+namespace {
 // Builds another tile of the same image from inside a read of the first one's, as a message
 // loop run from there would: the hook sees the scratch allocation for a separation's tile,
 // which is made while that separation is held for reading.
@@ -966,6 +1113,42 @@ TEST(TiledImageBudget, ImagesShareOneBudgetAndABuildLargerThanItCompletes) {
       ASSERT_LE(budget.GetUsed(), budget.GetLimit());
     }
   }
+}
+
+TEST(TiledImageBudget, KeptCoverageGoesBeforeAnyTileAndThePicturesStayRight) {
+  auto surface = FitSurface("kept-budget");
+  IMPN_TileBudget& budget = IMPN_TileBudget::Instance();
+  ScopedBudget scoped(std::size_t(1) << 30);
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(2);
+  // A tile that no view shows, the oldest of all, then a view at 1:16.
+  image.GetTile(0, 0, kIMPN_ZoomLevel1to2, surface->Stamp());
+  long const unshown = image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to2);
+  ASSERT_NE(unshown, 0);
+  int const view = 0;
+  IMPN_ZoomLevel const level = kIMPN_ZoomLevel1to16;
+  image.SetVisibleArea(
+      &view, level,
+      IMPN_RectT<long>(0, 0, image.GetScaledWidth(level), image.GetScaledLength(level)));
+  ExpectViewMatchesReference(*surface, image, level);
+
+  // One byte short: kept coverage goes, the older tile stays.
+  budget.SetLimit(budget.GetUsed() - 1);
+  budget.MakeRoom();
+  EXPECT_EQ(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to2), unshown);
+  // No room: all that is kept goes, and every tile the view does not need.
+  budget.SetLimit(1);
+  budget.MakeRoom();
+  EXPECT_EQ(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to2), 0);
+  std::size_t const shownTiles = budget.GetUsed();
+  ASSERT_GT(shownTiles, 0u);
+
+  // A change of inks reads the plates again, to the same pictures as the rules.
+  surface->separations[0]->SetVisible(false);
+  ExpectViewMatchesReference(*surface, image, level);
+  budget.MakeRoom();
+  EXPECT_EQ(budget.GetUsed(), shownTiles);
+  image.ForgetVisibleArea(&view);
 }
 
 namespace {

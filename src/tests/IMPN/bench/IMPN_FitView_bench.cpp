@@ -5,8 +5,13 @@
 //   floor_1     every separation tile read with TIFFReadTile on one thread,
 //   floor_file  the same with one thread per file,
 //   engine      the tiled image on every core (the figure the benchmark reports as its time),
-// and gives engine / floor_file and engine / floor_1. Halftoned plates, half PackBits and half
-// Deflate, are written once into a folder beside the executable and reused by later runs.
+// and gives engine / floor_file and engine / floor_1. FitViewChanges then measures, on one
+// tiled image, what follows the first picture:
+//   first       the fit view from a fresh cache,
+//   visibility  the fit view again after one plate is hidden, and shown again,
+//   zoom_in     a view of the same size one zoom step in, at the middle of the sheet,
+// and gives visibility / first. Halftoned plates, half PackBits and half Deflate, are written
+// once into a folder beside the executable and reused by later runs.
 // IMPN_FIT_BENCH_DIVISOR=n divides both sides of the sheets by n for a quick run.
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Separation.h"
@@ -141,19 +146,30 @@ double FloorWithAThreadPerFile(FitSheet const& sheet) {
   return SecondsSince(start);
 }
 
+// The view shows the area at the level and asks for each of its tiles in turn, row by row.
+double ShowArea(FitSheet& sheet, IMPN_TiledImage& image, IMPN_ZoomLevel level,
+                IMPN_RectT<long> const& area) {
+  int const view = 0;
+  long const stamp = sheet.Stamp();
+  auto const start = std::chrono::steady_clock::now();
+  image.SetVisibleArea(&view, level, area);
+  long const tileWidth = image.GetTileWidth(level);
+  long const tileLength = image.GetTileLength(level);
+  for (long top = area.top / tileLength * tileLength; top < area.Bottom(); top += tileLength)
+    for (long left = area.left / tileWidth * tileWidth; left < area.Right(); left += tileWidth)
+      benchmark::DoNotOptimize(image.GetTile(top, left, level, stamp));
+  return SecondsSince(start);
+}
+
+IMPN_RectT<long> WholeSheet(IMPN_TiledImage const& image, IMPN_ZoomLevel level) {
+  return IMPN_RectT<long>(0, 0, image.GetScaledWidth(level), image.GetScaledLength(level));
+}
+
 // The view shows the whole sheet at the fit level and asks for each of its tiles in turn.
 double FitViewFromAFreshCache(FitSheet& sheet, IMPN_ZoomLevel level) {
   IMPN_TiledImage image(sheet.separations, sheet.colour);
-  long const stamp = sheet.Stamp();
   int const view = 0;
-  auto const start = std::chrono::steady_clock::now();
-  long const width = image.GetScaledWidth(level);
-  long const length = image.GetScaledLength(level);
-  image.SetVisibleArea(&view, level, IMPN_RectT<long>(0, 0, width, length));
-  for (long top = 0; top < length; top += image.GetTileLength(level))
-    for (long left = 0; left < width; left += image.GetTileWidth(level))
-      benchmark::DoNotOptimize(image.GetTile(top, left, level, stamp));
-  double const seconds = SecondsSince(start);
+  double const seconds = ShowArea(sheet, image, level, WholeSheet(image, level));
   image.ForgetVisibleArea(&view);
   return seconds;
 }
@@ -185,7 +201,66 @@ void FitView(benchmark::State& state) {
   state.counters["engine/floor_file"] = engine / floorFile;
   state.counters["engine/floor_1"] = engine / floor1;
 }
+
+struct Changes {
+  double first = 1e30;
+  double visibility = 1e30;
+  double zoomIn = 1e30;
+};
+
+// The fit view from a fresh cache, then a plate hidden and shown again, then one zoom step in.
+Changes ChangesAfterTheFitView(FitSheet& sheet, IMPN_ZoomLevel fit) {
+  Changes changes;
+  IMPN_TiledImage image(sheet.separations, sheet.colour);
+  IMPN_RectT<long> const whole = WholeSheet(image, fit);
+  changes.first = ShowArea(sheet, image, fit, whole);
+  IMPN_Separation& plate = *sheet.separations.front();
+  plate.SetVisible(false);
+  double hidden = ShowArea(sheet, image, fit, whole);
+  plate.SetVisible(true);
+  changes.visibility = (hidden + ShowArea(sheet, image, fit, whole)) / 2;
+  // The same view size, one step in, around the middle of the sheet.
+  IMPN_ZoomLevel const in = static_cast<IMPN_ZoomLevel>(fit - 1);
+  IMPN_RectT<long> const closer(image.GetScaledLength(in) / 2 - whole.height / 2,
+                                image.GetScaledWidth(in) / 2 - whole.width / 2, whole.width,
+                                whole.height);
+  changes.zoomIn = ShowArea(sheet, image, in, closer);
+  int const view = 0;
+  image.ForgetVisibleArea(&view);
+  return changes;
+}
+
+void FitViewChanges(benchmark::State& state) {
+  int const index = static_cast<int>(state.range(0));
+  FitSheet& sheet = TheSheet(index);
+  IMPN_ZoomLevel const fit = kPlateSets[index].fit;
+  FloorOnOneThread(sheet);
+  ChangesAfterTheFitView(sheet, fit);
+  Changes least;
+  for (auto _ : state) {
+    Changes const changes = ChangesAfterTheFitView(sheet, fit);
+    least.first = std::min(least.first, changes.first);
+    least.visibility = std::min(least.visibility, changes.visibility);
+    least.zoomIn = std::min(least.zoomIn, changes.zoomIn);
+    state.SetIterationTime(changes.visibility);
+  }
+  state.SetLabel(std::string(kPlateSets[index].name) + ": " +
+                 std::to_string(sheet.separations.size()) + " plates of " +
+                 std::to_string(sheet.width) + " x " + std::to_string(sheet.length) +
+                 ", least of the runs");
+  state.counters["first_ms"] = least.first * 1000;
+  state.counters["visibility_ms"] = least.visibility * 1000;
+  state.counters["visibility/first"] = least.visibility / least.first;
+  state.counters["zoom_in_ms"] = least.zoomIn * 1000;
+}
 }  // namespace
 
 BENCHMARK(FitView)->ArgName("set")->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(
     benchmark::kMillisecond);
+BENCHMARK(FitViewChanges)
+    ->ArgName("set")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
