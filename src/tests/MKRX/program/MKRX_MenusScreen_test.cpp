@@ -223,6 +223,10 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
       if (!MenusOpen({about.menu}))
         return;
       probe.beforeAbout = MKRX_ShownWindows();
+      // The second time Option (Alt) goes down while the menu is open: what counts is the keys
+      // held as the item is chosen (and a window manager may take Alt with a press for itself).
+      if (probe.stage == 9)
+        MKRX_PressKey(probe.driver, XK_Alt_L, true);
       MoveTo(probe.driver, OpenItemPoint(0, about.item));
       Button(probe.driver, false);
       if (probe.stage == 9) {
@@ -235,7 +239,6 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
       probe.aboutWindow = NewWindowAmong(probe.beforeAbout);
       if (probe.aboutWindow == nullptr || AboutDialogShown())
         return;
-      MKRX_PressKey(probe.driver, XK_Alt_L, true);
       MoveTo(probe.driver, TitlePoint(about.menu));
       Button(probe.driver, true);
       probe.GoTo(9);
