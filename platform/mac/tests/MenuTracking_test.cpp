@@ -322,8 +322,7 @@ TEST_F(PopUpTrackingTest, ThePressOpensTheMenuOverTheButtonAndTheReleaseOnAnItem
   Press(ButtonPoint());
   RemoveEventLoopTimer(timer);
 
-  // Open, pressed, with the current item checked over the button, then Millimetres under the
-  // mouse.
+  // Open with the current item checked over the button, then Millimetres under the mouse.
   ASSERT_EQ(2u, seen.size());
   ASSERT_EQ(1u, seen[0].menus.size());
   EXPECT_EQ(0, seen[0].title);
@@ -331,6 +330,7 @@ TEST_F(PopUpTrackingTest, ThePressOpensTheMenuOverTheButtonAndTheReleaseOnAnItem
   EXPECT_EQ(2, seen[0].menus[0].checked);
   EXPECT_EQ(2, seen[0].menus[0].highlighted);
   EXPECT_EQ(120, seen[0].menus[0].place.origin.x);
+  EXPECT_EQ(160, seen[0].menus[0].place.size.width);  // as wide as the button
   EXPECT_EQ(3, seen[1].menus[0].highlighted);
   EXPECT_EQ(3, GetControl32BitValue(m_PopUp));
   EXPECT_EQ(kControlNoPart, GetControlHilite(m_PopUp));

@@ -22,7 +22,8 @@
 // open menu's title highlighted and the open menus show over everything, outermost first: a menu
 // bar's menu below its title, a submenu beside the item it hangs from (its first row level with
 // the item; to the left when it does not fit on the right), a pop-up button's menu with its
-// current item over the button, checked; each moved onto the screen below the menu bar.
+// current item over the button, checked, and at least as wide as the button; each moved onto the
+// screen below the menu bar.
 #pragma once
 #include <HIToolbox/MacWindows.h>
 #include <HIToolbox/Menus.h>
@@ -45,17 +46,18 @@ UInt32 StandIn_ScreenPixel(int x, int y);
 _cairo_surface* StandIn_CopyMenuBarImage(MenuItemIndex highlighted);
 // A title's box in the menu bar (global coordinates); empty for an index without one.
 HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index);
-// A menu drawn at its own size with the item at the 1-based index highlighted (0: none) and the
-// item at `checked` shown with a check mark (0: the items' own marks); the caller owns the surface.
-// Null for a null menu.
+// A menu drawn at its own size (at least minimumWidth wide) with the item at the 1-based index
+// highlighted (0: none) and the item at `checked` shown with a check mark (0: the items' own
+// marks); the caller owns the surface. Null for a null menu.
 _cairo_surface* StandIn_CopyMenuImage(MenuRef menu, MenuItemIndex highlighted,
-                                      MenuItemIndex checked = 0);
+                                      MenuItemIndex checked = 0, CGFloat minimumWidth = 0);
 // The size of a menu as drawn, and an item's row in it; empty for an index without one.
 HISize StandIn_MenuSize(MenuRef menu);
 HIRect StandIn_MenuItemBounds(MenuRef menu, MenuItemIndex item);
 
 // What menu tracking shows now: the menu bar's highlighted title (0: none), and the open menus,
-// outermost first, each with its place on the screen, its highlighted item and its checked one.
+// outermost first, each with its place on the screen (drawn at the place's width), its highlighted
+// item and its checked one.
 struct StandIn_ShownMenu {
   MenuRef menu;  // not retained: held while it shows
   HIRect place;

@@ -64,7 +64,9 @@ struct MenuLayout {
   std::vector<CGRect> rows;
 };
 
-MenuLayout LayOut(const standin_tb::MenuLook& look) {
+// The menu's rows at its own width, or wider when asked (a pop-up button's menu is as wide as
+// the button).
+MenuLayout LayOut(const standin_tb::MenuLook& look, CGFloat minimumWidth = 0) {
   MenuLayout layout;
   CGFloat textWidth = 0;
   CGFloat keyWidth = 0;
@@ -74,7 +76,7 @@ MenuLayout LayOut(const standin_tb::MenuLook& look) {
                                  item.submenu ? 8 : std::ceil(TextWidth(KeyText(item), kMenuSize)));
   }
   const CGFloat width = std::max<CGFloat>(
-      kMinimumWidth,
+      std::max<CGFloat>(kMinimumWidth, std::ceil(minimumWidth)),
       1 + kMarkColumn + textWidth + (keyWidth > 0 ? kKeyGap + keyWidth : 0) + kRightMargin + 1);
   CGFloat top = 1 + kMargin;
   for (const standin_tb::MenuItemLook& item : look.items) {
@@ -205,11 +207,11 @@ HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index) {
 }
 
 _cairo_surface* StandIn_CopyMenuImage(MenuRef menu, MenuItemIndex highlighted,
-                                      MenuItemIndex checked) {
+                                      MenuItemIndex checked, CGFloat minimumWidth) {
   if (menu == nullptr)
     return nullptr;
   const standin_tb::MenuLook look = standin_tb::LookOf(menu);
-  const MenuLayout layout = LayOut(look);
+  const MenuLayout layout = LayOut(look, minimumWidth);
   Canvas canvas(layout.size);
   if (canvas.context == nullptr)
     return nullptr;

@@ -88,6 +88,7 @@ private:
   }
   void Follow(CGPoint where);
   void OpenTitle(MenuItemIndex title);
+  // At the place's origin, at its own size but at least as wide as the place.
   void Open(MenuRef menu, HIRect place, MenuItemIndex checked);
   void OpenSubmenu(std::size_t level, MenuItemIndex item, MenuRef submenu);
   void CloseFrom(std::size_t level);
@@ -201,11 +202,7 @@ void MenuTracker::OpenTitle(MenuItemIndex title) {
   if (menu == nullptr)
     return;
   const HIRect titleBox = StandIn_MenuBarTitleBounds(title);
-  const HISize size = StandIn_MenuSize(menu);
-  Open(menu,
-       OnScreen(CGRectMake(titleBox.origin.x, StandIn_MainScreen().menuBarHeight, size.width,
-                           size.height)),
-       0);
+  Open(menu, CGRectMake(titleBox.origin.x, StandIn_MainScreen().menuBarHeight, 0, 0), 0);
 }
 
 void MenuTracker::Open(MenuRef menu, HIRect place, MenuItemIndex checked) {
@@ -215,7 +212,8 @@ void MenuTracker::Open(MenuRef menu, HIRect place, MenuItemIndex checked) {
   standin_tb::PrepareMenuToOpen(menu);
   const HISize size = StandIn_MenuSize(menu);
   m_Open.back().place =
-      OnScreen(CGRectMake(place.origin.x, place.origin.y, size.width, size.height));
+      OnScreen(CGRectMake(place.origin.x, place.origin.y,
+                          std::max(size.width, std::ceil(place.size.width)), size.height));
 }
 
 void MenuTracker::OpenSubmenu(std::size_t level, MenuItemIndex item, MenuRef submenu) {
@@ -227,10 +225,7 @@ void MenuTracker::OpenSubmenu(std::size_t level, MenuItemIndex item, MenuRef sub
   CGFloat left = CGRectGetMaxX(parent.place) - 1;
   if (left + size.width > StandIn_MainScreen().width)
     left = parent.place.origin.x - size.width + 1;
-  Open(submenu,
-       CGRectMake(left, parent.place.origin.y + row.origin.y - first.origin.y, size.width,
-                  size.height),
-       0);
+  Open(submenu, CGRectMake(left, parent.place.origin.y + row.origin.y - first.origin.y, 0, 0), 0);
 }
 
 void MenuTracker::CloseFrom(std::size_t level) {
@@ -250,11 +245,13 @@ int MenuTracker::LevelAt(CGPoint where) const {
 }
 
 MenuItemIndex MenuTracker::ItemAt(const TrackedMenu& open, CGPoint where) {
-  const CGPoint inMenu = CGPointMake(where.x - open.place.origin.x, where.y - open.place.origin.y);
+  // Rows span the menu as it shows, which may be wider than the menu's own width.
+  const CGFloat y = where.y - open.place.origin.y;
   const standin_tb::MenuLook look = standin_tb::LookOf(open.menu);
   for (std::size_t i = 0; i < look.items.size(); ++i) {
     const MenuItemIndex index = static_cast<MenuItemIndex>(i + 1);
-    if (CGRectContainsPoint(StandIn_MenuItemBounds(open.menu, index), inMenu))
+    const HIRect row = StandIn_MenuItemBounds(open.menu, index);
+    if (y >= CGRectGetMinY(row) && y < CGRectGetMaxY(row))
       return look.items[i].enabled ? index : 0;
   }
   return 0;
@@ -284,7 +281,7 @@ MenuItemIndex standin_tb::TrackPopUpMenu(MenuRef menu, CGRect button, CGPoint pr
   const HIRect row = StandIn_MenuItemBounds(menu, shown);
   const HISize size = StandIn_MenuSize(menu);
   const HIRect place = CGRectMake(button.origin.x, CGRectGetMidY(button) - CGRectGetMidY(row),
-                                  size.width, size.height);
+                                  std::max(size.width, button.size.width), size.height);
   MenuTracker tracker(menu, OnScreen(place), current);
   const MenuChoice choice = tracker.Track(press, button);
   return choice.Menu() == menu ? choice.item : 0;

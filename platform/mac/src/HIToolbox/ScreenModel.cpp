@@ -64,8 +64,8 @@ OSStatus StandIn_ScreenRender() {
     if (menuBar)
       PaintAt(cr.get(), menuBar.get(), Rect{0, 0, screen.menuBarHeight, screen.width});
     for (const StandIn_ShownMenu& shown : StandIn_ShownMenus()) {
-      standin_cg::SurfacePtr menu(
-          StandIn_CopyMenuImage(shown.menu, shown.highlighted, shown.checked));
+      standin_cg::SurfacePtr menu(StandIn_CopyMenuImage(shown.menu, shown.highlighted,
+                                                        shown.checked, shown.place.size.width));
       if (menu)
         PaintAt(cr.get(), menu.get(), ShownMenuPlace(shown.place));
     }

@@ -665,7 +665,8 @@ void StandIn_X11Presenter::Impl::SyncMenus() {
     const Rect place{static_cast<short>(at.origin.y), static_cast<short>(at.origin.x),
                      static_cast<short>(at.origin.y + std::max<CGFloat>(1, at.size.height)),
                      static_cast<short>(at.origin.x + std::max<CGFloat>(1, at.size.width))};
-    SurfacePtr image(StandIn_CopyMenuImage(shown[i].menu, shown[i].highlighted, shown[i].checked));
+    SurfacePtr image(StandIn_CopyMenuImage(shown[i].menu, shown[i].highlighted, shown[i].checked,
+                                           at.size.width));
     if (!image)
       continue;
     if (i == m_Menus.size()) {
