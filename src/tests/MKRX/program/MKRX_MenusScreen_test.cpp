@@ -1,7 +1,8 @@
 // The Mac program on an X display of its own (run under tools/screen-run), used through its menus
 // and pop-up buttons with XTest's mouse and keys only:
 // - View > Back-up Alignment opens its submenu beside the item; Plates, then Press Sheets, set the
-//   front sheet view's alignment. About shows the about window; About with Option (Alt) shows the
+//   front sheet view's alignment; a release on a disabled item or outside the menus chooses
+//   nothing. About shows the about window; About with Option (Alt) shows the
 //   About dialog instead and hides the window.
 // - The Ink Coverage dialog's units pop-up opens over the button and a unit picked there becomes
 //   its value; Escape on the open pop-up leaves the value as it was.
@@ -40,6 +41,7 @@
 namespace {
 
 constexpr UInt32 kAbout = 0x61626F75;               // 'abou'
+constexpr UInt32 kClipPaths = 0x53436C50;           // 'SClP'
 constexpr UInt32 kPlates = 0x4275504C;              // 'BuPL'
 constexpr UInt32 kInkCoverage = 0x49537672;         // 'ISvr'
 constexpr UInt32 kPressSheets = 0x42755053;         // 'BuPS'
@@ -127,6 +129,8 @@ struct MenuProbe : MKRX_SheetViewProbe {
   bool submenuBesideItem = false;
   IMPN_BackupAlignment afterPlates = kIMPN_AlignPressSheets;
   IMPN_BackupAlignment afterPressSheets = kIMPN_AlignPlates;
+  std::size_t windowsShown = 0;
+  bool nothingChosen = true;  // by a disabled item or a release outside
   std::vector<WindowRef> beforeAbout;
   WindowRef aboutWindow = nullptr;
   bool aboutDialogShown = false;
@@ -162,10 +166,12 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
   MenuRef const view = BarMenuHolding(plates.menu);
   MenuItemIndex const alignment = ItemHolding(view, plates.menu);
   MenuItem const about = ItemOf(kAbout);
+  MenuItem const clipPaths = ItemOf(kClipPaths);
   switch (probe.stage) {
     case 0:  // the job shows: pressed on View
       if (!probe.CatchFrontView(MKRX_ShownSheetWindows()))
         return;
+      probe.windowsShown = MKRX_ShownWindows().size();
       MoveTo(probe.driver, TitlePoint(view));
       Button(probe.driver, true);
       probe.GoTo(1);
@@ -209,14 +215,38 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
       Button(probe.driver, false);
       probe.GoTo(4);
       return;
-    case 6:  // Press Sheets chosen; then About, plainly
+    case 6:  // Press Sheets chosen; then View again
       if (!StandIn_ShownMenus().empty() ||
           probe.view->GetBackupAlignment() != kIMPN_AlignPressSheets)
         return;
       probe.afterPressSheets = probe.view->GetBackupAlignment();
-      MoveTo(probe.driver, TitlePoint(about.menu));
+      MoveTo(probe.driver, TitlePoint(view));
       Button(probe.driver, true);
-      probe.GoTo(7);
+      probe.GoTo(20);
+      return;
+    case 20:  // released on Source Clip Paths, disabled for a sheet without them
+    case 22:  // released outside the menus, over the sheet
+      if (!MenusOpen({view}))
+        return;
+      if (probe.stage == 20) {
+        MoveTo(probe.driver, OpenItemPoint(0, clipPaths.item));
+      } else {
+        HIRect const bounds = StandIn_ShownMenus().front().place;
+        MoveTo(probe.driver, CGPointMake(CGRectGetMaxX(bounds) + 150, CGRectGetMidY(bounds)));
+      }
+      Button(probe.driver, false);
+      probe.GoTo(probe.stage + 1);
+      return;
+    case 21:  // nothing chosen: View again
+    case 23:  // nothing chosen again; then About, plainly
+      if (!StandIn_ShownMenus().empty())
+        return;
+      probe.nothingChosen = probe.nothingChosen && !probe.view->ShowSourceClipPaths() &&
+                            probe.view->GetBackupAlignment() == kIMPN_AlignPressSheets &&
+                            MKRX_ShownWindows().size() == probe.windowsShown;
+      MoveTo(probe.driver, TitlePoint(probe.stage == 21 ? view : about.menu));
+      Button(probe.driver, true);
+      probe.GoTo(probe.stage == 21 ? 22 : 7);
       return;
     case 7:
     case 9:
@@ -268,6 +298,7 @@ TEST_F(MKRX_ProgramScreenTest, TheBackupAlignmentSubmenuAndOptionAboutWorkFromTh
   EXPECT_EQ(0, probe.submenuShown.mismatches) << "first at " << probe.submenuShown.firstMismatch;
   EXPECT_EQ(kIMPN_AlignPlates, probe.afterPlates);
   EXPECT_EQ(kIMPN_AlignPressSheets, probe.afterPressSheets);
+  EXPECT_TRUE(probe.nothingChosen);
   EXPECT_TRUE(probe.aboutDialogShown);
   EXPECT_TRUE(probe.aboutWindowHidden);
 }
