@@ -113,6 +113,12 @@ void HidePaletteWindow(TPalette& palette) {
     palette.Hide();
 }
 
+bool IsSheetWindow(HWND window) {
+  wchar_t className[32] = {};
+  return window != nullptr && ::GetClassNameW(window, className, 32) > 0 &&
+         std::wstring(className) == L"WKRX_SheetWindow";
+}
+
 template <class TPalette>
 SIZE PaletteSize(TPalette& palette) {
   RECT rect = {};
@@ -588,9 +594,13 @@ void WKRX_SheetWindow::ShowPalettes() {
   if (!m_PalettesHidden)
     return;
   auto show = [](auto& palette, bool& wasVisible) {
-    if (wasVisible)
+    if (wasVisible) {
       palette.SetWindowPos(HWND_TOP, 0, 0, 0, 0,
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      // Drawn whole again: a window manager may have had the window's pixels go while hidden.
+      ::RedrawWindow(palette.m_hWnd, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
     wasVisible = false;
   };
   show(m_Navigation, m_WasVisible[0]);
@@ -620,16 +630,106 @@ BOOL WKRX_SheetWindow::OnIdle() {
   return FALSE;
 }
 
-LRESULT WKRX_SheetWindow::OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   const WORD state = LOWORD(wParam);
   if (state == WA_INACTIVE) {
     if (!IsFrameOrPalette(reinterpret_cast<HWND>(lParam)) && !m_PaletteDialog)
-      HidePalettes();
-  } else {
-    ShowPalettes();
+      HidePalettesLater();
+    handled = FALSE;
+    return 0;
   }
-  handled = FALSE;
+  m_PaletteHidePending = false;
+  // The default processing gives the frame the focus, which may bring its window up (wine's X11
+  // driver raises the X window that takes the focus): the palettes come up after it, and after
+  // the frame itself when the window system activated it without raising it.
+  const LRESULT result = DefWindowProc(message, wParam, lParam);
+  if (m_PalettesHidden && !OnTopOfSheetWindows())
+    SetWindowPos(HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ShowPalettes();
+  KeepFrontStackingLater();
+  return result;
+}
+
+bool WKRX_SheetWindow::OnTopOfSheetWindows() const {
+  for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); above != nullptr;
+       above = ::GetWindow(above, GW_HWNDPREV))
+    if (::IsWindowVisible(above) && IsSheetWindow(above))
+      return false;
+  return true;
+}
+
+// What follows an activation is done once it has ended: the window that takes the activation has
+// the focus by then. A palette that held the focus and went before would have a window manager
+// give the focus back to the palette's frame.
+void WKRX_SheetWindow::HidePalettesLater() {
+  m_PaletteHidePending = true;
+  PostActivationSettled();
+}
+
+void WKRX_SheetWindow::KeepFrontStackingLater() {
+  m_FrontStackingPending = true;
+  PostActivationSettled();
+}
+
+void WKRX_SheetWindow::PostActivationSettled() {
+  if (m_ActivationSettledPosted || m_hWnd == nullptr)
+    return;
+  m_ActivationSettledPosted = PostMessage(kActivationSettledMessage) != FALSE;
+  if (!m_ActivationSettledPosted) {
+    BOOL handled = TRUE;
+    OnActivationSettled(kActivationSettledMessage, 0, 0, handled);
+  }
+}
+
+LRESULT WKRX_SheetWindow::OnActivationSettled(UINT, WPARAM, LPARAM, BOOL&) {
+  m_ActivationSettledPosted = false;
+  if (m_PaletteHidePending) {
+    m_PaletteHidePending = false;
+    HidePalettes();
+  }
+  if (m_FrontStackingPending) {
+    m_FrontStackingPending = false;
+    KeepFrontStacking();
+  }
   return 0;
+}
+
+// Windows itself keeps an active window on top and owned windows above their owner. Where the
+// window system lets the stacking drift from that (a window manager that gives the focus
+// without raising, a focus change that raises the frame over its palettes), the frame puts it
+// back: only windows out of place move, so a stacking that is right is left alone.
+void WKRX_SheetWindow::KeepFrontStacking() {
+  const HWND active = ::GetActiveWindow();
+  if (!IsWindowVisible() || ::IsIconic(m_hWnd) || !IsFrameOrPalette(active))
+    return;
+  std::vector<HWND> palettes;
+  auto collect = [&palettes](auto& palette) {
+    if (PaletteVisible(palette) && !palette.IsDocking())
+      palettes.push_back(palette.m_hWnd);
+  };
+  collect(m_Navigation);
+  collect(*m_SeparationPalette);
+  collect(m_Measurement);
+  std::size_t palettesAbove = 0;
+  for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); above != nullptr;
+       above = ::GetWindow(above, GW_HWNDPREV))
+    if (std::find(palettes.begin(), palettes.end(), above) != palettes.end())
+      ++palettesAbove;
+  const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  if (!OnTopOfSheetWindows()) {
+    // The frame comes up on its own, its palettes after it: wine's X11 driver asks the window
+    // manager to raise only a window with no visible window above it.
+    for (HWND palette : palettes)
+      ::ShowWindow(palette, SW_HIDE);
+    SetWindowPos(HWND_TOP, 0, 0, 0, 0, keep);
+    for (HWND palette : palettes)
+      ::SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+    return;
+  }
+  if (palettesAbove == palettes.size())
+    return;
+  for (HWND palette : palettes)
+    ::SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, keep);
 }
 
 LRESULT WKRX_SheetWindow::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {
@@ -649,8 +749,11 @@ LRESULT WKRX_SheetWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&) {
 
 // A frame is given its sheet before it is first shown: its palettes follow it onto the screen.
 LRESULT WKRX_SheetWindow::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
-  if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0)
+  const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+  if ((flags & SWP_SHOWWINDOW) != 0)
     ShowPendingPalettes();
+  if ((flags & SWP_NOZORDER) == 0)
+    KeepFrontStackingLater();
   handled = FALSE;
   return 0;
 }
@@ -832,10 +935,8 @@ LRESULT WKRX_SheetWindow::OnPaletteDeactivated(UINT, WPARAM, LPARAM lParam, BOOL
   const auto activated = reinterpret_cast<HWND>(lParam);
   if (IsFrameOrPalette(activated) || m_PaletteDialog)
     return 0;
-  HidePalettes();
-  wchar_t className[32] = {};
-  if (activated != nullptr && ::GetClassNameW(activated, className, 32) > 0 &&
-      std::wstring(className) == L"WKRX_SheetWindow")
+  HidePalettesLater();
+  if (IsSheetWindow(activated))
     ::SetActiveWindow(activated);
   return 0;
 }

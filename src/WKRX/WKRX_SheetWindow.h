@@ -39,6 +39,9 @@ class WKRX_SheetWindow : public dockwins::CDockingFrameImpl<WKRX_SheetWindow>,
   using DockingFrame = dockwins::CDockingFrameImpl<WKRX_SheetWindow>;
 
 public:
+  // Posted to itself when an activation has ended.
+  static constexpr UINT kActivationSettledMessage = WM_APP + 57;
+
   DECLARE_FRAME_WND_CLASS_EX(L"WKRX_SheetWindow", 128, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                              COLOR_APPWORKSPACE)
 
@@ -201,6 +204,7 @@ public:
   MESSAGE_HANDLER(WKRX_WM_SHOWVERSIONINFO, OnShowVersionInfo)
   MESSAGE_HANDLER(WKRX_WM_PALETTEHIDDEN, OnPaletteHidden)
   MESSAGE_HANDLER(WKRX_WM_PALETTEDEACTIVATED, OnPaletteDeactivated)
+  MESSAGE_HANDLER(kActivationSettledMessage, OnActivationSettled)
   CHAIN_MSG_MAP(WTL::CUpdateUI<WKRX_SheetWindow>)
   CHAIN_MSG_MAP(DockingFrame)
   END_MSG_MAP()
@@ -219,7 +223,7 @@ private:
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
-  LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled);
@@ -241,6 +245,7 @@ private:
   LRESULT OnShowVersionInfo(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnPaletteHidden(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnPaletteDeactivated(UINT, WPARAM, LPARAM lParam, BOOL&);
+  LRESULT OnActivationSettled(UINT, WPARAM, LPARAM, BOOL&);
 
   // The sheet window's commands (WKRX_SheetWindowCommands.cpp); false for a command it has none
   // for.
@@ -270,6 +275,13 @@ private:
   void SendPageOverlayStates();
   void SendZoomToNavigation(WPARAM levels);
   bool IsFrameOrPalette(HWND window) const;
+  // The active frame stands above the other sheet windows and its floating palettes above it, as
+  // the user sees the window that takes the commands.
+  void KeepFrontStacking();
+  bool OnTopOfSheetWindows() const;
+  void HidePalettesLater();
+  void KeepFrontStackingLater();
+  void PostActivationSettled();
   bool IsToolbarShown() const;
 
   HWND m_Application = nullptr;
@@ -291,6 +303,9 @@ private:
   bool m_PaletteDialog = false;
   // Set while the palettes wait for the frame to show: shown after it, they stay above it.
   bool m_PaletteShowPending = false;
+  bool m_FrontStackingPending = false;
+  bool m_PaletteHidePending = false;
+  bool m_ActivationSettledPosted = false;
   bool m_DeletesItself = false;
   bool m_MessageLoopJoined = false;
   int m_DensitometerMovedCount = 0;

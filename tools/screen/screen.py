@@ -84,23 +84,51 @@ class Picture:
 def grab():
     """A screenshot of the whole screen, put together from the top-level windows bottom to top
     (xwininfo names them top first): a capture of the root alone leaves windows of wine's X11
-    driver black."""
+    driver black. Under a window manager a top-level window is the manager's frame, whose capture
+    leaves the program's window inside it black too: each program's window (one with a class)
+    is pasted over its frame."""
     root = parse_xwd(_xwd("-root"))
     canvas = [bytearray(row) for row in root.rows]
-    listing = subprocess.run(["xwininfo", "-root", "-children"], check=True,
-                             stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
-    for line in reversed(listing.splitlines()):
-        found = re.match(r"\s*(0x[0-9a-f]+) .*\s(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$",
-                         line)
-        if not found or int(found.group(2)) < 2 or int(found.group(3)) < 2:
-            continue
+    for window, x, y in reversed(_painted_windows()):
         try:
-            window = parse_xwd(_xwd("-id", found.group(1)))
+            picture = parse_xwd(_xwd("-id", window))
         except (subprocess.CalledProcessError, ValueError):
             continue  # not mapped, or gone meanwhile
-        _paste(canvas, root.width, root.height, window, int(found.group(4)),
-               int(found.group(5)))
+        _paste(canvas, root.width, root.height, picture, x, y)
     return Picture(root.width, root.height, 3, [bytes(row) for row in canvas])
+
+
+_TREE_LINE = re.compile(r"^( *)(0x[0-9a-f]+) (?:\(has no name\)|\"(?:[^\"\\]|\\.)*\"): \((.*)\)"
+                        r"\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$")
+
+
+def _painted_windows():
+    """The windows a screenshot is made of, top first, as (id, x, y) on the screen: each
+    top-level window after the program windows inside it (those with a class: a manager's frame
+    and its parts have none), the innermost first."""
+    listing = subprocess.run(["xwininfo", "-root", "-tree"], check=True,
+                             stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+    rows = [found for found in map(_TREE_LINE.match, listing.splitlines()) if found]
+    if not rows:
+        return []
+    top_indent = min(len(found.group(1)) for found in rows)
+    windows, inner, top = [], [], None
+
+    def close_top():
+        windows.extend(reversed(inner))
+        if top is not None:
+            windows.append(top)
+
+    for found in rows:
+        big = int(found.group(4)) >= 2 and int(found.group(5)) >= 2
+        entry = (found.group(2), int(found.group(6)), int(found.group(7))) if big else None
+        if len(found.group(1)) == top_indent:
+            close_top()
+            inner, top = [], entry
+        elif entry is not None and found.group(3).strip():
+            inner.append(entry)
+    close_top()
+    return windows
 
 
 def _xwd(*args):

@@ -146,3 +146,15 @@ add_test(
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpen PROPERTIES TIMEOUT 300 LABELS
                                                                              Screen)
+
+# Two sheet windows, the lower one brought up through the Window menu: it stands on top with its
+# palettes above it, and Cyan unchecked there hides Cyan in its view; the palettes stand above it
+# again after the Preferences dialog and an alert close.
+add_test(
+  NAME Screen.WindowsPalettesStayAboveTheirFrame
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_palette_stacking_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsPalettesStayAboveTheirFrame PROPERTIES TIMEOUT 300 LABELS Screen)

@@ -595,7 +595,10 @@ TEST_F(WKRXApplication, InkAndColourDatabaseChangesRefreshEveryWindow) {
 
 TEST_F(WKRXApplication, AWindowMenuCommandBringsItsWindowToTheTop) {
   Start();
-  m_App->OpenSheetWindow(IMPN_SheetReference(), nullptr, false);
+  // Ended by a click, the splash opens the first window now: left to its timer, it would open
+  // one more on top whenever the pump below ran past its five seconds.
+  SendMessageW(*m_App, WM_LBUTTONDOWN, 0, 0);
+  ASSERT_EQ(Windows().size(), 1u);
   m_App->OpenSheetWindow(IMPN_SheetReference(), nullptr, false);
   SendMessageW(Windows()[1]->m_hWnd, WM_COMMAND, 0xA001, 0);
   WKRX_PumpMessages();

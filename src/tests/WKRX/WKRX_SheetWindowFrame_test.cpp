@@ -388,6 +388,9 @@ TEST_F(WKRXSheetFrame, FloatingPalettesVanishWhenAnotherWindowTakesTheActivation
   m_Frame->ShowWindow(SW_SHOWNA);
   second->ShowWindow(SW_SHOWNA);
   SendMessageW(*m_Frame, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(second->m_hWnd));
+  // Once the activation has ended.
+  EXPECT_FALSE(m_Frame->PalettesHidden());
+  WKRX_PumpMessages();
   EXPECT_TRUE(m_Frame->PalettesHidden());
   EXPECT_FALSE(m_Frame->NavigationPalette().IsWindowVisible());
   EXPECT_FALSE(m_Frame->SeparationPalette().IsWindowVisible());
@@ -408,7 +411,38 @@ TEST_F(WKRXSheetFrame, FloatingPalettesVanishWhenAnotherWindowTakesTheActivation
   // A palette that loses the activation to another frame hides its frame's palettes.
   SendMessageW(*m_Frame, WKRX_WM_PALETTEDEACTIVATED, 10145,
                reinterpret_cast<LPARAM>(second->m_hWnd));
+  WKRX_PumpMessages();
   EXPECT_TRUE(m_Frame->PalettesHidden());
+}
+
+// Whether upper stands above lower in the z-order.
+bool StandsAbove(HWND upper, HWND lower) {
+  for (HWND above = GetWindow(lower, GW_HWNDPREV); above != nullptr;
+       above = GetWindow(above, GW_HWNDPREV))
+    if (above == upper)
+      return true;
+  return false;
+}
+
+// The frame that takes the commands is the one on top, with its floating palettes above it, even
+// where the window system activated it without raising it (as a window manager may).
+TEST_F(WKRXSheetFrame, AnActivatedFrameStandsOnTopWithItsPalettesAboveIt) {
+  WKRX_SheetWindow* second = MakeFrame(0xA002);
+  m_Frame->ShowSheet(MakeSheet("First"));
+  second->ShowSheet(MakeSheet("Second"));
+  m_Frame->ShowWindow(SW_SHOWNA);
+  second->ShowWindow(SW_SHOWNA);
+  ::SetActiveWindow(*second);
+  WKRX_PumpMessages();
+  ::SetWindowPos(*m_Frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ASSERT_TRUE(StandsAbove(*second, *m_Frame));
+  ::SetActiveWindow(*m_Frame);
+  WKRX_PumpMessages();
+  EXPECT_TRUE(StandsAbove(*m_Frame, *second));
+  EXPECT_FALSE(m_Frame->PalettesHidden());
+  EXPECT_TRUE(StandsAbove(m_Frame->NavigationPalette(), *m_Frame));
+  EXPECT_TRUE(StandsAbove(m_Frame->SeparationPalette(), *m_Frame));
+  EXPECT_TRUE(second->PalettesHidden());
 }
 
 TEST_F(WKRXSheetFrame, DockedPalettesStayWhenTheFrameIsDeactivated) {
