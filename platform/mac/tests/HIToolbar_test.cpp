@@ -2,6 +2,8 @@
 // stand-in.
 #include "StandInToolboxTest.h"
 
+#include <HIToolbox/StandInInput.h>
+
 #include <string>
 #include <vector>
 
@@ -248,6 +250,117 @@ TEST_F(HIToolbarTest, AShownToolbarTakesABandOfTheStructureAndDrawsItsItems) {
   DisposeWindow(bare);
   EXPECT_EQ(errInvalidWindowRef, ShowHideWindowToolbar(nullptr, true, false));
   EXPECT_FALSE(IsWindowToolbarVisible(nullptr));
+}
+
+// What a click on a toolbar did: the commands that reached the window, and whether the item's
+// icon showed on the pressed face while the toolbar was highlighted.
+struct ToolbarClicks {
+  WindowRef window = nullptr;
+  CGPoint pressedProbe{0, 0};  // a window point beside the item's icon, inside its pressed patch
+  std::vector<UInt32> commands;
+  std::vector<bool> pressedLooks;
+};
+
+OSStatus ToolbarClickHandler(EventHandlerCallRef, EventRef event, void* data) {
+  auto* clicks = static_cast<ToolbarClicks*>(data);
+  if (GetEventClass(event) == kEventClassCommand) {
+    HICommand command{};
+    GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command,
+                      nullptr, &command);
+    clicks->commands.push_back(command.commandID);
+    return noErr;
+  }
+  ControlPartCode part = kControlNoPart;
+  GetEventParameter(event, kEventParamControlCurrentPart, typeControlPartCode, nullptr, sizeof part,
+                    nullptr, &part);
+  if (part != kControlNoPart) {
+    StandIn_WindowRender(clicks->window);
+    clicks->pressedLooks.push_back(
+        StandIn_WindowPixel(clicks->window, static_cast<int>(clicks->pressedProbe.x),
+                            static_cast<int>(clicks->pressedProbe.y)) == 0xFFA0A0A0u);
+  }
+  return eventNotHandledErr;
+}
+
+TEST_F(HIToolbarTest, AnItemSendsItsCommandWhenReleasedOverItAndShowsPressedMeanwhile) {
+  constexpr UInt32 kZoomIn = 0x5A496E5F;  // 'ZIn_'
+  WindowRef window = NewWindow(Rect{100, 50, 300, 450});
+  ShowWindow(window);
+  HIToolbarRef toolbar = nullptr;
+  ASSERT_EQ(noErr, HIToolbarCreate(CFSTR("com.example.toolbar"), 0, &toolbar));
+  HIToolbarSetDisplaySize(toolbar, kHIToolbarDisplaySizeSmall);
+  Delegate delegate;
+  static const EventTypeSpec asks[] = {{kEventClassToolbar, kEventToolbarGetDefaultIdentifiers},
+                                       {kEventClassToolbar, kEventToolbarCreateItemWithIdentifier}};
+  InstallEventHandler(HIObjectGetEventTarget(toolbar), DelegateHandler, 2, asks, &delegate,
+                      nullptr);
+  SetWindowToolbar(window, toolbar);
+  CFRelease(toolbar);
+  CFArrayRef items = nullptr;
+  HIToolbarCopyItems(toolbar, &items);
+  auto plain = static_cast<HIToolbarItemRef>(const_cast<void*>(CFArrayGetValueAtIndex(items, 0)));
+  CFRelease(items);  // the toolbar keeps them
+  CGImageRef dark = NewGreyImage(24, 24, 0);
+  HIToolbarItemSetImage(plain, dark);
+  CGImageRelease(dark);
+  HIToolbarItemSetLabel(plain, CFSTR("Zoom In"));
+  HIToolbarItemSetCommandID(plain, kZoomIn);
+  ShowHideWindowToolbar(window, true, false);
+  ToolbarClicks clicks;
+  clicks.window = window;
+  static const EventTypeSpec heard[] = {{kEventClassCommand, kEventCommandProcess},
+                                        {kEventClassControl, kEventControlHiliteChanged}};
+  InstallEventHandler(GetWindowEventTarget(window), ToolbarClickHandler, 2, heard, &clicks,
+                      nullptr);
+
+  // The icon's middle, found on the screen as a user sees it.
+  StandIn_WindowRender(window);
+  const int iconTop = kStandInTitleBarHeight + 4;
+  int iconX = -1;
+  for (int x = 0; x < 100 && iconX < 0; ++x)
+    if (StandIn_WindowPixel(window, x, iconTop + 12) == 0xFF000000u)
+      iconX = x;
+  ASSERT_GE(iconX, 0);
+  clicks.pressedProbe = CGPointMake(iconX - 2, iconTop + 12);
+  Rect structure{0, 0, 0, 0};
+  GetWindowBounds(window, kWindowStructureRgn, &structure);
+  const CGPoint icon = CGPointMake(structure.left + iconX + 12, structure.top + iconTop + 12);
+  auto input = [](StandIn_InputKind kind, CGPoint where) {
+    StandIn_Input made;
+    made.kind = kind;
+    made.global = where;
+    return made;
+  };
+  const CGPoint away = CGPointMake(icon.x + 200, icon.y + 100);  // over the content
+  struct Case {
+    const char* what;
+    bool enabled;
+    std::vector<CGPoint> moves;
+    CGPoint release;
+    std::vector<UInt32> commands;
+    std::vector<bool> pressedLooks;
+  };
+  const Case cases[] = {
+      {"released over it", true, {}, icon, {kZoomIn}, {true}},
+      {"released off it", true, {away}, away, {}, {true}},
+      {"back over it", true, {away, icon}, icon, {kZoomIn}, {true, true}},
+      {"disabled", false, {}, icon, {}, {}},
+  };
+  for (const Case& c : cases) {
+    HIToolbarItemSetEnabled(plain, c.enabled);
+    clicks.commands.clear();
+    clicks.pressedLooks.clear();
+    for (const CGPoint& move : c.moves)
+      StandIn_ScriptInput(input(StandIn_InputKind::MouseMoved, move));
+    StandIn_ScriptInput(input(StandIn_InputKind::MouseUp, c.release));
+    StandIn_AdvanceClock(1);
+    StandIn_DeliverInput(input(StandIn_InputKind::MouseDown, icon));
+    StandIn_ScriptInputClear();
+    EXPECT_EQ(c.commands, clicks.commands) << c.what;
+    EXPECT_EQ(c.pressedLooks, clicks.pressedLooks) << c.what;
+  }
+  StandIn_RoutingReset();
+  DisposeWindow(window);
 }
 
 TEST_F(HIToolbarTest, BevelButtonsFollowTheirBehaviourAndDrawTheirContent) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Utf8(CFStringRef text) {
+std::string VolumeUtf8(CFStringRef text) {
   std::vector<char> buffer(4 * CFStringGetLength(text) + 1);
   EXPECT_TRUE(CFStringGetCString(text, buffer.data(), static_cast<CFIndex>(buffer.size()),
                                  kCFStringEncodingUTF8));
@@ -52,7 +52,7 @@ protected:
     CFRelease(text);
     CFStringRef converted = CFURLCopyFileSystemPath(url, to);
     CFRelease(url);
-    std::string result = Utf8(converted);
+    std::string result = VolumeUtf8(converted);
     CFRelease(converted);
     return result;
   }

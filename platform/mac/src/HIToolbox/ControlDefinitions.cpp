@@ -94,6 +94,13 @@ bool IsOwnEvent(StandIn_ViewImpl* view, EventRef event, UInt32 kind) {
          control == view;
 }
 
+// The part a tracking event answers: kControlNoPart when the mouse went up off it.
+ControlPartCode TrackedPart(EventRef event) {
+  ControlPartCode part = kControlNoPart;
+  standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
+  return part;
+}
+
 CGRect LocalBounds(const StandIn_ViewImpl& view) {
   return CGRectMake(0, 0, view.m_Frame.size.width, view.m_Frame.size.height);
 }
@@ -109,19 +116,23 @@ public:
 
   OSStatus StandardHandler(EventRef event) override {
     if (CGContextRef context = DrawContextFor(this, event)) {
-      const ThemeDrawState state = !m_Enabled    ? kThemeStateInactive
-                                   : m_Value > 0 ? kThemeStatePressed
-                                                 : kThemeStateActive;
+      const ThemeDrawState state = !m_Enabled                                  ? kThemeStateInactive
+                                   : m_Value > 0 || m_Hilite != kControlNoPart ? kThemeStatePressed
+                                                                               : kThemeStateActive;
       standin_appearance::DrawSmallBevel(context, LocalBounds(*this), state);
       m_Content.DrawCentred(context, LocalBounds(*this), m_Enabled);
       return noErr;
     }
     if (IsOwnEvent(this, event, kEventControlTrack)) {
-      if (m_Behavior == kControlBehaviorToggles)
-        SetControl32BitValue(this, m_Value ? 0 : 1);
-      else if (m_Behavior == kControlBehaviorSticky)
-        SetControl32BitValue(this, 1);
-      return StandIn_ViewImpl::StandardHandler(event);  // answers the part
+      const OSStatus status = StandIn_ViewImpl::StandardHandler(event);  // answers the part
+      // The value changes only when the button is released over it.
+      if (TrackedPart(event) != kControlNoPart) {
+        if (m_Behavior == kControlBehaviorToggles)
+          SetControl32BitValue(this, m_Value ? 0 : 1);
+        else if (m_Behavior == kControlBehaviorSticky)
+          SetControl32BitValue(this, 1);
+      }
+      return status;
     }
     if (IsOwnEvent(this, event, kEventControlGetData) && AnswerContent(event))
       return noErr;
@@ -200,19 +211,37 @@ public:
 
   OSStatus StandardHandler(EventRef event) override {
     if (CGContextRef context = DrawContextFor(this, event)) {
-      CGFloat x = 0;
-      for (const Segment& segment : m_Segments) {
-        const CGRect cell =
-            CGRectMake(x, 0, segment.ContentWidth() + kSegmentPadding, m_Frame.size.height);
+      const std::vector<CGRect> cells = Cells();
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Segment& segment = m_Segments[i];
         const bool enabled = m_Enabled && segment.enabled;
-        const ThemeDrawState state = !enabled            ? kThemeStateInactive
-                                     : segment.value > 0 ? kThemeStatePressed
-                                                         : kThemeStateActive;
-        standin_appearance::DrawSmallBevel(context, cell, state);
-        segment.content.DrawCentred(context, cell, enabled);
-        x += cell.size.width;
+        const bool pressed = segment.value > 0 || static_cast<std::size_t>(m_Hilite) == i + 1;
+        const ThemeDrawState state = !enabled  ? kThemeStateInactive
+                                     : pressed ? kThemeStatePressed
+                                               : kThemeStateActive;
+        standin_appearance::DrawSmallBevel(context, cells[i], state);
+        segment.content.DrawCentred(context, cells[i], enabled);
       }
       return noErr;
+    }
+    if (IsOwnEvent(this, event, kEventControlHitTest)) {
+      HIPoint where{0, 0};
+      standin_tb::Get(event, kEventParamMouseLocation, typeHIPoint, &where);
+      const ControlPartCode part = SegmentAt(where);
+      SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
+      return noErr;
+    }
+    if (IsOwnEvent(this, event, kEventControlTrack)) {
+      const OSStatus status = StandIn_ViewImpl::StandardHandler(event);
+      if (Segment* segment = At(static_cast<UInt32>(TrackedPart(event))))
+        Choose(*segment);
+      return status;
+    }
+    if (IsOwnEvent(this, event, kEventControlHit)) {
+      const Segment* segment = At(static_cast<UInt32>(TrackedPart(event)));
+      if (segment && segment->command != 0)
+        standin_tb::SendControlCommand(this, segment->command);
+      return eventNotHandledErr;  // the superviews and the window learn of the hit too
     }
     return StandIn_ViewImpl::StandardHandler(event);
   }
@@ -230,6 +259,47 @@ public:
   }
 
   std::vector<Segment> m_Segments;
+
+private:
+  // The segments' cells side by side from the left, each as wide as its content and padding.
+  std::vector<CGRect> Cells() const {
+    std::vector<CGRect> cells;
+    CGFloat x = 0;
+    for (const Segment& segment : m_Segments) {
+      cells.push_back(
+          CGRectMake(x, 0, segment.ContentWidth() + kSegmentPadding, m_Frame.size.height));
+      x += cells.back().size.width;
+    }
+    return cells;
+  }
+
+  // The enabled segment under the point (1 for the first), else kControlNoPart.
+  ControlPartCode SegmentAt(HIPoint where) const {
+    const std::vector<CGRect> cells = Cells();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (CGRectContainsPoint(cells[i], where) && m_Segments[i].enabled)
+        return static_cast<ControlPartCode>(i + 1);
+    return kControlNoPart;
+  }
+
+  // The segment released over takes the state its behaviour gives a click.
+  void Choose(Segment& chosen) {
+    switch (chosen.behavior) {
+      case kHISegmentBehaviorRadio:
+        for (Segment& segment : m_Segments)
+          segment.value = &segment == &chosen ? 1 : 0;
+        break;
+      case kHISegmentBehaviorToggles:
+        chosen.value = chosen.value ? 0 : 1;
+        break;
+      case kHISegmentBehaviorSticky:
+        chosen.value = 1;
+        break;
+      default:  // momentary: pressed only while tracked
+        return;
+    }
+    standin_tb::MarkDirty(this);
+  }
 };
 
 SegmentedView::Segment* SegmentOf(HIViewRef view, UInt32 index) {

@@ -182,6 +182,23 @@ void DrawStaticText(StandIn_ViewImpl& view, CGContextRef context) {
 }
 
 // Tabs side by side, centred over a framed pane that starts half way down them.
+// The tabs side by side, centred along the top, each as wide as its title and a margin.
+std::vector<CGRect> TabRects(const StandIn_ViewImpl& view) {
+  std::vector<CGFloat> widths;
+  CGFloat total = 0;
+  for (const std::u16string& title : view.m_Items) {
+    widths.push_back(std::ceil(TextWidth(title, kSmallSize)) + 24);
+    total += widths.back();
+  }
+  std::vector<CGRect> tabs;
+  CGFloat x = std::floor((view.m_Frame.size.width - total) / 2);
+  for (CGFloat width : widths) {
+    tabs.push_back(CGRectMake(x, 0, width, kTabHeight));
+    x += width;
+  }
+  return tabs;
+}
+
 void DrawTabs(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
@@ -189,15 +206,9 @@ void DrawTabs(StandIn_ViewImpl& view, CGContextRef context) {
         CGRectMake(0, kTabHeight / 2, bounds.size.width,
                    std::max<CGFloat>(0, bounds.size.height - kTabHeight / 2)),
         state.enabled ? kFrame : kFrameDisabled);
-  std::vector<CGFloat> widths;
-  CGFloat total = 0;
-  for (const std::u16string& title : view.m_Items) {
-    widths.push_back(std::ceil(TextWidth(title, kSmallSize)) + 24);
-    total += widths.back();
-  }
-  CGFloat x = std::floor((bounds.size.width - total) / 2);
-  for (std::size_t i = 0; i < view.m_Items.size(); ++i) {
-    const CGRect tab = CGRectMake(x, 0, widths[i], kTabHeight);
+  const std::vector<CGRect> tabs = TabRects(view);
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    const CGRect& tab = tabs[i];
     const bool selected = static_cast<std::size_t>(view.m_Value) == i + 1;
     const bool pressed = static_cast<std::size_t>(view.m_Hilite) == i + 1;
     UInt32 text = state.TextColour();
@@ -214,7 +225,6 @@ void DrawTabs(StandIn_ViewImpl& view, CGContextRef context) {
     Text(context, view.m_Items[i], tab, kSmallSize, text, Align::kCentre);
     if (selected && state.focused)
       FocusRing(context, tab);
-    x += widths[i];
   }
 }
 
@@ -469,6 +479,14 @@ bool DrawsOverSubviews(const StandIn_ViewImpl& view) {
 void DrawOverSubviews(StandIn_ViewImpl* view, CGContextRef context) {
   if (view->m_Kind == "scrollview")
     DrawScrollBars(*view, context);
+}
+
+ControlPartCode TabAt(const StandIn_ViewImpl& view, HIPoint where) {
+  const std::vector<CGRect> tabs = TabRects(view);
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (CGRectContainsPoint(tabs[i], where))
+      return static_cast<ControlPartCode>(i + 1);
+  return kControlNoPart;
 }
 
 }  // namespace standin_tb

@@ -174,13 +174,35 @@ public:
 
   OSStatus StandardHandler(EventRef event) override {
     ControlRef control = nullptr;
+    if (GetEventClass(event) != kEventClassControl || m_Toolbar == nullptr ||
+        !standin_tb::Get(event, kEventParamDirectObject, typeControlRef, &control) ||
+        control != this)
+      return StandIn_ViewImpl::StandardHandler(event);
     CGContextRef context = nullptr;
-    if (GetEventClass(event) == kEventClassControl && GetEventKind(event) == kEventControlDraw &&
-        standin_tb::Get(event, kEventParamDirectObject, typeControlRef, &control) &&
-        control == this &&
-        standin_tb::Get(event, kEventParamCGContextRef, typeCGContextRef, &context) && m_Toolbar) {
-      Draw(context);
-      return noErr;
+    switch (GetEventKind(event)) {
+      case kEventControlDraw:
+        if (!standin_tb::Get(event, kEventParamCGContextRef, typeCGContextRef, &context))
+          break;
+        Draw(context);
+        return noErr;
+      case kEventControlHitTest: {
+        HIPoint where{0, 0};
+        standin_tb::Get(event, kEventParamMouseLocation, typeHIPoint, &where);
+        const ControlPartCode part = ItemPartAt(where);
+        SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
+        return noErr;
+      }
+      case kEventControlHit: {
+        ControlPartCode part = kControlNoPart;
+        standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
+        // The item's command goes to the window as a control's does, and on to the application.
+        ToolbarItem* item = ItemOfPart(part);
+        if (item && item->m_Enabled && item->m_Command != 0)
+          standin_tb::SendControlCommand(this, item->m_Command);
+        return noErr;
+      }
+      default:
+        break;
     }
     return StandIn_ViewImpl::StandardHandler(event);
   }
@@ -188,14 +210,39 @@ public:
   Toolbar* m_Toolbar;
 
 private:
+  // A click presses the enabled item whose cell holds the point, numbered from 1 in the order
+  // of the cells; items with a view of their own take their clicks in that view.
+  ControlPartCode ItemPartAt(HIPoint where) const {
+    const std::vector<ItemCell> cells = LayOutCells(*m_Toolbar);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const ToolbarItem& item = *cells[i].item;
+      if (CGRectContainsPoint(cells[i].cell, where) && item.m_Enabled && !item.m_View.Get())
+        return static_cast<ControlPartCode>(i + 1);
+    }
+    return kControlNoPart;
+  }
+
+  ToolbarItem* ItemOfPart(ControlPartCode part) const {
+    const std::vector<ItemCell> cells = LayOutCells(*m_Toolbar);
+    if (part < 1 || static_cast<std::size_t>(part) > cells.size())
+      return nullptr;
+    return cells[static_cast<std::size_t>(part) - 1].item;
+  }
+
   void Draw(CGContextRef context) {
     using namespace standin_theme;
     const CGRect band = CGRectMake(0, 0, m_Frame.size.width, m_Frame.size.height);
     const bool active = IsWindowActive(HIViewGetWindow(this));
     Fill(context, band, active ? kTitleBand : kTitleBandInactive);
     Fill(context, CGRectMake(0, band.size.height - 1, band.size.width, 1), kFrame);
-    for (const ItemCell& cell : LayOutCells(*m_Toolbar)) {
+    const std::vector<ItemCell> cells = LayOutCells(*m_Toolbar);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const ItemCell& cell = cells[i];
       const bool enabled = cell.item->m_Enabled;
+      // Pressed, the item's icon (its label when it shows none) sits on a darker patch.
+      if (static_cast<std::size_t>(m_Hilite) == i + 1)
+        Bevel(context, cell.content.size.width > 0 ? CGRectInset(cell.content, -3, -3) : cell.label,
+              Look::kPressed);
       if (!cell.item->m_View.Get() && ShowsIcons(*m_Toolbar))
         Picture(context, cell.item->m_Image.Get(), cell.content, !enabled);
       Text(context, LabelOf(*cell.item), cell.label, kSmallSize, enabled ? kText : kTextDisabled,

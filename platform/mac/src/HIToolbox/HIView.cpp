@@ -71,16 +71,6 @@ bool TrackPopUpButton(StandIn_ViewImpl* view, EventRef track) {
   return chosen != 0;
 }
 
-OSStatus SendCommandFrom(StandIn_ViewImpl* view) {
-  HICommandExtended command{};
-  command.attributes = kHICommandFromControl;
-  command.commandID = view->m_Command;
-  command.source.control = view;
-  standin_tb::EventHolder process(kEventClassCommand, kEventCommandProcess);
-  process.Set(kEventParamDirectObject, typeHICommand, command);
-  return process.SendTo(&view->StandInCore().target);
-}
-
 // Whether the view takes data of the tag. The system's controls know their own tags only; user
 // panes and custom views keep whatever their program gives them.
 bool TakesDataTag(const StandIn_ViewImpl& view, ResType tag) {
@@ -265,10 +255,12 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
       HIPoint where{0, 0};
       GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where,
                         nullptr, &where);
-      ControlPartCode part =
-          CGRectContainsPoint(CGRectMake(0, 0, m_Frame.size.width, m_Frame.size.height), where)
-              ? standin_tb::ClickPart(*this)
-              : ControlPartCode(kControlNoPart);
+      ControlPartCode part = kControlNoPart;
+      if (m_Kind == "tab")
+        part = standin_tb::TabAt(*this, where);
+      else if (CGRectContainsPoint(CGRectMake(0, 0, m_Frame.size.width, m_Frame.size.height),
+                                   where))
+        part = standin_tb::ClickPart(*this);
       SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
       return noErr;
     }
@@ -291,6 +283,8 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
         part = kControlNoPart;  // released outside: no hit
       } else if (m_Kind == "check") {
         SetClampedValue(this, m_Value == kControlCheckBoxCheckedValue ? 0 : 1);
+      } else if (m_Kind == "tab") {
+        SetClampedValue(this, part);  // the tab released over becomes the current one
       }
       if (m_Hilite != kControlNoPart)
         HiliteControl(this, kControlNoPart);  // the mouse is up: tracking ends unhighlighted
@@ -299,7 +293,7 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
     }
     case kEventControlHit:
       if (m_Command != 0)
-        SendCommandFrom(this);
+        standin_tb::SendControlCommand(this, m_Command);
       // The hit goes on to the superviews and the window, whose handlers learn of clicks on
       // their controls.
       return eventNotHandledErr;
@@ -319,6 +313,16 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
 }
 
 namespace standin_tb {
+
+OSStatus SendControlCommand(StandIn_ViewImpl* view, UInt32 commandID) {
+  HICommandExtended command{};
+  command.attributes = kHICommandFromControl;
+  command.commandID = commandID;
+  command.source.control = view;
+  EventHolder process(kEventClassCommand, kEventCommandProcess);
+  process.Set(kEventParamDirectObject, typeHICommand, command);
+  return process.SendTo(&view->StandInCore().target);
+}
 
 StandIn_ViewImpl* View(HIViewRef view) {
   return static_cast<StandIn_ViewImpl*>(view);

@@ -334,24 +334,38 @@ HIPoint GlobalToView(StandIn_ViewImpl* view, HIPoint global) {
   return global;
 }
 
+ControlPartCode PartAt(StandIn_ViewImpl* view, HIPoint where) {
+  EventHolder hit(kEventClassControl, kEventControlHitTest);
+  ControlRef control = view;
+  hit.Set(kEventParamDirectObject, typeControlRef, control);
+  hit.Set(kEventParamMouseLocation, typeHIPoint, where);
+  ControlPartCode part = kControlNoPart;
+  if (hit.SendTo(GetControlEventTarget(view)) == noErr)
+    Get(hit.Get(), kEventParamControlPart, typeControlPartCode, &part);
+  return part;
+}
+
 bool TrackUntilRelease(StandIn_ViewImpl* view, ControlPartCode part) {
   CFRetain(view);
-  const CGRect bounds = CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height);
   HiliteControl(view, part);
-  bool inside = true;
+  bool over = true;
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
+    if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
+      over = false;  // the user gave the click up
+      break;
+    }
     if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
       continue;
     StandIn_SetMouse(QDPoint(input.global));
-    inside = CGRectContainsPoint(bounds, GlobalToView(view, input.global));
+    over = PartAt(view, GlobalToView(view, input.global)) == part;
     if (input.kind == StandIn_InputKind::MouseUp)
       break;
-    HiliteControl(view, inside ? part : ControlPartCode(kControlNoPart));
+    HiliteControl(view, over ? part : ControlPartCode(kControlNoPart));
   }
   HiliteControl(view, kControlNoPart);  // the mouse is up: tracking ends unhighlighted
   CFRelease(view);
-  return inside;
+  return over;
 }
 
 HIViewRef ViewUnderPoint(CGPoint global) {

@@ -18,6 +18,9 @@ OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event);
 // check-box cells of a browser draw it.
 void DrawCheckBoxMark(CGContextRef context, const CGRect& box, SInt32 value, bool enabled,
                       bool pressed);
+// The tab of a tab view under a point of the view (1 for the first), where it draws it;
+// kControlNoPart off the tabs.
+ControlPartCode TabAt(const StandIn_ViewImpl& view, HIPoint where);
 // Whether the view draws over its subviews once they are drawn (a scroll view's bars), and that
 // drawing, in a context flipped to the view.
 bool DrawsOverSubviews(const StandIn_ViewImpl& view);

@@ -183,6 +183,9 @@ StandIn_ViewImpl* View(HIViewRef view);
 void ApplySubviewLayout(StandIn_ViewImpl* view);
 // A scroll view's content follows its size, keeping the room it leaves for the scroll bars.
 void FitScrollContent(StandIn_ViewImpl* scrollView, const CGSize& previous);
+// Sends a command as a control does (kHICommandFromControl, the view its source) to the view, so
+// that it goes on to its window and the application.
+OSStatus SendControlCommand(StandIn_ViewImpl* view, UInt32 commandID);
 // The part a click on the view's kind hits.
 ControlPartCode ClickPart(const StandIn_ViewImpl& view);
 // The root view of the tree the view is in.
@@ -193,9 +196,12 @@ HIViewRef ContentView(WindowRef window);
 // is scripted, or when it lies outside (the fault is recorded with the dialog's name).
 bool TakeScriptedAnswer(StandIn_AnswerKind kind, long minimum, long maximum, const char* dialog,
                         long* answer);
+// The part of the view at a point of its own, as its hit test answers (kControlNoPart: none).
+ControlPartCode PartAt(StandIn_ViewImpl* view, HIPoint where);
 // Control tracking: highlights the part and follows the mouse inputs of the current source
-// (highlighted while inside the view) until the button goes up; true when it goes up inside the
-// view (or the source has nothing more, the release in place).
+// (highlighted while the mouse is over that part, as PartAt finds it) until the button goes up;
+// true when it goes up over the part (or the source has nothing more, the release in place);
+// false when Escape gave the click up.
 bool TrackUntilRelease(StandIn_ViewImpl* view, ControlPartCode part);
 // The next input for a modal loop (tracking, window and drag moves, alerts, dialogs): a wake is
 // the application loop's, which delivers what other threads posted once the modal loop is over,

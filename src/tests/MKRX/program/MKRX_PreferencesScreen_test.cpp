@@ -1,5 +1,6 @@
 // The Mac program on an X display of its own (run under tools/screen-run) with the sample job
-// open: the Preferences dialog over a sheet window, one screenshot for each of its three panes.
+// open: the Preferences dialog over a sheet window, one screenshot for each of its three panes,
+// each reached by a click (XTest) on its tab.
 // The display shows what the screen model composes, and every control of the pane shown is drawn
 // (none is a blank patch). Cancel closes the dialog and Ctrl+Q ends the program.
 #include "MKRX_ScreenTest.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr UInt32 kPreferences = 0x70726566;  // 'pref'
-constexpr UInt32 kTab = 0x54616256;          // 'TabV'
 constexpr UInt32 kCancel = 0x6E6F7421;       // 'not!'
 
 struct Pane {
@@ -35,6 +35,7 @@ struct PaneSeen {
 struct Probe : MKRX_Probe {
   int stage = 0;  // 0 opening the job, 1..3 the panes, 4 closing, 5 done
   bool overSheet = false;
+  std::size_t tabsFound = 0;  // the tabs found on the screen
   PaneSeen panes[3];
 };
 
@@ -79,6 +80,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     const int index = probe.stage - 1;
     PaneSeen& seen = probe.panes[index];
     WindowRef const window = dialog->GetSysWindow();
+    HIViewRef const tabs = ViewOf(window, "TabV");
+    if (GetControl32BitValue(tabs) != probe.stage)
+      return;  // the click on the tab has not come through yet
     seen.shown = HIViewIsVisible(ViewOf(window, kPanes[index].name));
     static const char* const kNames[] = {"mac-preferences-sheet-view", "mac-preferences-navigation",
                                          "mac-preferences-measurement"};
@@ -91,9 +95,13 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.overSheet =
           shown.size() > 1 && shown.front() == window && !MKRX_ShownSheetWindows().empty();
     if (probe.stage < 3) {
-      // The next tab, as a click on it chooses it.
-      SetControl32BitValue(ViewOf(window, "TabV"), probe.stage + 1);
-      MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+      // A click on the next tab, found on the screen.
+      const std::vector<HIPoint> tabCentres =
+          seen.match.shot ? MKRX_TabCentres(*seen.match.shot, tabs) : std::vector<HIPoint>();
+      probe.tabsFound = tabCentres.size();
+      if (tabCentres.size() == 3)
+        MKRX_Click(probe.driver, static_cast<int>(tabCentres[probe.stage].x),
+                   static_cast<int>(tabCentres[probe.stage].y));
     } else {
       MKRX_SendCommand(GetWindowEventTarget(window), kCancel);
     }
@@ -113,6 +121,7 @@ TEST_F(MKRX_ProgramScreenTest, ThePreferencesDialogDrawsEveryControlOfEachPane) 
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
 
+  EXPECT_EQ(3u, probe.tabsFound);
   EXPECT_EQ(5, probe.stage);
   EXPECT_TRUE(probe.overSheet);
   for (int i = 0; i < 3; ++i) {

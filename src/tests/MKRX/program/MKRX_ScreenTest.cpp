@@ -223,6 +223,35 @@ HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where) {
   return CGPointMake(where.x + structure.left, where.y + structure.top);
 }
 
+std::vector<HIPoint> MKRX_TabCentres(const MKRX_Screenshot& shot, HIViewRef tabView) {
+  // A row just under the tabs' top edge: the window's face beside the tabs, inside them each
+  // tab's face between the frame lines at its sides.
+  constexpr int kRow = 2;
+  constexpr int kMiddle = 11;
+  HIRect frame = CGRectMake(0, 0, 0, 0);
+  HIViewGetFrame(tabView, &frame);
+  const HIPoint origin = MKRX_ScreenPointOfView(tabView, CGPointMake(0, kRow));
+  const int y = static_cast<int>(origin.y);
+  const int left = static_cast<int>(origin.x);
+  const UInt32 outside = shot.Pixel(left, y);
+  UInt32 line = outside;
+  std::vector<HIPoint> centres;
+  int start = -1;
+  for (int x = left; x <= left + static_cast<int>(frame.size.width); ++x) {
+    const UInt32 pixel = x < left + static_cast<int>(frame.size.width) ? shot.Pixel(x, y) : outside;
+    if (line == outside && pixel != outside)
+      line = pixel;  // the first tab's left edge
+    if (pixel == outside || pixel == line) {
+      if (start >= 0 && x - start >= 4)
+        centres.push_back(CGPointMake((start + x - 1) / 2, y - kRow + kMiddle));
+      start = -1;
+    } else if (start < 0) {
+      start = x;
+    }
+  }
+  return centres;
+}
+
 void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
                                 const std::function<void(long x, long y, int screenX, int screenY,
                                                          std::uint32_t expected)>& visit) {

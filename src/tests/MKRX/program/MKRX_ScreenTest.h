@@ -85,6 +85,10 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY);
 // A point of a view (from its top left) on the screen.
 HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where);
 
+// The screen points of the middles of a tab view's tabs, left to right, where the screenshot shows
+// them: side by side along the top of the view, each in a frame of its own.
+std::vector<HIPoint> MKRX_TabCentres(const MKRX_Screenshot& shot, HIViewRef tabView);
+
 // Visits each probe point of a sheet view that its window shows uncovered (the palettes may
 // stand over it), clear of the scroll bars and where the neighbourhood agrees (the overlays and
 // the marks' edges lie between): the view point, the screen point and the pixel the view must
