@@ -1,6 +1,7 @@
 // The Mac program on an X display of its own (run under tools/screen-run) with the sample job
 // open: the Open command's add-files dialog over the sheet windows, the front plates of the job's
-// first sheet added to its front list, a click on OK, and the new sheet's window in front. One
+// first sheet added to its front list, a click (XTest) on the Back Surface tab and one of its back
+// plates added to the back list, a click on OK, and the new sheet's window in front. One
 // screenshot of the dialog with its rows and one of the new window; the display shows what the
 // screen model composes. Ctrl+Q ends the program.
 // Before X11's headers, whose macros clash with its names.
@@ -23,9 +24,14 @@ namespace {
 constexpr UInt32 kOpen = 0x6F70656E;  // 'open'
 
 struct Probe : MKRX_Probe {
-  std::vector<std::string> files;  // the front plates of a copy of the sample job's sheet 1
-  int stage = 0;  // 0 opening the job, 1 the dialog, 2 its rows, 3 the new window, 4 done
+  std::vector<std::string> files;      // the front plates of a copy of the sample job's sheet 1
+  std::vector<std::string> backFiles;  // and one of its back plates
+  // 0 opening the job, 1 the dialog's front page, 2 its back page, 3 its rows, 4 the new window,
+  // 5 done
+  int stage = 0;
+  std::size_t tabsFound = 0;  // the tabs found on the screen
   std::size_t rows = 0;
+  std::size_t backRows = 0;
   bool okEnabled = false;
   bool dialogInFront = false;
   std::size_t sheetWindows = 0;
@@ -51,6 +57,24 @@ MKRX_AddFileDialog* FrontDialog() {
   return shown.empty() ? nullptr : MKRX_AddFileDialog::GetObject(shown.front());
 }
 
+HIViewRef TabView(MKRX_AddFileDialog& dialog) {
+  HIViewRef tab = nullptr;
+  HIViewFindByID(HIViewGetRoot(dialog.GetSysWindow()), ControlID{0x54616256, 0}, &tab);  // 'TabV'
+  return tab;
+}
+
+// The files as the chooser hands them over; the dialog takes the list to its page shown.
+void SendFiles(MKRX_AddFileDialog* dialog, const std::vector<std::string>& paths) {
+  auto* files = new GFIL_FileSpecVector;
+  for (const std::string& path : paths) {
+    FSRef ref{};
+    FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr);
+    files->push_back(GFIL_FileSpecMacOS(ref));
+  }
+  SendCommand(GetWindowEventTarget(dialog->GetSysWindow()), MKRX_NavServices::kFilesChosenCommand,
+              files);
+}
+
 void Next(Probe& probe) {
   ++probe.stage;
   probe.RestartStageClock();
@@ -72,22 +96,32 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case 1: {
       if (dialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
-      // The files as the chooser hands them over; the dialog takes the list.
-      auto* files = new GFIL_FileSpecVector;
-      for (const std::string& path : probe.files) {
-        FSRef ref{};
-        FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr);
-        files->push_back(GFIL_FileSpecMacOS(ref));
-      }
-      SendCommand(GetWindowEventTarget(dialog->GetSysWindow()),
-                  MKRX_NavServices::kFilesChosenCommand, files);
+      SendFiles(dialog, probe.files);
+      // A click on the Back Surface tab, found on the screen.
+      const MKRX_ScreenMatch shown =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-add-files-front");
+      const std::vector<HIPoint> tabs =
+          shown.shot ? MKRX_TabCentres(*shown.shot, TabView(*dialog)) : std::vector<HIPoint>();
+      probe.tabsFound = tabs.size();
+      if (tabs.size() == 2)
+        MKRX_Click(probe.driver, static_cast<int>(tabs[1].x), static_cast<int>(tabs[1].y));
       Next(probe);
       return;
     }
     case 2: {
+      if (dialog == nullptr || GetControl32BitValue(TabView(*dialog)) != 2 ||
+          !probe.watch.Settled(MKRX_ShownWindows()))
+        return;
+      SendFiles(dialog, probe.backFiles);
+      Next(probe);
+      return;
+    }
+    case 3: {
       if (dialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       probe.rows = dialog->GetFrontBrowser().GetItemCount(kDataBrowserItemAnyState, nullptr, false);
+      probe.backRows =
+          dialog->GetBackBrowser().GetItemCount(kDataBrowserItemAnyState, nullptr, false);
       probe.okEnabled = dialog->GetOKButton().IsControlEnabled();
       probe.dialogInFront = MKRX_ShownWindows().size() > 2;
       probe.dialogMatch =
@@ -101,7 +135,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       Next(probe);
       return;
     }
-    case 3: {
+    case 4: {
       const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
       if (!(dialog == nullptr && sheets.size() == 3 && probe.watch.Settled(sheets)))
         return;
@@ -110,7 +144,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         if (MKRX_SheetWindow* front = MKRX_SheetWindow::GetObject(sheets.front()))
           probe.newSheetInFront =
               front->GetSheet()->GetFrontSurface().GetSeparations().size() == probe.files.size() &&
-              front->GetSheet()->GetBackSurface().GetSeparations().empty();
+              front->GetSheet()->GetBackSurface().GetSeparations().size() == probe.backFiles.size();
       probe.sheetMatch =
           MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-add-files-new-sheet");
       Next(probe);
@@ -133,13 +167,16 @@ TEST_F(MKRX_ProgramScreenTest, OpenAddsChosenPlatesAndOKShowsTheirSheet) {
   Probe probe;
   AttachProbe(probe);
   probe.files.assign(all.begin(), all.begin() + 5);
+  probe.backFiles.assign(all.begin() + 5, all.begin() + 6);
 
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;
   std::filesystem::remove_all(name.data(), ignored);
 
-  EXPECT_EQ(4, probe.stage);
+  EXPECT_EQ(2u, probe.tabsFound);
+  EXPECT_EQ(5, probe.stage);
   EXPECT_EQ(5u, probe.rows);
+  EXPECT_EQ(1u, probe.backRows);
   EXPECT_TRUE(probe.okEnabled);
   EXPECT_TRUE(probe.dialogInFront);
   EXPECT_EQ(3u, probe.sheetWindows);
