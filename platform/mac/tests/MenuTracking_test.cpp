@@ -286,6 +286,23 @@ TEST_F(MenuTrackingTest, AnItemWithASubmenuOpensItBesideItAndItsItemsAreChosenTh
   EXPECT_TRUE(m_Commands.empty());
 }
 
+TEST_F(MenuTrackingTest, WhileAnAlertShowsThePressOnlyBeeps) {
+  WindowRef alert = Make(kMovableAlertWindowClass, Rect{300, 300, 400, 500});
+  const long beeps = StandIn_BeepCount();
+  const CGPoint open = BarItemPoint(1, m_File, 1);
+  Script(StandIn_InputKind::MouseMoved, open);
+  Script(StandIn_InputKind::MouseUp, open);
+  Press(TitlePoint(1));
+  EXPECT_EQ(beeps + 1, StandIn_BeepCount());
+  EXPECT_TRUE(m_Commands.empty());
+
+  // Answered, the menus open again.
+  HideWindow(alert);
+  StandIn_AdvanceClock(1);
+  Press(TitlePoint(1));
+  EXPECT_EQ((std::vector<ChosenCommand>{{kOpenItem, 0}}), m_Commands);
+}
+
 class PopUpTrackingTest : public MenuTrackingTest {
 protected:
   void SetUp() override {

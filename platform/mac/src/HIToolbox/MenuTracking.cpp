@@ -257,11 +257,27 @@ MenuItemIndex MenuTracker::ItemAt(const TrackedMenu& open, CGPoint where) {
   return 0;
 }
 
+// Whether an alert or a modal dialog shows: the application's menus wait until it is answered.
+bool ModalWindowShown() {
+  for (const standin_tb::ShownWindow& shown : standin_tb::ShownWindowsBackToFront()) {
+    WindowClass windowClass = 0;
+    GetWindowClass(shown.window, &windowClass);
+    if (windowClass == kAlertWindowClass || windowClass == kMovableAlertWindowClass ||
+        windowClass == kModalWindowClass || windowClass == kMovableModalWindowClass)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void standin_tb::TrackMenuBar(CGPoint press) {
   if (RootMenuOf() == nullptr || BarTitleAt(press) == 0)
     return;
+  if (ModalWindowShown()) {
+    SysBeep(1);
+    return;
+  }
   MenuChoice choice;
   {
     MenuTracker tracker;
