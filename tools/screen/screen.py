@@ -43,11 +43,14 @@ def visible_window_ids(name_pattern):
 
 
 def geometry(window):
-    """(x, y, width, height) of a window on the screen."""
-    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
-                         stdout=subprocess.PIPE, check=True).stdout.decode()
-    values = dict(line.split("=", 1) for line in out.split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """(x, y, width, height) of a window on the screen. From xwininfo: xdotool counts a window
+    manager's frame around the window twice."""
+    out = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
+                         check=True).stdout.decode("utf-8", "replace")
+    values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", out,
+                             re.MULTILINE))
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
 
 
 class Picture:

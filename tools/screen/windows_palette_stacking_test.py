@@ -29,8 +29,8 @@ sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
 from screen import SAMPLES, fail, visible_window_ids as windows, geometry  # noqa: E402
-from windows_separations_palette_test import (PAPER, SWATCH_TO_CHECK_BOX, cyan,  # noqa: E402
-                                              cyan_probe, swatch_middle)
+from windows_separations_palette_test import (PAPER, SWATCH_TO_CHECK_BOX,  # noqa: E402
+                                              cyan_probe)
 
 MANAGED = bool(os.environ.get("SCREEN_RUN_WM_PID"))
 SHOT = "windows-palette-stacking-wm.png" if MANAGED else "windows-palette-stacking.png"
@@ -38,6 +38,9 @@ SHOTS = ("failure.png", SHOT)
 # The middle of the Window menu's title in a frame's X window, which holds the caption wine draws
 # on a bare screen and the client area alone under a manager.
 WINDOW_MENU_TITLE = (259, 11) if MANAGED else (263, 34)
+# The middle of Cyan's swatch, the first row's, in the separations palette's X window: under a
+# manager a palette shown again may stay unpainted (README, on wine), so it is not looked for.
+CYAN_SWATCH = (15, 63)
 
 
 def plates(paths):
@@ -132,7 +135,11 @@ def main():
 
 
 def run(args):
-    both = screen.wait_for(lambda: frames() if len(frames()) == 2 else None, 90)
+    def two_frames():
+        found = frames()
+        return found if len(found) == 2 else None
+
+    both = screen.wait_for(two_frames, 90)
     if not both:
         fail("not two sheet windows: %r" % frames(), screen.grab(), args.shots)
     if not screen.splash_gone(90):
@@ -151,7 +158,10 @@ def run(args):
     navigation, separations = wait_front(frame, upper, "brought up", args)
     uncheck_cyan(args, frame, upper, separations)
 
-    # The Preferences dialog, then the alert that Help gives without its file.
+    # The Preferences dialog, then the alert that Help gives without its file; the keys go to
+    # the frame, clicked first as a user would.
+    if MANAGED:
+        take_keys(args, frame)
     key("ctrl+comma")
     screen.wait_or_fail(lambda: windows("^Preferences$") or None, 30, "no Preferences dialog",
                         args.shots)
@@ -159,6 +169,8 @@ def run(args):
     screen.wait_or_fail(lambda: None if windows("^Preferences$") else True, 30,
                         "the Preferences dialog did not close", args.shots)
     wait_front(frame, upper, "after the Preferences dialog", args)
+    if MANAGED:
+        take_keys(args, frame)
     before = program_windows()
     key("F1")
     alert = screen.wait_or_fail(lambda: sorted(set(windows(".")) & (program_windows() - before))
@@ -169,8 +181,16 @@ def run(args):
                         "the alert did not close", args.shots)
     wait_front(frame, upper, "after the alert", args)
     if MANAGED:
-        moved_frame_takes_clicks(args, upper, frame)
+        moved_frame_takes_clicks(args, frame)
     screen.write_png(os.path.join(args.shots, SHOT), screen.grab())
+
+
+def take_keys(args, frame):
+    """A click on the frame's view, at its left where no palette or other frame lies: it takes
+    the keys."""
+    x, y, _, height = geometry(frame)
+    click(x + 60, y + height // 2)
+    screen.wait_focused(frame, args.shots, 30)
 
 
 def bring_up_by_window_menu(args, upper, frame, lower):
@@ -194,8 +214,10 @@ def bring_up_by_title_bar(args, upper, frame):
                    check=True)
     screen.wait_or_fail(lambda: True if geometry(upper)[0] >= width // 2 - 20 else None, 30,
                         "the manager did not move the frame", args.shots)
-    x, y, _, _ = geometry(frame)
-    click(x + 60, y - 8)
+    _, y, _, _ = geometry(frame)
+    # Between the palettes, which the manager may have put at the screen's left edge, and the
+    # moved frame.
+    click(width * 3 // 8, y - 8)
 
 
 def uncheck_cyan(args, frame, other, separations):
@@ -211,13 +233,12 @@ def uncheck_cyan(args, frame, other, separations):
 
     def ready():
         last[0] = screen.settled(args.shots, 60)
-        probe = cyan_probe(last[0], view, palette)
-        swatch = swatch_middle(last[0], palette, cyan)
-        return (probe, swatch) if probe and swatch else None
+        return cyan_probe(last[0], view, palette)
 
-    probe, swatch = screen.wait_or_fail(ready, 60, "no Cyan in the view or the palette",
-                                        args.shots)
-    click(swatch[0] + SWATCH_TO_CHECK_BOX, swatch[1])
+    probe = screen.wait_or_fail(ready, 60, "no Cyan in the view", args.shots)
+    check_box = (palette[0] + CYAN_SWATCH[0] + SWATCH_TO_CHECK_BOX, palette[1] + CYAN_SWATCH[1])
+    print("Cyan at %s in the view; its check box at %s" % (probe, check_box))
+    click(*check_box)
 
     def paper():
         last[0] = screen.grab()
@@ -228,12 +249,16 @@ def uncheck_cyan(args, frame, other, separations):
     print("Cyan hidden in the frame on top: %s shows paper" % (probe, ))
 
 
-def moved_frame_takes_clicks(args, moved, other):
-    """A click on the Window menu's title of the frame the manager moved opens the menu just
-    below that title."""
-    x, y, _, _ = geometry(moved)
-    click(x + 200, y + 300)  # its view: it comes up
-    wait_front(moved, other, "the moved frame clicked", args)
+def moved_frame_takes_clicks(args, frame):
+    """Moved by the manager, the frame on top opens its Window menu just below that menu's title
+    when clicked there."""
+    width, height = screen.screen_size()
+    start = geometry(frame)
+    subprocess.run(["xdotool", "windowmove", frame, str(width // 8), str(height // 8)],
+                   check=True)
+    x, y, _, _ = screen.wait_or_fail(
+        lambda: geometry(frame) if geometry(frame)[:2] != start[:2] else None, 30,
+        "the manager did not move the frame", args.shots)
     before = program_windows()
     at = (x + WINDOW_MENU_TITLE[0], y + WINDOW_MENU_TITLE[1])
     click(*at)
@@ -247,7 +272,7 @@ def moved_frame_takes_clicks(args, moved, other):
 
     screen.wait_or_fail(menu_below, 30, "no Window menu below %s" % (at, ), args.shots)
     key("Escape")
-    print("the moved frame's Window menu opened below %s" % (at, ))
+    print("moved to %d,%d, the frame's Window menu opened below %s" % (x, y, at))
 
 
 if __name__ == "__main__":

@@ -88,15 +88,16 @@ def zoom(args):
     return None
 
 
-def view_points(args, palette_rect):
+def view_points(args, palette_rects):
     """Every third point of the frame's sheet view in each direction, inside its border and
-    off the palette."""
+    off the palettes (the navigation palette's thumbnail shows Cyan)."""
     views = [control.rect for control in frame_controls(args) if control.cls == VIEW_CLASS]
     if len(views) != 1:
         return None
     left, top, width, height = views[0]
     return [(x, y) for y in range(top + 3, top + height - 3, 3)
-            for x in range(left + 3, left + width - 3, 3) if not inside(palette_rect, x, y)]
+            for x in range(left + 3, left + width - 3, 3)
+            if not any(inside(rect, x, y) for rect in palette_rects)]
 
 
 def zoom_changed(args, previous):
@@ -220,7 +221,9 @@ def run(args, program, cut):
     # 2. The view at the new level: Black's marks, none of Cyan's.
     zoomed = screen.wait_or_fail(lambda: zoom_changed(args, fit), 30,
                                  "the zoom pane still reads %s after Ctrl+=" % fit, shots)
-    view = screen.wait_or_fail(lambda: view_points(args, palette_rect), 30,
+    navigation = windows("^Navigation$")
+    palette_rects = [palette_rect] + [geometry(window) for window in navigation]
+    view = screen.wait_or_fail(lambda: view_points(args, palette_rects), 30,
                                "no single sheet view among the frame's controls", shots)
 
     def black_drawn():
