@@ -158,3 +158,15 @@ add_test(
     $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
     ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsPalettesStayAboveTheirFrame PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# The same under a window manager (openbox): the lower frame brought up by a click on its title
+# bar after the manager moved the other aside, whose Window menu then opens where it now stands.
+add_test(
+  NAME Screen.WindowsPalettesStayAboveTheirFrameUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_palette_stacking_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsPalettesStayAboveTheirFrameUnderAWindowManager
+                     PROPERTIES TIMEOUT 300 LABELS Screen)
