@@ -72,9 +72,12 @@ def run(args, program, samples, width, height):
                            10)
     if shot is None:
         fail("the splash still shows beside the frame", screen.grab(), args.shots)
-    fault = frame_fault(args, shot, frame, True)
-    if fault:
-        fail(fault, shot, args.shots)
+    # A loaded machine maps the frame before wine has painted its client: wait for the paint.
+    painted = screen.wait_for(lambda: grab_if(lambda shot: frame_fault(args, shot, frame, True) is None),
+                              30)
+    if painted is None:
+        shot = screen.grab()
+        fail(frame_fault(args, shot, frame, True), shot, args.shots)
 
     # A second start hands its files over and ends at once; the empty frame takes the first
     # sheet and a new frame opens for the second.
