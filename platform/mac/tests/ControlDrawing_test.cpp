@@ -405,11 +405,19 @@ TEST_F(ControlDrawingTest, ScrollBarsDrawOverTheContentWithThumbsWhereItIsScroll
   auto pixel = [&](int x, int y) {
     return StandIn_WindowPixel(m_Window, kLeft + x, kStandInTitleBarHeight + kTop + y);
   };
+  // Each bar has its arrows at its ends, 15 long, and its trough between them.
   EXPECT_EQ(0xFFFF0000u, pixel(40, 40));    // the content
-  EXPECT_EQ(kDisabledFace, pixel(92, 10));  // the vertical track's top: scrolled down
-  EXPECT_EQ(kFace, pixel(92, 55));          // its thumb at the bottom
-  EXPECT_EQ(kFace, pixel(10, 72));          // the horizontal thumb at the left
-  EXPECT_EQ(kDisabledFace, pixel(70, 72));  // and its track
+  EXPECT_EQ(kDisabledFace, pixel(92, 20));  // the vertical trough's top: scrolled down
+  EXPECT_EQ(kFace, pixel(92, 45));          // its thumb at the bottom
+  EXPECT_EQ(kFace, pixel(22, 72));          // the horizontal thumb at the left
+  EXPECT_EQ(kDisabledFace, pixel(60, 72));  // and its trough
+  // The arrows' marks, dark on the bar's face.
+  for (const CGPoint at :
+       {CGPointMake(92, 8), CGPointMake(92, 59), CGPointMake(8, 73), CGPointMake(78, 73)}) {
+    EXPECT_EQ(kDisabledFace, pixel(static_cast<int>(at.x) - 5, static_cast<int>(at.y) - 5));
+    EXPECT_GT(0x40u, pixel(static_cast<int>(at.x), static_cast<int>(at.y)) & 0xFF)
+        << at.x << ", " << at.y;
+  }
 }
 
 TEST_F(ControlDrawingTest, TheWindowFrameShowsTheTitleBandBoxesAndTitleByActivity) {

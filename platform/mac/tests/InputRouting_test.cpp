@@ -386,44 +386,17 @@ TEST_F(MenuRoundTest, KeyEquivalentsAskTheFocusChainAndDisabledItemsDoNothing) {
   EXPECT_EQ((std::vector<std::string>{"app:status:clos", "app:process:clos"}), log);
 }
 
-TEST_F(InputRoutingTest, EachKindOfAnswerHasItsOwnQueueAndImpossibleAnswersAreReported) {
-  WindowRef window = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
-  HIViewRef slider = AddView(window, "slider", CGRectMake(10, 10, 100, 20));
-  SetControl32BitMaximum(slider, 100);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Slider, 40);
-
-  // An alert nobody expected takes nothing of the slider's.
+TEST_F(InputRoutingTest, ImpossibleAlertAnswersAreReported) {
   AlertStdCFStringAlertParamRec param;
   GetStandardAlertDefaultParams(&param, kStdCFStringAlertVersionOne);
   DialogRef alert = nullptr;
-  CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, &param, &alert);
   DialogItemIndex hit = 0;
+  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 3);
+  CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, &param, &alert);
   RunStandardAlert(alert, nullptr, &hit);
   EXPECT_EQ(kAlertStdAlertOKButton, hit);
-  StandIn_ClickView(slider, CGPointMake(5, 5), 0);
-  EXPECT_EQ(40, GetControl32BitValue(slider));
-
-  struct Case {
-    StandIn_AnswerKind kind;
-    long answer;
-    const char* fault;
-  };
-  const Case cases[] = {
-      {StandIn_AnswerKind::Alert, 3, "the alert cannot answer 3: it takes 1 to 1"},
-      {StandIn_AnswerKind::Slider, 101, "the slider cannot answer 101: it takes 0 to 100"},
-  };
-  for (const Case& c : cases) {
-    StandIn_ScriptAnswer(c.kind, c.answer);
-    if (c.kind == StandIn_AnswerKind::Alert) {
-      CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, &param, &alert);
-      RunStandardAlert(alert, nullptr, &hit);
-      EXPECT_EQ(kAlertStdAlertOKButton, hit);
-    } else {
-      StandIn_ClickView(slider, CGPointMake(5, 5), 0);
-      EXPECT_EQ(40, GetControl32BitValue(slider));
-    }
-    EXPECT_EQ(std::vector<std::string>{c.fault}, StandIn_TakeScriptFaults());
-  }
+  EXPECT_EQ(std::vector<std::string>{"the alert cannot answer 3: it takes 1 to 1"},
+            StandIn_TakeScriptFaults());
   // Other but no cancel button: 2 is no answer.
   param.otherText = CFSTR("Other");
   StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 2);

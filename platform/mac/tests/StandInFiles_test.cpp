@@ -1,4 +1,6 @@
 // File Manager, CFURL, alias, folder and memory calls of the stand-in, against a temporary folder.
+#include "StandInCFText.h"
+
 #include <CoreFoundation/CFURL.h>
 #include <CoreServices/Aliases.h>
 #include <CoreServices/Files.h>
@@ -25,13 +27,6 @@ namespace {
 
 std::u16string U16(const std::string& ascii) {
   return std::u16string(ascii.begin(), ascii.end());
-}
-
-std::string TextUtf8(CFStringRef text) {
-  std::vector<char> buffer(4 * CFStringGetLength(text) + 1);
-  EXPECT_TRUE(CFStringGetCString(text, buffer.data(), static_cast<CFIndex>(buffer.size()),
-                                 kCFStringEncodingUTF8));
-  return buffer.data();
 }
 
 CFStringRef NewCFString(const std::string& utf8) {
@@ -416,25 +411,25 @@ TEST_F(StandInFilesTest, URLsFromPathsAndBack) {
       CFURLCreateWithFileSystemPath(kCFAllocatorDefault, path, kCFURLPOSIXPathStyle, false);
   CFRelease(path);
   ASSERT_NE(nullptr, url);
-  EXPECT_EQ("file://" + m_Root + "/a%20b/%C3%A9.tif", TextUtf8(CFURLGetString(url)));
+  EXPECT_EQ("file://" + m_Root + "/a%20b/%C3%A9.tif", Utf8(CFURLGetString(url)));
   EXPECT_FALSE(CFURLHasDirectoryPath(url));
   CFStringRef back = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-  EXPECT_EQ(Path("a b/\xC3\xA9.tif"), TextUtf8(back));
+  EXPECT_EQ(Path("a b/\xC3\xA9.tif"), Utf8(back));
   CFRelease(back);
   CFStringRef last = CFURLCopyLastPathComponent(url);
-  EXPECT_EQ("\xC3\xA9.tif", TextUtf8(last));
+  EXPECT_EQ("\xC3\xA9.tif", Utf8(last));
   CFRelease(last);
   CFStringRef extension = CFURLCopyPathExtension(url);
-  EXPECT_EQ("tif", TextUtf8(extension));
+  EXPECT_EQ("tif", Utf8(extension));
   CFRelease(extension);
 
   CFURLRef parent = CFURLCreateCopyDeletingLastPathComponent(kCFAllocatorDefault, url);
   EXPECT_TRUE(CFURLHasDirectoryPath(parent));
-  EXPECT_EQ("file://" + m_Root + "/a%20b/", TextUtf8(CFURLGetString(parent)));
+  EXPECT_EQ("file://" + m_Root + "/a%20b/", Utf8(CFURLGetString(parent)));
   CFStringRef child = NewCFString("x");
   CFURLRef appended =
       CFURLCreateCopyAppendingPathComponent(kCFAllocatorDefault, parent, child, false);
-  EXPECT_EQ("file://" + m_Root + "/a%20b/x", TextUtf8(CFURLGetString(appended)));
+  EXPECT_EQ("file://" + m_Root + "/a%20b/x", Utf8(CFURLGetString(appended)));
   FSRef ref;
   EXPECT_FALSE(CFURLGetFSRef(appended, &ref));  // nothing exists there
 
@@ -444,7 +439,7 @@ TEST_F(StandInFilesTest, URLsFromPathsAndBack) {
                            static_cast<CFIndex>(text.size()), kCFStringEncodingUTF8, nullptr);
   ASSERT_NE(nullptr, parsed);
   CFStringRef parsedPath = CFURLCopyFileSystemPath(parsed, kCFURLPOSIXPathStyle);
-  EXPECT_EQ(Path("a b/x"), TextUtf8(parsedPath));
+  EXPECT_EQ(Path("a b/x"), Utf8(parsedPath));
   for (CFTypeRef object : {CFTypeRef(parsedPath), CFTypeRef(parsed), CFTypeRef(appended),
                            CFTypeRef(child), CFTypeRef(parent), CFTypeRef(url)})
     CFRelease(object);
@@ -480,7 +475,7 @@ TEST_F(StandInFilesTest, URLsAndFSRefsOfExistingItems) {
   CFURLRef url = CFURLCreateFromFSRef(kCFAllocatorDefault, &dir);
   ASSERT_NE(nullptr, url);
   EXPECT_TRUE(CFURLHasDirectoryPath(url));
-  EXPECT_EQ("file://" + m_Root + "/dir/", TextUtf8(CFURLGetString(url)));
+  EXPECT_EQ("file://" + m_Root + "/dir/", Utf8(CFURLGetString(url)));
   FSRef back;
   ASSERT_TRUE(CFURLGetFSRef(url, &back));
   EXPECT_EQ(noErr, FSCompareFSRefs(&dir, &back));
@@ -512,7 +507,7 @@ TEST_F(StandInFilesTest, HFSPathsNameTheVolumeAndUseColons) {
         CFURLCreateWithFileSystemPath(kCFAllocatorDefault, hfs, kCFURLHFSPathStyle, false);
     ASSERT_NE(nullptr, url) << c.hfs;
     CFStringRef posix = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-    EXPECT_EQ(c.posix, TextUtf8(posix)) << c.hfs;
+    EXPECT_EQ(c.posix, Utf8(posix)) << c.hfs;
     EXPECT_EQ(c.directory, CFURLHasDirectoryPath(url) != 0) << c.hfs;
     CFRelease(posix);
     CFRelease(url);

@@ -1,4 +1,6 @@
 // Test volumes (HFS paths of a mounted folder) and the last bulk batch that says no more items.
+#include "StandInCFText.h"
+
 #include <CoreFoundation/CFURL.h>
 #include <CoreServices/Files.h>
 
@@ -13,13 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string VolumeUtf8(CFStringRef text) {
-  std::vector<char> buffer(4 * CFStringGetLength(text) + 1);
-  EXPECT_TRUE(CFStringGetCString(text, buffer.data(), static_cast<CFIndex>(buffer.size()),
-                                 kCFStringEncodingUTF8));
-  return buffer.data();
-}
 
 class StandInTestVolumesTest : public ::testing::Test {
 protected:
@@ -52,7 +47,7 @@ protected:
     CFRelease(text);
     CFStringRef converted = CFURLCopyFileSystemPath(url, to);
     CFRelease(url);
-    std::string result = VolumeUtf8(converted);
+    std::string result = Utf8(converted);
     CFRelease(converted);
     return result;
   }

@@ -103,11 +103,11 @@ TEST_F(MCTL_ControlsTest, CheckBoxesAndSlidersReportEverySetOnce) {
   StandIn_ClickView(check.GetView(), CGPointMake(1, 1), 0);
   EXPECT_EQ((Pairs{{kSig, 1}}), listener.values);
 
-  // Dragging the thumb reports through the live-tracking procedure.
+  // A press in the track brings the thumb there (55% of the way: the thumb's centre travels
+  // from 5 to 75 of the 80 wide slider) and reports through the live-tracking procedure.
   EXPECT_EQ(MCTL_Slider::LiveTrackingActionProcedure, GetControlAction(slider.GetView()));
   listener.values.clear();
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Slider, 55);
-  StandIn_ClickView(slider.GetView(), CGPointMake(1, 1), 0);
+  StandIn_ClickView(slider.GetView(), CGPointMake(43.5, 10), 0);
   EXPECT_EQ((Pairs{{kSig, 55}}), listener.values);
 }
 

@@ -77,6 +77,11 @@ enum : ControlPartCode {
   kControlMenuPart = 2,
   kControlButtonPart = 10,
   kControlCheckBoxPart = 11,
+  // A scroll bar's arrows and page areas (its thumb is the indicator).
+  kControlUpButtonPart = 20,
+  kControlDownButtonPart = 21,
+  kControlPageUpPart = 22,
+  kControlPageDownPart = 23,
   kControlIndicatorPart = 129,
   kControlIconPart = 130
 };

@@ -208,8 +208,11 @@ StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView);
 
 // Scroll views ("scrollview"): on kEventScrollableInfoChanged ('scrl' 2) the standard handling
 // asks the scroll view's subviews in order for kEventScrollableGetInfo ('scrl' 1) and records the
-// first answer, as the scroll bars would show it. StandIn_ScrollViewScrollTo plays a user moving
-// the bars: kEventScrollableScrollTo ('scrl' 10, 'orgn') to the subviews until one answers.
+// first answer, which the scroll bars show. A click on the bars (over the content) scrolls by a
+// line at an arrow and by a page in a page area, repeating while held, and the thumb follows the
+// mouse; the wheel over the content scrolls three lines a step (across with Shift): each sends
+// kEventScrollableScrollTo ('scrl' 10, 'orgn') to the subviews until one answers, and asks again.
+// StandIn_ScrollViewScrollTo sends that event as a program would.
 struct StandIn_ScrollInfo {
   HISize imageSize;
   HISize viewSize;

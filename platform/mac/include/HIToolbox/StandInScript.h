@@ -1,5 +1,5 @@
 // Scripted input of the Mac stand-in: what a user would do, played by tests without a screen.
-// Nothing blocks: modal calls (alerts and slider tracking) take the next scripted answer.
+// Nothing blocks: an alert takes the next scripted answer.
 //
 // A click on a view at a point in the view's coordinates, with modifier keys, sends the view first
 // kEventControlClick (the direct object, 'kmod' and 'mloc' in global coordinates); when a handler
@@ -7,10 +7,12 @@
 // Otherwise it sends to the view in order kEventControlHitTest (answering the part), and for a part
 // other than 0 kEventControlTrack and kEventControlHit, each with the direct object, 'cprt',
 // 'kmod', 'mloc' and 'ccnt'; while it runs GetCurrentEventKeyModifiers reports the modifiers. The
-// standard tracking of every kind but pop-ups and sliders highlights the part and follows the mouse
-// inputs of the input source until the release (none: released in place); released outside the
-// view, the part becomes 0 and there is no hit. The standard handling of the hit (when every
-// handler answers eventNotHandledErr) sends the control's command.
+// standard tracking of the plain kinds highlights the part and follows the mouse inputs of the
+// input source until the release (none: released in place); released outside the view, the part
+// becomes 0 and there is no hit. A pop-up opens its menu over itself; a slider's thumb follows the
+// mouse (a press in the track brings it there) and Escape puts the old value back; a scroll view's
+// bars scroll by their arrows and page areas, repeating while held, and by the thumb. The standard
+// handling of the hit (when every handler answers eventNotHandledErr) sends the control's command.
 //
 // A key goes to a view (its target and on up), else to the front window's keyboard focus, else
 // to the front window or the application, as kEventRawKeyDown with 'kchr', 'kuni' and 'kmod';
@@ -23,12 +25,10 @@
 // is cancelled at once. The plan holds a reference to each view until it is played or cleared.
 // WaitMouseMoved answers the next scripted answer of its own, else follows the input source.
 //
-// Modal answers, one queue per kind: an alert's button number, a slider's value. With no answer
-// scripted an alert answers its cancel button (2; the default button when it has none), and
-// sliders keep their value. An answer the dialog or
-// control cannot give (a button the alert does not have, a value out of range) is not taken: the
-// alert answers as if none was scripted, the control keeps its value, and the fault is recorded
-// for the test to report (StandIn_TakeScriptFaults).
+// Modal answers: an alert's button number. With no answer scripted an alert answers its cancel
+// button (2; the default button when it has none). A button the alert does not have is not
+// taken: the alert answers as if none was scripted, and the fault is recorded for the test to
+// report (StandIn_TakeScriptFaults).
 #pragma once
 #include <HIToolbox/HIView.h>
 
@@ -37,7 +37,6 @@
 
 enum class StandIn_AnswerKind {
   Alert,
-  Slider,
 };
 
 // A click straight at the view (past window hit testing; StandIn_DeliverInput takes the whole

@@ -118,28 +118,25 @@ void DrawPopupButton(StandIn_ViewImpl& view, CGContextRef context) {
 void DrawSlider(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
-  const bool vertical = bounds.size.height > bounds.size.width;
-  const CGFloat length = vertical ? bounds.size.height : bounds.size.width;
+  const standin_tb::SliderTrack track = standin_tb::SliderTrackOf(bounds.size);
+  const bool vertical = track.vertical;
   const CGFloat breadth = vertical ? bounds.size.width : bounds.size.height;
-  const CGFloat start = kThumbLength / 2;
-  const CGFloat travel = std::max<CGFloat>(0, length - kThumbLength);
-  // Vertical sliders grow upwards, as the Mac's do.
-  const CGFloat fraction = Fraction(view);
-  const CGFloat at = vertical ? start + travel * (1 - fraction) : start + travel * fraction;
+  const CGFloat fraction = standin_tb::ValueFraction(view);
+  const CGFloat at = track.CentreAt(fraction);
   auto place = [&](CGFloat along, CGFloat across, CGFloat alongSize, CGFloat acrossSize) {
     return vertical ? CGRectMake(across, along, acrossSize, alongSize)
                     : CGRectMake(along, across, alongSize, acrossSize);
   };
   const CGFloat trackAcross = std::floor((breadth - kTrackThickness) / 2);
-  const CGRect track = place(start, trackAcross, travel, kTrackThickness);
-  Fill(context, track, kField);
-  const CGRect filled = vertical ? place(at, trackAcross, start + travel - at, kTrackThickness)
-                                 : place(start, trackAcross, at - start, kTrackThickness);
+  const CGRect groove = place(track.start, trackAcross, track.travel, kTrackThickness);
+  Fill(context, groove, kField);
+  const CGFloat end = track.start + track.travel;
+  const CGRect filled = vertical
+                            ? place(at, trackAcross, end - at, kTrackThickness)
+                            : place(track.start, trackAcross, at - track.start, kTrackThickness);
   Fill(context, filled, state.enabled ? kSelection : kFillDisabled);
-  Frame(context, track, state.enabled ? kFrame : kFrameDisabled);
-  const CGRect thumb =
-      place(std::round(at - kThumbLength / 2), std::floor((breadth - kThumbBreadth) / 2),
-            kThumbLength, kThumbBreadth);
+  Frame(context, groove, state.enabled ? kFrame : kFrameDisabled);
+  const CGRect thumb = track.Thumb(bounds.size, fraction);
   Bevel(context, thumb, state.BevelLook());
   if (state.focused)
     FocusRing(context, thumb);
@@ -351,38 +348,57 @@ void DrawGrowBox(StandIn_ViewImpl& view, CGContextRef context) {
   CGContextStrokePath(context);
 }
 
-// One scroll bar: a track and, when the image is larger than the view, a thumb whose size and
-// place follow the visible part.
-void DrawScrollBar(CGContextRef context, const CGRect& track, bool vertical, CGFloat image,
-                   CGFloat shown, CGFloat origin, bool enabled) {
-  Fill(context, track, kFaceDisabled);
-  Frame(context, track, kFrameDisabled);
-  if (image <= shown || image <= 0)
+// One scroll bar: arrows at its ends, a trough and, when the image is larger than the view, a
+// thumb whose size and place follow the visible part. The part being tracked looks pressed.
+void DrawScrollBar(CGContextRef context, const standin_tb::ScrollBarLayout& layout, bool enabled,
+                   ControlPartCode pressed) {
+  Fill(context, layout.bar, kFaceDisabled);
+  Frame(context, layout.bar, kFrameDisabled);
+  const bool scrolls = !CGRectIsEmpty(layout.thumb);
+  const UInt32 arrowColour = enabled && scrolls ? kText : kTextDisabled;
+  const struct {
+    CGRect box;
+    Direction direction;
+    ControlPartCode part;
+  } arrows[] = {
+      {layout.decrement, layout.vertical ? Direction::kUp : Direction::kLeft, kControlUpButtonPart},
+      {layout.increment, layout.vertical ? Direction::kDown : Direction::kRight,
+       kControlDownButtonPart},
+  };
+  for (const auto& arrow : arrows) {
+    if (CGRectIsEmpty(arrow.box))
+      continue;
+    if (pressed == arrow.part)
+      Fill(context, CGRectInset(arrow.box, 1, 1), kFacePressed);
+    Frame(context, arrow.box, kFrameDisabled);
+    Triangle(context, CGRectInset(arrow.box, 4, 4), arrow.direction, arrowColour);
+  }
+  if (!scrolls)
     return;
-  const CGRect inner = CGRectInset(track, 2, 2);
-  const CGFloat length = vertical ? inner.size.height : inner.size.width;
-  const CGFloat thumb = std::max<CGFloat>(16, std::round(length * shown / image));
-  const CGFloat at =
-      std::round((length - thumb) * std::clamp<CGFloat>(origin / (image - shown), 0, 1));
-  const CGRect place = vertical ? CGRectMake(inner.origin.x, inner.origin.y + at, inner.size.width,
-                                             std::min(thumb, length))
-                                : CGRectMake(inner.origin.x + at, inner.origin.y,
-                                             std::min(thumb, length), inner.size.height);
-  Bevel(context, place, enabled ? Look::kNormal : Look::kDisabled);
+  Bevel(context, layout.thumb,
+        !enabled                           ? Look::kDisabled
+        : pressed == kControlIndicatorPart ? Look::kPressed
+                                           : Look::kNormal);
 }
 
 void DrawScrollBars(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
-  const StandIn_ScrollInfo& info = view.m_ScrollInfo;
   const CGFloat bar = standin_tb::kScrollBarWidth;
-  const CGFloat right = bounds.size.width - bar;
-  const CGFloat bottom = bounds.size.height - bar;
-  DrawScrollBar(context, CGRectMake(right, 0, bar, std::max<CGFloat>(0, bottom + 1)), true,
-                info.imageSize.height, info.viewSize.height, info.origin.y, state.enabled);
-  DrawScrollBar(context, CGRectMake(0, bottom, std::max<CGFloat>(0, right + 1), bar), false,
-                info.imageSize.width, info.viewSize.width, info.origin.x, state.enabled);
-  Fill(context, CGRectMake(right + 1, bottom + 1, bar - 1, bar - 1), kFaceDisabled);
+  bool shown = false;
+  for (bool vertical : {true, false}) {
+    const standin_tb::ScrollBarLayout layout = standin_tb::ScrollBarOf(view, vertical);
+    if (!layout.Shown())
+      continue;
+    shown = true;
+    const bool tracked = view.m_Hilite != kControlNoPart && view.m_HiliteVertical == vertical;
+    DrawScrollBar(context, layout, state.enabled,
+                  tracked ? view.m_Hilite : ControlPartCode(kControlNoPart));
+  }
+  if (shown)
+    Fill(context,
+         CGRectMake(bounds.size.width - bar + 1, bounds.size.height - bar + 1, bar - 1, bar - 1),
+         kFaceDisabled);
 }
 
 using Drawer = std::function<void(StandIn_ViewImpl&, CGContextRef)>;
@@ -453,6 +469,100 @@ void DrawCheckBoxMark(CGContextRef context, const CGRect& box, SInt32 value, boo
     Fill(context, CGRectMake(mark.origin.x + 1, CGRectGetMidY(mark) - 1, mark.size.width - 2, 2),
          kSelectedText);
   }
+}
+
+CGFloat SliderTrack::CentreAt(CGFloat fraction) const {
+  return vertical ? start + travel * (1 - fraction) : start + travel * fraction;
+}
+
+CGFloat SliderTrack::FractionAt(CGFloat along) const {
+  if (travel <= 0)
+    return 0;
+  const CGFloat f = std::clamp<CGFloat>((along - start) / travel, 0, 1);
+  return vertical ? 1 - f : f;
+}
+
+CGRect SliderTrack::Thumb(const CGSize& bounds, CGFloat fraction) const {
+  const CGFloat breadth = vertical ? bounds.width : bounds.height;
+  const CGFloat along = std::round(CentreAt(fraction) - kThumbLength / 2);
+  const CGFloat across = std::floor((breadth - kThumbBreadth) / 2);
+  return vertical ? CGRectMake(across, along, kThumbBreadth, kThumbLength)
+                  : CGRectMake(along, across, kThumbLength, kThumbBreadth);
+}
+
+SliderTrack SliderTrackOf(const CGSize& bounds) {
+  const bool vertical = bounds.height > bounds.width;
+  const CGFloat length = vertical ? bounds.height : bounds.width;
+  return SliderTrack{vertical, kThumbLength / 2, std::max<CGFloat>(0, length - kThumbLength)};
+}
+
+CGFloat ValueFraction(const StandIn_ViewImpl& view) {
+  return Fraction(view);
+}
+
+CGFloat ScrollBarLayout::OriginForThumbAt(CGFloat leading) const {
+  const CGFloat room = Length(trough) - Length(thumb);
+  if (room <= 0 || image <= shown)
+    return 0;
+  const CGFloat f = std::clamp<CGFloat>((leading - Start(trough)) / room, 0, 1);
+  return f * (image - shown);
+}
+
+ControlPartCode ScrollBarLayout::PartAt(const CGPoint& p) const {
+  if (CGRectContainsPoint(decrement, p))
+    return kControlUpButtonPart;
+  if (CGRectContainsPoint(increment, p))
+    return kControlDownButtonPart;
+  if (CGRectIsEmpty(thumb) || !CGRectContainsPoint(trough, p))
+    return kControlNoPart;
+  if (Along(p) < Start(thumb))
+    return kControlPageUpPart;
+  if (Along(p) >= Start(thumb) + Length(thumb))
+    return kControlPageDownPart;
+  return kControlIndicatorPart;
+}
+
+ScrollBarLayout ScrollBarOf(const StandIn_ViewImpl& scrollView, bool vertical) {
+  const StandIn_ScrollInfo& info = scrollView.m_ScrollInfo;
+  const CGFloat width = scrollView.m_Frame.size.width;
+  const CGFloat height = scrollView.m_Frame.size.height;
+  const CGFloat right = width - kScrollBarWidth;
+  const CGFloat bottom = height - kScrollBarWidth;
+  ScrollBarLayout layout{};
+  layout.vertical = vertical;
+  layout.bar = vertical ? CGRectMake(right, 0, kScrollBarWidth, std::max<CGFloat>(0, bottom + 1))
+                        : CGRectMake(0, bottom, std::max<CGFloat>(0, right + 1), kScrollBarWidth);
+  layout.image = vertical ? info.imageSize.height : info.imageSize.width;
+  layout.shown = vertical ? info.viewSize.height : info.viewSize.width;
+  layout.origin = vertical ? info.origin.y : info.origin.x;
+  layout.autoHide = scrollView.m_AutoHide;
+  const CGFloat length = layout.Length(layout.bar);
+  // Too short a bar for two arrows shows none.
+  const CGFloat arrow = length >= 2 * kScrollBarWidth ? kScrollBarWidth : 0;
+  auto span = [&](CGFloat from, CGFloat size) {
+    const CGRect& b = layout.bar;
+    return vertical ? CGRectMake(b.origin.x, b.origin.y + from, b.size.width, size)
+                    : CGRectMake(b.origin.x + from, b.origin.y, size, b.size.height);
+  };
+  layout.decrement = arrow > 0 ? span(0, arrow) : CGRectMake(0, 0, 0, 0);
+  layout.increment = arrow > 0 ? span(length - arrow, arrow) : CGRectMake(0, 0, 0, 0);
+  layout.trough = span(arrow, std::max<CGFloat>(0, length - 2 * arrow));
+  layout.thumb = CGRectMake(0, 0, 0, 0);
+  if (layout.image <= layout.shown || layout.image <= 0)
+    return layout;
+  const CGRect inner =
+      vertical ? CGRectInset(layout.trough, 2, 0) : CGRectInset(layout.trough, 0, 2);
+  const CGFloat room = layout.Length(inner);
+  const CGFloat thumb =
+      std::min(room, std::max<CGFloat>(16, std::round(room * layout.shown / layout.image)));
+  if (thumb <= 0)
+    return layout;
+  const CGFloat at = std::round(
+      (room - thumb) * std::clamp<CGFloat>(layout.origin / (layout.image - layout.shown), 0, 1));
+  layout.thumb = vertical
+                     ? CGRectMake(inner.origin.x, inner.origin.y + at, inner.size.width, thumb)
+                     : CGRectMake(inner.origin.x + at, inner.origin.y, thumb, inner.size.height);
+  return layout;
 }
 
 OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event) {

@@ -244,6 +244,9 @@ EventTargetRef StandIn_ViewImpl::ParentTarget() const {
 OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
   if (GetEventClass(event) == kEventClassScrollable)
     return standin_tb::StandardScrollableEvent(this, event);
+  if (GetEventClass(event) == kEventClassMouse && GetEventKind(event) == kEventMouseWheelMoved &&
+      m_Kind == "scrollview")
+    return standin_tb::ScrollByWheel(this, event);
   if (GetEventClass(event) != kEventClassControl)
     return eventNotHandledErr;
   ControlRef control = nullptr;
@@ -255,11 +258,14 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
       HIPoint where{0, 0};
       GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where,
                         nullptr, &where);
+      const bool inside =
+          CGRectContainsPoint(CGRectMake(0, 0, m_Frame.size.width, m_Frame.size.height), where);
       ControlPartCode part = kControlNoPart;
       if (m_Kind == "tab")
         part = standin_tb::TabAt(*this, where);
-      else if (CGRectContainsPoint(CGRectMake(0, 0, m_Frame.size.width, m_Frame.size.height),
-                                   where))
+      else if (inside && m_Kind == "scrollview")
+        part = standin_tb::ScrollBarPartAt(*this, where);
+      else if (inside)
         part = standin_tb::ClickPart(*this);
       SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
       return noErr;
@@ -267,18 +273,15 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
     case kEventControlTrack: {
       ControlPartCode part = kControlNoPart;
       standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
-      long answer = 0;
+      HIPoint where{0, 0};
+      standin_tb::Get(event, kEventParamMouseLocation, typeHIPoint, &where);
       if (m_Kind == "popup") {
         if (!TrackPopUpButton(this, event))
           part = kControlNoPart;  // nothing chosen: no hit
       } else if (m_Kind == "slider") {
-        // The slider's thumb answers from the script.
-        if (standin_tb::TakeScriptedAnswer(StandIn_AnswerKind::Slider, m_Minimum, m_Maximum,
-                                           "the slider", &answer)) {
-          SetClampedValue(this, static_cast<SInt32>(answer));
-          if (m_Action)
-            m_Action(this, part);
-        }
+        part = standin_tb::TrackSlider(this, where);
+      } else if (m_Kind == "scrollview") {
+        part = standin_tb::TrackScrollBar(this, where);
       } else if (!standin_tb::TrackUntilRelease(this, part)) {
         part = kControlNoPart;  // released outside: no hit
       } else if (m_Kind == "check") {

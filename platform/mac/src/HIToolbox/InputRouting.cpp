@@ -45,8 +45,11 @@ StandIn_ViewImpl* HitView(StandIn_ViewImpl* view, HIPoint where) {
     StandIn_ViewImpl* child = *it;
     if (!child->m_Visible || !CGRectContainsPoint(child->m_Frame, where))
       continue;
-    return HitView(
-        child, CGPointMake(where.x - child->m_Frame.origin.x, where.y - child->m_Frame.origin.y));
+    const HIPoint inChild =
+        CGPointMake(where.x - child->m_Frame.origin.x, where.y - child->m_Frame.origin.y);
+    if (standin_tb::OnScrollBars(*child, inChild))
+      return child;  // a scroll view's bars lie over its content
+    return HitView(child, inChild);
   }
   return view;
 }
@@ -283,7 +286,9 @@ OSStatus RouteWheel(const StandIn_Input& input) {
   StandIn_ViewImpl* view = ViewAt(window, input.global);
   MouseEvent wheel(kEventMouseWheelMoved, input);
   wheel.SetWindow(window, input);
-  const UInt16 axis = input.wheelVertical ? kEventMouseWheelAxisY : kEventMouseWheelAxisX;
+  // With Shift held the wheel scrolls across, as the Mac's does.
+  const bool vertical = input.wheelVertical && !(input.modifiers & shiftKey);
+  const UInt16 axis = vertical ? kEventMouseWheelAxisY : kEventMouseWheelAxisX;
   wheel.Event().Set(kEventParamMouseWheelAxis, typeMouseWheelAxis, axis);
   wheel.Event().Set(kEventParamMouseWheelDelta, typeSInt32, input.wheelDelta);
   return wheel.SendTo(view ? GetControlEventTarget(view) : GetWindowEventTarget(window));

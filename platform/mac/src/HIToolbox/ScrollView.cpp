@@ -2,11 +2,9 @@
 // scrollable content (see HIToolbox/HIView.h).
 #include "iStandInToolbox.h"
 
-namespace {
+namespace standin_tb {
 
-// Sends the event to the scroll view's subviews in order until one answers it (the scrollable
-// content); eventNotHandledErr when none does.
-OSStatus SendToContent(StandIn_ViewImpl* scrollView, EventRef event) {
+OSStatus SendToScrollContent(StandIn_ViewImpl* scrollView, EventRef event) {
   if (scrollView == nullptr)
     return paramErr;
   const std::vector<StandIn_ViewImpl*> subviews = scrollView->m_Subviews;
@@ -20,22 +18,28 @@ OSStatus SendToContent(StandIn_ViewImpl* scrollView, EventRef event) {
   return eventNotHandledErr;
 }
 
-}  // namespace
-
-namespace standin_tb {
-
-OSStatus StandardScrollableEvent(StandIn_ViewImpl* view, EventRef event) {
-  if (GetEventKind(event) != kEventScrollableInfoChanged || view->m_Kind != "scrollview")
-    return eventNotHandledErr;
+void AskScrollInfo(StandIn_ViewImpl* scrollView) {
   EventHolder ask(kEventClassScrollable, kEventScrollableGetInfo);
-  if (SendToContent(view, ask.Get()) != noErr)
-    return noErr;
-  StandIn_ScrollInfo& info = view->m_ScrollInfo;
+  if (SendToScrollContent(scrollView, ask.Get()) != noErr)
+    return;
+  StandIn_ScrollInfo& info = scrollView->m_ScrollInfo;
+  const StandIn_ScrollInfo before = info;
   Get(ask.Get(), kEventParamImageSize, typeHISize, &info.imageSize);
   Get(ask.Get(), kEventParamViewSize, typeHISize, &info.viewSize);
   Get(ask.Get(), kEventParamLineSize, typeHISize, &info.lineSize);
   Get(ask.Get(), kEventParamOrigin, typeHIPoint, &info.origin);
   ++info.asked;
+  const bool moved = !CGSizeEqualToSize(before.imageSize, info.imageSize) ||
+                     !CGSizeEqualToSize(before.viewSize, info.viewSize) ||
+                     !CGPointEqualToPoint(before.origin, info.origin);
+  if (moved)
+    MarkDirty(scrollView);  // the bars show the new place
+}
+
+OSStatus StandardScrollableEvent(StandIn_ViewImpl* view, EventRef event) {
+  if (GetEventKind(event) != kEventScrollableInfoChanged || view->m_Kind != "scrollview")
+    return eventNotHandledErr;
+  AskScrollInfo(view);
   return noErr;
 }
 
@@ -63,5 +67,7 @@ StandIn_ScrollInfo StandIn_ScrollViewInfo(HIViewRef scrollView) {
 OSStatus StandIn_ScrollViewScrollTo(HIViewRef scrollView, HIPoint origin) {
   standin_tb::EventHolder scroll(kEventClassScrollable, kEventScrollableScrollTo);
   scroll.Set(kEventParamOrigin, typeHIPoint, origin);
-  return SendToContent(standin_tb::View(scrollView), scroll.Get());
+  if (scrollView == nullptr)
+    return paramErr;
+  return standin_tb::SendToScrollContent(standin_tb::View(scrollView), scroll.Get());
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kAnswerKinds = 2;
+constexpr int kAnswerKinds = 1;
 
 std::deque<long>& Answers(StandIn_AnswerKind kind) {
   static auto* answers = new std::deque<long>[kAnswerKinds];

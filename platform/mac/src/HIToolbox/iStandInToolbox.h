@@ -141,6 +141,7 @@ public:
   StandIn_ScrollRecord m_LastScroll{0, 0, 0};
   StandIn_ScrollInfo m_ScrollInfo{{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0};  // a scroll view's
   ControlPartCode m_Hilite = 0;
+  bool m_HiliteVertical = true;  // a scroll view's: the bar its highlighted part lies on
   SInt32 m_Value = 0;
   SInt32 m_Minimum = 0;
   SInt32 m_Maximum = 0;
@@ -198,6 +199,24 @@ bool TakeScriptedAnswer(StandIn_AnswerKind kind, long minimum, long maximum, con
                         long* answer);
 // The part of the view at a point of its own, as its hit test answers (kControlNoPart: none).
 ControlPartCode PartAt(StandIn_ViewImpl* view, HIPoint where);
+// The tracking of sliders and scroll bars (ControlTracking.cpp), from a press at a point of the
+// view. A slider's thumb follows the mouse (a press in the track brings it there first), calling
+// the control's action procedure at each change; Escape puts the old value back. A scroll view's
+// arrows and page areas scroll while held, repeating on the event clock; its thumb follows the
+// mouse. Each answers the part the release hits, kControlNoPart when cancelled.
+ControlPartCode TrackSlider(StandIn_ViewImpl* slider, HIPoint where);
+ControlPartCode TrackScrollBar(StandIn_ViewImpl* scrollView, HIPoint where);
+// The part of a scroll view's bars under a point of the view, kControlNoPart elsewhere.
+ControlPartCode ScrollBarPartAt(const StandIn_ViewImpl& scrollView, HIPoint where);
+// Whether a point of the view lies on a scroll view's bars, which take clicks over its content.
+bool OnScrollBars(const StandIn_ViewImpl& view, HIPoint where);
+// Scrolls a scroll view's content by the wheel's event (kEventMouseWheelMoved), lines at a step.
+OSStatus ScrollByWheel(StandIn_ViewImpl* scrollView, EventRef event);
+// Sends the event to a scroll view's subviews in order until one answers it (the scrollable
+// content); eventNotHandledErr when none does.
+OSStatus SendToScrollContent(StandIn_ViewImpl* scrollView, EventRef event);
+// Asks a scroll view's content where it stands (kEventScrollableGetInfo) and records the answer.
+void AskScrollInfo(StandIn_ViewImpl* scrollView);
 // Control tracking: highlights the part and follows the mouse inputs of the current source
 // (highlighted while the mouse is over that part, as PartAt finds it) until the button goes up;
 // true when it goes up over the part (or the source has nothing more, the release in place);
@@ -207,6 +226,13 @@ bool TrackUntilRelease(StandIn_ViewImpl* view, ControlPartCode part);
 // the application loop's, which delivers what other threads posted once the modal loop is over,
 // so the wait goes on through it. False once the current source has nothing more.
 bool NextModalInput(StandIn_Input& input);
+// The same with a deadline on the event clock, for tracking that repeats while the mouse is held.
+enum class ModalWait {
+  kInput,
+  kDeadline,
+  kEnd
+};
+ModalWait NextModalInputBy(EventTime deadline, StandIn_Input& input);
 // The deepest visible view under a global point in the content of the window there, as a click
 // would find it; null over a frame, the desk, the menu bar or a window a modal window blocks.
 HIViewRef ViewUnderPoint(CGPoint global);
