@@ -225,6 +225,12 @@ TEST_F(SliderAndScrollBarTest, TheWheelScrollsTheContentUnderItThreeLinesAStepAc
   // Over the window but outside the scroll view nothing scrolls.
   EXPECT_EQ(eventNotHandledErr, wheel(-1, 0, 390, 290));
   EXPECT_EQ(0, scrollable.origin.y);
+
+  // Resized, the scroll view asks its content again, so that the bars show what it now shows.
+  const long asked = StandIn_ScrollViewInfo(scrollView).asked;
+  const HIRect larger = CGRectMake(0, 0, 265, 266);
+  HIViewSetFrame(scrollView, &larger);
+  EXPECT_EQ(asked + 1, StandIn_ScrollViewInfo(scrollView).asked);
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ void FitScrollContent(StandIn_ViewImpl* scrollView, const CGSize& previous) {
     frame.size.height = std::max<CGFloat>(0, frame.size.height + dh);
     HIViewSetFrame(content, &frame);
   }
+  // The bars follow what the content shows at its new size.
+  if (!subviews.empty() && (dw != 0 || dh != 0))
+    AskScrollInfo(scrollView);
 }
 
 }  // namespace standin_tb

@@ -1,5 +1,6 @@
 // Scrolling of the Mac stand-in: HIViewScrollRect and the scroll view's questions to its
 // scrollable content (see HIToolbox/HIView.h).
+#include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
 namespace standin_tb {
