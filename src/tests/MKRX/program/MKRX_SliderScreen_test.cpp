@@ -1,8 +1,8 @@
 // The Mac program on an X display of its own (run under tools/screen-run) on the sample job:
 // sliders dragged by the mouse (XTest). Cyan's opacity slider in the separations palette dragged
 // to half, and the sheet view shows Cyan half as strong where it is the only ink; the frame
-// opacity slider of Preferences' Navigation pane dragged along, and it takes the value under the
-// mouse. The screenshots go to the build's screenshots folder.
+// opacity slider of Preferences' Navigation pane (reached by a click on its tab) dragged along,
+// and it takes the value under the mouse. The screenshots go to the build's screenshots folder.
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
@@ -161,7 +161,6 @@ TEST_F(MKRX_ProgramScreenTest, CyansOpacitySliderDraggedToHalfHalvesCyanInTheVie
 // A slider of Preferences.
 
 constexpr UInt32 kPreferences = 0x70726566;   // 'pref'
-constexpr UInt32 kTab = 0x54616256;           // 'TabV'
 constexpr UInt32 kCancel = 0x6E6F7421;        // 'not!'
 constexpr OSType kFrameOpacity = 0x46724F70;  // 'FrOp'
 constexpr OSType kTabs = 0x54616256;          // 'TabV'
@@ -202,15 +201,23 @@ void PreferencesTimer(EventLoopTimerRef timer, void* data) {
     case 1:
       if (window == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
-      // The Navigation pane, as its tab chooses it.
-      SetControl32BitValue(ViewOf(window, kTabs), 2);
-      MKRX_SendCommand(GetWindowEventTarget(window), kTab, kHICommandFromControl);
+      {
+        // A click on the Navigation pane's tab, found on the screen.
+        const MKRX_ScreenMatch shown =
+            MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-preferences-tabs");
+        const std::vector<HIPoint> tabs = shown.shot
+                                              ? MKRX_TabCentres(*shown.shot, ViewOf(window, kTabs))
+                                              : std::vector<HIPoint>();
+        if (tabs.size() != 3)
+          return;  // until the tabs show
+        MKRX_Click(probe.driver, static_cast<int>(tabs[1].x), static_cast<int>(tabs[1].y));
+      }
       next();
       return;
     case 2:
       probe.slider = window ? ViewOf(window, kFrameOpacity) : nullptr;
-      if (probe.slider == nullptr || !HIViewIsVisible(probe.slider) ||
-          !probe.watch.Settled(MKRX_ShownWindows()))
+      if (probe.slider == nullptr || GetControl32BitValue(ViewOf(window, kTabs)) != 2 ||
+          !HIViewIsVisible(probe.slider) || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       probe.before = GetControl32BitValue(probe.slider);
       {
