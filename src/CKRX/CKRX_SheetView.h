@@ -192,6 +192,9 @@ protected:
 private:
   // The queued requests of one timer pass.
   void DrawQueuedTiles(CKRX_Context& context);
+  // When the next queued tile is not ready, asks its tiled image for all the queued tiles at
+  // once, so that they are built together and the pass itself only draws.
+  void RequestQueuedTiles(TileQueue const& requests);
   CKRX_SheetView(CKRX_SheetView const&) = delete;
   CKRX_SheetView& operator=(CKRX_SheetView const&) = delete;
 

@@ -300,11 +300,34 @@ void CKRX_SheetView::NoticeUnreadablePlates() {
 
 void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
 
+void CKRX_SheetView::RequestQueuedTiles(TileQueue const& requests) {
+  if (requests.empty())
+    return;
+  IMPN_ImageTile const& next = requests.front();
+  if (next.image->GetTileTimeStamp(next.y, next.x, m_ZoomLevel) >= next.timeStamp)
+    return;
+  // One surface queues its tiles together; each run of one image and stamp is one batch.
+  std::vector<IMPN_TiledImage::TilePlace> places;
+  for (auto run = requests.begin(); run != requests.end();) {
+    auto const end = std::find_if(run, requests.end(), [&run](IMPN_ImageTile const& request) {
+      return request.image != run->image || request.timeStamp != run->timeStamp;
+    });
+    places.clear();
+    for (auto request = run; request != end; ++request)
+      places.push_back(IMPN_TiledImage::TilePlace{request->y, request->x});
+    run->image->RequestTiles(m_ZoomLevel, run->timeStamp, places);
+    run = end;
+  }
+}
+
 void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
   if (m_Sheet == nullptr) {
     StopDrawCachedImageTimer();
     return;
   }
+  // The tiles are built before the pass's time starts: its time is for drawing.
+  RequestQueuedTiles(m_BackTileRequests);
+  RequestQueuedTiles(m_FrontTileRequests);
   TickSource const& ticks = m_TickSource ? m_TickSource : TickSource(SystemTicks);
   std::uint32_t const start = ticks();
   // Unsigned difference: still right when the counter wraps during the pass.

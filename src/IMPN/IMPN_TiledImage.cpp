@@ -507,7 +507,32 @@ void IMPN_TiledImage::CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel leve
   }
 }
 
-void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles) {
+void IMPN_TiledImage::RequestTiles(IMPN_ZoomLevel level, long stamp,
+                                   std::vector<TilePlace> const& places) {
+  if (IsIndexedLevel(level) || level < kIMPN_ZoomLevel1to1)
+    return;
+  if (m_BuildDepth == 0)
+    m_Budget.MakeRoom();
+  BuildDepth depth(m_BuildDepth);
+  std::vector<Slot*> stale;
+  for (TilePlace const& place : places) {
+    long index = 0;
+    if (!TileIndex(place.top, place.left, level, index))
+      continue;
+    Slot* slot = SlotFor(place.top, place.left, level);
+    if (!slot || !IsStaleRGB(slot->bitMap, stamp))
+      continue;
+    m_Budget.Touch(slot->place, *this, level, index);
+    if (level >= kIMPN_ZoomLevel1to16)
+      CollectStaleBaseTiles(slot->bitMap, level, stamp, stale);
+    else
+      stale.push_back(slot);
+  }
+  BuildBaseTilesTogether(stale, std::min(level, kIMPN_ZoomLevel1to8));
+}
+
+void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
+                                             IMPN_ZoomLevel level) {
   if (tiles.empty())
     return;
   RefreshInkRamps();
@@ -523,8 +548,8 @@ void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles) {
   std::vector<std::uint8_t> complete(tiles.size(), 0);
   // A failure leaves every tile at stamp 0, built again at the next request.
   IMPN_Workers::Run(tiles.size(), workers,
-                    [this, &tiles, &complete, n](std::size_t item, unsigned worker) {
-                      complete[item] = BuildRGBFromSeparationTile(*tiles[item], kIMPN_ZoomLevel1to8,
+                    [this, &tiles, &complete, n, level](std::size_t item, unsigned worker) {
+                      complete[item] = BuildRGBFromSeparationTile(*tiles[item], level,
                                                                   m_Scratch[worker], item % n);
                     });
   for (std::size_t i = 0; i < tiles.size(); ++i)

@@ -36,9 +36,10 @@ class IMPN_Separation;
 // asked for.
 //
 // Threads: every public call, of every tiled image, comes from one thread (the user-interface
-// thread), and a tile pointer is good until the next GetTile or ResetCache of any tiled image.
-// Only the 1:8 tile builds run on worker threads, inside GetTile; they share nothing but the
-// separations (one lock each), the budget's byte count and their own tiles and scratch.
+// thread), and a tile pointer is good until the next GetTile, RequestTiles or ResetCache of any
+// tiled image. Only the builds of tiles from their separation tiles run on worker threads,
+// inside GetTile and RequestTiles; they share nothing but the separations (one lock each), the
+// budget's byte count and their own tiles and scratch.
 class IMPN_TiledImage final : private IMPN_TileBudget::Owner {
 public:
   struct LevelGeometry {
@@ -71,6 +72,16 @@ public:
   IMPN_BitMap* GetTile(long top, long left, IMPN_ZoomLevel level, long stamp);
   // 0 when there is no such tile or it is not yet complete.
   long GetTileTimeStamp(long top, long left, IMPN_ZoomLevel level);
+  // Where a tile of a level starts, in that level's pixels.
+  struct TilePlace {
+    long top;
+    long left;
+  };
+  // Brings the RGB tiles at these places of a level up to date for stamp as one batch: what
+  // the separations must give them is built on the workers together, so that a GetTile of
+  // each of them afterwards only composes. Places outside the grid, tiles already current and
+  // indexed levels are passed over.
+  void RequestTiles(IMPN_ZoomLevel level, long stamp, std::vector<TilePlace> const& places);
   // Frees every tile's pixels and kept coverage and gives the spare tile pages back; the
   // colour table stays.
   void ResetCache();
@@ -247,8 +258,10 @@ private:
   // them, until there are enough for every worker; nothing when no view shows the tile.
   void CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
                                   std::vector<Slot*>& stale);
-  // Builds 1:8 tiles on up to m_WorkerCount threads.
-  void BuildBaseTilesTogether(std::vector<Slot*> const& tiles);
+  // Builds tiles of a level from 1:1 to 1:8, each from its separation tile, on up to
+  // m_WorkerCount threads.
+  void BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
+                              IMPN_ZoomLevel level = kIMPN_ZoomLevel1to8);
 
   // Reads every separation's tile at a full-resolution position into the scratch, starting
   // with separation firstRead so that threads building neighbouring tiles seldom wait for

@@ -555,6 +555,42 @@ TEST(TiledImage, AShownTilesBuildBringsAlongWhatTheViewsNextTilesNeed) {
   EXPECT_EQ(alone.GetTileTimeStamp(0, 128, kIMPN_ZoomLevel1to8), 0);
 }
 
+TEST(TiledImage, RequestedTilesAreBuiltTogetherAndOnlyComposedWhenAskedFor) {
+  auto surface = FitSurface("requested");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(3);
+  using Place = IMPN_TiledImage::TilePlace;
+  // The two left columns of 1:16 tiles and a place beyond the grid.
+  std::vector<Place> places;
+  for (long top = 0; top < 192; top += 64)
+    for (long left : {0L, 64L})
+      places.push_back(Place{top, left});
+  places.push_back(Place{10000, 10000});
+  for (int change = 0; change < 2; ++change) {
+    long const stamp = surface->Stamp();
+    image.RequestTiles(kIMPN_ZoomLevel1to16, stamp, places);
+    for (long top = 0; top < 384; top += 64)
+      for (long left = 0; left < 512; left += 64) {
+        long const built = image.GetTileTimeStamp(top, left, kIMPN_ZoomLevel1to8);
+        if (left < 256)
+          EXPECT_GE(built, stamp) << top << "," << left;
+        else
+          EXPECT_LT(built, stamp) << top << "," << left;
+      }
+    ExpectViewMatchesReference(*surface, image, kIMPN_ZoomLevel1to16);
+    // A visibility change: the same request recomposes what is now stale.
+    surface->separations[0]->SetVisible(false);
+  }
+
+  // Tiles made from one separation tile each are themselves built.
+  long const stamp = surface->Stamp();
+  image.RequestTiles(kIMPN_ZoomLevel1to4, stamp, {Place{0, 0}, Place{128, 256}});
+  EXPECT_GE(image.GetTileTimeStamp(0, 0, kIMPN_ZoomLevel1to4), stamp);
+  EXPECT_GE(image.GetTileTimeStamp(128, 256, kIMPN_ZoomLevel1to4), stamp);
+  EXPECT_EQ(image.GetTileTimeStamp(0, 128, kIMPN_ZoomLevel1to4), 0);
+  ExpectViewMatchesReference(*surface, image, kIMPN_ZoomLevel1to4);
+}
+
 TEST(TiledImage, AViewsTilesAreRightWhenNoWorkerThreadCanStart) {
   auto surface = FitSurface("no-threads");
   IMPN_TiledImage image(surface->separations, surface->colour);
