@@ -157,6 +157,9 @@ void MKRX_SheetWindow::Initialize(IMPN_Sheet* sheet) {
   SetSheet(sheet);
   ZoomToStandardState();
   LayOutViews();
+  // Installed after the sheet view's own handler, so that the views are laid out before it
+  // hears of the change.
+  PPx::WindowBoundsChangedDoer::Install(SysEventTarget());
   if (IMPN_Preferences::sm_ZoomToFitWindowOnOpen)
     m_SheetView->ZoomToFit(false);
   Show();
@@ -684,6 +687,13 @@ void MKRX_SheetWindow::DoTimer() {
   LayOutViews();
   if (!m_RulersMoving && !m_StatusBarMoving)
     PPx::Timer::Remove();
+}
+
+OSStatus MKRX_SheetWindow::DoWindowBoundsChanged(PPx::SysCarbonEvent&, WindowRef, UInt32 attributes,
+                                                 Rect const&, Rect const&, Rect const&) {
+  if (attributes & kWindowBoundsChangeSizeChanged)
+    LayOutViews();
+  return eventNotHandledErr;  // the sheet view hears of it too
 }
 
 void MKRX_SheetWindow::LayOutViews() {

@@ -30,7 +30,8 @@ class MKRX_SheetWindow : public PPXA::Window,
                          public PPx::CommandUpdateStatusDoer,
                          public PPx::ControlGetPartRegionDoer,
                          public PPx::WindowActivatedDoer,
-                         public PPx::WindowDeactivatedDoer {
+                         public PPx::WindowDeactivatedDoer,
+                         public PPx::WindowBoundsChangedDoer {
 public:
   // Loads the window without showing it; throws PPx::OSError when the nib window cannot be made.
   MKRX_SheetWindow();
@@ -73,6 +74,10 @@ protected:
   OSStatus DoWindowActivated(PPx::SysCarbonEvent& event, WindowRef window) override;
   OSStatus DoWindowDeactivated(PPx::SysCarbonEvent& event, WindowRef window) override;
   void DoTimer() override;
+  // A size change (the grow box, the zoom box) lays the views out again in the new content.
+  OSStatus DoWindowBoundsChanged(PPx::SysCarbonEvent& event, WindowRef window, UInt32 attributes,
+                                 Rect const& originalBounds, Rect const& previousBounds,
+                                 Rect const& currentBounds) override;
 
 private:
   void InitWindow();

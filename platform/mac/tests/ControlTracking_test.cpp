@@ -226,4 +226,65 @@ TEST_F(ControlTrackingTest, ButtonsAndCheckBoxesChangeOnlyWhenReleasedInside) {
   }
 }
 
+OSStatus RecordWindowAction(EventHandlerCallRef, EventRef event, void* data) {
+  static_cast<std::vector<UInt32>*>(data)->push_back(GetEventKind(event));
+  return noErr;  // the window stays as it is
+}
+
+TEST_F(ControlTrackingTest, TheTitleBandsBoxesActOnlyWhenReleasedOverThem) {
+  std::vector<UInt32> heard;
+  static const EventTypeSpec kinds[] = {{kEventClassWindow, kEventWindowClose},
+                                        {kEventClassWindow, kEventWindowZoom}};
+  InstallEventHandler(GetWindowEventTarget(m_Window), RecordWindowAction, 2, kinds, &heard,
+                      nullptr);
+  Watch(HIViewGetRoot(m_Window));
+  Rect structure{0, 0, 0, 0};
+  GetWindowBounds(m_Window, kWindowStructureRgn, &structure);
+  const CGFloat y = structure.top + kStandInTitleBarHeight / 2;
+  const CGFloat close = structure.left + 14;
+  const CGFloat zoom = structure.left + 54;
+  const CGFloat off = structure.left + 150;
+  struct Case {
+    const char* what;
+    CGFloat box;
+    std::vector<StandIn_Input> after;
+    std::vector<UInt32> heard;
+    TrackedParts hilites;
+  };
+  const Case cases[] = {
+      {"close, released over it",
+       close,
+       {Mouse(StandIn_InputKind::MouseUp, close, y)},
+       {kEventWindowClose},
+       {inGoAway, 0}},
+      {"close, released off it",
+       close,
+       {Mouse(StandIn_InputKind::MouseMoved, off, y), Mouse(StandIn_InputKind::MouseUp, off, y)},
+       {},
+       {inGoAway, 0}},
+      {"zoom, given up with Escape",
+       zoom,
+       {Key(StandIn_InputKind::KeyDown, 0x1b)},
+       {},
+       {inZoomOut, 0}},
+      {"zoom, off and back over it",
+       zoom,
+       {Mouse(StandIn_InputKind::MouseMoved, off, y), Mouse(StandIn_InputKind::MouseMoved, zoom, y),
+        Mouse(StandIn_InputKind::MouseUp, zoom, y)},
+       {kEventWindowZoom},
+       {inZoomOut, 0, inZoomOut, 0}},
+  };
+  for (const Case& c : cases) {
+    heard.clear();
+    m_Trace.hilites.clear();
+    for (const StandIn_Input& input : c.after)
+      StandIn_ScriptInput(input);
+    StandIn_AdvanceClock(1);
+    Click(c.box, y);
+    StandIn_ScriptInputClear();
+    EXPECT_EQ(c.heard, heard) << c.what;
+    EXPECT_EQ(c.hilites, m_Trace.hilites) << c.what;
+  }
+}
+
 }  // namespace

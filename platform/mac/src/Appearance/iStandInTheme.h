@@ -37,6 +37,7 @@ constexpr UInt32 kCloseBox = 0xE0443E;
 constexpr UInt32 kCollapseBox = 0xE5A62E;
 constexpr UInt32 kZoomBox = 0x3EAF48;
 constexpr UInt32 kBoxInactive = 0xC8C8C8;  // the title band's boxes in an inactive window
+constexpr UInt32 kBoxPressed = 0x606060;   // a title band's box while pressed
 constexpr UInt32 kMenu = 0xF6F6F6;         // menus and the menu bar
 constexpr UInt32 kDesktop = 0x4A6B94;
 

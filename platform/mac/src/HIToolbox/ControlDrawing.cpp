@@ -423,17 +423,22 @@ void DrawWindowFrame(StandIn_ViewImpl& root, CGContextRef context) {
   Fill(context, CGRectMake(0, 0, width, band), look.active ? kTitleBand : kTitleBandInactive);
   Fill(context, CGRectMake(0, band - 1, width, 1), kFrame);
   // The boxes lie where FindWindow looks for them: 12 wide, from 8, 28 and 48 points in.
+  // A box pressed (the root's highlight is its part) shows darker.
+  const bool zoomPressed = root.m_Hilite == inZoomIn || root.m_Hilite == inZoomOut;
   const struct {
     bool shown;
     CGFloat left;
     UInt32 colour;
-  } boxes[] = {{look.closeBox, 8, kCloseBox},
-               {look.collapseBox, 28, kCollapseBox},
-               {look.zoomBox, 48, kZoomBox}};
+    bool pressed;
+  } boxes[] = {{look.closeBox, 8, kCloseBox, root.m_Hilite == inGoAway},
+               {look.collapseBox, 28, kCollapseBox, root.m_Hilite == inCollapseBox},
+               {look.zoomBox, 48, kZoomBox, zoomPressed}};
   for (const auto& box : boxes)
     if (box.shown)
       Disc(context, CGRectMake(box.left, std::floor((band - 12) / 2), 12, 12),
-           look.active ? box.colour : kBoxInactive);
+           !look.active  ? kBoxInactive
+           : box.pressed ? kBoxPressed
+                         : box.colour);
   Text(context, look.title, CGRectMake(68, 0, std::max<CGFloat>(0, width - 136), band - 1),
        kSystemSize, look.active ? kText : kTextDisabled, Align::kCentre);
 }

@@ -175,8 +175,38 @@ void TrackGrow(WindowRef window, Point start) {
   completed.SendTo(GetWindowEventTarget(window));
 }
 
+// A box of the title band (close, collapse, zoom) shows pressed while the mouse is over it and
+// acts only when released there; Escape gives the click up. The root view's highlight is the
+// part pressed, which the frame draws.
+bool TrackBox(WindowRef window, WindowPartCode part) {
+  HIViewRef root = HIViewGetRoot(window);
+  HiliteControl(root, part);
+  bool over = true;
+  StandIn_Input input;
+  while (standin_tb::NextModalInput(input)) {
+    if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
+      over = false;
+      break;
+    }
+    if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
+      continue;
+    const Point mouse = QDPoint(input.global);
+    StandIn_SetMouse(mouse);
+    WindowRef under = nullptr;
+    over = FindWindow(mouse, &under) == part && under == window;
+    if (input.kind == StandIn_InputKind::MouseUp)
+      break;
+    HiliteControl(root, over ? part : WindowPartCode(kControlNoPart));
+  }
+  HiliteControl(root, kControlNoPart);
+  return over;
+}
+
 // The parts of a window's frame: dragging, closing, collapsing, zooming and resizing.
 OSStatus RouteFramePart(WindowRef window, WindowPartCode part, Point where) {
+  if ((part == inGoAway || part == inCollapseBox || part == inZoomIn || part == inZoomOut) &&
+      !TrackBox(window, part))
+    return noErr;  // released off the box: nothing happens
   switch (part) {
     case inDrag:
       DragWindow(window, where, nullptr);
