@@ -168,8 +168,13 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
   MenuItem const about = ItemOf(kAbout);
   MenuItem const clipPaths = ItemOf(kClipPaths);
   switch (probe.stage) {
-    case 0:  // the job shows: pressed on View
-      if (!probe.CatchFrontView(MKRX_ShownSheetWindows()))
+    case 0:  // the job shows, the splash gone: pressed on View
+      // The press lands where the display shows the program only once the loop has presented
+      // it: before, the menu bar may not be on the display yet and the press goes to the desk.
+      // The windows counted here are those the menus must leave as they are.
+      if (!MKRX_SampleJobShown(probe) ||
+          !MKRX_XWindowViewable(probe.driver, probe.presenter->MenuBarXWindow()) ||
+          !probe.CatchFrontView(MKRX_ShownSheetWindows()))
         return;
       probe.windowsShown = MKRX_ShownWindows().size();
       MoveTo(probe.driver, TitlePoint(view));
