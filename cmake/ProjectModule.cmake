@@ -102,6 +102,10 @@ function(proj_module name)
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
+    # On the host every module stands on the Mac stand-in; its tests reach the stand-in's hooks.
+    if(NOT PROJ_WINDOWS)
+      target_link_libraries(${name}_tests PRIVATE MacStandInTestSupport)
+    endif()
     # On the host each case is a test of its own, so that CTest spreads them over the cores; a
     # crashed or hung case must not stall the whole run. A parameterised case is named by its
     # index, not by the bytes of its parameter. Under wine a process start costs more than most
@@ -137,6 +141,9 @@ function(proj_module name)
       add_executable(${fname} ${f})
       target_include_directories(${fname} PRIVATE ${tdir})
       target_link_libraries(${fname} PRIVATE ${name} ${M_TEST_DEPS})
+      if(NOT PROJ_WINDOWS)
+        target_link_libraries(${fname} PRIVATE MacStandInTestSupport)
+      endif()
       if(fname MATCHES "_fuzz$")
         if(PROJ_FUZZ)
           target_link_options(${fname} PRIVATE -fsanitize=fuzzer)

@@ -12,6 +12,7 @@
 #include "support/PPXA_Fixture.h"
 
 #include <cstring>
+#include <StandInTest/Files.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <StandInTest/Files.h>
 
 namespace {
 

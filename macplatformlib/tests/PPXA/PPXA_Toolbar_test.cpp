@@ -7,6 +7,7 @@
 #include "support/PPXA_Fixture.h"
 
 #include <PPx/PPxExceptions.h>
+#include <StandInTest/Files.h>
 
 #include <functional>
 #include <string>

@@ -4,6 +4,7 @@
 #include "PPXA/PPXA_WindowRegistry.h"
 
 #include "support/PPXA_Fixture.h"
+#include <StandInTest/Files.h>
 
 namespace {
 

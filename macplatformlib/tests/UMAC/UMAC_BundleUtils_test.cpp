@@ -9,6 +9,8 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
 #include <HIServices/Processes.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

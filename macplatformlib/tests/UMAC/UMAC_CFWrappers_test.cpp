@@ -6,6 +6,7 @@
 #include "UMAC/UMAC_Exception.h"
 
 #include <CoreFoundation/CFNumber.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "support/UMAC_LiveCounts.h"
 
 #include <vector>
+#include <StandInTest/Files.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <CoreServices/MacMemory.h>
 #include <CoreServices/Resources.h>
 #include <HIToolbox/CarbonEvents.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 #include "support/UMAC_LiveCounts.h"
 
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/ColorSync.h>
+#include <StandInTest/Files.h>
 
 #include <string>
 

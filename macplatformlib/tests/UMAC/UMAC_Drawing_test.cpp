@@ -8,6 +8,7 @@
 #include "support/UMAC_LiveCounts.h"
 
 #include <HIToolbox/HIView.h>
+#include <StandInTest/Files.h>
 
 #include <cmath>
 #include <vector>

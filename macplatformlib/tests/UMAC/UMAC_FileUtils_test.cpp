@@ -7,6 +7,8 @@
 
 #include <CoreFoundation/CFString.h>
 #include <CoreFoundation/CFURL.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

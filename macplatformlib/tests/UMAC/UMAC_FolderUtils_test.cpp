@@ -10,6 +10,8 @@
 #include <CoreServices/Aliases.h>
 #include <HIServices/Processes.h>
 #include <CoreServices/UnicodeUtilities.h>
+#include <StandInTest/AppleEvents.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 #include <type_traits>
+#include <StandInTest/AppleEvents.h>
+#include <StandInTest/Files.h>
 
 namespace fs = std::filesystem;
 

@@ -2,6 +2,7 @@
 
 #include <CoreServices/Files.h>
 #include <CoreServices/Gestalt.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "UMAC/UMAC_TextUtils.h"
 
 #include <Carbon/TextCommon.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <CoreGraphics/StandInFonts.h>
 #include <CoreServices/Gestalt.h>
 #include <HIToolbox/HIView.h>
+#include <StandInTest/Files.h>
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "StandInToolboxTest.h"
 
 #include <PPx/PPxApplication.h>
+#include <StandInTest/AppleEvents.h>
 
 #include <unistd.h>
 

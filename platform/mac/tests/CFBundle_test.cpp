@@ -1,6 +1,7 @@
 #include <CoreFoundation/CFBundle.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // CFArray, CFDictionary, CFNumber types, CFBoolean, CFData and descriptions of the stand-in.
 #include "StandInCFTest.h"
 #include <CoreFoundation/CoreFoundation.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include <CoreFoundation/CFLocale.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFNumberFormatter.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "StandInCFTest.h"
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreServices/Folders.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include <Carbon/TextCommon.h>
 #include <CoreFoundation/CFString.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

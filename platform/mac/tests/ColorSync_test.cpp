@@ -1,4 +1,5 @@
 #include <ColorSync/ColorSync.h>
+#include <StandInTest/ColorSync.h>
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 #include <vector>
+#include <StandInTest/Files.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <vector>
+#include <StandInTest/Files.h>
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <vector>
+#include <StandInTest/Calls.h>
 
 namespace {
 

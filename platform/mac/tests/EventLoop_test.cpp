@@ -2,7 +2,7 @@
 // clock, catching up, and waking from other threads.
 #include "StandInToolboxTest.h"
 
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIToolbox/StandInInput.h>
 #include <PPx/PPxApplication.h>
 #include <PPx/PPxTimer.h>

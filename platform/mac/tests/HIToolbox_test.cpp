@@ -1,7 +1,9 @@
 // Views, controls, menus, windows, text views, alerts and scripted input of the stand-in.
 #include "StandInToolboxTest.h"
 
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 #include "StandInToolboxTest.h"
 
 #include <vector>
+#include <StandInTest/Files.h>
 
 namespace {
 

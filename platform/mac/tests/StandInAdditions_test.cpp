@@ -1,8 +1,10 @@
 #include "StandInToolboxTest.h"
 
 #include <ColorSync/ColorSync.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <Help/AppleHelp.h>
+#include <StandInTest/ColorSync.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <cairo.h>
 

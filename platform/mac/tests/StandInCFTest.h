@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CoreFoundation/CFBase.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

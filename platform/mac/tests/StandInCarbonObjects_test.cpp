@@ -6,6 +6,9 @@
 #include <HIToolbox/Drag.h>
 #include <HIToolbox/Navigation.h>
 #include <QD/QuickDraw.h>
+#include <StandInTest/AppleEvents.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 #include <CoreServices/Timer.h>
 #include <CoreServices/UnicodeUtilities.h>
 #include <HIToolbox/CarbonEvents.h>
+#include <StandInTest/AppleEvents.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,8 @@
 #include <CoreServices/MacMemory.h>
 #include <CoreServices/OSUtils.h>
 #include <HIToolbox/Events.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

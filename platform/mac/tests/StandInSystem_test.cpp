@@ -3,6 +3,7 @@
 #include <CoreServices/Gestalt.h>
 #include <HIServices/Icons.h>
 #include <HIServices/Processes.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 
 #include <CoreFoundation/CFURL.h>
 #include <CoreServices/Files.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

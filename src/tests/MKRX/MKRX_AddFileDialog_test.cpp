@@ -19,6 +19,7 @@
 
 #include <CoreServices/Files.h>
 #include <HIToolbox/Dialogs.h>
+#include <StandInTest/Calls.h>
 
 #include <filesystem>
 #include <memory>

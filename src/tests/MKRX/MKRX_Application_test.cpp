@@ -30,7 +30,7 @@
 #include "UMAC/UMAC_AutoAEDescriptor.h"
 
 #include <Carbon/Carbon.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Dialogs.h>
 #include <PPx/PPxSignature.h>

@@ -14,6 +14,7 @@
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Files.h>
 
 #include <fstream>
 #include <iterator>

@@ -14,7 +14,7 @@
 #include "UCTL/UCTL_Messages.h"
 
 #include <CoreServices/Multiprocessing.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIToolbox/Dialogs.h>
 #include <PPx/PPxSignature.h>
 #include <HIToolbox/StandInScript.h>

@@ -10,6 +10,7 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <CoreServices/Folders.h>
 #include <HIToolbox/IBCarbonRuntime.h>
 #include <PPx/PPxExceptions.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 
 #include <CoreServices/Files.h>
 #include <CoreServices/Multiprocessing.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIToolbox/Dialogs.h>
 #include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInScript.h>

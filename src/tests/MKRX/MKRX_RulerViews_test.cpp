@@ -10,7 +10,7 @@
 #include "PPXA/PPXA_ViewUtils.h"
 
 #include <Carbon/Carbon.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIToolbox/StandInScript.h>
 
 #include <cmath>

@@ -20,7 +20,7 @@
 #include "PreviewFileWriter.h"
 #include "USTR/USTR_String.h"
 
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Drag.h>
 #include <HIToolbox/HIView.h>

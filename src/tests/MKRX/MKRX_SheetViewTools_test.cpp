@@ -23,7 +23,7 @@
 #include "PreviewFileWriter.h"
 
 #include <Carbon/Carbon.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <HIToolbox/StandInScreen.h>
 #include <HIToolbox/StandInScript.h>
 

@@ -13,7 +13,7 @@
 #include "PreviewFileWriter.h"
 
 #include <Carbon/Carbon.h>
-#include <CoreServices/StandInCalls.h>
+#include <StandInTest/Calls.h>
 #include <PPx/PPxExceptions.h>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

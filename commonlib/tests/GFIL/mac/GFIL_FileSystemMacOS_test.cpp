@@ -9,6 +9,7 @@
 #include <CoreServices/Folders.h>
 #include <CoreServices/MacMemory.h>
 #include <HIToolbox/Events.h>
+#include <StandInTest/Files.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

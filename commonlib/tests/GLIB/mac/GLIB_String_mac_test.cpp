@@ -2,6 +2,7 @@
 
 #include <Carbon/TextCommon.h>
 #include <CoreFoundation/CFString.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

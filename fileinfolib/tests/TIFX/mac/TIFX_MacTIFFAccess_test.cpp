@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <StandInTest/Files.h>
 
 using ::testing::HasSubstr;
 

@@ -9,6 +9,8 @@
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
 #include <PPx/PPxSignature.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

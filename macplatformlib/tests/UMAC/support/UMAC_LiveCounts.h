@@ -14,6 +14,9 @@
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/Navigation.h>
 #include <QD/QuickDraw.h>
+#include <StandInTest/AppleEvents.h>
+#include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

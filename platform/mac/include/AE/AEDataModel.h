@@ -123,15 +123,15 @@ OSErr AEGetParamPtr(const AppleEvent* theAppleEvent, AEKeyword theAEKeyword, Des
 // An event for the program itself (its process serial number, kCurrentProcess, its process ID
 // or its signature) is queued for the application loop, which hands it to the installed handler
 // (AE/AppleEvents.h); with kAEWaitReply it is handled at once, the reply filled in and the
-// handler's result answered. Nothing
-// else receives an event: it is recorded (StandIn_AESent*, while calls are recorded: see
-// CoreServices/StandInCalls.h) and the reply left 'null'. The idle
-// and filter procedures are not called.
+// handler's result answered. Nothing else receives an event: it is recorded while a test counts
+// calls (StandInTest/AppleEvents.h), and the reply left 'null'. The idle and filter procedures
+// are not called. Failure injection by the calls' names (StandInTest/Calls.h).
 OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode sendMode,
              AESendPriority sendPriority, SInt32 timeOutInTicks, void* idleProc, void* filterProc);
 
-// An event AESend was given: class, ID, its target's type and bytes, the send mode, and its
-// direct object's type with the items it holds when it is a list (type and bytes of each).
+// The record of an event AESend was given: class, ID, its target's type and bytes, the send
+// mode, and its direct object's type with the items it holds when it is a list (type and bytes of
+// each).
 struct StandIn_SentAppleEvent {
   AEEventClass eventClass = 0;
   AEEventID eventID = 0;
@@ -141,11 +141,3 @@ struct StandIn_SentAppleEvent {
   DescType directObjectType = 0;
   std::vector<std::pair<DescType, std::vector<UInt8>>> directObjectItems;
 };
-long StandIn_AESentCount();
-StandIn_SentAppleEvent StandIn_AESentAt(long index);
-// Forgets the records and turns recording on.
-void StandIn_AEClearSent();
-
-// Failure injection by the calls' names (see StandIn_FilesFailNext in CoreServices/Files.h).
-// Test hook: descriptors holding data at the moment (a leak check).
-long StandIn_AELiveDescriptorCount();

@@ -59,5 +59,3 @@ OSErr AEProcessAppleEvent(const EventRecord* theEventRecord);
 // the application loop starts next, after the program's initialisation. A path that names
 // nothing is left out with a line on the error stream; no event without paths.
 void StandIn_SetLaunchArguments(int argc, const char* const argv[]);
-// Apple event handlers installed at the moment.
-long StandIn_AEHandlerCount();

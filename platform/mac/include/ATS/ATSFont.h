@@ -3,7 +3,7 @@
 // and font references are the family's place in the table plus one.
 //
 // ATSFontFamilyIteratorNext, ATSFontGetHorizontalMetrics and the Font Manager calls join the
-// per-call failure injection by name (see StandIn_FilesFailNext in CoreServices/Files.h); an
+// per-call failure injection by name (see StandInTest/Calls.h); an
 // injected kATSIterationScopeModified (-983) makes one step report that the table changed.
 #pragma once
 #include <CoreFoundation/CFString.h>

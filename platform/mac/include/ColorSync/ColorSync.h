@@ -3,8 +3,8 @@
 // L*a*b* D50 for Lab and a real printer profile for CMYK (Ghostscript's default CMYK profile,
 // found when the build is configured), so CMYK and Lab inks show as a Mac's generic profiles
 // would show them. A world renders with its source profile's intent and matches between any two
-// of the three spaces (the program's profile check goes both ways). The StandIn_
-// hooks let tests make a call fail and see what is open; the calls may be made from any thread.
+// of the three spaces (the program's profile check goes both ways). The calls may be made from
+// any thread.
 #pragma once
 #include <MacTypes.h>
 
@@ -62,19 +62,5 @@ void CWDisposeColorWorld(CMWorldRef cw);
 // Converts the colours in place from the world's source space to its destination space.
 CMError CWMatchColors(CMWorldRef cw, CMColor* myColors, UInt32 count);
 
-// Test hooks.
-enum StandIn_ColorSyncCall {
-  StandIn_CMGetDefaultProfileBySpace,
-  StandIn_NCWNewColorWorld,
-  StandIn_CWMatchColors
-};
-// The next call of that function returns status (non-zero) and does nothing else.
-void StandIn_ColorSyncFailNext(StandIn_ColorSyncCall call, CMError status);
-// Profiles and colour worlds not yet closed or disposed.
-int StandIn_ColorSyncOpenObjects();
 // The colour space of an open profile (cmRGBData, cmCMYKData or cmLabData); 0 for none.
 OSType StandIn_ColorSyncProfileSpace(CMProfileRef prof);
-// Colours converted by CWMatchColors since the last reset.
-int StandIn_ColorSyncMatchedColors();
-// Clears pending failures and the match counter.
-void StandIn_ColorSyncReset();

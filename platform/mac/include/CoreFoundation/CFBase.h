@@ -95,20 +95,5 @@ CFHashCode CFHash(CFTypeRef cf);
 // null. The caller releases it.
 CFStringRef CFCopyDescription(CFTypeRef cf);
 
-// Test hooks: a fresh type identifier for a stand-in CF type, and the number of CF objects alive
-// (to find leaks).
+// A fresh type identifier for a stand-in CF type.
 CFTypeID StandIn_CFRegisterType();
-long StandIn_CFLiveObjectCount();
-
-// Per-call failure injection of the CF calls that can fail (those that create an object, copy a
-// description, read or write property lists and preferences): the next call of the named function
-// fails as it would when memory or the disk fails (null, or false). Naming a call that cannot
-// fail aborts. Every such call is counted.
-void StandIn_CFFailNext(const char* function);
-int StandIn_CFCallCount(const char* function);
-// Comparisons of a looked-up key with stored keys made by dictionaries (CFDictionary and the
-// property-list and preferences readers) while calls are recorded.
-long StandIn_CFKeyProbes();
-// Forgets injected failures, call counts and key comparisons, and starts recording calls
-// (CoreServices/StandInCalls.h holds the scheme every manager shares).
-void StandIn_CFReset();

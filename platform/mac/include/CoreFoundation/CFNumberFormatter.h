@@ -49,6 +49,3 @@ CFStringRef CFNumberFormatterCreateStringWithNumber(CFAllocatorRef allocator,
 CFStringRef CFNumberFormatterCreateStringWithValue(CFAllocatorRef allocator,
                                                    CFNumberFormatterRef formatter,
                                                    CFNumberType numberType, const void* valuePtr);
-
-// Test hook: the next count formatter creations return null.
-void StandIn_CFNumberFormatterFailNextCreations(int count);

@@ -102,6 +102,3 @@ Boolean CFStringIsEncodingAvailable(CFStringEncoding encoding);
 // A constant string of an ASCII (or UTF-8) literal; never freed, the same object each time.
 CFStringRef StandIn_CFSTR(const char* cStr);
 #define CFSTR(cStr) StandIn_CFSTR(cStr)
-
-// Test hook: the next count string creations (of any kind above) return null.
-void StandIn_CFStringFailNextCreations(int count);

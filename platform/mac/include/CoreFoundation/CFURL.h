@@ -65,6 +65,3 @@ Boolean CFURLGetFSRef(CFURLRef url, FSRef* fsRef);
 // The POSIX path in UTF-8; false when it does not fit.
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, UInt8* buffer,
                                          CFIndex maxBufLen);
-
-// Test hook: the next count URL creations (of any kind above) return null.
-void StandIn_CFURLFailNextCreations(int count);

@@ -1,6 +1,6 @@
 // CoreGraphics colour spaces of the Mac stand-in: device RGB and grey, and indexed spaces over
 // one of them. Colour spaces are CF objects (CFRetain/CFRelease work on them); creation joins the
-// per-call failure injection by name (see StandIn_FilesFailNext in CoreServices/Files.h) and
+// per-call failure injection by name (see StandInTest/Calls.h) and
 // answers null when it fails.
 #pragma once
 #include <CoreFoundation/CFBase.h>

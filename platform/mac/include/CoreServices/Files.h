@@ -8,7 +8,6 @@
 // memory where the host file system has no user attributes).
 #pragma once
 #include <MacTypes.h>
-#include <CoreServices/StandInCalls.h>
 
 #include <cstdint>
 
@@ -290,30 +289,6 @@ OSErr FSGetForkPosition(FSIORefNum forkRefNum, SInt64* position);
 OSErr FSSetForkPosition(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset);
 OSErr FSFlushFork(FSIORefNum forkRefNum);
 
-// Test hooks of the stand-in (names in the one scheme of CoreServices/StandInCalls.h).
-// The next call of the named File Manager function (for example "FSOpenFork") returns err
-// without doing anything; several injections for one name are used in order.
-void StandIn_FilesFailNext(const char* function, OSErr err);
-// Forgets every pending injection, resets the call counters and starts recording; unmounts the test
-// volumes and turns the last-batch switch below off.
-void StandIn_FilesReset();
-// How often the named File Manager function was called since the last reset.
-int StandIn_FilesCallCount(const char* function);
-// How often the file at a POSIX path had a fork opened, and how many fork reads it served,
-// since the last reset.
-void StandIn_FilesForkUse(const char* path, int* opens, int* reads);
-// Number of forks open at the moment.
-int StandIn_FilesOpenForkCount();
-// Number of iterators open at the moment (FSOpenIterator not yet matched by FSCloseIterator).
-int StandIn_FilesOpenIteratorCount();
-// Mounts a folder as a volume of that name for HFS paths: CFURLCopyFileSystemPath with the HFS
-// style gives "Work:a:b" for <folder>/a/b, and CFURLCreateWithFileSystemPath takes it back. Other
-// File Manager calls still see the folder where it is.
-void StandIn_FilesMountTestVolume(const char* name, const char* folder);
-// When on, FSGetCatalogInfoBulk hands over the last partial batch of a folder with
-// errFSNoMoreItems (as the Mac may) instead of noErr followed by an empty batch.
-void StandIn_FilesLastBatchSaysNoMoreItems(bool on);
-
 // Volumes. Index 1 is the host's "/" (kVolumeRefNum of the stand-in, -100); the test volumes
 // follow in the order they were mounted, numbered -101, -102, ... Each is the same POSIX file
 // system: items keep reporting volume -100 in their records, and the PB calls below accept any
@@ -481,6 +456,3 @@ void StandIn_FilesTouch(const char* path);
 // Seconds of the virtual clock (see HIToolbox/CarbonEvents.h) each PBGetCatInfoSync takes;
 // 0 (the default) leaves the clock alone.
 void StandIn_FilesSetCatalogCallStep(double seconds);
-// When on, an iterator reads the folder as it is at each FSGetCatalogInfoBulk and goes on from
-// its index there, so that deleting items already handed over shifts later items under it.
-void StandIn_FilesLiveIterators(bool on);

@@ -12,7 +12,7 @@ enum : OSType {
 };
 
 // *response receives the selector's value; on an error it is left as it was.
-// Failure injection by name "Gestalt" (see StandIn_FilesFailNext in CoreServices/Files.h).
+// Failure injection by name "Gestalt" (see StandInTest/Calls.h).
 OSErr Gestalt(OSType selector, SInt32* response);
 
 // Test hooks.

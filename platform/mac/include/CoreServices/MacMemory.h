@@ -24,7 +24,7 @@ void SetHandleSize(Handle h, Size newSize);
 // Blocks never move on their own here: locking only checks the handle.
 void HLock(Handle h);
 void HUnlock(Handle h);
-// Free memory and the largest block that can be allocated (see StandIn_MemorySetFree).
+// Free memory and the largest block that can be allocated (a test may set them).
 long FreeMem(void);
 Size MaxBlock(void);
 // Replaces *theHndl by a new handle holding a copy of its data.
@@ -35,11 +35,3 @@ void BlockMoveData(const void* srcPtr, void* destPtr, Size byteCount);
 
 // Result of the last Memory Manager call on this thread.
 OSErr MemError(void);
-
-// Test hooks: the next count allocations (NewPtr, NewHandle, HandToHand, ...) fail; the number
-// of pointer blocks and handles alive.
-void StandIn_MemoryFailNextAllocations(int count);
-long StandIn_MemoryLiveBlockCount(void);
-// What FreeMem and MaxBlock report; an allocation above maxBlock fails. Negative values restore
-// the default (plenty, no limit).
-void StandIn_MemorySetFree(long freeMemory, long maxBlock);

@@ -38,7 +38,7 @@ OSStatus MPNotifyQueue(MPQueueID queue, void* parameter1, void* parameter2, void
 OSStatus MPWaitOnQueue(MPQueueID queue, void** parameter1, void** parameter2, void** parameter3,
                        Duration timeout);
 
-// Starts a task (failure injection by the name "MPCreateTask", CoreServices/StandInCalls.h:
+// Starts a task (failure injection by the name "MPCreateTask", StandInTest/Calls.h:
 // the injected status is answered and nothing starts); the stack size (0: the default) and the
 // options are taken as given and not used. When the task ends, the notification queue (null:
 // none) receives the termination parameters and the entry point's result. Answers the task's id

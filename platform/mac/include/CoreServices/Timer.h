@@ -37,6 +37,6 @@ OSErr PrimeTime(QElemPtr tmTaskPtr, SInt32 count);
 // Removes the task; tmCount receives the time that was left (0 here).
 OSErr RmvTime(QElemPtr tmTaskPtr);
 
-// Failure injection by the calls' names (see StandIn_FilesFailNext in CoreServices/Files.h).
+// Failure injection by the calls' names (see StandInTest/Calls.h).
 // Test hook: tasks installed at the moment.
 long StandIn_TimeManagerTaskCount();

@@ -28,6 +28,6 @@ OSStatus UCCompareText(CollatorRef collatorRef, const UniChar* text1Ptr, UniChar
                        SInt32* order);
 OSStatus UCDisposeCollator(CollatorRef* collatorRef);
 
-// Failure injection by "UCCreateCollator" and "UCCompareText" (see StandIn_FilesFailNext).
+// Failure injection by "UCCreateCollator" and "UCCompareText" (see StandInTest/Calls.h).
 // Test hook: collators alive.
 long StandIn_CollatorLiveCount();

@@ -62,7 +62,7 @@ OSStatus PlotIconRefInContext(StandIn_CGContext* inContext, const CGRect* inRect
                               const RGBColor* inLabelColor, PlotIconRefFlags inFlags,
                               IconRef inIconRef);
 
-// Failure injection by the calls' names (see StandIn_FilesFailNext in CoreServices/Files.h).
+// Failure injection by the calls' names (see StandInTest/Calls.h).
 // Test hooks.
 // References held by callers, of one icon or of all icons (a leak check).
 long StandIn_IconReferenceCount(IconRef icon);

@@ -119,7 +119,7 @@ OSErr GetDragMouse(DragRef theDrag, Point* mouse, Point* globalPinnedMouse);
 OSErr GetFlavorFlags(DragRef theDrag, DragItemRef theItemRef, FlavorType theType,
                      FlavorFlags* theFlags);
 
-// Failure injection by the calls' names (see CoreServices/StandInCalls.h).
+// Failure injection by the calls' names (see StandInTest/Calls.h).
 // Test hooks: drags alive (a leak check); what the last TrackDrag was given (recorded only while
 // a test records calls, StandIn_RecordCalls; the count always), so that a program's drags never
 // copy their image.

@@ -204,7 +204,7 @@ void NavDialogDispose(NavDialogRef inDialog);
 // Disposes the reply's selection and releases its file name; the record is left zeroed.
 OSStatus NavDisposeReply(NavReplyRecord* inReply);
 
-// Failure injection by the calls' names (see CoreServices/StandInCalls.h).
+// Failure injection by the calls' names (see StandInTest/Calls.h).
 // Test hooks: a new dialog, and the dialogs alive (a leak check).
 NavDialogRef StandIn_NavNewDialog();
 long StandIn_NavLiveDialogCount();

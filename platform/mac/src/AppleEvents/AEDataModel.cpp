@@ -5,6 +5,7 @@
 #include <HIServices/Processes.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../System/iStandInCalls.h"
 #include "iStandInAppleEvents.h"
 
 #include <unistd.h>
@@ -474,24 +475,19 @@ OSErr AESend(const AppleEvent* theAppleEvent, AppleEvent* reply, AESendMode send
     for (const auto& item : param.nested)
       sent.directObjectItems.emplace_back(item.type, item.bytes);
   }
-  if (StandIn_RecordingCalls())
+  if (standin_calls::Counting())
     SentEvents().push_back(std::move(sent));
   return noErr;
 }
 
-long StandIn_AESentCount() {
-  return static_cast<long>(SentEvents().size());
+const std::vector<StandIn_SentAppleEvent>& standin_ae::SentEvents() {
+  return ::SentEvents();
 }
 
-StandIn_SentAppleEvent StandIn_AESentAt(long index) {
-  return SentEvents().at(static_cast<std::size_t>(index));
+void standin_ae::ClearSent() {
+  ::SentEvents().clear();
 }
 
-void StandIn_AEClearSent() {
-  SentEvents().clear();
-  StandIn_RecordCalls(true);
-}
-
-long StandIn_AELiveDescriptorCount() {
+long standin_ae::LiveDescriptorCount() {
   return StandIn_AEData::sm_Live.load();
 }

@@ -222,7 +222,7 @@ void StandIn_SetLaunchArguments(int argc, const char* const argv[]) {
   TheAEState().launchPaths = std::move(paths);
 }
 
-long StandIn_AEHandlerCount() {
+long standin_ae::HandlerCount() {
   return static_cast<long>(TheAEState().handlers.size());
 }
 

@@ -1,6 +1,9 @@
 // What the Event Manager asks of the stand-in's Apple Event Manager.
 #pragma once
+#include <AE/AEDataModel.h>
 #include <AE/AppleEvents.h>
+
+#include <vector>
 
 namespace standin_ae {
 
@@ -20,5 +23,17 @@ bool ClassAndID(const AppleEvent* event, AEEventClass* eventClass, AEEventID* ev
 // An Apple event to the program itself: queued for the application loop, or, when waitReply,
 // handled at once with the reply filled in.
 OSErr SendToProgram(const AppleEvent* event, AppleEvent* reply, bool waitReply);
+
+}  // namespace standin_ae
+
+namespace standin_ae {
+
+// What the test library (platform/mac/testsupport) reaches: the events sent elsewhere while it
+// counts calls, the descriptors holding data and the handlers installed (see
+// StandInTest/AppleEvents.h).
+const std::vector<StandIn_SentAppleEvent>& SentEvents();
+void ClearSent();
+long LiveDescriptorCount();
+long HandlerCount();
 
 }  // namespace standin_ae

@@ -1,7 +1,7 @@
 #include <ColorSync/ColorSync.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
+#include "iStandInColorSync.h"
 
 #include <lcms2.h>
 
@@ -27,13 +27,9 @@ namespace {
 
 std::atomic<int> g_OpenObjects{0};
 std::atomic<int> g_MatchedColors{0};
-// The calls' names in the shared failure injection.
-const char* const kCallNames[] = {"CMGetDefaultProfileBySpace", "NCWNewColorWorld",
-                                  "CWMatchColors"};
-
-// Takes a pending failure of that call, if any.
-CMError TakeFailure(StandIn_ColorSyncCall call) {
-  return static_cast<CMError>(standin_calls::Enter(kCallNames[call]));
+// Takes a pending failure of the named call, if any.
+CMError TakeFailure(const char* call) {
+  return static_cast<CMError>(standin_calls::Enter(call));
 }
 
 bool IsKnownSpace(OSType space) {
@@ -190,7 +186,7 @@ void Match(OpaqueCMWorldRef const& world, CMColor& colour) {
 }  // namespace
 
 CMError CMGetDefaultProfileBySpace(OSType dataColorSpace, CMProfileRef* prof) {
-  if (CMError const failure = TakeFailure(StandIn_CMGetDefaultProfileBySpace))
+  if (CMError const failure = TakeFailure("CMGetDefaultProfileBySpace"))
     return failure;
   if (!prof)
     return cmParameterError;
@@ -214,7 +210,7 @@ OSType StandIn_ColorSyncProfileSpace(CMProfileRef prof) {
 }
 
 CMError NCWNewColorWorld(CMWorldRef* cw, CMProfileRef src, CMProfileRef dst) {
-  if (CMError const failure = TakeFailure(StandIn_NCWNewColorWorld))
+  if (CMError const failure = TakeFailure("NCWNewColorWorld"))
     return failure;
   if (!cw || !src || !dst)
     return cmParameterError;
@@ -234,7 +230,7 @@ void CWDisposeColorWorld(CMWorldRef cw) {
 }
 
 CMError CWMatchColors(CMWorldRef cw, CMColor* myColors, UInt32 count) {
-  if (CMError const failure = TakeFailure(StandIn_CWMatchColors))
+  if (CMError const failure = TakeFailure("CWMatchColors"))
     return failure;
   if (!cw || (!myColors && count > 0))
     return cmParameterError;
@@ -245,20 +241,14 @@ CMError CWMatchColors(CMWorldRef cw, CMColor* myColors, UInt32 count) {
   return 0;
 }
 
-void StandIn_ColorSyncFailNext(StandIn_ColorSyncCall call, CMError status) {
-  StandIn_SetFailures(kCallNames[call], status, 1);
-}
-
-int StandIn_ColorSyncOpenObjects() {
+int standin_colorsync::OpenObjects() {
   return g_OpenObjects;
 }
 
-int StandIn_ColorSyncMatchedColors() {
+int standin_colorsync::MatchedColors() {
   return g_MatchedColors;
 }
 
-void StandIn_ColorSyncReset() {
-  for (const char* name : kCallNames)
-    StandIn_SetFailures(name, noErr, 0);
+void standin_colorsync::ResetMatchedColors() {
   g_MatchedColors = 0;
 }

@@ -1,6 +1,5 @@
 #include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFString.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 #include "iStandInCFCalls.h"
@@ -104,7 +103,7 @@ CFTypeID StandIn_CFRegisterType() {
   return g_nextTypeID++;
 }
 
-long StandIn_CFLiveObjectCount() {
+long standin_cf::LiveObjectCount() {
   return g_liveObjects.load();
 }
 
@@ -144,42 +143,6 @@ CFStringRef CFCopyDescription(CFTypeRef cf) {
 
 // --- Per-call failure injection ---------------------------------------------------------------
 
-namespace {
-
-// The calls that can fail; injecting a failure into any other would silently test nothing.
-const char* const kFailableCalls[] = {"CFCopyDescription",
-                                      "CFArrayCreate",
-                                      "CFArrayCreateCopy",
-                                      "CFArrayCreateMutable",
-                                      "CFArrayCreateMutableCopy",
-                                      "CFDictionaryCreate",
-                                      "CFDictionaryCreateCopy",
-                                      "CFDictionaryCreateMutable",
-                                      "CFDictionaryCreateMutableCopy",
-                                      "CFDataCreate",
-                                      "CFNumberCreate",
-                                      "CFPropertyListCreateFromXMLData",
-                                      "CFPropertyListCreateXMLData",
-                                      "CFPropertyListCreateDeepCopy",
-                                      "CFPreferencesCopyAppValue",
-                                      "CFPreferencesAppSynchronize",
-                                      "CFBundleCopyBundleURL",
-                                      "CFBundleCopyBundleLocalizations",
-                                      "CFBundleCopyPreferredLocalizationsFromArray",
-                                      "CFBundleCopyResourceURL",
-                                      "CFBundleCreate",
-                                      "CFBundleCopyExecutableURL"};
-
-bool IsFailable(std::string_view function) {
-  for (const char* name : kFailableCalls) {
-    if (function == name)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 namespace standin_cf {
 
 bool CallFails(const char* function) {
@@ -189,7 +152,7 @@ bool CallFails(const char* function) {
 std::atomic<long> g_KeyProbes{0};
 
 void CountKeyProbe() {
-  if (StandIn_RecordingCalls())
+  if (standin_calls::Counting())
     g_KeyProbes.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -216,23 +179,10 @@ Boolean EqualObjects(const void* value1, const void* value2) {
 
 }  // namespace standin_cf
 
-void StandIn_CFFailNext(const char* function) {
-  if (function == nullptr || !IsFailable(function)) {
-    std::fprintf(stderr, "CoreFoundation stand-in: %s cannot fail\n", function ? function : "NULL");
-    std::abort();
-  }
-  StandIn_FailNext(function, -1);
-}
-
-int StandIn_CFCallCount(const char* function) {
-  return StandIn_CallCount(function);
-}
-
-long StandIn_CFKeyProbes() {
+long standin_cf::KeyProbes() {
   return standin_cf::g_KeyProbes.load();
 }
 
-void StandIn_CFReset() {
-  StandIn_CallsReset();
+void standin_cf::ResetKeyProbes() {
   standin_cf::g_KeyProbes.store(0);
 }

@@ -1,7 +1,6 @@
 #include <CoreFoundation/CFLocale.h>
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFNumberFormatter.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 
@@ -42,7 +41,7 @@ std::string g_currentLocale = "en_US";
 
 // One name in the shared failure injection stands for every creation of the kind.
 bool FormatterCreationFails() {
-  return standin_calls::Enter("CFNumberFormatter creations") != noErr;
+  return standin_calls::Enter(standin_calls::kCFNumberFormatterCreations) != noErr;
 }
 
 std::u16string Ascii16(const std::string& text) {
@@ -407,8 +406,4 @@ CFStringRef CFNumberFormatterCreateStringWithValue(CFAllocatorRef allocator,
   const double value = number->Real();
   CFRelease(number);
   return new StandIn_CFString(formatter->Format(value));
-}
-
-void StandIn_CFNumberFormatterFailNextCreations(int count) {
-  StandIn_SetFailures("CFNumberFormatter creations", -1, count);
 }

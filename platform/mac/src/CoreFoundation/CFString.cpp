@@ -1,5 +1,4 @@
 #include <CoreFoundation/CFString.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 
@@ -25,7 +24,7 @@ CFTypeID StringTypeID() {
 
 // One name in the shared failure injection stands for every creation of the kind.
 bool CreationFails() {
-  return standin_calls::Enter("CFString creations") != noErr;
+  return standin_calls::Enter(standin_calls::kCFStringCreations) != noErr;
 }
 
 void CheckRange(CFStringRef theString, CFRange range) {
@@ -246,8 +245,4 @@ CFStringRef StandIn_CFSTR(const char* cStr) {
     entry->MakeImmortal();
   }
   return entry;
-}
-
-void StandIn_CFStringFailNextCreations(int count) {
-  StandIn_SetFailures("CFString creations", -1, count);
 }

@@ -23,4 +23,10 @@ void ReleaseObject(CFAllocatorRef, const void* value);
 CFStringRef DescribeObject(const void* value);
 Boolean EqualObjects(const void* value1, const void* value2);
 
+// What the test library (platform/mac/testsupport) reaches: the CF objects alive and the key
+// comparisons counted (see StandInTest/CoreFoundation.h).
+long LiveObjectCount();
+long KeyProbes();
+void ResetKeyProbes();
+
 }  // namespace standin_cf

@@ -1,6 +1,5 @@
 // CFURL of the Mac stand-in (see CoreFoundation/CFURL.h).
 #include <CoreFoundation/CFURL.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 #include "../CoreFoundation/iStandInCFText.h"
@@ -25,7 +24,7 @@ CFTypeID URLTypeID() {
 
 // One name in the shared failure injection stands for every creation of the kind.
 bool CreationFails() {
-  return standin_calls::Enter("CFURL creations") != noErr;
+  return standin_calls::Enter(standin_calls::kCFURLCreations) != noErr;
 }
 
 // Collapses repeated slashes and drops a trailing one (the root stays "/").
@@ -316,8 +315,4 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean, UInt8* buffer, C
     return false;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return true;
-}
-
-void StandIn_CFURLFailNextCreations(int count) {
-  StandIn_SetFailures("CFURL creations", -1, count);
 }

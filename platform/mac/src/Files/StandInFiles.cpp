@@ -1,6 +1,5 @@
 // File Manager of the Mac stand-in over POSIX (see CoreServices/Files.h).
 #include <CoreServices/Files.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 #include "iStandInFiles.h"
@@ -945,7 +944,7 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
                              wantsWrite && (exclusive || permissions == fsCurPerm),
                              0,
                              static_cast<std::int64_t>(st.st_size)};
-  if (StandIn_RecordingCalls())
+  if (standin_calls::Counting())
     ++s.forkUse[{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}]
           .first;
   *forkRefNum = refNum;
@@ -989,7 +988,7 @@ OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffs
       return rfNumErr;
     if (!fork->canRead)
       return afpAccessDenied;
-    if (StandIn_RecordingCalls())
+    if (standin_calls::Counting())
       ++TheFilesState().forkUse[{fork->device, fork->inode}].second;
     if (buffer == nullptr && requestCount > 0)
       return paramErr;
@@ -1119,13 +1118,10 @@ OSErr FSFlushFork(FSIORefNum forkRefNum) {
                   [&](OpenFork* fork) -> OSErr { return ::fsync(fork->fd) == 0 ? kOK : ioErr; });
 }
 
-void StandIn_FilesFailNext(const char* function, OSErr err) {
-  StandIn_FailNext(function, err);
-}
+namespace standin_files {
 
-void StandIn_FilesReset() {
+void ResetTestState() {
   Lock lock(TheFilesState().mutex);
-  StandIn_CallsReset();
   TheFilesState().forkUse.clear();
   TheFilesState().testVolumes.clear();
   TheFilesState().lastBatchSaysNoMoreItems = false;
@@ -1133,11 +1129,7 @@ void StandIn_FilesReset() {
   ResetVolumes();
 }
 
-int StandIn_FilesCallCount(const char* function) {
-  return StandIn_CallCount(function);
-}
-
-void StandIn_FilesForkUse(const char* path, int* opens, int* reads) {
+void ForkUse(const char* path, int* opens, int* reads) {
   *opens = *reads = 0;
   struct stat st;
   if (::stat(path, &st) != 0)
@@ -1151,17 +1143,17 @@ void StandIn_FilesForkUse(const char* path, int* opens, int* reads) {
   }
 }
 
-int StandIn_FilesOpenForkCount() {
+int OpenForkCount() {
   Lock lock(TheFilesState().mutex);
   return static_cast<int>(TheFilesState().forks.size());
 }
 
-int StandIn_FilesOpenIteratorCount() {
+int OpenIteratorCount() {
   Lock lock(TheFilesState().mutex);
   return static_cast<int>(TheFilesState().iterators.size());
 }
 
-void StandIn_FilesMountTestVolume(const char* name, const char* folder) {
+void MountTestVolume(const char* name, const char* folder) {
   char resolved[PATH_MAX];
   if (name == nullptr || folder == nullptr || ::realpath(folder, resolved) == nullptr)
     return;
@@ -1170,12 +1162,14 @@ void StandIn_FilesMountTestVolume(const char* name, const char* folder) {
   AddVolume(name);
 }
 
-void StandIn_FilesLiveIterators(bool on) {
+void SetLiveIterators(bool on) {
   Lock lock(TheFilesState().mutex);
   TheFilesState().liveIterators = on;
 }
 
-void StandIn_FilesLastBatchSaysNoMoreItems(bool on) {
+void SetLastBatchSaysNoMoreItems(bool on) {
   Lock lock(TheFilesState().mutex);
   TheFilesState().lastBatchSaysNoMoreItems = on;
 }
+
+}  // namespace standin_files

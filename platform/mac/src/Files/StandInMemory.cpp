@@ -1,6 +1,5 @@
 // Memory Manager of the Mac stand-in (see CoreServices/MacMemory.h).
 #include <CoreServices/MacMemory.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "../System/iStandInCalls.h"
 #include "iStandInFiles.h"
@@ -32,7 +31,7 @@ constexpr long kPlentiful = 0x40000000;
 
 // One name in the shared failure injection stands for every creation of the kind.
 bool AllocationFails() {
-  return standin_calls::Enter("Memory Manager allocations") != noErr;
+  return standin_calls::Enter(standin_calls::kMemoryAllocations) != noErr;
 }
 
 BlockHeader* HeaderOf(Ptr p) {
@@ -191,7 +190,7 @@ Size MaxBlock(void) {
   return maxBlock < 0 ? kPlentiful : maxBlock;
 }
 
-void StandIn_MemorySetFree(long freeMemory, long maxBlock) {
+void standin_files::SetFreeMemory(long freeMemory, long maxBlock) {
   g_freeMemory.store(freeMemory);
   g_maxBlock.store(maxBlock);
 }
@@ -200,10 +199,6 @@ OSErr MemError(void) {
   return t_memError;
 }
 
-void StandIn_MemoryFailNextAllocations(int count) {
-  StandIn_SetFailures("Memory Manager allocations", -1, count);
-}
-
-long StandIn_MemoryLiveBlockCount(void) {
+long standin_files::LiveMemoryBlockCount() {
   return g_liveBlocks.load();
 }

@@ -66,4 +66,17 @@ bool ReadRegularFile(const std::string& path, std::size_t maxSize, std::string* 
 // Counts a call of the named function and returns an error injected for it (else noErr).
 OSErr EnterCall(const char* function);
 
+// What the test library (platform/mac/testsupport) reaches: the records kept while it counts
+// calls, the test volumes and the catalog's switches (see StandInTest/Files.h).
+void ResetTestState();
+void ForkUse(const char* path, int* opens, int* reads);
+int OpenForkCount();
+int OpenIteratorCount();
+void MountTestVolume(const char* name, const char* folder);
+void SetLiveIterators(bool on);
+void SetLastBatchSaysNoMoreItems(bool on);
+// The Memory Manager's blocks alive, and the limits FreeMem and MaxBlock report (negative: none).
+long LiveMemoryBlockCount();
+void SetFreeMemory(long freeMemory, long maxBlock);
+
 }  // namespace standin_files

@@ -1,10 +1,10 @@
 // Drag Manager of the Mac stand-in (see HIToolbox/Drag.h).
 #include <HIToolbox/Drag.h>
-#include <CoreServices/StandInCalls.h>
 
 #include "iStandInToolbox.h"
 
 #include "../Files/iStandInFiles.h"
+#include "../System/iStandInCalls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -486,7 +486,7 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegio
     if (!Known(theDrag))
       return badDragRefErr;
     const long count = TheDragState().last.count;
-    if (StandIn_RecordingCalls())
+    if (standin_calls::Counting())
       TheDragState().last = RecordOf(theDrag, theEvent, theRegion);
     theDrag->origin = theDrag->mouse = theEvent ? theEvent->where : Point{0, 0};
     TheDragState().last.count = count + 1;

@@ -257,7 +257,7 @@ bool TakeDropPlan(DropPlan* plan);
 CFTypeID HIObjectTypeID();
 CFTypeID EventTypeID();
 
-// Counts a call and answers an error injected for it (see StandIn_FilesFailNext).
+// Counts a call and answers an error injected for it (see StandInTest/Calls.h).
 OSStatus EnterCall(const char* function);
 
 // An owned event reference.

@@ -3,6 +3,7 @@
 #include "ColorDatabaseFixture.h"
 
 #include <ColorSync/ColorSync.h>
+#include <StandInTest/ColorSync.h>
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <StandInTest/Files.h>
 
 namespace {
 class FileAccess : public ::testing::Test {

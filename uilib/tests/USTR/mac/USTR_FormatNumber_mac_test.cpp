@@ -3,6 +3,7 @@
 
 #include <CoreFoundation/CFLocale.h>
 #include <CoreFoundation/CFNumberFormatter.h>
+#include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
 

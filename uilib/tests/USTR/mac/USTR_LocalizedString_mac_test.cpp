@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <StandInTest/CoreFoundation.h>
 
 namespace {
 

@@ -3,8 +3,9 @@
 // "NavDialogRun", ...); the managers' older hooks (StandIn_FilesFailNext, StandIn_CFFailNext, the
 // creation counters) are names for the same scheme.
 //
-// Nothing is recorded in a program's own run: counting starts when a test turns it on (or resets
-// a manager's hooks), and a call with no injection pending takes no lock.
+// The program does not link this library, so nothing is recorded in its runs. The records plug
+// into the stand-in the first time a test uses one of these hooks; counting starts when a test
+// turns it on (or resets a manager's hooks), and a call with no injection pending takes no lock.
 #pragma once
 #include <MacTypes.h>
 
