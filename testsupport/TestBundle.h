@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CoreFoundation/CFBundle.h>
+#include <StandInTest/Environment.h>
 
 #include <filesystem>
 #include <fstream>

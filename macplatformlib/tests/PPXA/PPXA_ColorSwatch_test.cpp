@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <vector>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <StandInTest/Files.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "support/PPXA_Fixture.h"
 
 #include <HIServices/Icons.h>
+#include <StandInTest/Icons.h>
 #include <TempFolder.h>
 #include <TestPng.h>
 

@@ -8,6 +8,7 @@
 
 #include <PPx/PPxExceptions.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
 
 #include <functional>
 #include <string>

@@ -11,6 +11,8 @@
 #include <HIServices/Processes.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

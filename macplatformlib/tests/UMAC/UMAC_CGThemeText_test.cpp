@@ -7,6 +7,7 @@
 
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

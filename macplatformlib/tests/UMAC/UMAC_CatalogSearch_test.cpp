@@ -7,6 +7,8 @@
 #include <CoreServices/Resources.h>
 #include <HIToolbox/CarbonEvents.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

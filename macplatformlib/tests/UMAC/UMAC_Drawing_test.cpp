@@ -9,6 +9,7 @@
 
 #include <HIToolbox/HIView.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Drawing.h>
 
 #include <cmath>
 #include <vector>

@@ -12,6 +12,7 @@
 #include <CoreServices/UnicodeUtilities.h>
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

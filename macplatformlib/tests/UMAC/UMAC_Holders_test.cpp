@@ -18,6 +18,9 @@
 #include <type_traits>
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Drawing.h>
 
 namespace fs = std::filesystem;
 

@@ -3,6 +3,7 @@
 #include <CoreServices/Files.h>
 #include <CoreServices/Gestalt.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
 
 #include <gtest/gtest.h>
 

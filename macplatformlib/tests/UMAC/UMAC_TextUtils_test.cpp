@@ -4,6 +4,7 @@
 
 #include <Carbon/TextCommon.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Drawing.h>
 
 #include <gtest/gtest.h>
 

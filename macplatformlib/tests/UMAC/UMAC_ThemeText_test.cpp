@@ -8,10 +8,11 @@
 #include "support/UMAC_LiveCounts.h"
 
 #include <CoreGraphics/CGContext.h>
-#include <CoreGraphics/StandInFonts.h>
+#include <StandInTest/Drawing.h>
 #include <CoreServices/Gestalt.h>
 #include <HIToolbox/HIView.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
 
 #include <string>
 

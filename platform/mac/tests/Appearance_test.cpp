@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

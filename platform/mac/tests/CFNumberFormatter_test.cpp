@@ -2,6 +2,7 @@
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFNumberFormatter.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreServices/Folders.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

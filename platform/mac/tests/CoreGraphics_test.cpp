@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

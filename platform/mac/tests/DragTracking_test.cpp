@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Calls.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <HIToolbox/StandInInput.h>
 #include <PPx/PPxApplication.h>
 #include <PPx/PPxTimer.h>
+#include <StandInTest/CoreServices.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,7 @@
 // The main bundle found from the program's executable: through the start-up's own path, and by
 // running a copy of this test program inside a bundle.
 #include <CoreFoundation/CFBundle.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <Help/AppleHelp.h>
 #include <StandInTest/ColorSync.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Help.h>
 
 #include <cairo.h>
 

@@ -9,6 +9,8 @@
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Drawing.h>
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 #include <HIToolbox/CarbonEvents.h>
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <HIToolbox/Events.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,9 @@
 #include <HIServices/Icons.h>
 #include <HIServices/Processes.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

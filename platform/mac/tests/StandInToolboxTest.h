@@ -6,6 +6,7 @@
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

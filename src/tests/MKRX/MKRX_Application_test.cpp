@@ -36,6 +36,9 @@
 #include <PPx/PPxSignature.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Environment.h>
 
 #include <filesystem>
 #include <functional>

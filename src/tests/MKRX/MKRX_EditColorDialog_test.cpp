@@ -15,6 +15,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
 
 #include <fstream>
 #include <iterator>

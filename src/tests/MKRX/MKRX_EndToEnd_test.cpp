@@ -11,6 +11,7 @@
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Environment.h>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "TIFX/TIFX_KRXFile.h"
 
 #include <CoreServices/Multiprocessing.h>
+#include <StandInTest/CoreServices.h>
 
 #include <cstdio>
 #include <memory>

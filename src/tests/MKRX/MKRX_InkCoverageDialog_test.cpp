@@ -18,6 +18,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <PPx/PPxSignature.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreServices.h>
 
 #include <filesystem>
 #include <memory>

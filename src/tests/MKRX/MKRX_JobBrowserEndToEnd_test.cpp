@@ -19,6 +19,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/Navigation.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreServices.h>
 
 #include <cstring>
 #include <filesystem>

@@ -13,6 +13,7 @@
 
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Environment.h>
 
 #include <string>
 #include <vector>

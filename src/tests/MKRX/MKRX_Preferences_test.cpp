@@ -14,6 +14,7 @@
 #include <HIToolbox/IBCarbonRuntime.h>
 #include <PPx/PPxExceptions.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

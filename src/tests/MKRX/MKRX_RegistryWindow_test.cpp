@@ -24,6 +24,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreServices.h>
 
 #include <atomic>
 #include <cstring>

@@ -11,6 +11,7 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Environment.h>
 
 namespace {
 

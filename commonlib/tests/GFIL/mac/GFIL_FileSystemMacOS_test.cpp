@@ -10,6 +10,7 @@
 #include <CoreServices/MacMemory.h>
 #include <HIToolbox/Events.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Environment.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

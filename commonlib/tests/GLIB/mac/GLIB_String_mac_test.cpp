@@ -3,6 +3,7 @@
 #include <Carbon/TextCommon.h>
 #include <CoreFoundation/CFString.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Drawing.h>
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,9 @@
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Icons.h>
+#include <StandInTest/Drawing.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// ATS and Font Manager of the Mac stand-in over its font family table (see
-// CoreGraphics/StandInFonts.h): each family has one font, one instance (plain, size 0). Family
-// and font references are the family's place in the table plus one.
+// ATS and Font Manager of the Mac stand-in over its font family table (the bundled
+// DejaVu Sans as "Lucida Grande" and "DejaVu Sans"): each family has one font, one instance (plain,
+// size 0). Family and font references are the family's place in the table plus one.
 //
 // ATSFontFamilyIteratorNext, ATSFontGetHorizontalMetrics and the Font Manager calls join the
 // per-call failure injection by name (see StandInTest/Calls.h); an
@@ -89,6 +89,3 @@ OSStatus FMGetNextFontFamilyInstance(FMFontFamilyInstanceIterator* ioIterator, F
                                      FMFontStyle* oStyle, FMFontSize* oSize);
 OSStatus FMDisposeFontFamilyInstanceIterator(FMFontFamilyInstanceIterator* ioIterator);
 ATSFontRef FMGetATSFontRefFromFont(FMFont iFont);
-
-// Test hook: family iterators alive (a leak check).
-long StandIn_ATSLiveIteratorCount();

@@ -73,6 +73,7 @@ OSStatus ATSUDrawText(ATSUTextLayout iTextLayout, UniCharArrayOffset iLineOffset
                       ATSUTextMeasurement iLocationY);
 OSStatus FMGetFontFromATSFontRef(ATSFontRef iFont, FMFont* oFont);
 
+// Test hook: what the last ATSUDrawText drew (UTF-8, after truncation) and where (points).
 // Test hooks: styles and layouts alive (leak checks); what the last ATSUDrawText drew (UTF-8,
 // after truncation) and where (points).
 long StandIn_ATSUStyleLiveCount();

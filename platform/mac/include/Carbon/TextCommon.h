@@ -15,6 +15,3 @@ enum {
 
 // The encoding of the application's narrow text: Mac Roman unless a test configures another.
 TextEncoding GetApplicationTextEncoding();
-
-// Test hook: sets the application text encoding and returns the previous one.
-TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding);

@@ -13,15 +13,15 @@
 // As on the Mac, the main bundle is the one the program's executable lies in: when it is first
 // asked for, an executable at <bundle>/Contents/MacOS/<name> (the program's own path, from
 // /proc/self/exe) makes <bundle> the main bundle; an executable anywhere else gives a main bundle
-// without folder. Tests point the main bundle at a folder with StandIn_SetMainBundlePath and
-// choose the user's language with StandIn_SetPreferredLanguage.
+// without folder. Tests point the main bundle at a folder and choose the user's language
+// (StandInTest/Environment.h).
 //
 // A bundle reads its Info.plist and PkgInfo when it is made (for the main bundle: when its folder
 // is set) and keeps the Info.plist as a CF dictionary until it goes (or the folder changes): a
 // test that counts live CF objects points the main bundle at its folder before it counts.
 // CFBundleCopyBundleURL, CFBundleCopyBundleLocalizations,
 // CFBundleCopyPreferredLocalizationsFromArray, CFBundleCopyResourceURL, CFBundleCreate and
-// CFBundleCopyExecutableURL join the per-call failure injection (StandIn_CFFailNext, CFBase.h).
+// CFBundleCopyExecutableURL join the per-call failure injection (StandInTest/CoreFoundation.h).
 #pragma once
 #include <CoreFoundation/CFArray.h>
 #include <CoreFoundation/CFBase.h>
@@ -94,17 +94,3 @@ CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
 
 #define CFCopyLocalizedString(key, comment)                                                        \
   CFBundleCopyLocalizedString(CFBundleGetMainBundle(), (key), (key), nullptr)
-
-// Test hooks.
-// Points the main bundle at a folder (null: a bundle with no resources and no Info.plist) and
-// reads its Info.plist. Tables and the Info.plist read before are forgotten, so a test may
-// rewrite the files and point the bundle at them again.
-void StandIn_SetMainBundlePath(const char* path);
-// What start-up does for an executable at that path: points the main bundle at the bundle the
-// executable lies in and answers true, else leaves it without folder and answers false.
-bool StandIn_FindMainBundleFrom(const char* executablePath);
-// The language whose .lproj folder is searched first (default "en"); then "en", "English" and
-// "Base" are tried, in this order. Tables read before are forgotten.
-void StandIn_SetPreferredLanguage(const char* language);
-// Number of strings files the main bundle has read since the last change of path or language.
-long StandIn_CFBundleTablesRead();

@@ -1,5 +1,5 @@
 // CFLocale of the stand-in: a handful of locales, enough to tell the number formatting of one
-// from another. Tests pick the user's current locale with StandIn_CFLocaleSetCurrent.
+// from another. Tests pick the user's current locale (StandInTest/Environment.h).
 #pragma once
 #include <CoreFoundation/CFBase.h>
 #include <CoreFoundation/CFString.h>
@@ -31,6 +31,3 @@ CFTypeID CFLocaleGetTypeID();
 CFLocaleRef CFLocaleCopyCurrent();
 CFLocaleRef CFLocaleCreate(CFAllocatorRef allocator, CFStringRef localeIdentifier);
 CFStringRef CFLocaleGetIdentifier(CFLocaleRef locale);
-
-// Test hook: the identifier CFLocaleCopyCurrent uses from now on ("en_US" at start).
-void StandIn_CFLocaleSetCurrent(const char* identifier);

@@ -1,6 +1,6 @@
 // CFPreferences of the stand-in: application preferences only. Each application's values live in
 // "<identifier>.plist" in the Preferences folder (FSFindFolder with kPreferencesFolderType, which
-// tests point elsewhere with StandIn_SetFolder), the values of any application in
+// tests point elsewhere: StandInTest/Environment.h), the values of any application in
 // ".GlobalPreferences.plist" beside them; an application's lookup falls back to the global ones
 // (so "AppleLanguages" set for any application reaches every application).
 //
@@ -24,10 +24,3 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 // Writes the domain's waiting changes and reads the file again; false when the folder or the
 // file cannot be written (the changes then keep waiting).
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
-
-// Test hooks.
-// The identifier kCFPreferencesCurrentApplication stands for. Null (as at start) lets it follow
-// the main bundle's "CFBundleIdentifier", or "com.standin.application" when it has none.
-void StandIn_CFPreferencesSetCurrentApplication(const char* identifier);
-// Forgets every domain read and every change not yet written, so a test may rewrite the files.
-void StandIn_CFPreferencesForget();

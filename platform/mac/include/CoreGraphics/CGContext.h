@@ -7,10 +7,10 @@
 // saved and restored as a stack; the path and the text position are not part of it. Text is drawn
 // with the text matrix left at identity: glyphs stand upright in a y-up user space, the baseline
 // starts at the text position, and the text position advances by the text's width (invisible
-// mode 3 only advances). Fonts are the stand-in's font families (see
-// CoreGraphics/StandInFonts.h), named by family or by PostScript name (the family's name without
-// blanks); an unknown name leaves no font selected, and text without a font
-// neither draws nor advances.
+// mode 3 only advances). Fonts are the stand-in's font families (the bundled DejaVu Sans as
+// "Lucida Grande", the system font's family, and as "DejaVu Sans"), named by family or by
+// PostScript name (the family's name without blanks); an unknown name leaves no font selected, and
+// text without a font neither draws nor advances.
 //
 // Contexts are CF objects; CGContextRelease and CGContextRetain accept null.
 #pragma once
@@ -128,8 +128,3 @@ CGPoint CGContextGetTextPosition(CGContextRef c);
 void CGContextShowText(CGContextRef c, const char* string, std::size_t length);
 void CGContextShowTextAtPoint(CGContextRef c, CGFloat x, CGFloat y, const char* string,
                               std::size_t length);
-
-// Test hooks: contexts alive (a leak check), and how many unbalanced restores a context ignored
-// (null: all contexts since the process began).
-long StandIn_CGContextLiveCount();
-long StandIn_CGContextUnbalancedRestores(CGContextRef c);

@@ -8,4 +8,3 @@
 #include <CoreGraphics/CGDirectDisplay.h>
 #include <CoreGraphics/CGGeometry.h>
 #include <CoreGraphics/CGImage.h>
-#include <CoreGraphics/StandInFonts.h>

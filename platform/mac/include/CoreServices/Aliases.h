@@ -35,6 +35,3 @@ OSErr FSResolveAlias(const FSRef* fromFile, AliasHandle alias, FSRef* target, Bo
 // The target's name, the volume's name and the path (retained for the caller), each when asked.
 OSStatus FSCopyAliasInfo(AliasHandle inAlias, HFSUniStr255* targetName, HFSUniStr255* volumeName,
                          CFStringRef* pathString, FSAliasInfoBitmap* whichInfo, FSAliasInfo* info);
-
-// Test hook: an alias of a POSIX path whose item need not exist; null without memory.
-AliasHandle StandIn_NewAliasForPath(const char* path);

@@ -22,6 +22,3 @@ OSErr AddCollectionItem(Collection c, CollectionTag tag, SInt32 id, SInt32 itemS
 // Copies at most *itemSize bytes (none when itemData is null) and gives the item's size.
 OSErr GetTaggedCollectionItem(Collection c, CollectionTag tag, SInt32 id, SInt32* itemSize,
                               void* itemData);
-
-// Test hook: collections alive (a leak check).
-long StandIn_CollectionLiveCount();

@@ -27,6 +27,3 @@ enum : Boolean {
 
 // fnfErr when the folder is missing and not to be created (or the type is unknown).
 OSErr FSFindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, FSRef* foundRef);
-
-// Test hook: the folder of a type (the same for every domain); null restores the default.
-void StandIn_SetFolder(OSType folderType, const char* posixPath);

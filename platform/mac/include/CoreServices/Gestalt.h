@@ -14,13 +14,3 @@ enum : OSType {
 // *response receives the selector's value; on an error it is left as it was.
 // Failure injection by name "Gestalt" (see StandInTest/Calls.h).
 OSErr Gestalt(OSType selector, SInt32* response);
-
-// Test hooks.
-// The selector answers value from now on.
-void StandIn_SetGestaltValue(OSType selector, SInt32 value);
-// The selector fails with err from now on.
-void StandIn_SetGestaltError(OSType selector, OSErr err);
-// Back to the defaults above, and the counts to 0.
-void StandIn_ResetGestalt();
-// How often Gestalt was asked for the selector since the last reset.
-int StandIn_GestaltCallCount(OSType selector);

@@ -50,11 +50,3 @@ OSStatus MPCreateTask(TaskProc entryPoint, void* parameter, ByteCount stackSize,
 MPTaskID MPCurrentTaskID();
 // Lets other threads run (counted by the name "MPYield").
 void MPYield();
-
-// Test hooks: tasks started and not yet ended; waits until none runs and joins them (so that a
-// test ends with no task still touching its state).
-long StandIn_MPRunningTaskCount();
-void StandIn_MPWaitForTasks();
-// While held, started tasks wait before their entry point, so that a test can act before a task
-// does; releasing lets them all go. Release before waiting for tasks.
-void StandIn_MPHoldTasks(bool hold);

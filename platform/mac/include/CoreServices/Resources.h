@@ -1,7 +1,7 @@
 // Resource Manager of the Mac stand-in: resource forks exist only as tests fill them
-// (StandIn_ResourcesSet), keyed by the file's POSIX path; the file itself must exist. Resources
-// are always loaded, whatever SetResLoad says; their handles belong to the open file and go
-// with CloseResFile (or ReleaseResource).
+// (StandInTest/Environment.h), keyed by the file's POSIX path; the file itself must exist.
+// Resources are always loaded, whatever SetResLoad says; their handles belong to the open file and
+// go with CloseResFile (or ReleaseResource).
 #pragma once
 #include <CoreServices/Files.h>
 #include <MacTypes.h>
@@ -28,10 +28,3 @@ void SetResLoad(Boolean load);
 Handle Get1Resource(ResType theType, ResID theID);
 void ReleaseResource(Handle theResource);
 OSErr ResError(void);
-
-// Test hooks: a resource of the file at a POSIX path; forgetting every fork (open ones stay
-// open); forks open at the moment.
-void StandIn_ResourcesSet(const char* path, ResType type, ResID id,
-                          const std::vector<UInt8>& bytes);
-void StandIn_ResourcesReset();
-long StandIn_ResourcesOpenCount();

@@ -38,5 +38,3 @@ OSErr PrimeTime(QElemPtr tmTaskPtr, SInt32 count);
 OSErr RmvTime(QElemPtr tmTaskPtr);
 
 // Failure injection by the calls' names (see StandInTest/Calls.h).
-// Test hook: tasks installed at the moment.
-long StandIn_TimeManagerTaskCount();

@@ -29,5 +29,3 @@ OSStatus UCCompareText(CollatorRef collatorRef, const UniChar* text1Ptr, UniChar
 OSStatus UCDisposeCollator(CollatorRef* collatorRef);
 
 // Failure injection by "UCCreateCollator" and "UCCompareText" (see StandInTest/Calls.h).
-// Test hook: collators alive.
-long StandIn_CollatorLiveCount();

@@ -63,12 +63,8 @@ OSStatus PlotIconRefInContext(StandIn_CGContext* inContext, const CGRect* inRect
                               IconRef inIconRef);
 
 // Failure injection by the calls' names (see StandInTest/Calls.h).
-// Test hooks.
-// References held by callers, of one icon or of all icons (a leak check).
+// References held by callers of one icon (0 for an icon no longer valid).
 long StandIn_IconReferenceCount(IconRef icon);
-long StandIn_IconLiveReferenceCount();
-// How often ReleaseIconRef succeeded since the last reset.
-long StandIn_IconReleaseCount();
 // The last icon plotted, where (after fitting and alignment) and with which transform.
 struct StandIn_IconPlot {
   IconRef icon;
@@ -77,5 +73,3 @@ struct StandIn_IconPlot {
   long count;  // plots since the process began
 };
 StandIn_IconPlot StandIn_LastIconPlot();
-// Forgets every registration and resets the release count; icons still referenced stay valid.
-void StandIn_ResetIcons();

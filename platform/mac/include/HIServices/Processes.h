@@ -37,6 +37,3 @@ OSErr GetProcessInformation(const ProcessSerialNumber* PSN, ProcessInfoRec* info
 
 // Failure injection by name "GetCurrentProcess" or "GetProcessInformation" (see
 // StandIn_FilesFailNext in CoreServices/Files.h).
-// Test hook: the running process's signature and the POSIX path of its application (bundle
-// folder or file); a null path keeps the one set before.
-void StandIn_SetCurrentProcess(OSType signature, const char* applicationPath);

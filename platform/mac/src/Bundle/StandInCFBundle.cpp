@@ -5,6 +5,7 @@
 #include "../CoreFoundation/iStandInCFText.h"
 #include "../CoreFoundation/iStandInPropertyList.h"
 #include "iStandInStringsTable.h"
+#include "../iStandInSeam.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -464,20 +465,20 @@ CFURLRef CFBundleCopyResourceURL(CFBundleRef bundle, CFStringRef resourceName,
   return nullptr;
 }
 
-void StandIn_SetMainBundlePath(const char* path) {
+void standin_seam::SetMainBundlePath(const char* path) {
   MainBundle().SetPath(path);
 }
 
-bool StandIn_FindMainBundleFrom(const char* executablePath) {
+bool standin_seam::FindMainBundleFrom(const char* executablePath) {
   std::string const folder = BundleOfExecutable(executablePath ? executablePath : "");
   MainBundle().SetPath(folder.empty() ? nullptr : folder.c_str());
   return !folder.empty();
 }
 
-void StandIn_SetPreferredLanguage(const char* language) {
+void standin_seam::SetPreferredLanguage(const char* language) {
   MainBundle().SetPreferredLanguage(language);
 }
 
-long StandIn_CFBundleTablesRead() {
+long standin_seam::CFBundleTablesRead() {
   return MainBundle().TablesRead();
 }

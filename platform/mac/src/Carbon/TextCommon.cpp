@@ -1,6 +1,7 @@
 #include <Carbon/TextCommon.h>
 
 #include <atomic>
+#include "../iStandInSeam.h"
 
 namespace {
 std::atomic<TextEncoding> g_applicationEncoding{kTextEncodingMacRoman};
@@ -10,6 +11,6 @@ TextEncoding GetApplicationTextEncoding() {
   return g_applicationEncoding.load();
 }
 
-TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding) {
+TextEncoding standin_seam::SetApplicationTextEncoding(TextEncoding encoding) {
   return g_applicationEncoding.exchange(encoding);
 }

@@ -2,6 +2,7 @@
 #include <CoreServices/Collections.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -66,6 +67,6 @@ OSErr GetTaggedCollectionItem(Collection c, CollectionTag tag, SInt32 id, SInt32
   return noErr;
 }
 
-long StandIn_CollectionLiveCount() {
+long standin_seam::CollectionLiveCount() {
   return g_liveCollections.load();
 }

@@ -6,6 +6,7 @@
 
 #include "iStandInCFCalls.h"
 #include "iStandInDecimal.h"
+#include "../iStandInSeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -292,7 +293,7 @@ CFStringRef CFLocaleGetIdentifier(CFLocaleRef locale) {
   return made;
 }
 
-void StandIn_CFLocaleSetCurrent(const char* identifier) {
+void standin_seam::CFLocaleSetCurrent(const char* identifier) {
   std::lock_guard<std::mutex> lock(g_currentLocaleMutex);
   g_currentLocale = identifier != nullptr ? identifier : "";
 }

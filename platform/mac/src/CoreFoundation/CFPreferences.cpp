@@ -6,6 +6,7 @@
 #include "iStandInCFCalls.h"
 #include "iStandInCFText.h"
 #include "iStandInPropertyList.h"
+#include "../iStandInSeam.h"
 
 #include <cstdio>
 #include <fstream>
@@ -202,13 +203,13 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
   return true;
 }
 
-void StandIn_CFPreferencesSetCurrentApplication(const char* identifier) {
+void standin_seam::CFPreferencesSetCurrentApplication(const char* identifier) {
   Store& store = TheStore();
   std::lock_guard<std::mutex> lock(store.mutex);
   store.currentApplication = identifier ? identifier : "";
 }
 
-void StandIn_CFPreferencesForget() {
+void standin_seam::CFPreferencesForget() {
   Store& store = TheStore();
   std::lock_guard<std::mutex> lock(store.mutex);
   store.domains.clear();

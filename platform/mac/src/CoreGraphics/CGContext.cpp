@@ -5,6 +5,7 @@
 #include "../CoreFoundation/StandIn_TextEncodings.h"
 #include "../Files/iStandInFiles.h"
 #include "../Fonts/iStandInFonts.h"
+#include "../iStandInSeam.h"
 
 #include <CoreFoundation/CFString.h>
 
@@ -708,11 +709,11 @@ void CGContextShowTextAtPoint(CGContextRef c, CGFloat x, CGFloat y, const char* 
   CGContextShowText(c, string, length);
 }
 
-long StandIn_CGContextLiveCount() {
+long standin_seam::CGContextLiveCount() {
   return g_LiveContexts;
 }
 
-long StandIn_CGContextUnbalancedRestores(CGContextRef c) {
+long standin_seam::CGContextUnbalancedRestores(CGContextRef c) {
   return c ? Of(c)->m_UnbalancedRestores : g_UnbalancedRestores;
 }
 

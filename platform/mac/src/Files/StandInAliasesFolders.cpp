@@ -5,6 +5,7 @@
 #include <HIToolbox/Events.h>
 
 #include "iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -190,7 +191,7 @@ OSStatus FSCopyAliasInfo(AliasHandle inAlias, HFSUniStr255* targetName, HFSUniSt
   return noErr;
 }
 
-AliasHandle StandIn_NewAliasForPath(const char* path) {
+AliasHandle standin_seam::NewAliasForPath(const char* path) {
   return path ? NewAliasRecord(path) : nullptr;
 }
 
@@ -212,7 +213,7 @@ OSErr FSFindFolder(SInt16, OSType folderType, Boolean createFolder, FSRef* found
   return MakeRefFromPath(path, foundRef);
 }
 
-void StandIn_SetFolder(OSType folderType, const char* posixPath) {
+void standin_seam::SetFolder(OSType folderType, const char* posixPath) {
   std::lock_guard<std::mutex> lock(g_folderMutex);
   if (posixPath)
     FolderOverrides()[folderType] = posixPath;

@@ -3,6 +3,7 @@
 #include <CoreServices/Resources.h>
 
 #include "iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <cstring>
 #include <map>
@@ -152,18 +153,18 @@ OSErr ResError(void) {
   return Resources().lastError;
 }
 
-void StandIn_ResourcesSet(const char* path, ResType type, ResID id,
-                          const std::vector<UInt8>& bytes) {
+void standin_seam::ResourcesSet(const char* path, ResType type, ResID id,
+                                const std::vector<UInt8>& bytes) {
   auto lock = LockFiles();
   Resources().forks[Canonical(path)][{type, id}] = bytes;
 }
 
-void StandIn_ResourcesReset() {
+void standin_seam::ResourcesReset() {
   auto lock = LockFiles();
   Resources().forks.clear();
 }
 
-long StandIn_ResourcesOpenCount() {
+long standin_seam::ResourcesOpenCount() {
   auto lock = LockFiles();
   return static_cast<long>(Resources().open.size());
 }

@@ -4,6 +4,7 @@
 #include "../CoreFoundation/iStandInCFText.h"
 #include "../Files/iStandInFiles.h"
 #include "iStandInFonts.h"
+#include "../iStandInSeam.h"
 
 #include <CoreServices/MacMemory.h>
 
@@ -195,6 +196,6 @@ ATSFontRef FMGetATSFontRefFromFont(FMFont iFont) {
   return NameOf(iFont) ? iFont : 0;
 }
 
-long StandIn_ATSLiveIteratorCount() {
+long standin_seam::ATSLiveIteratorCount() {
   return g_LiveIterators;
 }

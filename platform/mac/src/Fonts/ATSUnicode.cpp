@@ -4,6 +4,7 @@
 #include "../CoreGraphics/iStandInCG.h"
 #include "../Files/iStandInFiles.h"
 #include "iStandInFonts.h"
+#include "../iStandInSeam.h"
 
 #include <QD/QuickDraw.h>
 
@@ -228,11 +229,11 @@ OSStatus FMGetFontFromATSFontRef(ATSFontRef iFont, FMFont* oFont) {
   return noErr;
 }
 
-long StandIn_ATSUStyleLiveCount() {
+long standin_seam::ATSUStyleLiveCount() {
   return g_LiveStyles;
 }
 
-long StandIn_ATSULayoutLiveCount() {
+long standin_seam::ATSULayoutLiveCount() {
   return g_LiveLayouts;
 }
 

@@ -1,9 +1,10 @@
-// Font family table of the Mac stand-in (see CoreGraphics/StandInFonts.h).
+// Font family table of the Mac stand-in: family names, each drawn from one font file through
+// FreeType. It starts with the bundled DejaVu Sans under "Lucida Grande" (the system font's
+// family) and "DejaVu Sans"; tests may add families. Names compare exactly (case matters).
 #include "iStandInFonts.h"
 
 #include "../Files/iStandInFiles.h"
-
-#include <CoreGraphics/StandInFonts.h>
+#include "../iStandInSeam.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>
@@ -102,13 +103,13 @@ FamilyTable& Table() {
 
 }  // namespace
 
-bool StandIn_AddFontFamily(const char* familyName, const char* fontFilePath) {
+bool standin_seam::AddFontFamily(const char* familyName, const char* fontFilePath) {
   if (familyName == nullptr || fontFilePath == nullptr)
     return false;
   return Table().Add(familyName, LoadFace(fontFilePath));
 }
 
-void StandIn_ResetFontFamilies() {
+void standin_seam::ResetFontFamilies() {
   Table().Reset();
 }
 

@@ -1,4 +1,4 @@
-// Internals of the stand-in's font family table (see CoreGraphics/StandInFonts.h).
+// Internals of the stand-in's font family table (see StandInFonts.cpp).
 #pragma once
 #include <cairo.h>
 

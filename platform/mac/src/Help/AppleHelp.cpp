@@ -2,6 +2,7 @@
 #include <Help/AppleHelp.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <algorithm>
 #include <mutex>
@@ -30,12 +31,12 @@ OSStatus AHRegisterHelpBook(const FSRef* appBundleRef) {
   return noErr;
 }
 
-std::vector<std::string> StandIn_RegisteredHelpBooks() {
+std::vector<std::string> standin_seam::RegisteredHelpBooks() {
   std::lock_guard<std::mutex> lock(g_Mutex);
   return g_Books;
 }
 
-void StandIn_HelpReset() {
+void standin_seam::HelpReset() {
   std::lock_guard<std::mutex> lock(g_Mutex);
   g_Books.clear();
 }

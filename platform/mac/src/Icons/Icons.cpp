@@ -2,6 +2,7 @@
 #include <HIServices/Icons.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <cstring>
 #include <fstream>
@@ -160,7 +161,7 @@ long StandIn_IconReferenceCount(IconRef icon) {
   return found == TheIconState().icons.end() ? 0 : icon->references;
 }
 
-long StandIn_IconLiveReferenceCount() {
+long standin_seam::IconLiveReferenceCount() {
   Lock lock(TheIconState().mutex);
   long total = 0;
   for (const auto& entry : TheIconState().icons)
@@ -168,12 +169,12 @@ long StandIn_IconLiveReferenceCount() {
   return total;
 }
 
-long StandIn_IconReleaseCount() {
+long standin_seam::IconReleaseCount() {
   Lock lock(TheIconState().mutex);
   return TheIconState().releases;
 }
 
-void StandIn_ResetIcons() {
+void standin_seam::ResetIcons() {
   IconState& s = TheIconState();
   Lock lock(s.mutex);
   for (auto& entry : s.registry)

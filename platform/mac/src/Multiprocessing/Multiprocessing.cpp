@@ -4,6 +4,7 @@
 #include <CoreServices/Multiprocessing.h>
 
 #include "../System/iStandInCalls.h"
+#include "../iStandInSeam.h"
 
 #include <array>
 #include <chrono>
@@ -228,13 +229,13 @@ void MPYield() {
   std::this_thread::yield();
 }
 
-long StandIn_MPRunningTaskCount() {
+long standin_seam::MPRunningTaskCount() {
   Tasks& tasks = TheTasks();
   std::lock_guard<std::mutex> lock(tasks.mutex);
   return tasks.running;
 }
 
-void StandIn_MPHoldTasks(bool hold) {
+void standin_seam::MPHoldTasks(bool hold) {
   Tasks& tasks = TheTasks();
   std::lock_guard<std::mutex> lock(tasks.mutex);
   tasks.held = hold;
@@ -242,7 +243,7 @@ void StandIn_MPHoldTasks(bool hold) {
     tasks.released.notify_all();
 }
 
-void StandIn_MPWaitForTasks() {
+void standin_seam::MPWaitForTasks() {
   Tasks& tasks = TheTasks();
   {
     std::unique_lock<std::mutex> lock(tasks.mutex);

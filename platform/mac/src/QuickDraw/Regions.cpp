@@ -2,6 +2,7 @@
 #include "iStandInRegions.h"
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -239,7 +240,7 @@ Boolean IsRegionRectangular(RgnHandle region) {
   return region && (*region)->rects.size() <= 1;
 }
 
-long StandIn_RegionLiveCount() {
+long standin_seam::RegionLiveCount() {
   return g_liveRegions.load();
 }
 

@@ -2,6 +2,7 @@
 #include <CoreServices/Gestalt.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <map>
 #include <mutex>
@@ -58,22 +59,22 @@ OSErr Gestalt(OSType selector, SInt32* response) {
   return noErr;
 }
 
-void StandIn_SetGestaltValue(OSType selector, SInt32 value) {
+void standin_seam::SetGestaltValue(OSType selector, SInt32 value) {
   std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
   TheGestaltState().answers[selector] = Answer{value, noErr};
 }
 
-void StandIn_SetGestaltError(OSType selector, OSErr err) {
+void standin_seam::SetGestaltError(OSType selector, OSErr err) {
   std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
   TheGestaltState().answers[selector] = Answer{0, err};
 }
 
-void StandIn_ResetGestalt() {
+void standin_seam::ResetGestalt() {
   std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
   TheGestaltState().SetDefaults();
 }
 
-int StandIn_GestaltCallCount(OSType selector) {
+int standin_seam::GestaltCallCount(OSType selector) {
   std::lock_guard<std::mutex> lock(TheGestaltState().mutex);
   auto found = TheGestaltState().calls.find(selector);
   return found == TheGestaltState().calls.end() ? 0 : found->second;

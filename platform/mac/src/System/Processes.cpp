@@ -2,6 +2,7 @@
 #include <HIServices/Processes.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <cstring>
 #include <mutex>
@@ -60,7 +61,7 @@ OSErr GetProcessInformation(const ProcessSerialNumber* PSN, ProcessInfoRec* info
   return noErr;
 }
 
-void StandIn_SetCurrentProcess(OSType signature, const char* applicationPath) {
+void standin_seam::SetCurrentProcess(OSType signature, const char* applicationPath) {
   std::lock_guard<std::mutex> lock(TheProcessState().mutex);
   TheProcessState().signature = signature;
   if (applicationPath)

@@ -4,6 +4,7 @@
 #include <CoreServices/UnicodeUtilities.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <atomic>
 #include <cstring>
@@ -103,7 +104,7 @@ OSStatus UCDisposeCollator(CollatorRef* collatorRef) {
   return noErr;
 }
 
-long StandIn_CollatorLiveCount() {
+long standin_seam::CollatorLiveCount() {
   return g_liveCollators.load();
 }
 

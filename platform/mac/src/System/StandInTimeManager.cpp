@@ -3,6 +3,7 @@
 #include <HIToolbox/CarbonEvents.h>
 
 #include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <map>
 #include <mutex>
@@ -90,7 +91,7 @@ OSErr RmvTime(QElemPtr tmTaskPtr) {
   });
 }
 
-long StandIn_TimeManagerTaskCount() {
+long standin_seam::TimeManagerTaskCount() {
   std::lock_guard<std::recursive_mutex> lock(TheMutex());
   return static_cast<long>(Tasks().size());
 }

@@ -15,6 +15,8 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
 #include <CoreServices/Gestalt.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Environment.h>
 
 #include <filesystem>
 #include <fstream>

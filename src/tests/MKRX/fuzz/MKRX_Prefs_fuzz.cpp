@@ -8,6 +8,7 @@
 #include "MKRX/MKRX_Preferences.h"
 
 #include <CoreFoundation/CFPreferences.h>
+#include <StandInTest/Environment.h>
 
 #include <cstddef>
 #include <cstdint>

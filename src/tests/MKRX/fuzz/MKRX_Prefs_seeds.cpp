@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_Preferences.h"
 
 #include <CoreFoundation/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <cstdint>
 #include <cstdio>

@@ -8,6 +8,7 @@
 #include <Carbon/Carbon.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/Menus.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

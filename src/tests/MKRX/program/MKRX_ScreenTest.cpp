@@ -15,6 +15,7 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
 #include <HIToolbox/StandInScreen.h>
+#include <StandInTest/Environment.h>
 
 #include <cairo.h>
 

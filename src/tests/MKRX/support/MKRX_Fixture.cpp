@@ -16,6 +16,8 @@
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/Environment.h>
 
 #include <fstream>
 #include <iterator>

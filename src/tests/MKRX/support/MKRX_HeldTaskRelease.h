@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CoreServices/Multiprocessing.h>
+#include <StandInTest/CoreServices.h>
 
 #include <atomic>
 #include <thread>

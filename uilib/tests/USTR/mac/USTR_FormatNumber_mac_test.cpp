@@ -4,6 +4,7 @@
 #include <CoreFoundation/CFLocale.h>
 #include <CoreFoundation/CFNumberFormatter.h>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <StandInTest/CoreFoundation.h>
+#include <StandInTest/Environment.h>
 
 namespace {
 

@@ -1,0 +1,30 @@
+// Test hooks of the stand-in's drawing: regions, contexts, font iterators, ATSUI styles and
+// layouts alive (leak checks), and the font families and text encoding a test sets.
+#pragma once
+#include <ATS/ATSFont.h>
+#include <ATS/ATSUnicode.h>
+#include <Carbon/TextCommon.h>
+#include <CoreGraphics/CGContext.h>
+#include <QD/QuickDraw.h>
+
+// Regions alive.
+long StandIn_RegionLiveCount();
+// Contexts alive (a leak check), and how many unbalanced restores a context ignored
+// (null: all contexts since the process began).
+long StandIn_CGContextLiveCount();
+long StandIn_CGContextUnbalancedRestores(CGContextRef c);
+// Font family iterators alive (a leak check).
+long StandIn_ATSLiveIteratorCount();
+// ATSUI styles and layouts alive.
+long StandIn_ATSUStyleLiveCount();
+long StandIn_ATSULayoutLiveCount();
+// Sets the application text encoding and returns the previous one.
+TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding);
+
+// Font families: the stand-in starts with the bundled DejaVu Sans under "Lucida Grande" (the
+// system font's family) and "DejaVu Sans".
+
+// Adds (or replaces) a family; false when the file cannot be read as a font.
+bool StandIn_AddFontFamily(const char* familyName, const char* fontFilePath);
+// Back to the two starting families.
+void StandIn_ResetFontFamilies();
