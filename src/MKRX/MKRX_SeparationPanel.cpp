@@ -13,6 +13,7 @@
 #include "PPXA/PPXA_DragTask.h"
 #include "PPXA/PPXA_ToggleButton.h"
 #include "PPXA/PPXA_ViewFromNib.h"
+#include "PPXA/PPXA_ViewUtils.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "USTR/USTR_LocalizedString.h"
 
@@ -420,7 +421,10 @@ OSStatus MKRX_SeparationPanel::DoControlTrack(PPx::SysCarbonEvent& event, Contro
     bool const onText = control == m_SeparationText.GetView() && control != GetSysView();
     if (!onText)
       MKRX_CursorManager::SetClosedHandCursor();
-    const Point mouse{static_cast<short>(where.y), static_cast<short>(where.x)};
+    // The press on the screen: the mouse has moved once it is a few points away from it.
+    CGPoint pressed = where;
+    PPXA::ViewUtils::HIViewToGlobalPoint(control, where, &pressed);
+    const Point mouse{static_cast<short>(pressed.y), static_cast<short>(pressed.x)};
     if (WaitMouseMoved(mouse)) {
       CGPoint point = where;
       if (onText) {

@@ -1,6 +1,7 @@
 #include "PPXA/PPXA_ColorSwatch.h"
 
 #include "PPXA/PPXA_DragTask.h"
+#include "PPXA/PPXA_ViewUtils.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "PPXA/iPPXA_CustomView.h"
 
@@ -234,7 +235,10 @@ OSStatus ColorSwatch::DoControlTrack(PPx::SysCarbonEvent& event, ControlRef cont
                                      ControlPartCode& part) {
   if (CGRectContainsPoint(GetControlPartBounds(kColorSwatchWellPart), where)) {
     HiliteControl(control, kiPPXA_WholeViewPart);
-    const Point mouse{static_cast<short>(where.y), static_cast<short>(where.x)};
+    // The press on the screen: the mouse has moved once it is a few points away from it.
+    CGPoint pressed = where;
+    PPXA::ViewUtils::HIViewToGlobalPoint(control, where, &pressed);
+    const Point mouse{static_cast<short>(pressed.y), static_cast<short>(pressed.x)};
     if (WaitMouseMoved(mouse)) {
       HiliteControl(control, kControlNoPart);
       DoColorDrag(event);

@@ -238,7 +238,8 @@ TEST_F(PPXA_ColorSwatchTest, ClicksAndTheSpaceKeyOpenThePickerUnlessTheWellIsDra
     StandIn_ScriptClear();
     const long pickers = StandIn_LastPicker().count;
     const long drags = StandIn_LastTrackedDrag().count;
-    StandIn_ScriptMouseMoved(c.moved);
+    if (c.moved)
+      ScriptMouse(StandIn_InputKind::MouseMoved, m_View, CGPointMake(c.where.x + 8, c.where.y));
     StandIn_ScriptCancelPicker();
     StandIn_ClickView(m_View, c.where, 0);
     EXPECT_EQ(c.picker ? pickers + 1 : pickers, StandIn_LastPicker().count);
@@ -294,8 +295,10 @@ TEST_F(PPXA_ColorSwatchTest, AColourDraggedBetweenSwatchesLightsTheRingWhileOver
       },
       1, &within, nullptr, &probe);
 
-  StandIn_ScriptMouseMoved(true);
-  StandIn_ScriptDrag({m_Other}, true);
+  ShowWindow(m_Window);  // the drag finds the swatch under the mouse
+  ScriptMouse(StandIn_InputKind::MouseMoved, m_View, CGPointMake(25, 10));
+  ScriptMouse(StandIn_InputKind::MouseMoved, m_Other, CGPointMake(15, 10));
+  ScriptMouse(StandIn_InputKind::MouseUp, m_Other, CGPointMake(15, 10));
   StandIn_ClickView(m_View, CGPointMake(15, 10), 0);
 
   const StandIn_TrackedDrag drag = StandIn_LastTrackedDrag();

@@ -142,6 +142,7 @@ protected:
     m_Browser = std::make_unique<TestBrowser>();
     m_Browser->Attach(m_Control);
     SetDataBrowserTableViewRowHeight(m_Control, 20);
+    SetDataBrowserListViewHeaderBtnHeight(m_Control, 0);  // the rows from the view's top
   }
   void TearDown() override {
     m_Browser.reset();

@@ -145,7 +145,14 @@ OSStatus AcceptAndReceive(EventHandlerCallRef, EventRef event, void*) {
 }
 
 TEST_F(PPXA_DragTaskTest, SubclassesBuildTheirDragAndLearnHowTrackingEnded) {
+  WindowRef window = nullptr;
+  Rect bounds{100, 100, 200, 200};
+  ASSERT_EQ(noErr,
+            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &window));
+  ShowWindow(window);
   HIViewRef target = StandIn_NewView("userpane", CGRectMake(0, 0, 10, 10));
+  HIViewAddSubview(ContentViewOf(window), target);
+  CFRelease(target);
   SetControlDragTrackingEnabled(target, true);
   const EventTypeSpec kinds[] = {{kEventClassControl, kEventControlDragEnter},
                                  {kEventClassControl, kEventControlDragReceive}};
@@ -153,18 +160,20 @@ TEST_F(PPXA_DragTaskTest, SubclassesBuildTheirDragAndLearnHowTrackingEnded) {
   InstallControlEventHandler(target, AcceptAndReceive, 2, kinds, nullptr, &handler);
   {
     OwnDrag drag(*m_MouseDown);
-    StandIn_ScriptDrag({target}, true);
+    ScriptMouse(StandIn_InputKind::MouseMoved, target, CGPointMake(5, 5));
+    ScriptMouse(StandIn_InputKind::MouseUp, target, CGPointMake(5, 5));
     EXPECT_EQ(noErr, drag.DoDrag());
     EXPECT_EQ(2, drag.m_Calls);
     EXPECT_EQ(9, Area(StandIn_LastTrackedDrag()));
   }
   {
     OwnDrag drag(*m_MouseDown);
-    StandIn_ScriptDrag({target}, false);
+    ScriptMouse(StandIn_InputKind::MouseMoved, target, CGPointMake(5, 5));
+    ScriptEscape();
     EXPECT_EQ(userCanceledErr, drag.DoDrag());
   }
   RemoveEventHandler(handler);
-  CFRelease(target);
+  DisposeWindow(window);
 }
 
 TEST_F(PPXA_DragTaskTest, FailuresToStartThrowAndLeaveNothingBehind) {

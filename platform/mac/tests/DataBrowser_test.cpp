@@ -2,6 +2,9 @@
 // notifications, selection by scripted clicks, drags and the callbacks' boundary.
 #include "StandInToolboxTest.h"
 
+#include <HIToolbox/StandInInput.h>
+#include <HIToolbox/StandInScript.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -44,13 +47,20 @@ struct Recorder {
   DataBrowserItemID removeDuringWalk = 0;
   ControlRef browser = nullptr;
   std::vector<DataBrowserItemID> walked;
+  std::vector<std::pair<DataBrowserItemID, SInt16>> boxSets;  // set requests of check boxes
 };
 Recorder* g_Recorder = nullptr;
 
 OSStatus ItemData(ControlRef, DataBrowserItemID item, DataBrowserPropertyID property,
-                  DataBrowserItemDataRef data, Boolean) {
+                  DataBrowserItemDataRef data, Boolean setValue) {
   if (item == g_Recorder->throwFor)
     throw std::runtime_error("row failed");
+  if (setValue) {
+    SInt16 value = 0;
+    GetDataBrowserItemDataButtonValue(data, &value);
+    g_Recorder->boxSets.emplace_back(item, value);
+    return noErr;
+  }
   if (property == kDataBrowserItemIsContainerProperty)
     return SetDataBrowserItemDataBooleanValue(data, g_Recorder->containers.count(item) != 0);
   if (property == kChek)
@@ -128,6 +138,8 @@ protected:
     custom.u.v1.drawItemCallback = Draw;
     ASSERT_EQ(noErr, SetDataBrowserCustomCallbacks(m_Browser, &custom));
     SetDataBrowserTableViewRowHeight(m_Browser, 20);
+    GetDataBrowserListViewHeaderBtnHeight(m_Browser, &m_DefaultHeader);
+    SetDataBrowserListViewHeaderBtnHeight(m_Browser, 0);  // the rows from the view's top
   }
   void TearDown() override {
     DisposeWindow(m_Window);
@@ -152,9 +164,56 @@ protected:
     return taken;
   }
 
+  std::set<DataBrowserItemID> Selected() const {
+    std::set<DataBrowserItemID> selected;
+    for (DataBrowserItemID item : Rows())
+      if (IsDataBrowserItemSelected(m_Browser, item))
+        selected.insert(item);
+    return selected;
+  }
+
+  // Raw input: the global point of a point in the browser.
+  CGPoint Global(HIPoint local) const {
+    Rect content{};
+    GetWindowBounds(m_Window, kWindowContentRgn, &content);
+    return CGPointMake(content.left + local.x, content.top + local.y);
+  }
+  static StandIn_Input Input(StandIn_InputKind kind, CGPoint global, UInt32 modifiers) {
+    StandIn_Input input;
+    input.kind = kind;
+    input.global = global;
+    input.modifiers = modifiers;
+    return input;
+  }
+  // A press at a point of the browser, routed as the Mac does; the mouse then moves through the
+  // points and is released at the last (at the press without any), or Escape is pressed there.
+  void Press(HIPoint local, UInt32 modifiers = 0, std::vector<HIPoint> path = {},
+             bool escape = false) {
+    StandIn_AdvanceClock(1);  // a click of its own, not the second of a double-click
+    for (const HIPoint& point : path)
+      StandIn_ScriptInput(Input(StandIn_InputKind::MouseMoved, Global(point), modifiers));
+    const CGPoint last = Global(path.empty() ? local : path.back());
+    if (escape) {
+      StandIn_Input key = Input(StandIn_InputKind::KeyDown, last, modifiers);
+      key.keyCode = kVK_Escape;
+      key.character = 0x1B;
+      StandIn_ScriptInput(key);
+    }
+    StandIn_ScriptInput(Input(StandIn_InputKind::MouseUp, last, modifiers));
+    StandIn_DeliverInput(Input(StandIn_InputKind::MouseDown, Global(local), modifiers));
+    StandIn_ScriptInputClear();
+  }
+  void Arrow(UInt32 keyCode, UInt32 modifiers = 0) {
+    StandIn_Input key = Input(StandIn_InputKind::KeyDown, CGPointMake(0, 0), modifiers);
+    key.keyCode = keyCode;
+    key.character = keyCode == kVK_UpArrow ? 0x1E : 0x1F;
+    StandIn_DeliverInput(key);
+  }
+
   Recorder m_Recorder;
   WindowRef m_Window = nullptr;
   ControlRef m_Browser = nullptr;
+  UInt16 m_DefaultHeader = 0;
 };
 
 TEST_F(DataBrowserTest, ColumnsFromTheNibGiveViewLocalPartBoundsOfShownRows) {
@@ -377,6 +436,89 @@ TEST_F(DataBrowserTest, ScriptedClicksSelectExtendToggleAndDoubleClick) {
             TakeNotifications());
   StandIn_DataBrowserClick(m_Browser, {4, 5}, 0, 1);
   EXPECT_EQ((Notices{{1, kDataBrowserContainerClosing}}), TakeNotifications());
+}
+
+TEST_F(DataBrowserTest, RawInputSelectsTicksOpensSortsAndMovesWithTheArrowKeys) {
+  EXPECT_EQ(17, m_DefaultHeader);  // the columns have titles: a header row shows them
+  SetDataBrowserListViewHeaderBtnHeight(m_Browser, 17);
+  const HIRect frame = CGRectMake(0, 0, 300, 160);
+  HIViewSetFrame(m_Browser, &frame);
+  ShowWindow(m_Window);
+  SelectWindow(m_Window);
+  m_Recorder.containers = {3};
+  m_Recorder.keys = {{1, 1}, {2, 2}, {3, 3}};
+  SetDataBrowserSortProperty(m_Browser, kName);
+  SetDataBrowserListViewDisclosureColumn(m_Browser, kName, false);
+  Add({1, 2});
+  Add({3});  // rows 1, 2 and 3 from 17 down, 20 high
+  auto row = [](int index) { return CGFloat(17 + 20 * index + 10); };
+
+  // Selection: a click, Command toggles, Shift extends from the anchor; nothing under the mouse
+  // deselects.
+  struct Case {
+    int row;
+    UInt32 modifiers;
+    std::set<DataBrowserItemID> selected;
+  };
+  const Case clicks[] = {
+      {1, 0, {2}}, {0, cmdKey, {1, 2}}, {2, shiftKey, {1, 2, 3}}, {1, cmdKey, {1, 3}}, {0, 0, {1}}};
+  for (const Case& c : clicks) {
+    Press({60, row(c.row)}, c.modifiers);
+    EXPECT_EQ(c.selected, Selected()) << c.row << " " << c.modifiers;
+  }
+  Press({60, row(5)});
+  EXPECT_TRUE(Selected().empty());
+
+  // The arrow keys: the click gave the browser the keys.
+  Press({60, row(0)});
+  HIViewRef focus = nullptr;
+  GetKeyboardFocus(m_Window, &focus);
+  EXPECT_EQ(m_Browser, focus);
+  Arrow(kVK_DownArrow);
+  EXPECT_EQ((std::set<DataBrowserItemID>{2}), Selected());
+  Arrow(kVK_DownArrow, shiftKey);
+  EXPECT_EQ((std::set<DataBrowserItemID>{2, 3}), Selected());
+  Arrow(kVK_DownArrow);  // at the last row it stays
+  EXPECT_EQ((std::set<DataBrowserItemID>{3}), Selected());
+  Arrow(kVK_UpArrow);
+  EXPECT_EQ((std::set<DataBrowserItemID>{2}), Selected());
+
+  // A check box: released over its cell it asks to turn; moved off, or Escape, it does not.
+  const std::set<DataBrowserItemID> before = Selected();
+  Press({130, row(0)}, 0, {{130, row(3)}});
+  Press({130, row(0)}, 0, {}, true);
+  EXPECT_TRUE(m_Recorder.boxSets.empty());
+  Press({130, row(0)});
+  Press({130, row(1)}, 0, {{150, row(1)}, {131, row(1)}});
+  EXPECT_EQ((std::vector<std::pair<DataBrowserItemID, SInt16>>{{1, kThemeButtonOn},
+                                                               {2, kThemeButtonOff}}),
+            m_Recorder.boxSets);
+  EXPECT_EQ(before, Selected());  // a box is no row selection
+
+  // The disclosure triangle opens and closes a container when released over it.
+  TakeNotifications();
+  Press({4, row(2)}, 0, {{60, row(2)}});
+  EXPECT_TRUE(TakeNotifications().empty());
+  Press({4, row(2)});
+  EXPECT_EQ((Notices{{3, kDataBrowserContainerOpened}}), TakeNotifications());
+  Press({4, row(2)});
+  EXPECT_EQ((Notices{{3, kDataBrowserContainerClosing}}), TakeNotifications());
+
+  // A header: the sort column's turns the order round, another's sorts by it; released off it,
+  // nothing.
+  Press({30, 5}, 0, {{30, 40}});
+  EXPECT_EQ((std::vector<DataBrowserItemID>{1, 2, 3}), Rows());
+  Press({30, 5});
+  DataBrowserSortOrder order = 0;
+  GetDataBrowserSortOrder(m_Browser, &order);
+  EXPECT_EQ(kDataBrowserOrderDecreasing, order);
+  EXPECT_EQ((std::vector<DataBrowserItemID>{3, 2, 1}), Rows());
+  Press({200, 5});
+  DataBrowserPropertyID property = 0;
+  GetDataBrowserSortProperty(m_Browser, &property);
+  EXPECT_EQ(kWhen, property);
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  EXPECT_LT(Darkest(m_Window, 4, 0, 116, 17), 0x60);  // "Name" on its button
 }
 
 TEST_F(DataBrowserTest, DropsAskTheRowUnderThePointAndExceptionsStayInside) {

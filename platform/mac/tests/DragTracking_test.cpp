@@ -1,5 +1,7 @@
-// Drags tracked through the script's drop plans, the mouse-moved wait and simulated clicks.
+// Drags tracked from the raw input of the script, the mouse-moved wait and simulated clicks.
 #include "StandInToolboxTest.h"
+
+#include <HIToolbox/StandInInput.h>
 
 #include <string>
 #include <vector>
@@ -25,10 +27,42 @@ protected:
     StandInToolboxTest::TearDown();
   }
 
+  static StandIn_Input Mouse(StandIn_InputKind kind, CGPoint global) {
+    StandIn_Input input;
+    input.kind = kind;
+    input.global = global;
+    return input;
+  }
+  // Raw input for the next drag: the mouse moves through the global points, then is released at
+  // the last (drop) or Escape is pressed there.
+  static void ScriptPath(const std::vector<CGPoint>& path, bool drop) {
+    for (const CGPoint& point : path)
+      StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseMoved, point));
+    if (drop) {
+      StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseUp, path.back()));
+      return;
+    }
+    StandIn_Input escape = Mouse(StandIn_InputKind::KeyDown, path.back());
+    escape.keyCode = kVK_Escape;
+    escape.character = 0x1B;
+    StandIn_ScriptInput(escape);
+  }
+
 private:
   long m_Drags = 0;
   long m_Regions = 0;
 };
+
+// The global centre of a view in a window whose content's top left is (50, 100) on the screen.
+CGPoint CentreOf(HIViewRef view) {
+  HIRect frame{};
+  HIViewGetFrame(view, &frame);
+  HIPoint centre = CGPointMake(frame.size.width / 2, frame.size.height / 2);
+  HIViewConvertPoint(&centre, view, nullptr);
+  Rect structure{};
+  GetWindowBounds(HIViewGetWindow(view), kWindowStructureRgn, &structure);
+  return CGPointMake(structure.left + centre.x, structure.top + centre.y);
+}
 
 // Records the drag events a view gets and answers them as told.
 struct DropLog {
@@ -113,7 +147,7 @@ TEST_F(DragTrackingTest, TrackDragRecordsItsItemsRegionImageAndEventAndLeavesThe
   RgnHandle region = NewRgn();
   SetRectRgn(region, 0, 0, 8, 4);
   EventRecord event{mouseDown, 0, 0, Point{4, 5}, 0};
-  EXPECT_EQ(userCanceledErr, TrackDrag(drag, &event, region));  // no plan: cancelled
+  EXPECT_EQ(userCanceledErr, TrackDrag(drag, &event, region));  // no input: cancelled
 
   const StandIn_TrackedDrag tracked = StandIn_LastTrackedDrag();
   ASSERT_EQ(3u, tracked.flavors.size());
@@ -143,22 +177,42 @@ TEST_F(DragTrackingTest, TrackDragRecordsItsItemsRegionImageAndEventAndLeavesThe
   EXPECT_EQ(badDragRefErr, TrackDrag(drag, &event, nullptr));
 }
 
-TEST_F(DragTrackingTest, DropPlansReachTheViewsThatTrackDragsAsTheyAnswer) {
-  HIViewRef pane = StandIn_NewView("userpane", CGRectMake(0, 0, 100, 100));
-  LoggedView accepting(pane, true);
-  LoggedView refusing(pane, true);
+// A view in a shown window's content, side by side with the others: a column of 20 points each.
+HIViewRef Beside(WindowRef window, int column, const char* kind = "userpane") {
+  HIViewRef content = nullptr;
+  HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+  HIViewRef view = StandIn_NewView(kind, CGRectMake(20 * column, 0, 20, 20));
+  HIViewAddSubview(content, view);
+  CFRelease(view);
+  return view;
+}
+
+TEST_F(DragTrackingTest, TheMouseTakesTheDragToTheViewsThatTrackDragsAsTheyAnswer) {
+  WindowRef window = NewWindow();
+  ShowWindow(window);
+  LoggedView accepting(Beside(window, 0), true);
+  LoggedView refusing(Beside(window, 1), true);
   refusing.log.accept = false;
-  LoggedView deaf(pane, false);
-  LoggedView failing(pane, true);
+  LoggedView deaf(Beside(window, 2), false);
+  LoggedView failing(Beside(window, 3), true);
   failing.log.receiveStatus = dragNotAcceptedErr;
+  const HIRect fill = CGRectMake(0, 0, 20, 20);
+  for (LoggedView* v : {&accepting, &refusing, &deaf, &failing})
+    HIViewSetFrame(v->view, &fill);                                   // each fills its pane
   HIViewRef inner = StandIn_NewView("push", CGRectMake(0, 0, 5, 5));  // tracks nothing itself
   HIViewAddSubview(accepting.view, inner);
   CFRelease(inner);
+  const CGPoint a = CentreOf(accepting.view);  // beside the inner view, not on it
+  const CGPoint r = CentreOf(refusing.view);
+  const CGPoint d = CentreOf(deaf.view);
+  const CGPoint f = CentreOf(failing.view);
+  const CGPoint desk = CGPointMake(5, 900);
+  const CGPoint onInner = CentreOf(inner);
 
   DragRef drag = nullptr;
   ASSERT_EQ(noErr, NewDrag(&drag));
   struct Case {
-    std::vector<HIViewRef> path;
+    std::vector<CGPoint> path;
     bool drop;
     OSErr result;
     const char* accepting;
@@ -166,15 +220,16 @@ TEST_F(DragTrackingTest, DropPlansReachTheViewsThatTrackDragsAsTheyAnswer) {
     const char* failing;
   };
   const Case cases[] = {
-      {{refusing.view, deaf.view, inner}, true, noErr, "enter within leave receive", "enter", ""},
-      {{accepting.view, refusing.view}, true, userCanceledErr, "enter within leave", "enter", ""},
-      {{accepting.view}, false, userCanceledErr, "enter within leave", "", ""},
-      {{failing.view}, true, userCanceledErr, "", "", "enter within leave receive"},
+      {{r, d, onInner}, true, noErr, "enter within leave receive", "enter", ""},
+      {{a, r}, true, userCanceledErr, "enter leave", "enter", ""},
+      {{a, a}, false, userCanceledErr, "enter within leave", "", ""},
+      {{f}, true, userCanceledErr, "", "", "enter within leave receive"},
+      {{a, desk}, true, userCanceledErr, "enter leave", "", ""},  // released outside
   };
   for (const Case& c : cases) {
     for (LoggedView* v : {&accepting, &refusing, &deaf, &failing})
       v->log.events.clear();
-    StandIn_ScriptDrag(c.path, c.drop);
+    ScriptPath(c.path, c.drop);
     EXPECT_EQ(c.result, TrackDrag(drag, nullptr, nullptr));
     EXPECT_EQ(c.accepting, accepting.Events());
     EXPECT_EQ(c.refusing, refusing.Events());
@@ -182,12 +237,8 @@ TEST_F(DragTrackingTest, DropPlansReachTheViewsThatTrackDragsAsTheyAnswer) {
     EXPECT_EQ(c.failing, failing.Events());
   }
   EXPECT_EQ(drag, accepting.log.drag);
-  EXPECT_EQ(0, StandIn_ScriptedDragCount());
-
-  StandIn_ScriptDrag({accepting.view}, true);  // a plan holds its views until cleared
-  EXPECT_EQ(1, StandIn_ScriptedDragCount());
   DisposeDrag(drag);
-  CFRelease(pane);
+  DisposeWindow(window);
 }
 
 OSStatus CountHit(EventHandlerCallRef, EventRef event, void* data) {
@@ -202,7 +253,7 @@ OSStatus CountHit(EventHandlerCallRef, EventRef event, void* data) {
   return eventNotHandledErr;
 }
 
-TEST_F(DragTrackingTest, SimulatedClicksHitThePartAndWaitMouseMovedAnswersTheScript) {
+TEST_F(DragTrackingTest, SimulatedClicksHitThePartAndWaitMouseMovedFollowsTheMouse) {
   StandIn_EventLogRecord(true);
   HIViewRef button = StandIn_NewView("push", CGRectMake(0, 0, 50, 20));
   SetControlCommandID(button, 0x646f6974);  // 'doit'
@@ -222,8 +273,11 @@ TEST_F(DragTrackingTest, SimulatedClicksHitThePartAndWaitMouseMovedAnswersTheScr
   RemoveEventHandler(handler);
   CFRelease(button);
 
-  StandIn_ScriptMouseMoved(true);
-  StandIn_ScriptMouseMoved(false);
+  // Moves within two points are no move; a release ends the wait.
+  StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseMoved, CGPointMake(2, 1)));
+  StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseMoved, CGPointMake(3, 0)));
+  StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseMoved, CGPointMake(1, 1)));
+  StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseUp, CGPointMake(1, 1)));
   EXPECT_TRUE(WaitMouseMoved(Point{0, 0}));
   EXPECT_FALSE(WaitMouseMoved(Point{0, 0}));
   EXPECT_FALSE(WaitMouseMoved(Point{0, 0}));  // nothing scripted: released in place
@@ -268,8 +322,9 @@ OSStatus NoteDragMouse(EventHandlerCallRef, EventRef event, void* data) {
   return noErr;
 }
 
-TEST_F(DragTrackingTest, TheMouseIsOverEachViewOfThePlanAndFlavoursKeepTheirFlags) {
+TEST_F(DragTrackingTest, TheDragMouseIsWhereTheMouseIsAndFlavoursKeepTheirFlags) {
   WindowRef window = NewWindow();
+  ShowWindow(window);
   HIViewRef content = nullptr;
   ASSERT_EQ(noErr, HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content));
   HIViewRef target = StandIn_NewView("userpane", CGRectMake(30, 20, 40, 10));
@@ -293,7 +348,7 @@ TEST_F(DragTrackingTest, TheMouseIsOverEachViewOfThePlanAndFlavoursKeepTheirFlag
   // Without records (a program's own run) the drag is tracked all the same, and not recorded.
   StandIn_RecordCalls(false);
   const long before = StandIn_LastTrackedDrag().count;
-  StandIn_ScriptDrag({target}, true);
+  ScriptPath({CGPointMake(100, 125)}, true);
   const EventRecord event{mouseDown, 0, 0, Point{150, 80}, 0};
   EXPECT_EQ(userCanceledErr, TrackDrag(drag, &event, nullptr));  // the view refuses the drop
   StandIn_RecordCalls(true);
@@ -303,7 +358,7 @@ TEST_F(DragTrackingTest, TheMouseIsOverEachViewOfThePlanAndFlavoursKeepTheirFlag
   ASSERT_EQ(2u, points.size());
   EXPECT_EQ(150, points[0].v);
   EXPECT_EQ(80, points[0].h);
-  // The view's centre (50, 25) in the content, whose top left is (50, 100) on the screen.
+  // The mouse at (50, 25) in the content, whose top left is (50, 100) on the screen.
   EXPECT_EQ(100 + 25, points[1].v);
   EXPECT_EQ(50 + 50, points[1].h);
 
@@ -332,25 +387,15 @@ OSErr LogReceive(WindowRef, void* refCon, DragRef) {
 
 }  // namespace
 
-TEST_F(DragTrackingTest, WindowHandlersHearTheirWindowsPartOfAPlan) {
-  const Rect bounds = {100, 100, 300, 300};
-  WindowRef first = nullptr;
-  WindowRef second = nullptr;
-  ASSERT_EQ(noErr,
-            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &first));
-  ASSERT_EQ(noErr,
-            CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &second));
-  auto viewIn = [](WindowRef window) {
-    HIViewRef view = StandIn_NewView("userpane", CGRectMake(0, 0, 10, 10));
-    HIViewRef root = nullptr;
-    GetRootControl(window, &root);
-    HIViewAddSubview(root, view);
-    CFRelease(view);
-    return view;
-  };
-  HIViewRef a = viewIn(first);
-  HIViewRef b = viewIn(first);
-  HIViewRef c = viewIn(second);
+TEST_F(DragTrackingTest, WindowHandlersHearTheDragWhileTheMouseIsOverTheirWindow) {
+  WindowRef first = NewWindow(Rect{100, 50, 300, 250});
+  WindowRef second = NewWindow(Rect{100, 350, 300, 550});
+  ShowWindow(first);
+  ShowWindow(second);
+  const CGPoint a = CGPointMake(100, 150);
+  const CGPoint b = CGPointMake(120, 160);
+  const CGPoint c = CGPointMake(400, 150);
+  const CGPoint desk = CGPointMake(700, 900);
   WindowDragLog log;
   EXPECT_EQ(paramErr, InstallTrackingHandler(LogTracking, nullptr, &log));
   ASSERT_EQ(noErr, InstallTrackingHandler(LogTracking, first, &log));
@@ -358,22 +403,23 @@ TEST_F(DragTrackingTest, WindowHandlersHearTheirWindowsPartOfAPlan) {
   DragRef drag = nullptr;
   ASSERT_EQ(noErr, NewDrag(&drag));
   struct Case {
-    std::vector<HIViewRef> path;
+    std::vector<CGPoint> path;
     bool drop;
     OSErr receive;
     OSErr result;
     std::vector<int> messages;
   };
   const Case cases[] = {
-      {{a, b}, true, noErr, noErr, {1, 2, 3, 3, 100, 4, 5}},
+      {{a, b}, true, noErr, noErr, {1, 2, 3, 3, 3, 100, 4, 5}},
       {{a, c}, true, noErr, userCanceledErr, {1, 2, 3, 4, 5}},
       {{c, a}, false, noErr, userCanceledErr, {1, 2, 3, 4, 5}},
-      {{b}, true, dragNotAcceptedErr, userCanceledErr, {1, 2, 3, 100, 4, 5}},
+      {{b}, true, dragNotAcceptedErr, userCanceledErr, {1, 2, 3, 3, 100, 4, 5}},
+      {{a, desk}, true, noErr, userCanceledErr, {1, 2, 3, 4, 5}},
   };
   for (const Case& k : cases) {
     log.messages.clear();
     log.receive = k.receive;
-    StandIn_ScriptDrag(k.path, k.drop);
+    ScriptPath(k.path, k.drop);
     EXPECT_EQ(k.result, TrackDrag(drag, nullptr, nullptr));
     EXPECT_EQ(k.messages, log.messages);
   }
@@ -382,7 +428,7 @@ TEST_F(DragTrackingTest, WindowHandlersHearTheirWindowsPartOfAPlan) {
   EXPECT_EQ(noErr, RemoveReceiveHandler(LogReceive, first));
   EXPECT_EQ(paramErr, RemoveReceiveHandler(LogReceive, first));
   log.messages.clear();
-  StandIn_ScriptDrag({a}, true);
+  ScriptPath({a}, true);
   TrackDrag(drag, nullptr, nullptr);
   EXPECT_TRUE(log.messages.empty());
   DisposeDrag(drag);

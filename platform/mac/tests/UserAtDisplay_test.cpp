@@ -218,7 +218,7 @@ OSStatus TakeDrops(EventHandlerCallRef, EventRef event, void* data) {
   return noErr;
 }
 
-TEST_F(UserAtDisplayTest, ADragWithoutAPlanFollowsTheMouseToTheViewUnderTheRelease) {
+TEST_F(UserAtDisplayTest, ADragFollowsTheMouseToTheViewUnderTheRelease) {
   WindowRef window = Make(kDocumentWindowClass, Rect{100, 100, 400, 500});
   HIViewRef target = AddView(window, "userpane", CGRectMake(200, 100, 100, 100));
   SetControlDragTrackingEnabled(target, true);

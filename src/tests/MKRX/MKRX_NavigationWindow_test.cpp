@@ -150,7 +150,6 @@ TEST_F(MKRX_NavigationWindowTest, GesturesMoveCentreAndZoomTheView) {
   EXPECT_EQ(80, m_View->ImageOrigin().y);
 
   // A click without moving, outside the frame: the frame centres on it.
-  StandIn_ScriptMouseMoved(false);
   Navigation().Track(CGPointMake(150, 100));
   CGRect const centred = Navigation().GetViewFrame();
   EXPECT_NEAR(150, CGRectGetMidX(centred), 1);
@@ -158,7 +157,7 @@ TEST_F(MKRX_NavigationWindowTest, GesturesMoveCentreAndZoomTheView) {
   EXPECT_EQ(2u, moved.messages.size());
 
   // A drag outside the frame draws a new one, sent as resized.
-  StandIn_ScriptMouseMoved(true);
+  Script(StandIn_InputKind::MouseMoved, 20, 95);
   Script(StandIn_InputKind::MouseMoved, 60, 50);
   Script(StandIn_InputKind::MouseUp, 60, 50);
   Navigation().Track(CGPointMake(10, 100));
@@ -170,7 +169,6 @@ TEST_F(MKRX_NavigationWindowTest, GesturesMoveCentreAndZoomTheView) {
 
   // Back to the press point: an empty rectangle, and the view keeps its zoom.
   IMPN_ZoomLevel const level = m_View->GetZoomLevel();
-  StandIn_ScriptMouseMoved(true);
   Script(StandIn_InputKind::MouseMoved, 170, 20);
   Script(StandIn_InputKind::MouseMoved, 150, 5);
   Script(StandIn_InputKind::MouseUp, 150, 5);
@@ -188,7 +186,6 @@ TEST_F(MKRX_NavigationWindowTest, ASheetWithoutSizeSendsNothing) {
   view.ToggleShowPageEdges();
   view.ToggleShowPageNumbers();
   m_Palette->SetView(&view);
-  StandIn_ScriptMouseMoved(false);
   Navigation().Track(CGPointMake(0, 0));
   Navigation().Track(CGPointMake(-5, -5));
   view.ScrollViewTo(10, 10, false);

@@ -107,7 +107,8 @@ TEST_F(MKRX_RulerViewsTest, AGuideIsDraggedOutOfARulerOnlyWhenTheMouseMovesAndGu
   for (Case const& c : cases) {
     m_View->ShowGuideLines() = c.guides;
     long const before = StandIn_LastTrackedDrag().count;
-    StandIn_ScriptMouseMoved(c.moved);
+    if (c.moved)
+      MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, Find(c.ruler), CGPointMake(20, 14));
     StandIn_ClickView(Find(c.ruler), CGPointMake(10, 10), 0);
     StandIn_TrackedDrag const drag = StandIn_LastTrackedDrag();
     ASSERT_EQ(before + c.drags, drag.count) << c.ruler << c.guides << c.moved;
@@ -158,8 +159,7 @@ TEST_F(MKRX_RulerViewsTest, TheCornerResetsTheOriginAtADoubleClickOnly) {
       new GLIB_Callback<Counter, MKRX_UpdateCursorTickMessage>(&counter, &Counter::Hear));
   auto click = [&](HIViewRef view, UInt32 tick) {
     StandIn_SetTickCount(tick);
-    StandIn_ScriptMouseMoved(false);
-    StandIn_ClickView(view, CGPointMake(5, 5), 0);
+    StandIn_ClickView(view, CGPointMake(5, 5), 0);  // released in place
   };
   click(Find(kCornerID), 1000);
   EXPECT_EQ(0, resets);
@@ -178,7 +178,7 @@ TEST_F(MKRX_RulerViewsTest, TheCornerResetsTheOriginAtADoubleClickOnly) {
 
   // A drag of the origin is no click: the click after it starts a new sequence.
   StandIn_SetTickCount(4000);
-  StandIn_ScriptMouseMoved(true);
+  MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, Find(kCornerID), CGPointMake(12, 12));
   StandIn_ClickView(Find(kCornerID), CGPointMake(5, 5), 0);
   click(Find(kCornerID), 4005);
   EXPECT_EQ(1, resets);

@@ -760,17 +760,20 @@ TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
   MKRX_SeparationPanel* first = column.GetPanels()[0];
   MKRX_SeparationPanel* last = column.GetPanels()[2];
   MKRX_Heard<MKRX_SeparationLayDownOrderChangedMessage> heard(column);
+  // A press on a row, a move off it, and the release over a point of another view.
+  auto dragTo = [&](MKRX_SeparationPanel* row, HIViewRef over) {
+    MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, row->GetSysView(), CGPointMake(60, 16));
+    MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, over, CGPointMake(60, 10));
+    MKRX_ScriptMouse(StandIn_InputKind::MouseUp, over, CGPointMake(60, 10));
+    StandIn_ClickView(row->GetSysView(), CGPointMake(60, 10), 0);
+  };
   // Over the other surface: refused, and the column back in its order.
-  StandIn_ScriptMouseMoved(true);
-  StandIn_ScriptDrag({panel.GetSeparationPanelView(false)->GetPanels()[0]->GetSysView()}, true);
-  StandIn_ClickView(first->GetSysView(), CGPointMake(60, 10), 0);
+  dragTo(first, panel.GetSeparationPanelView(false)->GetPanels()[0]->GetSysView());
   EXPECT_TRUE(heard.messages.empty());
   EXPECT_EQ(start, Names(column));
   EXPECT_TRUE(first->IsVisible());
   // Onto the last row of its own column: the first goes there.
-  StandIn_ScriptMouseMoved(true);
-  StandIn_ScriptDrag({last->GetSysView()}, true);
-  StandIn_ClickView(first->GetSysView(), CGPointMake(60, 10), 0);
+  dragTo(first, last->GetSysView());
   ASSERT_EQ(1u, heard.messages.size());
   EXPECT_EQ(start[0], Names(column)[2]);
   EXPECT_TRUE(first->IsVisible());
@@ -782,7 +785,8 @@ TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
   AddDragItemFlavor(drag, 1, MKRX_SeparationPanel::kDragFlavor, &payload, sizeof payload, 0);
   EventRecord outside{};
   outside.where = Point{5, 5};
-  StandIn_ScriptDrag({first->GetSysView()}, true);
+  MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, first->GetSysView(), CGPointMake(60, 10));
+  MKRX_ScriptMouse(StandIn_InputKind::MouseUp, first->GetSysView(), CGPointMake(60, 10));
   EXPECT_NE(noErr, TrackDrag(drag, &outside, nullptr));
   DisposeDrag(drag);
   EXPECT_EQ(now, Names(column));
@@ -799,7 +803,7 @@ TEST_F(MKRX_SeparationWindowTest, ARowIsShownAgainWhenItsDragCannotStart) {
   MKRX_SeparationPanel* first = column.GetPanels()[0];
   MKRX_Heard<MKRX_SeparationLayDownOrderChangedMessage> heard(column);
   StandIn_CallsReset();
-  StandIn_ScriptMouseMoved(true);
+  MKRX_ScriptMouse(StandIn_InputKind::MouseMoved, first->GetSysView(), CGPointMake(60, 16));
   StandIn_FailNext("NewDrag", memFullErr);
   StandIn_ClickView(first->GetSysView(), CGPointMake(60, 10), 0);
   EXPECT_EQ(1, StandIn_CallCount("NewDrag"));

@@ -50,7 +50,6 @@ protected:
     IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
   }
   void TearDown() override {
-    StandIn_SetUserAtDisplay(false);
     StandIn_RecordCalls(false);
     IMPN_Preferences::sm_PreferredLinearUnits = m_Units;
     MKRX_SheetWindowFixture::TearDown();
@@ -355,7 +354,7 @@ TEST_F(MKRX_SheetViewToolsTest, AMovedGuideTellsItsDirectionOnScreenAtEachTurn) 
     Rotate(rotation == 0 ? 0 : 90);
     long const place = ScreenPlace(300, true);
     CGPoint const on = rotation % 180 == 0 ? CGPointMake(200, place) : CGPointMake(place, 200);
-    StandIn_ScriptMouseMoved(true);
+    Input(StandIn_InputKind::MouseMoved, CGPointMake(on.x + 10, on.y + 10));
     long const before = StandIn_LastTrackedDrag().count;
     StandIn_ClickView(ViewRef(), on, 0);
     StandIn_TrackedDrag const drag = StandIn_LastTrackedDrag();
@@ -373,15 +372,13 @@ TEST_F(MKRX_SheetViewToolsTest, AMovedGuideTellsItsDirectionOnScreenAtEachTurn) 
 
 class MKRX_SheetViewDropTest : public MKRX_SheetViewToolsTest {
 protected:
-  // A drag by a user at the display from a point of one view to a point of the sheet view.
+  // A drag from a point of one view to a point of the sheet view.
   void DragOut(HIViewRef from, CGPoint start, std::vector<CGPoint> const& overSheet) {
-    StandIn_SetUserAtDisplay(true);
     Input(StandIn_InputKind::MouseMoved, CGPointMake(start.x + 5, start.y + 5), 0, from);
     for (CGPoint const& p : overSheet)
       Input(StandIn_InputKind::MouseMoved, p);
     Input(StandIn_InputKind::MouseUp, overSheet.back());
     StandIn_ClickView(from, start, 0);
-    StandIn_SetUserAtDisplay(false);
   }
   // The new guide of a set that held none.
   static long OnlyGuide(std::set<long> const& guides) {
@@ -415,13 +412,11 @@ TEST_F(MKRX_SheetViewDropTest, AGuideDraggedOutAndBackAtTheSamePlaceStays) {
   Open();
   m_View->AddHorizontalGuideLine(240);
   CGPoint const on = CGPointMake(300, ScreenPlace(240, true));
-  StandIn_SetUserAtDisplay(true);
   Input(StandIn_InputKind::MouseMoved, CGPointMake(300, on.y + 10));
   Input(StandIn_InputKind::MouseMoved, CGPointMake(5, 5), 0, Find(kRulerTopID));
   Input(StandIn_InputKind::MouseMoved, on);
   Input(StandIn_InputKind::MouseUp, on);
   StandIn_ClickView(ViewRef(), on, 0);
-  StandIn_SetUserAtDisplay(false);
   EXPECT_EQ(std::set<long>{240}, m_View->GetViewedGuideLines().horizontal);
 }
 

@@ -6,7 +6,10 @@
 
 #include "TestBundle.h"
 
+#include "PPXA/PPXA_ViewUtils.h"
+
 #include <Carbon/Carbon.h>
+#include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 #include <PPx/PPxSignature.h>
 #include <StandInTest/CoreFoundation.h>
@@ -42,6 +45,22 @@ inline std::string FixtureNib() {
          "window \"Custom\"\n  view class \"com.example.Unregistered\"\n    frame 0 0 5 5\n"
          "  end\nend\n";
   return nib;
+}
+
+// Raw input for the next tracking loop: a mouse input at a point of a view in a shown window, or
+// the Escape key.
+inline void ScriptMouse(StandIn_InputKind kind, HIViewRef view, CGPoint where) {
+  StandIn_Input input;
+  input.kind = kind;
+  PPXA::ViewUtils::HIViewToGlobalPoint(view, where, &input.global);
+  StandIn_ScriptInput(input);
+}
+inline void ScriptEscape() {
+  StandIn_Input input;
+  input.kind = StandIn_InputKind::KeyDown;
+  input.keyCode = kVK_Escape;
+  input.character = 0x1B;
+  StandIn_ScriptInput(input);
 }
 
 inline HIViewRef ContentViewOf(WindowRef window) {

@@ -4,11 +4,13 @@
 // while it is open. Rows are the shown items, depth first, each container's children in their
 // sort order: with a sort property and a compare callback the children are sorted stably (equal
 // items keep the order they were added in), decreasing order reversing the comparison. The
-// columns come from the nib (property, title, kind, width); rows are a fixed height from the top
-// of the view, or below the header row when it has one (SetDataBrowserListViewHeaderBtnHeight:
-// each column's title in the small system font on a bevel as wide as the column), columns side by
-// side from its left. Part bounds are view-local; a row that lies outside the view, or inside a
-// closed container, is not shown (errDataBrowserItemNotFound).
+// columns come from the nib (property, title, kind, width); rows are a fixed height below the
+// header row, which a browser with a titled column has 17 points high unless the program sets
+// another height (SetDataBrowserListViewHeaderBtnHeight; 0 for none: the rows from the top of the
+// view): each column's title in the small system font on a bevel as wide as the column, the sort
+// column's with a triangle for the order. Columns stand side by side from the view's left. Part
+// bounds are view-local; a row that lies outside the view, or inside a closed container, is not
+// shown (errDataBrowserItemNotFound).
 //
 // Callbacks: the standard draw of the view asks the item-data callback once per shown cell of each
 // column that is not custom (the answers set through SetDataBrowserItemData* are kept for tests,
@@ -17,7 +19,12 @@
 // It draws the other cells itself, clipped to each cell and without a background (a highlight the
 // program drew stays): a check column's cell as a check box for its button value, centred; a cell
 // with text in the system font, left-aligned from 4 points in (22 in an icon-and-text column, the
-// icon's room), vertically centred.
+// icon's room), vertically centred; in the disclosure column a container's triangle in the first
+// 16 points, pointing right while closed and down while open.
+// Input: a click on the view (its standard kEventControlTrack) gives it the keyboard focus and is
+// tracked from the input source until the release, as StandIn_DataBrowserClick tells; the Up and
+// Down arrow keys select the row above or below the last one chosen, with Shift extending the
+// selection.
 // Notifications: 1 for each added item (after the sort), 5 and 6 when the selection changes, 6
 // then 2 for a selected item that is removed (2 alone otherwise; the children of a removed
 // container first), 7 for a double-clicked item, 8 when a container opens, 9 before it closes (its
@@ -362,15 +369,18 @@ SInt16 StandIn_DataBrowserCellButtonValue(ControlRef browser, DataBrowserItemID 
                                           DataBrowserPropertyID property);
 OSStatus StandIn_DataBrowserCellStatus(ControlRef browser, DataBrowserItemID item,
                                        DataBrowserPropertyID property);
-// A click at a view-local point: on a custom cell the hit-test callback (mouse rectangle 1 x 1)
-// and then the tracking callback decide whether it reaches the row (kDataBrowserContentHit); on
-// a container's disclosure part it toggles the container. Otherwise the click selects the row
-// alone (a click on a check-box cell first sends its row a set request for that cell, offering
-// off for an on box and on otherwise), with shiftKey extends the selection from the anchor's row to
-// it, with cmdKey toggles it; on no row a plain click deselects all. The second click of a
-// double-click (clickCount 2) leaves the selection as the first made it, sends 7 for the row and
-// opens or closes a container when the disclosure column expands on double-clicks. Answers the
-// row's item, 0 for none.
+// A click at a view-local point, tracked from the input source until the release (none: released
+// in place; Escape: released outside). On a titled header it sorts by that column when released
+// over it (the other way round when it already sorts by it). On a custom cell the hit-test
+// callback (mouse rectangle 1 x 1) and then the tracking callback decide whether it reaches the
+// row (kDataBrowserContentHit). On a check-box cell, shown pressed while the mouse is over it, a
+// release over it sends its row a set request for that cell, offering off for an on box and on
+// otherwise (the selection stays). On a container's disclosure part a release over it toggles the
+// container. Otherwise the click selects the row alone, with shiftKey extends the selection from
+// the anchor's row to it, with cmdKey toggles it; on no row a plain click deselects all. The
+// second click of a double-click (clickCount 2) leaves the selection as the first made it, sends
+// 7 for the row and opens or closes a container when the disclosure column expands on
+// double-clicks. Answers the row's item, 0 for none.
 DataBrowserItemID StandIn_DataBrowserClick(ControlRef browser, HIPoint where, UInt32 modifiers,
                                            UInt32 clickCount);
 // A drag out of the browser: the add-drag-item callback for each selected row in row order, and

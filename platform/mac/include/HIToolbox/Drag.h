@@ -2,20 +2,19 @@
 // they were first given a flavour) each holding flavours of bytes (in the order they were added)
 // and bounds, with an optional image (retained until the drag is disposed of).
 //
-// TrackDrag plays the script's next drop plan (StandIn_ScriptDrag in HIToolbox/StandInScript.h)
-// instead of following the mouse: for each view of the plan's path, in order, the view that
-// tracks drags (SetControlDragTrackingEnabled in HIToolbox/Controls.h: the view itself, else its
-// nearest superview that does) gets kEventControlDragEnter; when a handler sets 'cldg'
-// (typeBoolean) to true it then gets kEventControlDragWithin and kEventControlDragLeave, and, on
-// the last view of a plan that drops, kEventControlDragReceive. Each event carries the view as
-// direct object and the drag ('drag', typeDragRef). TrackDrag answers noErr when a receive answered
-// noErr, else userCanceledErr (a cancelled plan, a refused drop, no plan at all). Before playing it
-// records what it was given (StandIn_LastTrackedDrag); it never disposes of the region it is given.
-// With no plan scripted and a user at a display (StandIn_UserAtDisplay in HIToolbox/StandInInput.h)
-// the drag follows the mouse inputs of the current source instead: the view that tracks drags under
-// the mouse hears kEventControlDragEnter as the mouse enters it and, while it accepts,
-// kEventControlDragWithin at each move and kEventControlDragLeave as the mouse leaves it or is
-// released; a release over a view that accepted sends kEventControlDragReceive. Escape cancels.
+// TrackDrag follows the mouse inputs of the current input source (HIToolbox/StandInInput.h), the
+// same for a user at a display and a test that scripts raw input. The window under the mouse
+// whose tracking handlers are installed hears them as the mouse enters it (enter handler, enter
+// window), moves in it (in window) and leaves it (leave window, leave handler). The view under
+// the mouse that tracks drags (SetControlDragTrackingEnabled in HIToolbox/Controls.h: the view
+// itself, else its nearest superview that does) hears kEventControlDragEnter as the mouse enters
+// it; when a handler sets 'cldg' (typeBoolean) to true it then hears kEventControlDragWithin at
+// each move and kEventControlDragLeave as the mouse leaves it or is released over it. Each event
+// carries the view as direct object and the drag ('drag', typeDragRef). The release drops the
+// drag: kEventControlDragReceive on a view that accepted, and the receive handlers of the window
+// there. TrackDrag answers noErr when a receive answered noErr, else userCanceledErr (released
+// where nothing took it, Escape, or the source's input ran out). Before following it records
+// what it was given (StandIn_LastTrackedDrag); it never disposes of the region it is given.
 #pragma once
 #include <HIToolbox/Events.h>
 #include <HIToolbox/HIView.h>

@@ -48,7 +48,11 @@ void GetKeys(KeyMap theKeys);
 enum : UInt16 {
   kVK_Space = 0x31,
   kVK_Delete = 0x33,
-  kVK_Escape = 0x35
+  kVK_Escape = 0x35,
+  kVK_LeftArrow = 0x7B,
+  kVK_RightArrow = 0x7C,
+  kVK_DownArrow = 0x7D,
+  kVK_UpArrow = 0x7E
 };
 
 // Mouse tracking: waits for the next mouse input of the current source and answers where the

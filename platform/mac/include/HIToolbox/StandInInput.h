@@ -51,8 +51,7 @@ public:
 };
 
 // Whether a user at a display answers what the script answers otherwise (a presenter turns it on;
-// off by default): alerts the script does not answer show as windows (HIToolbox/Dialogs.h), and
-// drags without a drop plan follow the mouse (HIToolbox/Drag.h).
+// off by default): alerts the script does not answer show as windows (HIToolbox/Dialogs.h).
 void StandIn_SetUserAtDisplay(bool atDisplay);
 bool StandIn_UserAtDisplay();
 

@@ -20,10 +20,8 @@
 // 'tstx' and the raw event in 'tske'); unhandled again by a text view, the character replaces its
 // selection.
 //
-// Drags: TrackDrag plays the next drop plan (see HIToolbox/Drag.h): the drag passes over the
-// views of the path in order and is dropped on the last one, or cancelled there; with no plan it
-// is cancelled at once. The plan holds a reference to each view until it is played or cleared.
-// WaitMouseMoved answers the next scripted answer of its own, else follows the input source.
+// Drags follow the mouse inputs of the input source (see HIToolbox/Drag.h), and so does
+// WaitMouseMoved.
 //
 // Modal answers: an alert's button number. With no answer scripted an alert answers its cancel
 // button (2; the default button when it has none). A button the alert does not have is not
@@ -53,8 +51,5 @@ void StandIn_ScriptAnswer(StandIn_AnswerKind kind, long answer);
 long StandIn_ScriptedAnswerCount(StandIn_AnswerKind kind);
 // The scripted answers that could not be given since the last call, each saying why; emptied.
 std::vector<std::string> StandIn_TakeScriptFaults();
-void StandIn_ScriptDrag(const std::vector<HIViewRef>& path, bool drop);
-long StandIn_ScriptedDragCount();
-void StandIn_ScriptMouseMoved(bool moved);
-// Forgets every scripted answer, drop plan, mouse move and raw input.
+// Forgets every scripted answer and raw input.
 void StandIn_ScriptClear();

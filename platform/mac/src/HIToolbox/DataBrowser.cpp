@@ -51,8 +51,9 @@ struct StandIn_BrowserModel {
   std::map<DataBrowserItemID, Node> nodes;  // the root (0) included
   long added = 0;
   DataBrowserItemID anchor = kDataBrowserNoItem;
+  DataBrowserItemID cursor = kDataBrowserNoItem;  // the row the last click or arrow key chose
   UInt16 rowHeight = 18;
-  UInt16 headerHeight = 0;  // none: rows start at the view's top
+  int headerHeight = -1;  // as set; -1: a header row when a column has a title, else none
   Rect insets{0, 0, 0, 0};
   DataBrowserTableViewHiliteStyle hiliteStyle = kDataBrowserTableViewMinimalHilite;
   DataBrowserPropertyID sortProperty = 0;
@@ -62,11 +63,16 @@ struct StandIn_BrowserModel {
   std::map<DataBrowserPropertyID, UInt16> widths;  // set after the nib
   std::map<std::pair<DataBrowserItemID, DataBrowserPropertyID>, CellRecord> cells;
   long updates = 0;
+  // What the mouse holds down while a click is tracked, drawn pressed.
+  std::pair<DataBrowserItemID, DataBrowserPropertyID> pressedCell{kDataBrowserNoItem, 0};
+  DataBrowserPropertyID pressedHeader = 0;
 };
 
 namespace {
 
 constexpr CGFloat kCellCheckBox = 12;
+constexpr UInt16 kDefaultHeaderHeight = 17;
+constexpr short kDisclosureWidth = 16;
 
 long g_liveProcedures = 0;
 long g_callbackExceptions = 0;
@@ -242,6 +248,17 @@ UInt16 ColumnWidth(const StandIn_BrowserModel& model, const StandIn_BrowserColum
   return found == model.widths.end() ? column.width : found->second;
 }
 
+// The header row's height: as the program set it, else a row of buttons when a column has a title
+// to show, else none (the rows start at the view's top).
+UInt16 HeaderHeight(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model) {
+  if (model.headerHeight >= 0)
+    return static_cast<UInt16>(model.headerHeight);
+  for (const StandIn_BrowserColumn& column : view.m_Columns)
+    if (!column.title.empty())
+      return kDefaultHeaderHeight;
+  return 0;
+}
+
 // The column's index and left edge; false when the browser has no such column.
 bool FindColumn(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
                 DataBrowserPropertyID property, std::size_t* index, long* left) {
@@ -262,7 +279,7 @@ Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, s
   long left = 0;
   for (std::size_t i = 0; i < column; ++i)
     left += ColumnWidth(model, view.m_Columns[i]);
-  const long top = model.headerHeight + static_cast<long>(row) * model.rowHeight;
+  const long top = HeaderHeight(view, model) + static_cast<long>(row) * model.rowHeight;
   const long right = left + ColumnWidth(model, view.m_Columns[column]);
   return Rect{static_cast<short>(top), static_cast<short>(left),
               static_cast<short>(top + model.rowHeight), static_cast<short>(right)};
@@ -271,7 +288,7 @@ Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, s
 // The rows that lie (at least in part) inside the view.
 std::size_t ShownRowCount(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
                           std::size_t rows) {
-  const long height = static_cast<long>(view.m_Frame.size.height) - model.headerHeight;
+  const long height = static_cast<long>(view.m_Frame.size.height) - HeaderHeight(view, model);
   const long fit = model.rowHeight > 0 ? (height + model.rowHeight - 1) / model.rowHeight : 0;
   return std::min<std::size_t>(rows, static_cast<std::size_t>(std::max(0L, fit)));
 }
@@ -334,6 +351,8 @@ void RemoveFromModel(ControlRef browser, StandIn_BrowserModel& model,
     model.nodes.erase(item);
     if (model.anchor == item)
       model.anchor = kDataBrowserNoItem;
+    if (model.cursor == item)
+      model.cursor = kDataBrowserNoItem;
   }
   for (std::size_t i = 0; i < going.size(); ++i) {
     if (wasSelected[i])
@@ -370,7 +389,7 @@ OSStatus OpenOrClose(ControlRef browser, DataBrowserItemID container, bool open)
 bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPoint where,
            std::size_t* row, std::size_t* column, DataBrowserItemID* item) {
   const std::vector<DataBrowserItemID> rows = Rows(model);
-  const CGFloat y = where.y - model.headerHeight;
+  const CGFloat y = where.y - HeaderHeight(view, model);
   if (y < 0 || where.x < 0 || model.rowHeight == 0)
     return false;
   const std::size_t index = static_cast<std::size_t>(y) / model.rowHeight;
@@ -390,22 +409,37 @@ bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPo
   return false;
 }
 
+// How a cell that is not custom shows.
+struct CellLook {
+  bool pressed = false;  // a check box the mouse holds down
+  bool disclosureColumn = false;
+  int disclosure = -1;  // in the disclosure column: -1 not a container, 0 closed, 1 open
+};
+
 // A cell's content in the theme: a check box for check columns, else its text (after room for
-// the icon of an icon-and-text cell), left-aligned and vertically centred. No background is
-// painted, so that a highlight the program draws for a selected row stays.
+// the icon of an icon-and-text cell), left-aligned and vertically centred; in the disclosure
+// column a container's triangle first, pointing right when closed and down when open. No
+// background is painted, so that a highlight the program draws for a selected row stays.
 void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
-                     const StandIn_DataBrowserCell& answer, const CGRect& cell) {
+                     const StandIn_DataBrowserCell& answer, CGRect cell, const CellLook& look) {
   using namespace standin_theme;
   if (column.type == kDataBrowserCheckboxType) {
     const CGRect box = CGRectMake(std::floor(CGRectGetMidX(cell) - kCellCheckBox / 2),
                                   std::floor(CGRectGetMidY(cell) - kCellCheckBox / 2),
                                   kCellCheckBox, kCellCheckBox);
-    standin_tb::DrawCheckBoxMark(context, box, answer.buttonValue, true, false);
+    standin_tb::DrawCheckBoxMark(context, box, answer.buttonValue, true, look.pressed);
     return;
+  }
+  if (look.disclosureColumn && look.disclosure >= 0) {
+    const CGRect triangle =
+        CGRectMake(cell.origin.x + 4, std::floor(CGRectGetMidY(cell) - 4), 8, 8);
+    Triangle(context, triangle, look.disclosure ? Direction::kDown : Direction::kRight, kFrame);
   }
   if (!answer.hasText)
     return;
-  const CGFloat indent = column.type == kDataBrowserIconAndTextType ? 22 : 4;
+  CGFloat indent = column.type == kDataBrowserIconAndTextType ? 22 : 4;
+  if (look.disclosureColumn)
+    indent = std::max<CGFloat>(indent, kDisclosureWidth + 2);
   const CGRect box =
       CGRectMake(cell.origin.x + indent, cell.origin.y,
                  std::max<CGFloat>(0, cell.size.width - indent - 2), cell.size.height);
@@ -414,12 +448,12 @@ void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
 
 // Draws a cell that is not custom, clipped to its rectangle.
 void DrawCell(CGContextRef context, const StandIn_BrowserColumn& column,
-              const StandIn_DataBrowserCell& answer, const Rect& cell) {
+              const StandIn_DataBrowserCell& answer, const Rect& cell, const CellLook& look) {
   const CGRect rect =
       CGRectMake(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
   CGContextSaveGState(context);
   CGContextClipToRect(context, rect);
-  DrawCellContent(context, column, answer, rect);
+  DrawCellContent(context, column, answer, rect, look);
   CGContextRestoreGState(context);
 }
 
@@ -434,18 +468,24 @@ void DrawCustomCell(ControlRef browser, StandIn_BrowserModel& model, DataBrowser
     });
 }
 
-// The header row: each column's title on a bevel as wide as the column.
+// The header row: each column's title on a bevel as wide as the column, pressed while the mouse
+// holds it down; the sort column's shows the order with a triangle at its right.
 void DrawHeader(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
                 CGContextRef context) {
   using namespace standin_theme;
   CGFloat left = 0;
+  const CGFloat height = HeaderHeight(view, model);
   for (const StandIn_BrowserColumn& column : view.m_Columns) {
     const CGFloat width = ColumnWidth(model, column);
-    const CGRect box = CGRectMake(left, 0, width, model.headerHeight);
+    const CGRect box = CGRectMake(left, 0, width, height);
     CGContextSaveGState(context);
     CGContextClipToRect(context, box);
-    Bevel(context, box, Look::kNormal);
+    Bevel(context, box, model.pressedHeader == column.property ? Look::kPressed : Look::kNormal);
     Text(context, column.title, CGRectInset(box, 4, 0), kSmallSize, kText);
+    if (column.property == model.sortProperty && !column.title.empty())
+      Triangle(context, CGRectMake(left + width - 12, std::floor(height / 2 - 3), 7, 6),
+               model.sortOrder == kDataBrowserOrderDecreasing ? Direction::kDown : Direction::kUp,
+               kText);
     CGContextRestoreGState(context);
     left += width;
   }
@@ -458,7 +498,7 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
   const std::vector<DataBrowserItemID> rows = Rows(model);
   const std::size_t shown = ShownRowCount(*view, model, rows.size());
   const std::vector<StandIn_BrowserColumn> columns = view->m_Columns;
-  if (context && model.headerHeight > 0)
+  if (context && HeaderHeight(*view, model) > 0)
     DrawHeader(*view, model, context);
   for (std::size_t r = 0; r < shown; ++r) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -475,8 +515,15 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
       ++record.asks;
       record.status = status;
       record.answer = answer;
-      if (context && status == noErr)
-        DrawCell(context, columns[c], answer, cell);
+      if (context == nullptr || status != noErr || !model.nodes.count(rows[r]))
+        continue;
+      CellLook look;
+      look.pressed = model.pressedCell == std::make_pair(rows[r], columns[c].property);
+      look.disclosureColumn = columns[c].property == model.disclosureColumn;
+      if (look.disclosureColumn && IsContainer(browser, model, rows[r]) &&
+          model.nodes.count(rows[r]))
+        look.disclosure = model.nodes.at(rows[r]).open ? 1 : 0;
+      DrawCell(context, columns[c], answer, cell, look);
     }
   }
 }
@@ -497,6 +544,190 @@ OSStatus Enter(const char* call, ControlRef browser, StandIn_BrowserModel** mode
   return *model ? noErr : errDataBrowserNotConfigured;
 }
 
+// Follows the mouse inputs of the current source until the release, telling `follow` at each move
+// whether the mouse is inside the view-local rectangle. True when released inside it (or when the
+// source has nothing more: released in place); Escape ends it outside.
+template <class Follow>
+bool ReleasedInside(StandIn_ViewImpl* view, const Rect& box, Follow follow) {
+  bool inside = true;
+  StandIn_Input input;
+  while (standin_tb::NextModalInput(input)) {
+    if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
+      inside = false;
+      break;
+    }
+    if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
+      continue;
+    StandIn_SetMouse(Point{static_cast<short>(input.global.y), static_cast<short>(input.global.x)});
+    const HIPoint local = standin_tb::GlobalToView(view, input.global);
+    inside =
+        local.x >= box.left && local.x < box.right && local.y >= box.top && local.y < box.bottom;
+    if (input.kind == StandIn_InputKind::MouseUp)
+      break;
+    follow(inside);
+  }
+  return inside;
+}
+
+// A click on the header row: the header of a titled column pressed until the release over it
+// sorts by that column, the other way round when it already does.
+void TrackHeaderClick(ControlRef browser, StandIn_BrowserModel& model, HIPoint where) {
+  StandIn_ViewImpl* view = View(browser);
+  long left = 0;
+  for (const StandIn_BrowserColumn& column : view->m_Columns) {
+    const long right = left + ColumnWidth(model, column);
+    if (where.x >= left && where.x < right) {
+      if (column.title.empty()) {
+        ReleasedInside(view, Rect{0, 0, 0, 0}, [](bool) {});
+        return;
+      }
+      const Rect box{0, static_cast<short>(left), static_cast<short>(HeaderHeight(*view, model)),
+                     static_cast<short>(right)};
+      model.pressedHeader = column.property;
+      standin_tb::MarkDirty(view);
+      const bool inside = ReleasedInside(view, box, [&](bool in) {
+        const DataBrowserPropertyID pressed = in ? column.property : 0;
+        if (model.pressedHeader != pressed)
+          standin_tb::MarkDirty(view);
+        model.pressedHeader = pressed;
+      });
+      model.pressedHeader = 0;
+      standin_tb::MarkDirty(view);
+      if (!inside)
+        return;
+      if (model.sortProperty == column.property)
+        model.sortOrder = model.sortOrder == kDataBrowserOrderDecreasing
+                              ? kDataBrowserOrderIncreasing
+                              : kDataBrowserOrderDecreasing;
+      else
+        model.sortProperty = column.property;
+      SortAndTell(browser, model, kDataBrowserNoItem, true);
+      return;
+    }
+    left = right;
+  }
+}
+
+// A press on a check-box cell: shown pressed while the mouse is over it; released over it, the row
+// hears a set request offering off for an on box and on otherwise.
+void TrackCheckBox(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID item,
+                   DataBrowserPropertyID property, const Rect& cell) {
+  StandIn_ViewImpl* view = View(browser);
+  model.pressedCell = {item, property};
+  standin_tb::MarkDirty(view);
+  const bool inside = ReleasedInside(view, cell, [&](bool in) {
+    model.pressedCell =
+        in ? std::make_pair(item, property)
+           : std::make_pair(DataBrowserItemID(kDataBrowserNoItem), DataBrowserPropertyID(0));
+    standin_tb::MarkDirty(view);
+  });
+  model.pressedCell = {kDataBrowserNoItem, 0};
+  standin_tb::MarkDirty(view);
+  auto proc = model.callbacks.u.v1.itemDataCallback;
+  StandIn_DataBrowserCell box;
+  if (!inside || !model.nodes.count(item) || proc == nullptr ||
+      AskData(browser, model, item, property, &box) != noErr)
+    return;
+  box.buttonValue = box.buttonValue == kThemeButtonOn ? kThemeButtonOff : kThemeButtonOn;
+  Guarded<OSStatus>(errDataBrowserPropertyNotSupported,
+                    [&] { return proc(browser, item, property, &box, true); });
+}
+
+// The selection a click on the row makes: the row alone; with Shift the rows from the anchor's to
+// it added; with Command the row toggled.
+void SelectByClick(ControlRef browser, StandIn_BrowserModel& model, std::size_t row,
+                   DataBrowserItemID item, UInt32 modifiers) {
+  std::set<DataBrowserItemID> selection = CurrentSelection(model);
+  if (modifiers & shiftKey) {
+    const std::vector<DataBrowserItemID> rows = Rows(model);
+    auto from = std::find(rows.begin(), rows.end(), model.anchor);
+    auto to = rows.begin() + static_cast<std::ptrdiff_t>(row);
+    if (from == rows.end())
+      from = to;
+    if (from > to)
+      std::swap(from, to);
+    selection.insert(from, to + 1);
+    model.cursor = item;
+  } else if (modifiers & cmdKey) {
+    if (!selection.erase(item))
+      selection.insert(item);
+    model.anchor = item;
+  } else {
+    selection = {item};
+    model.anchor = item;
+  }
+  if ((modifiers & shiftKey) == 0)
+    model.cursor = item;
+  ApplySelection(browser, model, selection);
+}
+
+// A mouse-down on the browser at a view-local point, tracked with the input source until the
+// release. Answers the row's item, 0 for none.
+DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers,
+                             UInt32 clickCount) {
+  Session session(browser);
+  StandIn_BrowserModel& model = session.Model();
+  StandIn_ViewImpl* view = session.Impl();
+  standin_tb::MarkDirty(view);  // the selection, a box or a header may change
+  if (where.y >= 0 && where.y < HeaderHeight(*view, model)) {
+    TrackHeaderClick(browser, model, where);
+    return kDataBrowserNoItem;
+  }
+  std::size_t row = 0;
+  std::size_t column = 0;
+  DataBrowserItemID item = kDataBrowserNoItem;
+  if (!RowAt(*view, model, where, &row, &column, &item)) {
+    if ((modifiers & (shiftKey | cmdKey)) == 0)
+      ApplySelection(browser, model, {});
+    ReleasedInside(view, Rect{0, 0, 0, 0}, [](bool) {});
+    return kDataBrowserNoItem;
+  }
+  const StandIn_BrowserColumn columnDef = view->m_Columns[column];
+  const Rect cell = CellRect(*view, model, row, column);
+  if (columnDef.type == kDataBrowserCustomType) {
+    const Rect mouse{static_cast<short>(where.y), static_cast<short>(where.x),
+                     static_cast<short>(where.y + 1), static_cast<short>(where.x + 1)};
+    auto hitTest = model.custom.u.v1.hitTestCallback;
+    auto track = model.custom.u.v1.trackingCallback;
+    if (hitTest && !Guarded<Boolean>(false, [&] {
+          return hitTest(browser, item, columnDef.property, &cell, &mouse);
+        }))
+      return kDataBrowserNoItem;
+    const Point start{static_cast<short>(where.y), static_cast<short>(where.x)};
+    if (track && Guarded<DataBrowserTrackingResult>(kDataBrowserNothingHit, [&] {
+                   return track(browser, item, columnDef.property, &cell, start,
+                                static_cast<EventModifiers>(modifiers));
+                 }) != kDataBrowserContentHit)
+      return kDataBrowserNoItem;
+    if (!model.nodes.count(item))
+      return kDataBrowserNoItem;
+  }
+  if (columnDef.type == kDataBrowserCheckboxType && clickCount < 2) {
+    TrackCheckBox(browser, model, item, columnDef.property, cell);
+    return item;
+  }
+  const Rect triangle{cell.top, cell.left, cell.bottom,
+                      static_cast<short>(cell.left + kDisclosureWidth)};
+  const bool onDisclosure =
+      columnDef.property == model.disclosureColumn && where.x < triangle.right;
+  if (onDisclosure && IsContainer(browser, model, item)) {
+    if (ReleasedInside(view, triangle, [](bool) {}) && model.nodes.count(item))
+      OpenOrClose(browser, item, !model.nodes.at(item).open);
+    return item;
+  }
+  if (clickCount >= 2) {
+    // The first click of the pair chose the selection; the second opens.
+    ReleasedInside(view, cell, [](bool) {});
+    Notify(browser, model, item, kDataBrowserItemDoubleClicked);
+    if (model.expandOnDoubleClick && model.nodes.count(item) && IsContainer(browser, model, item))
+      OpenOrClose(browser, item, !model.nodes.at(item).open);
+    return item;
+  }
+  SelectByClick(browser, model, row, item, modifiers);
+  ReleasedInside(view, cell, [](bool) {});
+  return item;
+}
+
 }  // namespace
 
 namespace standin_tb {
@@ -510,6 +741,59 @@ void DisposeBrowserItems(StandIn_ViewImpl* view) {
   std::shared_ptr<StandIn_BrowserModel> model = view->m_Browser;
   const std::vector<DataBrowserItemID> top = model->nodes.at(kDataBrowserNoItem).children;
   RemoveFromModel(view, *model, top);
+}
+
+OSStatus TrackBrowserClick(StandIn_ViewImpl* view, EventRef event) {
+  HIPoint where{0, 0};
+  UInt32 modifiers = 0;
+  UInt32 clickCount = 1;
+  Get(event, kEventParamMouseLocation, typeHIPoint, &where);
+  Get(event, kEventParamKeyModifiers, typeUInt32, &modifiers);
+  Get(event, kEventParamClickCount, typeUInt32, &clickCount);
+  if (WindowRef window = HIViewGetWindow(view)) {
+    HIViewRef focus = nullptr;
+    GetKeyboardFocus(window, &focus);
+    if (focus != view)  // a click puts the keys in the browser
+      SetKeyboardFocus(window, view, kControlFocusNextPart);
+  }
+  TrackClick(view, where, modifiers, clickCount);
+  return noErr;
+}
+
+OSStatus BrowserKey(StandIn_ViewImpl* view, EventRef event) {
+  UInt32 keyCode = 0;
+  UInt32 modifiers = 0;
+  Get(event, kEventParamKeyCode, typeUInt32, &keyCode);
+  Get(event, kEventParamKeyModifiers, typeUInt32, &modifiers);
+  if (keyCode != kVK_UpArrow && keyCode != kVK_DownArrow)
+    return eventNotHandledErr;
+  Session session(view);
+  StandIn_BrowserModel& model = session.Model();
+  const std::vector<DataBrowserItemID> rows = Rows(model);
+  if (rows.empty())
+    return noErr;
+  // From the row last clicked or moved to, else from the first or last selected row.
+  auto at = std::find(rows.begin(), rows.end(), model.cursor);
+  if (at == rows.end() || !model.nodes.at(model.cursor).selected) {
+    at = std::find_if(rows.begin(), rows.end(),
+                      [&](DataBrowserItemID item) { return model.nodes.at(item).selected; });
+    if (at != rows.end() && keyCode == kVK_DownArrow)
+      at = std::find_if(rows.rbegin(), rows.rend(),
+                        [&](DataBrowserItemID item) { return model.nodes.at(item).selected; })
+               .base() -
+           1;
+  }
+  std::size_t row = 0;
+  if (at == rows.end())
+    row = keyCode == kVK_DownArrow ? 0 : rows.size() - 1;
+  else if (keyCode == kVK_DownArrow)
+    row = std::min<std::size_t>(static_cast<std::size_t>(at - rows.begin()) + 1, rows.size() - 1);
+  else
+    row = static_cast<std::size_t>(std::max<std::ptrdiff_t>(at - rows.begin() - 1, 0));
+  MarkDirty(view);
+  SelectByClick(view, model, row, rows[row], modifiers & shiftKey);
+  model.cursor = rows[row];
+  return noErr;
 }
 
 OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef event) {
@@ -859,7 +1143,8 @@ OSStatus GetDataBrowserItemPartBounds(ControlRef browser, DataBrowserItemID item
     return errDataBrowserItemNotFound;
   *bounds = CellRect(view, *model, row, column);
   if (part == kDataBrowserPropertyDisclosurePart)
-    bounds->right = static_cast<short>(std::min<long>(bounds->right, bounds->left + 16));
+    bounds->right =
+        static_cast<short>(std::min<long>(bounds->right, bounds->left + kDisclosureWidth));
   return noErr;
 }
 
@@ -899,7 +1184,7 @@ OSStatus GetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16* heigh
     return err;
   if (height == nullptr)
     return paramErr;
-  *height = model->headerHeight;
+  *height = HeaderHeight(*View(browser), *model);
   return noErr;
 }
 
@@ -1133,83 +1418,9 @@ OSStatus StandIn_DataBrowserCellStatus(ControlRef browser, DataBrowserItemID ite
 
 DataBrowserItemID StandIn_DataBrowserClick(ControlRef browser, HIPoint where, UInt32 modifiers,
                                            UInt32 clickCount) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  if (model == nullptr)
+  if (ModelOf(browser) == nullptr)
     return kDataBrowserNoItem;
-  Session session(browser);
-  const StandIn_ViewImpl& view = *session.Impl();
-  std::size_t row = 0;
-  std::size_t column = 0;
-  DataBrowserItemID item = kDataBrowserNoItem;
-  if (!RowAt(view, *model, where, &row, &column, &item)) {
-    if ((modifiers & (shiftKey | cmdKey)) == 0)
-      ApplySelection(browser, *model, {});
-    return kDataBrowserNoItem;
-  }
-  const StandIn_BrowserColumn columnDef = view.m_Columns[column];
-  const Rect cell = CellRect(view, *model, row, column);
-  if (columnDef.type == kDataBrowserCustomType) {
-    const Rect mouse{static_cast<short>(where.y), static_cast<short>(where.x),
-                     static_cast<short>(where.y + 1), static_cast<short>(where.x + 1)};
-    auto hitTest = model->custom.u.v1.hitTestCallback;
-    auto track = model->custom.u.v1.trackingCallback;
-    if (hitTest && !Guarded<Boolean>(false, [&] {
-          return hitTest(browser, item, columnDef.property, &cell, &mouse);
-        }))
-      return kDataBrowserNoItem;
-    const Point start{static_cast<short>(where.y), static_cast<short>(where.x)};
-    if (track && Guarded<DataBrowserTrackingResult>(kDataBrowserNothingHit, [&] {
-                   return track(browser, item, columnDef.property, &cell, start,
-                                static_cast<EventModifiers>(modifiers));
-                 }) != kDataBrowserContentHit)
-      return kDataBrowserNoItem;
-    if (!model->nodes.count(item))
-      return kDataBrowserNoItem;
-  }
-  if (columnDef.type == kDataBrowserCheckboxType && clickCount < 2) {
-    auto proc = model->callbacks.u.v1.itemDataCallback;
-    StandIn_DataBrowserCell box;
-    if (proc && AskData(browser, *model, item, columnDef.property, &box) == noErr) {
-      box.buttonValue = box.buttonValue == kThemeButtonOn ? kThemeButtonOff : kThemeButtonOn;
-      Guarded<OSStatus>(errDataBrowserPropertyNotSupported,
-                        [&] { return proc(browser, item, columnDef.property, &box, true); });
-      standin_tb::MarkDirty(View(browser));
-    }
-  }
-  const bool onDisclosure =
-      columnDef.property == model->disclosureColumn && where.x < cell.left + 16;
-  if (onDisclosure && IsContainer(browser, *model, item)) {
-    OpenOrClose(browser, item, !model->nodes.at(item).open);
-    return item;
-  }
-  if (clickCount >= 2) {
-    // The first click of the pair chose the selection; the second opens.
-    Notify(browser, *model, item, kDataBrowserItemDoubleClicked);
-    if (model->expandOnDoubleClick && model->nodes.count(item) &&
-        IsContainer(browser, *model, item))
-      OpenOrClose(browser, item, !model->nodes.at(item).open);
-    return item;
-  }
-  std::set<DataBrowserItemID> selection = CurrentSelection(*model);
-  if (modifiers & shiftKey) {
-    const std::vector<DataBrowserItemID> rows = Rows(*model);
-    auto from = std::find(rows.begin(), rows.end(), model->anchor);
-    auto to = rows.begin() + static_cast<std::ptrdiff_t>(row);
-    if (from == rows.end())
-      from = to;
-    if (from > to)
-      std::swap(from, to);
-    selection.insert(from, to + 1);
-  } else if (modifiers & cmdKey) {
-    if (!selection.erase(item))
-      selection.insert(item);
-    model->anchor = item;
-  } else {
-    selection = {item};
-    model->anchor = item;
-  }
-  ApplySelection(browser, *model, selection);
-  return item;
+  return TrackClick(browser, where, modifiers, clickCount);
 }
 
 long StandIn_DataBrowserStartDrag(ControlRef browser, DragRef drag, RgnHandle dragRgn) {

@@ -159,19 +159,6 @@ HIViewRef TrackingViewFor(HIViewRef view) {
   return nullptr;
 }
 
-// The mouse over a view of a drop plan: the centre of its frame, in global coordinates.
-Point GlobalCentreOf(HIViewRef view) {
-  HIRect bounds{};
-  HIViewGetBounds(view, &bounds);
-  HIPoint centre{bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
-  HIViewConvertPoint(&centre, view, nullptr);  // the window's coordinates: from its structure
-  Rect structure{};
-  if (WindowRef window = HIViewGetWindow(view))
-    GetWindowBounds(window, kWindowStructureRgn, &structure);
-  return Point{static_cast<short>(structure.top + centre.y),
-               static_cast<short>(structure.left + centre.x)};
-}
-
 struct WindowHandlers {
   std::vector<std::pair<DragTrackingHandlerUPP, void*>> tracking;
   std::vector<std::pair<DragReceiveHandlerUPP, void*>> receive;
@@ -201,70 +188,62 @@ bool Receive(WindowRef window, DragRef drag) {
   return accepted;
 }
 
-// The window of a plan's view whose handlers take part, or null.
-WindowRef HandledWindowOf(HIViewRef view) {
-  WindowRef window = view ? HIViewGetWindow(view) : nullptr;
-  return window && !HandlersOf(window).tracking.empty() ? window : nullptr;
+// The window under a global point whose tracking handlers take part in drags, or null.
+WindowRef HandledWindowAt(CGPoint global) {
+  WindowRef window = nullptr;
+  const Point where{static_cast<short>(global.y), static_cast<short>(global.x)};
+  if (FindWindow(where, &window) == inDesk || window == nullptr ||
+      standin_tb::WindowBlockedByModal(window))
+    return nullptr;
+  return HandlersOf(window).tracking.empty() ? nullptr : window;
 }
 
-// Plays a drop plan; answers TrackDrag's result.
-OSErr Play(const standin_tb::DropPlan& plan, DragRef drag) {
-  OSErr result = userCanceledErr;
-  WindowRef inWindow = nullptr;
-  auto leaveWindow = [&]() {
-    if (inWindow) {
-      Tell(inWindow, kDragTrackingLeaveWindow, drag);
-      Tell(inWindow, kDragTrackingLeaveHandler, drag);
-    }
-    inWindow = nullptr;
-  };
-  for (std::size_t i = 0; i < plan.path.size(); ++i) {
-    WindowRef window = HandledWindowOf(plan.path[i]);
-    if (window != inWindow) {
-      leaveWindow();
-      inWindow = window;
-      if (inWindow) {
-        drag->mouse = GlobalCentreOf(plan.path[i]);
-        Tell(inWindow, kDragTrackingEnterHandler, drag);
-        Tell(inWindow, kDragTrackingEnterWindow, drag);
+// The window whose drag handlers hear the drag while the mouse is over it: told as the mouse
+// enters it, moves in it and leaves it.
+class HandledWindow {
+public:
+  explicit HandledWindow(DragRef drag) : m_Drag(drag) {}
+  ~HandledWindow() { MoveTo(nullptr); }
+  HandledWindow(const HandledWindow&) = delete;
+  HandledWindow& operator=(const HandledWindow&) = delete;
+
+  void MoveTo(WindowRef window) {
+    if (window != m_Window) {
+      if (m_Window) {
+        Tell(m_Window, kDragTrackingLeaveWindow, m_Drag);
+        Tell(m_Window, kDragTrackingLeaveHandler, m_Drag);
+      }
+      m_Window = window;
+      if (m_Window) {
+        Tell(m_Window, kDragTrackingEnterHandler, m_Drag);
+        Tell(m_Window, kDragTrackingEnterWindow, m_Drag);
       }
     }
-    if (inWindow) {
-      drag->mouse = GlobalCentreOf(plan.path[i]);
-      Tell(inWindow, kDragTrackingInWindow, drag);
-      if (plan.drop && i + 1 == plan.path.size() && Receive(inWindow, drag))
-        result = noErr;
-    }
-    HIViewRef view = TrackingViewFor(plan.path[i]);
-    if (view == nullptr)
-      continue;
-    drag->mouse = GlobalCentreOf(plan.path[i]);
-    CFRetain(view);  // a handler may let go of it
-    Boolean accept = false;
-    StandIn_SendControlDragEvent(view, kEventControlDragEnter, drag, &accept);
-    if (accept) {
-      StandIn_SendControlDragEvent(view, kEventControlDragWithin, drag, nullptr);
-      StandIn_SendControlDragEvent(view, kEventControlDragLeave, drag, nullptr);
-      if (plan.drop && i + 1 == plan.path.size() &&
-          StandIn_SendControlDragEvent(view, kEventControlDragReceive, drag, nullptr) == noErr)
-        result = noErr;
-    }
-    CFRelease(view);
+    if (m_Window)
+      Tell(m_Window, kDragTrackingInWindow, m_Drag);
   }
-  leaveWindow();
-  return result;
-}
+  // The drop: any receive handler's noErr accepts it.
+  bool Drop() { return m_Window && Receive(m_Window, m_Drag); }
 
-// One drag among the views that track drags, as the mouse inputs of the current source move it:
-// the view it enters hears kEventControlDragEnter, and while it accepts, kEventControlDragWithin
-// at each move and kEventControlDragLeave when the mouse leaves it or is released over it; a
-// release over a view that accepted sends kEventControlDragReceive. Escape cancels.
+private:
+  DragRef m_Drag;
+  WindowRef m_Window = nullptr;
+};
+
+// One drag among the windows and views that track drags, as the mouse inputs of the current
+// source move it: the window under the mouse hears its tracking handlers' messages; the view
+// under it that tracks drags hears kEventControlDragEnter as the mouse enters it, and while it
+// accepts, kEventControlDragWithin at each move and kEventControlDragLeave when the mouse leaves
+// it or is released over it. A release drops the drag: on a view that accepted it
+// (kEventControlDragReceive) and on the window's receive handlers. Escape, or the end of the
+// source's input, cancels.
 OSErr FollowMouse(DragRef drag) {
   {
     Lock lock(TheDragState().mutex);
     TheDragState().followed = drag;
   }
   OSErr result = userCanceledErr;
+  HandledWindow window(drag);
   HIViewRef over = nullptr;  // retained
   bool accepted = false;
   auto leave = [&]() {
@@ -287,6 +266,7 @@ OSErr FollowMouse(DragRef drag) {
       drag->mouse = mouse;
     }
     StandIn_SetMouse(mouse);
+    window.MoveTo(HandledWindowAt(input.global));
     HIViewRef now = TrackingViewFor(standin_tb::ViewUnderPoint(input.global));
     if (now != over) {
       leave();
@@ -310,10 +290,13 @@ OSErr FollowMouse(DragRef drag) {
         result = noErr;
       if (target)
         CFRelease(target);
+      if (window.Drop())
+        result = noErr;
       break;
     }
   }
   leave();
+  window.MoveTo(nullptr);
   Lock lock(TheDragState().mutex);
   TheDragState().followed = nullptr;
   return result;
@@ -491,13 +474,8 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegio
     theDrag->origin = theDrag->mouse = theEvent ? theEvent->where : Point{0, 0};
     TheDragState().last.count = count + 1;
   }
-  standin_tb::DropPlan plan;
   // Without the lock: handlers read the drag.
-  const OSErr result = !standin_tb::TakeDropPlan(&plan) && StandIn_UserAtDisplay()
-                           ? FollowMouse(theDrag)
-                           : Play(plan, theDrag);
-  for (HIViewRef view : plan.path)
-    CFRelease(view);
+  const OSErr result = FollowMouse(theDrag);
   Lock lock(TheDragState().mutex);
   TheDragState().last.result = result;
   return result;

@@ -247,6 +247,9 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
   if (GetEventClass(event) == kEventClassMouse && GetEventKind(event) == kEventMouseWheelMoved &&
       m_Kind == "scrollview")
     return standin_tb::ScrollByWheel(this, event);
+  if (m_Browser && GetEventClass(event) == kEventClassKeyboard &&
+      GetEventKind(event) == kEventRawKeyDown)
+    return standin_tb::BrowserKey(this, event);
   if (GetEventClass(event) != kEventClassControl)
     return eventNotHandledErr;
   ControlRef control = nullptr;
@@ -275,7 +278,9 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
       standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
       HIPoint where{0, 0};
       standin_tb::Get(event, kEventParamMouseLocation, typeHIPoint, &where);
-      if (m_Kind == "popup") {
+      if (m_Browser) {
+        standin_tb::TrackBrowserClick(this, event);
+      } else if (m_Kind == "popup") {
         if (!TrackPopUpButton(this, event))
           part = kControlNoPart;  // nothing chosen: no hit
       } else if (m_Kind == "slider") {
@@ -343,6 +348,8 @@ ControlPartCode ClickPart(const StandIn_ViewImpl& view) {
     return kControlIndicatorPart;
   if (kind == "icon")
     return kControlIconPart;
+  if (kind == "browser")
+    return kControlContentMetaPart;  // rows, cells and headers: the browser's own tracking
   return kControlNoPart;
 }
 

@@ -25,21 +25,6 @@ std::vector<std::string>& Faults() {
   return *faults;
 }
 
-std::deque<standin_tb::DropPlan>& DropPlans() {
-  static auto* plans = new std::deque<standin_tb::DropPlan>;
-  return *plans;
-}
-
-std::deque<bool>& MouseMoves() {
-  static auto* moves = new std::deque<bool>;
-  return *moves;
-}
-
-void ReleaseViews(const standin_tb::DropPlan& plan) {
-  for (HIViewRef view : plan.path)
-    CFRelease(view);
-}
-
 // Sets the modifier keys the toolbox reports while a scripted action runs.
 class ModifiersDuring {
 public:
@@ -167,15 +152,6 @@ OSStatus RouteKeyDown(HIViewRef focus, EventTargetRef target, const StandIn_Inpu
   return status;
 }
 
-bool TakeDropPlan(DropPlan* plan) {
-  *plan = DropPlan();
-  if (DropPlans().empty())
-    return false;
-  *plan = DropPlans().front();
-  DropPlans().pop_front();
-  return true;
-}
-
 }  // namespace standin_tb
 
 ControlPartCode StandIn_ClickView(HIViewRef view, HIPoint where, UInt32 modifiers) {
@@ -238,27 +214,7 @@ std::vector<std::string> StandIn_TakeScriptFaults() {
   return faults;
 }
 
-void StandIn_ScriptDrag(const std::vector<HIViewRef>& path, bool drop) {
-  standin_tb::DropPlan plan{path, drop};
-  for (HIViewRef view : plan.path)
-    CFRetain(view);
-  DropPlans().push_back(plan);
-}
-
-long StandIn_ScriptedDragCount() {
-  return static_cast<long>(DropPlans().size());
-}
-
-void StandIn_ScriptMouseMoved(bool moved) {
-  MouseMoves().push_back(moved);
-}
-
 Boolean WaitMouseMoved(Point initialGlobalMouse) {
-  if (!MouseMoves().empty()) {
-    const bool moved = MouseMoves().front();
-    MouseMoves().pop_front();
-    return moved;
-  }
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
     if (input.kind == StandIn_InputKind::MouseUp)
@@ -297,10 +253,6 @@ void StandIn_ScriptClear() {
   for (int kind = 0; kind < kAnswerKinds; ++kind)
     Answers(static_cast<StandIn_AnswerKind>(kind)).clear();
   Faults().clear();
-  for (const standin_tb::DropPlan& plan : DropPlans())
-    ReleaseViews(plan);
-  DropPlans().clear();
-  MouseMoves().clear();
   StandIn_ClearPickerScript();
   StandIn_ScriptInputClear();
 }

@@ -244,14 +244,6 @@ HIPoint GlobalToView(StandIn_ViewImpl* view, HIPoint global);
 bool WindowBlockedByModal(WindowRef window);
 // Records a scripted answer that could not be given (StandIn_TakeScriptFaults).
 void RecordScriptFault(const std::string& why);
-// A drop plan of the script: the views a drag passes over (one reference each, which the taker
-// releases) and whether it is dropped on the last.
-struct DropPlan {
-  std::vector<HIViewRef> path;
-  bool drop = false;
-};
-// Takes the next drop plan; false (and an empty plan) when none is scripted.
-bool TakeDropPlan(DropPlan* plan);
 
 // The one CF type id of every HIObject, event and nib reference kind.
 CFTypeID HIObjectTypeID();
@@ -322,6 +314,10 @@ StandIn_HIObject* NewToolbarItemObject();
 std::shared_ptr<StandIn_BrowserModel> NewBrowserModel();
 void DisposeBrowserItems(StandIn_ViewImpl* view);
 OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef event);
+// A browser's standard tracking of a click (kEventControlTrack: it takes the keyboard focus and
+// follows the input source until the release) and of a raw key down (the arrow keys).
+OSStatus TrackBrowserClick(StandIn_ViewImpl* view, EventRef event);
+OSStatus BrowserKey(StandIn_ViewImpl* view, EventRef event);
 
 std::string Utf8(CFStringRef text);
 CFStringRef NewString(const std::string& utf8);

@@ -18,7 +18,9 @@
 #include <CoreServices/Files.h>
 #include <HIToolbox/Navigation.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -67,7 +69,8 @@ std::vector<WindowRef> SheetWindows() {
   return sheets;
 }
 
-void Next(Probe& probe) {
+template <class AnyProbe>
+void Next(AnyProbe& probe) {
   ++probe.stage;
   probe.RestartStageClock();
 }
@@ -176,6 +179,173 @@ TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirShe
     EXPECT_GT(match->compared, 10000);
     EXPECT_EQ(0, match->mismatches) << "first at " << match->firstMismatch;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The same browser worked with the mouse: a click on each disclosure triangle down to sheet 1's
+// front surface, a click on its Cyan plate's box that unticks it, and Open: sheet 1's new window
+// shows the front surface without Cyan.
+
+struct ClickProbe : MKRX_Probe {
+  int stage = 0;      // 0 opening the job, 1 expanding, 2 unticking, 3 the new windows, 4 done
+  int triangles = 0;  // disclosure triangles clicked
+  MKRX_RegistryItem* cyan = nullptr;
+  int cyanTicked = -1;                   // Cyan's box after the click
+  std::vector<std::string> sheet1Front;  // the ink names of sheet 1's front in its new window
+  MKRX_ScreenMatch expanded;
+};
+
+// The rows under a row (the top rows for none) as the browser holds them: none while it is closed.
+std::vector<MKRX_RegistryItem*> Shown(MKRX_RegistryBrowser& browser, MKRX_RegistryItem* parent) {
+  std::vector<PPXA::DataBrowserItem*> items;
+  browser.GetItems(&items, kDataBrowserItemAnyState, parent, false);
+  std::vector<MKRX_RegistryItem*> rows;
+  for (PPXA::DataBrowserItem* item : items)
+    rows.push_back(dynamic_cast<MKRX_RegistryItem*>(item));
+  return rows;
+}
+
+bool IsOpen(MKRX_RegistryBrowser& browser, MKRX_RegistryItem* row) {
+  DataBrowserItemState state = 0;
+  GetDataBrowserItemState(browser.GetSysView(), row->GetID(), &state);
+  return (state & kDataBrowserContainerIsOpen) != 0;
+}
+
+// Clicks the middle of a part of a row's cell.
+void ClickCell(Display* driver, MKRX_RegistryBrowser& browser, MKRX_RegistryItem* row,
+               DataBrowserPropertyID column, DataBrowserPropertyPart part) {
+  Rect cell{};
+  if (GetDataBrowserItemPartBounds(browser.GetSysView(), row->GetID(), column, part, &cell) !=
+      noErr)
+    return;
+  ClickView(driver, browser.GetSysView(),
+            CGPointMake((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+}
+
+// The next closed row on the way to sheet 1's front surface (the job, its first row, sheet 1, its
+// front), null once that is open.
+MKRX_RegistryItem* NextClosed(MKRX_RegistryBrowser& browser, MKRX_RegistryItem** front) {
+  *front = nullptr;
+  MKRX_RegistryItem* row = nullptr;
+  for (int depth = 0; depth < 4; ++depth) {
+    const std::vector<MKRX_RegistryItem*> rows = Shown(browser, row);
+    MKRX_RegistryItem* next = nullptr;
+    for (MKRX_RegistryItem* candidate : rows) {
+      auto* const sheet = dynamic_cast<IMPN_Sheet*>(candidate->GetNode());
+      auto* const surface = dynamic_cast<IMPN_Surface*>(candidate->GetNode());
+      const bool wanted = depth < 2 || (depth == 2 && sheet != nullptr && sheet->GetWeb() == 1) ||
+                          (depth == 3 && surface != nullptr && surface->IsFront());
+      if (wanted) {
+        next = candidate;
+        break;
+      }
+    }
+    if (next == nullptr)
+      return nullptr;
+    if (!IsOpen(browser, next))
+      return next;
+    row = next;
+  }
+  *front = row;
+  return nullptr;
+}
+
+void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
+  ClickProbe& probe = *static_cast<ClickProbe*>(data);
+  if (probe.GaveUp(timer))
+    return;
+  MKRX_RegistryWindow* const browser = FrontBrowser();
+  switch (probe.stage) {
+    case 0:
+      if (!MKRX_SampleJobShown(probe))
+        return;
+      MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);
+      return Next(probe);
+    case 1: {
+      const bool scanned = browser != nullptr &&
+                           browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
+                           browser->GetOpenButton().IsControlEnabled();
+      if (!(scanned && probe.watch.Settled(MKRX_ShownWindows())))
+        return;
+      MKRX_RegistryBrowser& rows = browser->GetBrowser();
+      MKRX_RegistryItem* front = nullptr;
+      if (MKRX_RegistryItem* closed = NextClosed(rows, &front)) {
+        if (probe.triangles > 8)
+          return;  // clicks that open nothing: the probe gives up
+        ++probe.triangles;
+        ClickCell(probe.driver, rows, closed, kMKRX_ItemColumn, kDataBrowserPropertyDisclosurePart);
+        probe.watch = MKRX_SettleWatch();
+        return;
+      }
+      if (front == nullptr)
+        return;
+      for (MKRX_RegistryItem* plate : Shown(rows, front)) {
+        auto* const separation = dynamic_cast<IMPN_Separation*>(plate->GetNode());
+        if (separation != nullptr && separation->GetInkName() == "Cyan")
+          probe.cyan = plate;
+      }
+      if (probe.cyan == nullptr)
+        return;
+      probe.expanded =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-expanded");
+      ClickCell(probe.driver, rows, probe.cyan, kMKRX_CheckColumn,
+                kDataBrowserPropertyEnclosingPart);
+      return Next(probe);
+    }
+    case 2: {
+      if (browser == nullptr || probe.cyan->GetSelectedState() != kIMPN_ButtonOff ||
+          !probe.watch.Settled(MKRX_ShownWindows()))
+        return;
+      probe.cyanTicked = probe.cyan->GetSelectedState();
+      HIViewRef const open = browser->GetOpenButton().GetView();
+      ClickView(probe.driver, open, CGPointMake(10, 10));
+      return Next(probe);
+    }
+    case 3: {
+      const std::vector<WindowRef> sheets = SheetWindows();
+      if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())))
+        return;
+      for (std::size_t i = 0; i < 2; ++i)
+        if (MKRX_SheetWindow* window = MKRX_SheetWindow::GetObject(sheets[i]))
+          if (window->GetSheet()->GetWeb() == 1)
+            for (IMPN_Separation* plate : window->GetSheet()->GetFrontSurface().GetSeparations())
+              probe.sheet1Front.push_back(plate->GetInkName());
+      MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-without-cyan");
+      Next(probe);
+      MKRX_StopProbing(timer, probe.driver);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+TEST_F(MKRX_ProgramScreenTest, ClicksOpenTheJobBrowsersRowsAndUntickAPlateLeftOutOfItsSheet) {
+  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_jobclicks_XXXXXX";
+  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
+  name.push_back('\0');
+  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
+  const fs::path folder(name.data());
+  SampleJob::WriteAll(folder.string());
+  FSRef chosen{};
+  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &chosen, nullptr));
+  StandIn_NavReset();
+  StandIn_NavScriptChoice({}, &chosen);
+
+  ClickProbe probe;
+  AttachProbe(probe);
+  EXPECT_EQ(0, RunProgram(&ClickProbeTimer, &probe));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+
+  EXPECT_EQ(4, probe.stage);
+  EXPECT_EQ(4, probe.triangles);  // the job, its sheets' row, sheet 1 and its front
+  EXPECT_EQ(kIMPN_ButtonOff, probe.cyanTicked);
+  EXPECT_GT(probe.expanded.compared, 10000);
+  EXPECT_EQ(0, probe.expanded.mismatches) << "first at " << probe.expanded.firstMismatch;
+  EXPECT_EQ(4u, probe.sheet1Front.size());
+  EXPECT_EQ(probe.sheet1Front.end(),
+            std::find(probe.sheet1Front.begin(), probe.sheet1Front.end(), "Cyan"));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // zoom-to-fit on open in its preferences: the separations palette shows the front sheet window's
 // plates, and a click (XTest) on the Black plate's visibility box hides it in the sheet view,
 // which the display then shows lighter where Black was, as its tiles compose it. The screenshots
-// go to the build's screenshots folder.
+// go to the build's screenshots folder. A drag of the Black row onto the first row moves Black
+// there in the palette and in the surface's lay-down order, and the composite changes with it.
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_PaletteManager.h"
@@ -20,6 +21,8 @@
 #include <CoreFoundation/CFPreferences.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +198,108 @@ TEST_F(MKRX_ProgramScreenTest, AClickOnAPlatesVisibilityBoxHidesItInTheSheetView
   ExpectShownAsComposed(probe.after, "Black hidden");
   EXPECT_GT(probe.changed, 200);
   EXPECT_EQ(0, probe.darkened);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A drag of a separation row.
+
+struct DragProbe : Probe {
+  std::vector<std::string> rowsBefore;
+  std::vector<std::string> rowsAfter;
+  std::vector<std::string> layDownBefore;  // the surface's order
+  std::vector<std::string> layDownAfter;
+};
+
+std::vector<std::string> LayDownOrder(MKRX_SheetView& view) {
+  std::vector<std::string> names;
+  for (IMPN_Separation* plate : view.GetSheet()->GetFrontSurface().GetSeparations())
+    names.push_back(plate->GetInkName());
+  return names;
+}
+
+std::vector<std::string> InkNames(const std::vector<MKRX_SeparationPanel*>& rows) {
+  std::vector<std::string> names;
+  for (MKRX_SeparationPanel* row : rows)
+    names.push_back(row->GetSeparation()->GetInkName());
+  return names;
+}
+
+MKRX_SeparationPanelView* FrontColumn() {
+  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
+  return panel ? panel->GetSeparationPanelView(true) : nullptr;
+}
+
+// The middle of a row's name on the screen.
+HIPoint NameOf(MKRX_SeparationPanel* row) {
+  HIViewRef text = row->SeparationText().GetView();
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(text, &bounds);
+  return MKRX_ScreenPointOfView(text, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
+}
+
+// Fires in the program's own loop: once the sheet shows, the Black row is dragged (XTest) onto
+// the first row; once the palette shows the new order and the tiles drained, a last look.
+void DragProbeTimer(EventLoopTimerRef timer, void* data) {
+  DragProbe& probe = *static_cast<DragProbe*>(data);
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
+  MKRX_SeparationPanelView* column = FrontColumn();
+  switch (probe.stage) {
+    case Stage::kOpening: {
+      if (probe.CatchFrontView(sheets) || !settled || column == nullptr)
+        return;
+      const std::vector<MKRX_SeparationPanel*> rows = column->GetPanels();
+      probe.rowsBefore = InkNames(rows);
+      probe.layDownBefore = LayDownOrder(*probe.view);
+      auto black = std::find(probe.rowsBefore.begin(), probe.rowsBefore.end(), "Black");
+      if (rows.size() < 2 || black == probe.rowsBefore.end() || black == probe.rowsBefore.begin())
+        break;
+      probe.before = LookAtView(probe, "mac-separations-before-drag");
+      const HIPoint from = NameOf(rows[static_cast<std::size_t>(black - probe.rowsBefore.begin())]);
+      const HIPoint to = NameOf(rows.front());
+      MKRX_Drag(probe.driver, static_cast<int>(from.x), static_cast<int>(from.y),
+                static_cast<int>(to.x), static_cast<int>(to.y));
+      NextStage(probe, Stage::kClicked);
+      return;
+    }
+    case Stage::kClicked: {
+      if (column == nullptr || column->GetPanels().empty() ||
+          InkNames(column->GetPanels()).front() != "Black" || !settled)
+        return;
+      probe.rowsAfter = InkNames(column->GetPanels());
+      probe.layDownAfter = LayDownOrder(*probe.view);
+      probe.after = LookAtView(probe, "mac-separations-black-first");
+      CompareBeforeAndAfter(probe);
+      break;
+    }
+    case Stage::kDone:
+      return;
+  }
+  NextStage(probe, Stage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, ADraggedSeparationRowChangesTheLayDownOrderAndTheComposite) {
+  MKRX_ZoomToFitOnOpen();
+  DragProbe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&DragProbeTimer, &probe));
+
+  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
+  ASSERT_FALSE(probe.rowsAfter.empty()) << "the drag moved no row";
+  // Black first, the others in their order.
+  std::vector<std::string> expected = probe.rowsBefore;
+  expected.erase(std::find(expected.begin(), expected.end(), "Black"));
+  expected.insert(expected.begin(), "Black");
+  EXPECT_EQ(expected, probe.rowsAfter);
+  EXPECT_NE(probe.layDownBefore, probe.layDownAfter);
+  ExpectShownAsComposed(probe.after, "Black moved");
+  EXPECT_GT(probe.changed, 0);
 }
 
 }  // namespace

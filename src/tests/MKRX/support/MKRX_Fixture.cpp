@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
+#include "PPXA/PPXA_ViewUtils.h"
 #include "SampleJob.h"
 
 #include <CoreFoundation/CFPreferences.h>
@@ -50,6 +51,13 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path) {
 std::string MKRX_MakeFifo(std::filesystem::path const& path) {
   EXPECT_EQ(0, ::mkfifo(path.c_str(), 0600));
   return path.string();
+}
+
+void MKRX_ScriptMouse(StandIn_InputKind kind, HIViewRef view, CGPoint where) {
+  StandIn_Input input;
+  input.kind = kind;
+  PPXA::ViewUtils::HIViewToGlobalPoint(view, where, &input.global);
+  StandIn_ScriptInput(input);
 }
 
 std::string MKRX_Text(CFStringRef text) {

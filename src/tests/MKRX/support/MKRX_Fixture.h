@@ -38,6 +38,9 @@ std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 // A FIFO no one writes to: opening it for reading and waiting would wait for ever.
 std::string MKRX_MakeFifo(std::filesystem::path const& path);
 
+// Raw input for the next tracking loop: a mouse input at a point of a view (its window shown).
+void MKRX_ScriptMouse(StandIn_InputKind kind, HIViewRef view, CGPoint where);
+
 // The text of a CF string as UTF-8.
 std::string MKRX_Text(CFStringRef text);
 
