@@ -11,6 +11,8 @@
 
 #include "support/PPXA_Fixture.h"
 
+#include "MacModalInput.h"
+
 #include <cstring>
 #include <StandInTest/Files.h>
 
@@ -79,7 +81,8 @@ TEST_F(PPXA_AdditionsTest, AlertsAlwaysHaveTheDefaultButtonAndAnswerTheButtonHit
                         {0, 0, 0, {"OK", "", ""}},
                         {-1, 0, -1, {"OK", "", "Don't Save"}}};
   for (Case const& c : cases) {
-    StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 1);
+    MacModalInput user;
+    user.Return();
     EXPECT_EQ(1, PPXA::MessageDialog::ShowError(CFSTR("Message"), CFSTR("Explanation"),
                                                 c.defaultText, c.cancelText, c.otherText));
     StandIn_AlertRecord record = StandIn_LastAlert();
@@ -91,16 +94,20 @@ TEST_F(PPXA_AdditionsTest, AlertsAlwaysHaveTheDefaultButtonAndAnswerTheButtonHit
       EXPECT_EQ(c.buttons[i], record.buttons[i]) << i;
   }
   for (SInt16 answer : {1, 2, 3}) {
-    StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, answer);
+    MacModalInput user;
+    if (answer == 1)
+      user.Return();
+    else if (answer == 2)
+      user.Escape();
+    else
+      user.ClickAlertButton(answer);
     EXPECT_EQ(answer, PPXA::MessageDialog::ShowWarning(CFSTR("M"), nullptr, nullptr, CFSTR("Stop"),
                                                        CFSTR("Other")));
     EXPECT_EQ(kAlertCautionAlert, StandIn_LastAlert().type);
     EXPECT_EQ("Stop", StandIn_LastAlert().buttons[1]);
   }
   StandIn_FilesFailNext("CreateStandardAlert", memFullErr);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 1);
   EXPECT_EQ(0, PPXA::MessageDialog::ShowError(CFSTR("M"), nullptr, -1, -1, -1));
-  StandIn_ScriptClear();
 }
 
 TEST_F(PPXA_AdditionsTest, TextViewsSetTheirEngineState) {

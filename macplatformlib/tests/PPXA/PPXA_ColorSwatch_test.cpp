@@ -4,6 +4,8 @@
 
 #include "support/PPXA_Fixture.h"
 
+#include "MacModalInput.h"
+
 #include <cstring>
 #include <vector>
 #include <StandInTest/Drawing.h>
@@ -77,12 +79,6 @@ protected:
 
   long Commands() const {
     return StandIn_EventLogCountOf(kEventClassCommand, kEventCommandProcess);
-  }
-
-  static void ScriptPick(const RGBColor& colour) {
-    CMColor picked{};
-    picked.rgb = CMRGBColor{colour.red, colour.green, colour.blue};
-    StandIn_ScriptPickColor(picked);
   }
 
   // A drag with one item holding a 'colr' flavour of the given bytes.
@@ -240,15 +236,13 @@ TEST_F(PPXA_ColorSwatchTest, ClicksAndTheSpaceKeyOpenThePickerUnlessTheWellIsDra
     const long drags = StandIn_LastTrackedDrag().count;
     if (c.moved)
       ScriptMouse(StandIn_InputKind::MouseMoved, m_View, CGPointMake(c.where.x + 8, c.where.y));
-    StandIn_ScriptCancelPicker();
-    StandIn_ClickView(m_View, c.where, 0);
+    StandIn_ClickView(m_View, c.where, 0);  // input runs out: the picker is cancelled
     EXPECT_EQ(c.picker ? pickers + 1 : pickers, StandIn_LastPicker().count);
     EXPECT_EQ(c.picker ? drags : drags + 1, StandIn_LastTrackedDrag().count);
     EXPECT_EQ(0, GetControlHilite(m_View));
   }
 
   const long pickers = StandIn_LastPicker().count;
-  StandIn_ScriptCancelPicker();
   EXPECT_EQ(noErr, StandIn_PressKey(m_View, ' ', 0));
   EXPECT_EQ(pickers + 1, StandIn_LastPicker().count);
   EXPECT_EQ(-1, StandIn_LastPicker().dialogOrigin.h);  // the default place
@@ -262,14 +256,16 @@ TEST_F(PPXA_ColorSwatchTest, AnAcceptedPickerSendsOneCommandAndACancelledOneNoth
   m_Swatch->SetSwatchColor(kRed);
   StandIn_EventLogClear();
   m_Commands.clear();
-  ScriptPick(kBlue);
-  StandIn_ClickView(m_View, CGPointMake(2, 2), 0);
+  {
+    MacModalInput user;
+    user.ReleaseOver(m_View).PickRgb("0", "0", "255");
+    StandIn_ClickView(m_View, CGPointMake(2, 2), 0);
+  }
   EXPECT_TRUE(Same(kBlue, m_Swatch->GetSwatchColor()));
   EXPECT_EQ(1, Commands());
   EXPECT_EQ(std::vector<UInt32>{kCommand}, m_Commands);
 
-  StandIn_ScriptCancelPicker();
-  StandIn_ClickView(m_View, CGPointMake(2, 2), 0);
+  StandIn_ClickView(m_View, CGPointMake(2, 2), 0);  // input runs out: cancelled
   EXPECT_TRUE(Same(kBlue, m_Swatch->GetSwatchColor()));
   EXPECT_EQ(1, Commands());
 }

@@ -3,6 +3,8 @@
 
 #include "support/UMAC_LiveCounts.h"
 
+#include "MacModalInput.h"
+
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/ColorSync.h>
 #include <StandInTest/Files.h>
@@ -15,7 +17,6 @@ class UMAC_ColorPickerTest : public UMAC_LiveCountsTest {
 protected:
   void SetUp() override {
     StandIn_ColorSyncReset();
-    StandIn_ClearPickerScript();
     m_Open = StandIn_ColorSyncOpenObjects();
     UMAC_LiveCountsTest::SetUp();
   }
@@ -23,7 +24,6 @@ protected:
     UMAC_LiveCountsTest::TearDown();
     EXPECT_EQ(m_Open, StandIn_ColorSyncOpenObjects());
     StandIn_ColorSyncReset();
-    StandIn_ClearPickerScript();
   }
 
 private:
@@ -51,12 +51,11 @@ TEST_F(UMAC_ColorPickerTest, MatchingReportsTheFirstFailureAndClosesEverything) 
   EXPECT_EQ(cmProfileNotFound, UMAC_ColorPicker::MatchColor(colour, cmRGBData, 0x58595A20));
 }
 
-TEST_F(UMAC_ColorPickerTest, ThePickerIsCentredAtTheOriginAndAnswersFromTheScript) {
+TEST_F(UMAC_ColorPickerTest, ThePickerIsCentredAtTheOriginAndAnswersWhatTheUserTyped) {
   CMColor colour{};
   colour.rgb = CMRGBColor{1, 2, 3};
-  CMColor picked{};
-  picked.rgb = CMRGBColor{65535, 0, 0};
-  StandIn_ScriptPickColor(picked);
+  MacModalInput user;
+  user.PickRgb("255", "0", "0");
   PickerMenuItemInfo menu{};
   bool chosen = false;
   ASSERT_EQ(noErr, UMAC_ColorPicker::PickColor(colour, cmRGBData, cmRGBData, chosen, menu,
@@ -73,7 +72,7 @@ TEST_F(UMAC_ColorPickerTest, ThePickerIsCentredAtTheOriginAndAnswersFromTheScrip
   EXPECT_EQ(cmRGBData, asked.destinationSpace);
   EXPECT_FALSE(asked.hadEventProc || asked.hadColorProc);
 
-  StandIn_ScriptCancelPicker();
+  user.Escape();
   const std::string longPrompt(300, 'p');
   ASSERT_EQ(noErr, UMAC_ColorPicker::PickColor(colour, cmCMYKData, cmRGBData, chosen, menu,
                                                longPrompt.c_str(), 0, 0, Point{40, 60}));

@@ -1,10 +1,16 @@
 // Views, controls, menus, windows, text views, alerts and scripted input of the stand-in.
 #include "StandInToolboxTest.h"
 
+#include "MacModalInput.h"
+
 #include <StandInTest/Calls.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
 
+#include <ColorSync/ColorSync.h>
+#include <HIServices/ColorPicker.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,7 +417,7 @@ TEST_F(HIToolboxTest, CallsThatAnswerAStatusJoinTheFailureInjection) {
   CFRelease(view);
 }
 
-TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerFromTheScript) {
+TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerTheButtonClicked) {
   StandIn_AlertsReset();
   AlertStdCFStringAlertParamRec param;
   GetStandardAlertDefaultParams(&param, kStdCFStringAlertVersionOne);
@@ -428,12 +434,15 @@ TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerFromTheScript) {
   EXPECT_EQ("Cancel", record.buttons[1]);
   EXPECT_EQ("Later", record.buttons[2]);
   DialogItemIndex hit = 0;
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 3);
-  RunStandardAlert(alert, nullptr, &hit);
+  {
+    MacModalInput user;
+    user.ClickAlertButton(3);
+    RunStandardAlert(alert, nullptr, &hit);
+  }
   EXPECT_EQ(3, hit);
   CreateStandardAlert(kAlertStopAlert, CFSTR("M"), nullptr, &param, &alert);
   RunStandardAlert(alert, nullptr, &hit);
-  EXPECT_EQ(kAlertStdAlertCancelButton, hit);  // an empty script cancels
+  EXPECT_EQ(kAlertStdAlertCancelButton, hit);  // input that runs out cancels
   StandIn_FilesFailNext("CreateStandardAlert", memFullErr);
   EXPECT_EQ(memFullErr, CreateStandardAlert(kAlertStopAlert, CFSTR("M"), nullptr, &param, &alert));
   EXPECT_EQ(nullptr, alert);
@@ -441,6 +450,85 @@ TEST_F(HIToolboxTest, AlertsRecordTheirTextsAndAnswerFromTheScript) {
 }
 
 }  // namespace
+
+// A cell of the picker's grid (twelve columns, eight rows of 16-point cells) in the window in
+// front.
+CGPoint GridCell(int column, int row) {
+  const std::vector<HIViewRef> panes = MacModalInput::FindKind(FrontWindow(), [](HIViewRef view) {
+    HIRect frame{};
+    HIViewGetFrame(view, &frame);
+    return frame.size.width == 12 * 16 && frame.size.height == 8 * 16;
+  });
+  return panes.empty()
+             ? CGPointMake(-1, -1)
+             : MacModalInput::GlobalPoint(panes[0], CGPointMake(column * 16 + 8, row * 16 + 8));
+}
+
+TEST_F(HIToolboxTest, ThePickerAnswersWhatTheUserTypesOrClicksAndCancelsOnEscape) {
+  struct Case {
+    const char* what;
+    std::function<void(MacModalInput&)> play;
+    bool chosen;
+    RGBColor expected;
+  };
+  const RGBColor start{0x1000, 0x2000, 0x3000};
+  const Case cases[] = {
+      {"typed; a number above 255 counts as 255",
+       [](MacModalInput& user) { user.PickRgb("300", "12", "0"); }, true, RGBColor{65535, 3084, 0}},
+      {"a grid cell, then OK",
+       [](MacModalInput& user) { user.Click([] { return GridCell(0, 4); }).ClickButton("OK"); },
+       true, RGBColor{65535, 0, 0}},
+      {"the original colour kept on OK", [](MacModalInput& user) { user.Return(); }, true, start},
+      {"Escape", [](MacModalInput& user) { user.Type("9").Escape(); }, false, start},
+      {"Command-period", [](MacModalInput& user) { user.Key(47, '.', cmdKey); }, false, start},
+      {"Cancel", [](MacModalInput& user) { user.ClickButton("Cancel"); }, false, start},
+      {"input that runs out", [](MacModalInput&) {}, false, start},
+  };
+  for (const Case& c : cases) {
+    const long windows = StandIn_WindowLiveCount();
+    RGBColor out = start;
+    Boolean chosen = false;
+    {
+      MacModalInput user;
+      c.play(user);
+      chosen = GetColor(Point{0, 0}, nullptr, &start, &out);
+    }
+    EXPECT_EQ(c.chosen, bool(chosen)) << c.what;
+    EXPECT_EQ(c.expected.red, out.red) << c.what;
+    EXPECT_EQ(c.expected.green, out.green) << c.what;
+    EXPECT_EQ(c.expected.blue, out.blue) << c.what;
+    EXPECT_EQ(windows, StandIn_WindowLiveCount()) << c.what;
+  }
+}
+
+TEST_F(HIToolboxTest, ThePickerTakesAndGivesTheSpacesItIsAskedFor) {
+  CMProfileRef rgb = nullptr;
+  CMProfileRef cmyk = nullptr;
+  ASSERT_EQ(noErr, CMGetDefaultProfileBySpace(cmRGBData, &rgb));
+  ASSERT_EQ(noErr, CMGetDefaultProfileBySpace(cmCMYKData, &cmyk));
+  NColorPickerInfo info{};
+  info.theColor.profile = cmyk;
+  info.theColor.color.cmyk = CMCMYKColor{0, 0, 0, 0};  // paper white
+  info.dstProfile = cmyk;
+  MacModalInput user;
+  user.PickRgb("255", "0", "0");
+  ASSERT_EQ(noErr, NPickColor(&info));
+  EXPECT_TRUE(info.newColorChosen);
+  EXPECT_LT(info.theColor.color.cmyk.cyan, 0x2000);
+  EXPECT_GT(info.theColor.color.cmyk.magenta, 0xC000);
+  EXPECT_GT(info.theColor.color.cmyk.yellow, 0xC000);
+
+  // The CMYK colour shows in RGB: white paper is kept as 255s on OK, into RGB.
+  info.theColor.color.cmyk = CMCMYKColor{0, 0, 0, 0};
+  info.dstProfile = rgb;
+  user.Return();
+  ASSERT_EQ(noErr, NPickColor(&info));
+  EXPECT_GT(info.theColor.color.rgb.red, 0xF000);
+  EXPECT_GT(info.theColor.color.rgb.green, 0xF000);
+  EXPECT_GT(info.theColor.color.rgb.blue, 0xF000);
+  CMCloseProfile(rgb);
+  CMCloseProfile(cmyk);
+}
 
 TEST_F(StandInToolboxTest, AScrollViewsContentFollowsItsSizeKeepingTheScrollBarsRoom) {
   auto frameOf = [](HIViewRef view) {

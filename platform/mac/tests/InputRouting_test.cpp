@@ -386,26 +386,6 @@ TEST_F(MenuRoundTest, KeyEquivalentsAskTheFocusChainAndDisabledItemsDoNothing) {
   EXPECT_EQ((std::vector<std::string>{"app:status:clos", "app:process:clos"}), log);
 }
 
-TEST_F(InputRoutingTest, ImpossibleAlertAnswersAreReported) {
-  AlertStdCFStringAlertParamRec param;
-  GetStandardAlertDefaultParams(&param, kStdCFStringAlertVersionOne);
-  DialogRef alert = nullptr;
-  DialogItemIndex hit = 0;
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 3);
-  CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, &param, &alert);
-  RunStandardAlert(alert, nullptr, &hit);
-  EXPECT_EQ(kAlertStdAlertOKButton, hit);
-  EXPECT_EQ(std::vector<std::string>{"the alert cannot answer 3: it takes 1 to 1"},
-            StandIn_TakeScriptFaults());
-  // Other but no cancel button: 2 is no answer.
-  param.otherText = CFSTR("Other");
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 2);
-  CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, &param, &alert);
-  RunStandardAlert(alert, nullptr, &hit);
-  EXPECT_EQ(kAlertStdAlertOKButton, hit);
-  EXPECT_EQ(1u, StandIn_TakeScriptFaults().size());
-}
-
 TEST_F(InputRoutingTest, EveryFrameMoveTellsTheViewAndControlDataTakesOnlyKnownTags) {
   HIViewRef view = StandIn_NewView("userpane", CGRectMake(0, 0, 10, 10));
   std::vector<UInt32> attributes;

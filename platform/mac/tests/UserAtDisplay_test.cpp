@@ -5,6 +5,8 @@
 #include "StandInRoutingTest.h"
 
 #include <HIToolbox/Drag.h>
+#include <HIToolbox/Events.h>
+#include <HIToolbox/MacTextEditor.h>
 #include <HIToolbox/Navigation.h>
 
 #include <cstdlib>
@@ -27,11 +29,12 @@ protected:
     StandInRoutingTest::TearDown();
   }
 
-  static void ScriptKey(UInt16 keyCode, UniChar character = 0) {
+  static void ScriptKey(UInt16 keyCode, UniChar character = 0, UInt32 modifiers = 0) {
     StandIn_Input input;
     input.kind = StandIn_InputKind::KeyDown;
     input.keyCode = keyCode;
     input.character = character;
+    input.modifiers = modifiers;
     StandIn_ScriptInput(input);
   }
 };
@@ -46,29 +49,26 @@ DialogRef NewAlert(bool withCancel) {
   return alert;
 }
 
-TEST_F(UserAtDisplayTest, AlertsWaitForTheUserUnlessTheScriptAnswers) {
+TEST_F(UserAtDisplayTest, AlertsWaitForTheUsersKeys) {
   struct Case {
     const char* what;
     bool withCancel;
-    UInt16 key;  // 0: the script answers 1 instead
+    UInt16 key;
+    UInt32 modifiers;
     DialogItemIndex expected;
   };
   const Case cases[] = {
-      {"Return chooses the default button", true, 36, kAlertStdAlertOKButton},
-      {"Escape chooses cancel", true, 53, kAlertStdAlertCancelButton},
-      {"Escape without a cancel button does nothing; Return then does", false, 53,
+      {"Return chooses the default button", true, 36, 0, kAlertStdAlertOKButton},
+      {"Escape chooses cancel", true, 53, 0, kAlertStdAlertCancelButton},
+      {"Command-period chooses cancel", true, 47, cmdKey, kAlertStdAlertCancelButton},
+      {"Escape without a cancel button does nothing; Return then does", false, 53, 0,
        kAlertStdAlertOKButton},
-      {"a scripted answer comes first", true, 0, kAlertStdAlertOKButton},
   };
   for (const Case& c : cases) {
     const long windows = StandIn_WindowLiveCount();
-    if (c.key == 0) {
-      StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 1);
-    } else {
-      ScriptKey(c.key);
-      if (!c.withCancel)
-        ScriptKey(36);
-    }
+    ScriptKey(c.key, c.key == 47 ? '.' : 0, c.modifiers);
+    if (!c.withCancel)
+      ScriptKey(36);
     DialogItemIndex hit = 0;
     EXPECT_EQ(noErr, RunStandardAlert(NewAlert(c.withCancel), nullptr, &hit)) << c.what;
     EXPECT_EQ(c.expected, hit) << c.what;
@@ -90,6 +90,58 @@ TEST_F(UserAtDisplayTest, AWakeForTheApplicationLoopDoesNotEndAnAlert) {
   DialogItemIndex hit = 0;
   EXPECT_EQ(noErr, RunStandardAlert(NewAlert(true), nullptr, &hit));
   EXPECT_EQ(kAlertStdAlertOKButton, hit);
+}
+
+// Escape and Command-period cancel a dialog as on the Mac: a cancel key that nothing else takes
+// presses the window's Cancel button.
+OSStatus RecordCommand(EventHandlerCallRef, EventRef event, void* data) {
+  HICommandExtended command{};
+  GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
+                    &command);
+  static_cast<std::vector<UInt32>*>(data)->push_back(command.commandID);
+  return noErr;
+}
+
+TEST_F(UserAtDisplayTest, EscapeAndCommandPeriodPressTheEnabledCancelButtonOnly) {
+  WindowRef window = Make(kMovableModalWindowClass, Rect{100, 100, 300, 400});
+  HIViewRef ok = AddView(window, "push", CGRectMake(200, 150, 80, 20));
+  SetControlCommandID(ok, kHICommandOK);
+  HIViewRef cancel = AddView(window, "push", CGRectMake(100, 150, 80, 20));
+  SetControlCommandID(cancel, kHICommandCancel);
+  HIViewRef field = AddView(window, "textview", CGRectMake(10, 10, 200, 20));
+  SetKeyboardFocus(window, field, kControlFocusNextPart);
+  std::vector<UInt32> commands;
+  const EventTypeSpec type{kEventClassCommand, kEventCommandProcess};
+  InstallEventHandler(GetWindowEventTarget(window), &RecordCommand, 1, &type, &commands, nullptr);
+
+  struct Case {
+    const char* what;
+    UniChar character;
+    UInt32 keyCode;
+    UInt32 modifiers;
+    bool enabled;
+    std::vector<UInt32> expected;
+  };
+  const Case cases[] = {
+      {"Escape", 27, kVK_Escape, 0, true, {kHICommandCancel}},
+      {"Command-period", '.', 47, cmdKey, true, {kHICommandCancel}},
+      {"a period alone is text", '.', 47, 0, true, {}},
+      {"a disabled Cancel button is not pressed", 27, kVK_Escape, 0, false, {}},
+  };
+  for (const Case& c : cases) {
+    commands.clear();
+    if (c.enabled)
+      EnableControl(cancel);
+    else
+      DisableControl(cancel);
+    StandIn_Input key;
+    key.kind = StandIn_InputKind::KeyDown;
+    key.character = c.character;
+    key.keyCode = c.keyCode;
+    key.modifiers = c.modifiers;
+    StandIn_DeliverInput(key);
+    EXPECT_EQ(c.expected, commands) << c.what;
+  }
 }
 
 struct NavClient {

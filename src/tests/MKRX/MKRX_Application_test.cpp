@@ -1,6 +1,7 @@
 #include "support/MKRX_Fixture.h"
 #include "support/MKRX_HeldTaskRelease.h"
 
+#include "MacModalInput.h"
 #include "SampleJob.h"
 #include "SpecFromPath.h"
 
@@ -671,7 +672,11 @@ TEST_F(MKRX_ApplicationTest, AFactoryResetGivesInksTheDefaultSpotColourAgain) {
     IMPN_Preferences::sm_DefaultSpotColor = IMPN_RGBColor8(1, 2, 3);
     MKRX_Application::ApplyDefaultSpotColor();
     StandIn_SetKeyModifiers(c.keys);
-    StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, c.answer);
+    MacModalInput user;
+    if (c.answer == kAlertStdAlertOKButton)
+      user.Return();
+    else
+      user.Escape();
     MKRX_SplashWindow::CheckForFactoryReset();
     StandIn_SetKeyModifiers(0);
     StandIn_ScriptClear();

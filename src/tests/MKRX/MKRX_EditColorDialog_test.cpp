@@ -3,6 +3,8 @@
 // file that cannot be written leave.
 #include "support/MKRX_Fixture.h"
 
+#include "MacModalInput.h"
+
 #include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "MKRX/MKRX_ColorDBItem.h"
@@ -19,6 +21,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,10 +48,16 @@ bool Same(RGBColor const& a, RGBColor const& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;
 }
 
-void ScriptPick(RGBColor const& colour) {
-  CMColor picked{};
-  picked.rgb = CMRGBColor{colour.red, colour.green, colour.blue};
-  StandIn_ScriptPickColor(picked);
+// The user's next answer in the colour picker: the colour typed in. After a click on a button,
+// which tracks the press, the release over the button comes first.
+std::unique_ptr<MacModalInput> g_User;
+void ScriptPick(RGBColor const& colour, HIViewRef clicked = nullptr) {
+  g_User.reset();
+  g_User = std::make_unique<MacModalInput>();
+  if (clicked)
+    g_User->ReleaseOver(clicked);
+  g_User->PickRgb(std::to_string(colour.red / 257), std::to_string(colour.green / 257),
+                  std::to_string(colour.blue / 257));
 }
 
 class MKRX_EditColorDialogTest : public MKRX_Fixture {
@@ -61,7 +70,7 @@ protected:
     for (WindowRef window : EditorWindows())
       MKRX_EditColorDialog::GetObject(window)->Close();
     StandIn_RunUntilIdle();
-    StandIn_ClearPickerScript();
+    g_User.reset();
     IMPN_ColorDatabase::sm_CustomColorFilePath.clear();
     MKRX_Fixture::TearDown();
   }
@@ -228,15 +237,15 @@ TEST_F(MKRX_EditColorDialogTest, ADoubleClickPicksAColourAndOnlyANewOneCounts) {
   EXPECT_EQ(0, request.dialogOrigin.h);
   EXPECT_EQ(0, request.dialogOrigin.v);
   EXPECT_FALSE(dialog->GetBrowser().HasListChanged());
-  StandIn_ScriptCancelPicker();
-  DoubleClick(dialog, 2);
+  g_User.reset();
+  DoubleClick(dialog, 2);  // no input: the picker is cancelled
   EXPECT_EQ(request.count + 1, StandIn_LastPicker().count);
   EXPECT_TRUE(Same(Wide(0, 0, 200), Row(dialog, 2)->GetColor()));
   EXPECT_EQ((std::vector<bool>{false, true, true}), Buttons(dialog));
 
   // A new colour is kept in the row, which redraws, and OK is offered.
   long const updates = StandIn_DataBrowserUpdateCount(dialog->GetBrowser().GetSysView());
-  ScriptPick(RGBColor{0x1111, 0x2222, 0x3333});
+  ScriptPick(RGBColor{0x1111, 0x2222, 0x3333});  // 0x11, 0x22, 0x33 widened
   DoubleClick(dialog, 2);
   EXPECT_TRUE(Same(RGBColor{0x1111, 0x2222, 0x3333}, Row(dialog, 2)->GetColor()));
   EXPECT_LT(updates, StandIn_DataBrowserUpdateCount(dialog->GetBrowser().GetSysView()));
@@ -244,7 +253,7 @@ TEST_F(MKRX_EditColorDialogTest, ADoubleClickPicksAColourAndOnlyANewOneCounts) {
 
   // The Edit button runs the picker on the selected row too.
   Select(dialog, {4});
-  ScriptPick(Wide(1, 2, 3));
+  ScriptPick(Wide(1, 2, 3), View(dialog, MKRX_EditColorDialog::kEditButtonID));
   Click(dialog, MKRX_EditColorDialog::kEditButtonID);
   EXPECT_TRUE(Same(Wide(1, 2, 3), Row(dialog, 4)->GetColor()));
 }
@@ -253,7 +262,7 @@ TEST_F(MKRX_EditColorDialogTest, OKAppliesOnlyItsOwnChangesAndKeepsOtherRecipes)
   StoreSampleRecipes();
   MKRX_EditColorDialog* dialog = Open();
   Select(dialog, {2});
-  ScriptPick(Wide(10, 20, 30));
+  ScriptPick(Wide(10, 20, 30), View(dialog, MKRX_EditColorDialog::kEditButtonID));
   Click(dialog, MKRX_EditColorDialog::kEditButtonID);
   Select(dialog, {1});
   Click(dialog, MKRX_EditColorDialog::kDeleteButtonID);
@@ -320,7 +329,7 @@ TEST_F(MKRX_EditColorDialogTest, CancelAndTheCloseBoxLeaveTheRecipesAndTheirFile
   for (bool closeBox : {false, true}) {
     MKRX_EditColorDialog* dialog = Open();
     Select(dialog, {1});
-    ScriptPick(Wide(1, 1, 1));
+    ScriptPick(Wide(1, 1, 1), View(dialog, MKRX_EditColorDialog::kEditButtonID));
     Click(dialog, MKRX_EditColorDialog::kEditButtonID);
     Select(dialog, {3});
     Click(dialog, MKRX_EditColorDialog::kDeleteButtonID);
@@ -344,7 +353,7 @@ TEST_F(MKRX_EditColorDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogS
   Select(dialog, {1});
   Click(dialog, MKRX_EditColorDialog::kDeleteButtonID);
   Select(dialog, {1});
-  ScriptPick(Wide(9, 9, 9));
+  ScriptPick(Wide(9, 9, 9), View(dialog, MKRX_EditColorDialog::kEditButtonID));
   Click(dialog, MKRX_EditColorDialog::kEditButtonID);
   Click(dialog, MKRX_EditColorDialog::kOKButtonID);
 

@@ -2,6 +2,7 @@
 #include "support/MKRX_ViewPixels.h"
 
 #include "PreviewFileWriter.h"
+#include "MacModalInput.h"
 #include "SampleJob.h"
 
 #include "IMPN/IMPN_Separation.h"
@@ -94,7 +95,8 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
   FSRef const chosen = MKRX_RefOf(folder);
   StandIn_NavReset();
   StandIn_NavScriptChoice({}, &chosen);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
+  MacModalInput user;
+  user.ClickAlertButton(kAlertStdAlertOtherButton);
   ASSERT_EQ(noErr, SendApplicationCommand(0x534A4272));  // 'SJBr'
   StandIn_RunUntilIdle();
   StandIn_MPWaitForTasks();

@@ -2,6 +2,7 @@
 #include "support/MKRX_SheetWindowFixture.h"
 
 #include "PreviewFileWriter.h"
+#include "MacModalInput.h"
 #include "SampleJob.h"
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
@@ -141,7 +142,8 @@ TEST_F(MKRX_RegistryWindowTest, AScanListsTheFoldersOwnCandidatesAndReportsTheIn
   fs::create_directories(m_Folder / "sub");
   WritePlate(m_Folder / "sub" / "deep.krx");
 
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
+  MacModalInput user;
+  user.ClickAlertButton(kAlertStdAlertOtherButton);
   Scan(m_Folder);
 
   // The small job's plates, "typed" and "broken.tif".
@@ -200,7 +202,8 @@ TEST_F(MKRX_RegistryWindowTest,
        SeveralInvalidFilesGiveThePluralReportAndItsDefaultButtonOpensNoList) {
   for (const char* name : {"b.tif", "a.tif", "c.tif"})
     WriteNoPreviewFile(m_Folder / name);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOKButton);
+  MacModalInput user;
+  user.Return();
   Scan(m_Folder);
   ASSERT_EQ(1, StandIn_AlertCount());
   EXPECT_EQ("3 files were ignored.", StandIn_LastAlert().message);
@@ -210,7 +213,8 @@ TEST_F(MKRX_RegistryWindowTest,
 TEST_F(MKRX_RegistryWindowTest, AFileThatCannotBeReadIsRejectedWithTheReadersReason) {
   WritePlate(m_Folder / "a.krx");
   StandIn_FailNext("FSOpenFork", -36);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOtherButton);
+  MacModalInput user;
+  user.ClickAlertButton(kAlertStdAlertOtherButton);
   Scan(m_Folder);
   ASSERT_EQ(1, StandIn_AlertCount());
   std::unique_ptr<MKRX_FileListWindow> list(FrontList());
@@ -263,9 +267,7 @@ TEST_F(MKRX_RegistryWindowTest, ATickDuringTheReportFindsTheBrowserIdle) {
     m_Window->DoTimer();  // a tick while the alert is up
   });
   StandIn_SetInputSource(&script);
-  StandIn_SetUserAtDisplay(true);
   m_Window->DoTimer();
-  StandIn_SetUserAtDisplay(false);
   StandIn_SetInputSource(nullptr);
   ASSERT_FALSE(statesDuringAlert.empty());
   for (std::int32_t state : statesDuringAlert)

@@ -5,6 +5,8 @@
 #include "support/MKRX_Fixture.h"
 #include "support/MKRX_ViewPixels.h"
 
+#include "MacModalInput.h"
+
 #include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Separation.h"
@@ -125,9 +127,10 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         return r;
     return nullptr;
   };
-  // Whether the program got there; until then the script gives it a little more, a few times.
+  // Whether the program got there; until then the script gives it a little more, a few times
+  // (the idle pauses queued while the user clicked and typed in a picker come first).
   auto arrived = [&](bool there) {
-    if (!there && ++waited < 5) {
+    if (!there && ++waited < 20) {
       ScriptIdle();
       return false;
     }
@@ -136,13 +139,27 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
   };
   // Columns that only one plate inks.
   long const cyanOnly = 50, spotOnly = 220, blackOnly = 300, y = 100;
-  std::uint32_t const magenta = [] {
-    IMPN_CMYKColor16 cmyk(0, 65535, 0, 0);
+  auto screenColour = [](const CMCMYKColor& recipe) {
+    IMPN_CMYKColor16 cmyk(recipe.cyan, recipe.magenta, recipe.yellow, recipe.black);
     IMPN_RGBColor8 const rgb = IMPN_ColorDatabase::IMPNCMYKToRGB(cmyk);
     return static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
-  }();
+  };
+  std::uint32_t magenta = 0;
+  // The picker's answer, typed after the click that opens it: red, green and blue, then OK.
+  auto scriptPick = [](const char* red, const char* green, const char* blue) {
+    for (const char* field : {red, "\t", green, "\t", blue, "\r"}) {
+      for (const char* c = field; *c; ++c) {
+        const UInt32 code = *c == '\t' ? 48 : *c == '\r' ? 36 : StandIn_KeyCodeOf(UniChar(*c));
+        for (const StandIn_Input& input : MacModalInput::KeyStroke(code, UniChar(*c), 0))
+          StandIn_ScriptInput(input);
+      }
+    }
+  };
 
   MKRX_WatchedScript script([&] {
+    // While the colour picker is up, the keys typed into it play on.
+    if (GetFrontWindowOfClass(kMovableModalWindowClass, true) != nullptr)
+      return;
     switch (step) {
       case 0: {
         WindowRef window = FrontNonFloatingWindow();
@@ -177,27 +194,24 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         EXPECT_TRUE(MKRX_SameColor(0xFFFFFFu, shown(blackOnly, y)))
             << std::hex << shown(blackOnly, y);
         // Cyan becomes magenta: a process ink keeps a CMYK recipe.
-        CMColor picked{};
-        picked.cmyk = CMCMYKColor{0, 65535, 0, 0};
-        StandIn_ScriptPickColor(picked);
         ScriptClick(row("Cyan")->Swatch()->GetSysView());
+        scriptPick("236", "0", "140");
         return;
       }
       case 2: {
         MKRX_InkSwatchControl* swatch = row("Cyan")->Swatch();
-        if (!arrived(swatch->GetCMYKRecipe().magenta == 65535))
+        if (!arrived(swatch->GetCMYKRecipe().magenta > 0xC000))
           return;
         step = 3;
         EXPECT_EQ(0x434D594Bu, StandIn_LastPicker().sourceSpace);  // 'CMYK'
-        EXPECT_EQ(65535, swatch->GetCMYKRecipe().magenta);
-        EXPECT_EQ(0, swatch->GetCMYKRecipe().cyan);
+        EXPECT_GT(swatch->GetCMYKRecipe().magenta, 0xC000);
+        EXPECT_LT(swatch->GetCMYKRecipe().cyan, 0x4000);
+        magenta = screenColour(swatch->GetCMYKRecipe());
         EXPECT_TRUE(MKRX_SameColor(magenta, shown(cyanOnly, y)))
             << std::hex << magenta << " vs " << shown(cyanOnly, y);
         // The unknown ink becomes orange: an RGB recipe under its name.
-        CMColor picked{};
-        picked.rgb = CMRGBColor{0xFFFF, 0x8080, 0};
-        StandIn_ScriptPickColor(picked);
         ScriptClick(row("Mystery Spot")->Swatch()->GetSysView());
+        scriptPick("255", "128", "0");
         return;
       }
       case 3: {

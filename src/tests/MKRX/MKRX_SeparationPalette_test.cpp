@@ -86,6 +86,15 @@ private:
 
 class MKRX_SeparationPaletteTest : public MKRX_SheetViewFixture {
 protected:
+  // The user's answer in the colour picker that a click on the swatch opens: the release over
+  // the swatch, then red, green and blue typed in.
+  void ScriptPick(HIViewRef swatch, const char* red, const char* green, const char* blue) {
+    m_User.reset();
+    m_User = std::make_unique<MacModalInput>();
+    m_User->ReleaseOver(swatch).PickRgb(red, green, blue);
+  }
+  std::unique_ptr<MacModalInput> m_User;
+
   void SetUp() override {
     MKRX_SheetViewFixture::SetUp();
     MKRX_InkSwatchControl::Register();
@@ -93,7 +102,7 @@ protected:
     IMPN_ColorDatabase::sm_CustomColorFilePath = UserDatabase().string();
   }
   void TearDown() override {
-    StandIn_ClearPickerScript();
+    m_User.reset();
     m_Panels.clear();
     IMPN_ColorDatabase::sm_CustomColorFilePath.clear();
     MKRX_SheetViewFixture::TearDown();
@@ -298,9 +307,7 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   StandIn_ClickView(spot->Swatch()->GetSysView(), CGPointMake(8, 8), optionKey);
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(std::filesystem::exists(UserDatabase()));
-  CMColor picked{};
-  picked.rgb = CMRGBColor{0xFFFF, 0x8080, 0};
-  StandIn_ScriptPickColor(picked);
+  ScriptPick(spot->Swatch()->GetSysView(), "255", "128", "0");
   StandIn_ClickView(spot->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
   // Without a recipe the picker runs in RGB, and answers in RGB.
   EXPECT_EQ(cmRGBData, StandIn_LastPicker().sourceSpace);
@@ -324,14 +331,14 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   log.clear();
   Count<MKRX_SeparationActualInkChangedMessage> cyanActual(*cyan, log, "");
   Count<MKRX_SeparationInkChangedMessage> cyanInk(*cyan, log, "");
-  CMColor cmyk{};
-  cmyk.cmyk = CMCMYKColor{0, 65535, 0, 0};
-  StandIn_ScriptPickColor(cmyk);
+  // The user picks a magenta on the screen; the recipe comes back in CMYK.
+  ScriptPick(cyan->Swatch()->GetSysView(), "236", "0", "140");
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
   EXPECT_EQ(cmCMYKData, StandIn_LastPicker().sourceSpace);
   EXPECT_EQ(cmCMYKData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationInkChangedMessage"}), log);
-  EXPECT_EQ(65535, cyan->Swatch()->GetCMYKRecipe().magenta);
+  EXPECT_GT(cyan->Swatch()->GetCMYKRecipe().magenta, 0xC000);
+  EXPECT_LT(cyan->Swatch()->GetCMYKRecipe().cyan, 0x4000);
   EXPECT_FALSE(std::filesystem::exists(UserDatabase()));
   // Option-click returns to the original colour.
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), optionKey);
@@ -401,9 +408,7 @@ TEST_F(MKRX_SeparationPaletteTest, UserColoursThatCannotBeSavedAreReportedOnce) 
   long const alerts = StandIn_AlertCount();
   for (const char* ink : {"Mystery Spot", "Other Spot"}) {
     SCOPED_TRACE(ink);
-    CMColor picked{};
-    picked.rgb = CMRGBColor{0, 0xFFFF, 0};
-    StandIn_ScriptPickColor(picked);
+    ScriptPick(Row(panel, ink)->Swatch()->GetSysView(), "0", "255", "0");
     StandIn_ClickView(Row(panel, ink)->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
     // The colour shows all the same, and stays for the run.
     EXPECT_EQ(255, Find(sheet, ink)->GetInk().GetInkColor().green);

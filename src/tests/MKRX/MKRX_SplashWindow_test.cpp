@@ -6,6 +6,7 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_SplashWindow.h"
+#include "MacModalInput.h"
 #include "TestPng.h"
 
 #include <CoreFoundation/CFPreferences.h>
@@ -50,7 +51,8 @@ TEST_F(MKRX_SplashWindowTest, AClickHidesThePictureAndTheResetComesAtFiveSeconds
   IMPN_Preferences::sm_DefaultSpotColor = IMPN_RGBColor8(1, 2, 3);
   IMPN_Ink::sm_DefaultColor = IMPN_RGBColor8(1, 2, 3);
   StandIn_SetKeyModifiers(cmdKey | optionKey);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 1);
+  MacModalInput user;
+  user.Return();  // Reset
   StandIn_AdvanceClock(3.9);
   EXPECT_EQ(0, StandIn_AlertCount());  // not before five seconds
   StandIn_AdvanceClock(0.1);
@@ -83,7 +85,8 @@ TEST_F(MKRX_SplashWindowTest, WithoutAPictureTheResetIsStillOffered) {
   auto* splash = new MKRX_SplashWindow();
   EXPECT_EQ(nullptr, splash->GetSysWindow());
   StandIn_SetKeyModifiers(cmdKey | optionKey | shiftKey);
-  StandIn_ScriptAnswer(StandIn_AnswerKind::Alert, 2);  // Cancel
+  MacModalInput user;
+  user.Escape();  // Cancel
   StandIn_AdvanceClock(5.0);
   EXPECT_EQ(1, StandIn_AlertCount());
   EXPECT_EQ(nullptr, MKRX_SplashWindow::Current());

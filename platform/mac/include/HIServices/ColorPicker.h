@@ -1,6 +1,9 @@
-// The colour picker of the Mac stand-in: NPickColor and GetColor answer from the script (a
-// colour, or cancel; cancel when nothing is scripted) and record what they were asked. NPickColor
-// joins the per-call failure injection by name.
+// The colour picker of the Mac stand-in: NPickColor and GetColor show a modal picker window, a
+// grid of colours, the red, green and blue fields (0 to 255; a larger number counts as 255), the
+// original and the new colour side by side, OK (Return) and Cancel (Escape, Command-period). It
+// takes the input of the current source (HIToolbox/StandInInput.h) until OK or Cancel; input that
+// runs out cancels. Both record what they were asked; NPickColor joins the per-call failure
+// injection by name.
 #pragma once
 #include <ColorSync/ColorSync.h>
 #include <QD/QuickDraw.h>
@@ -58,17 +61,16 @@ struct NColorPickerInfo {
   UInt8 reserved;
 };
 
-// Runs the picker: a scripted colour becomes theColor.color with newColorChosen true; a cancel
-// leaves the colour and sets it false. Either answers noErr.
+// Runs the picker on theColor.color, in the space of theColor.profile (RGB without one); OK puts
+// the new colour into theColor.color in the space of dstProfile (RGB without one) with
+// newColorChosen true; a cancel leaves the colour and sets it false. Either answers noErr; a
+// colour that cannot be converted answers ColorSync's error.
 OSStatus NPickColor(NColorPickerInfo* theColorInfo);
-// True with the scripted colour, false (outColor untouched) on a cancel.
+// Runs the picker on inColor (white without one) at where (centred for (0, 0) or less): true with
+// the chosen colour, false (outColor untouched) on a cancel.
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, RGBColor* outColor);
 
-// Test hooks: the next picker's answer, and what the last picker was asked.
-void StandIn_ScriptPickColor(const CMColor& color);
-void StandIn_ScriptCancelPicker();
-// Forgets scripted answers (StandIn_ScriptClear does it too).
-void StandIn_ClearPickerScript();
+// Test hook: what the last picker was asked.
 struct StandIn_PickerRequest {
   std::string prompt;
   DialogPlacementSpec placeWhere;

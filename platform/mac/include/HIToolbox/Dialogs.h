@@ -1,15 +1,17 @@
 // Standard alerts of the Mac stand-in: CreateStandardAlert records what the alert shows;
-// RunStandardAlert answers from the script (HIToolbox/StandInScript.h) and disposes of the alert.
-// A button text of (CFStringRef)kAlertDefaultOKText (-1) and its siblings asks for the standard
-// text ("OK", "Cancel", "Don't Save"); a null text leaves the button out (the default button is
-// then "OK"). CreateStandardAlert joins the failure injection (StandIn_FilesFailNext).
+// RunStandardAlert shows it and disposes of it. A button text of (CFStringRef)kAlertDefaultOKText
+// (-1) and its siblings asks for the standard text ("OK", "Cancel", "Don't Save"); a null text
+// leaves the button out (the default button is then "OK"). CreateStandardAlert joins the failure
+// injection (StandIn_FilesFailNext).
 //
-// With a user at a display (StandIn_UserAtDisplay in HIToolbox/StandInInput.h) an alert that the
-// script does not answer shows as a movable alert window in front of every other: its message, its
-// explanation and its buttons (the default at the right, cancel left of it, the other at the left).
-// It takes the input of the current source (HIToolbox/StandInInput.h) until a button is clicked,
-// Return chooses the default button or Escape the cancel button; a source that runs out first
-// leaves it unanswered as before.
+// The alert shows as a movable alert window in front of every other: its message, its explanation
+// and its buttons (the default at the right, cancel left of it, the other at the left). It takes
+// the input of the current source (HIToolbox/StandInInput.h) until a button is clicked, Return
+// chooses the default button, or Escape or Command-period the cancel button. A source that runs
+// out first leaves it answered with the cancel button (the default button when it has none).
+//
+// In any window, a cancel key (Escape, Command-period) that no handler takes presses the window's
+// Cancel button: the visible, enabled control whose command is kHICommandCancel sends it.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
 

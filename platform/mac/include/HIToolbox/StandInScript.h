@@ -1,5 +1,5 @@
 // Scripted input of the Mac stand-in: what a user would do, played by tests without a screen.
-// Nothing blocks: an alert takes the next scripted answer.
+// Nothing blocks.
 //
 // A click on a view at a point in the view's coordinates, with modifier keys, sends the view first
 // kEventControlClick (the direct object, 'kmod' and 'mloc' in global coordinates); when a handler
@@ -23,10 +23,7 @@
 // Drags follow the mouse inputs of the input source (see HIToolbox/Drag.h), and so does
 // WaitMouseMoved.
 //
-// Modal answers: an alert's button number. With no answer scripted an alert answers its cancel
-// button (2; the default button when it has none). A button the alert does not have is not
-// taken: the alert answers as if none was scripted, and the fault is recorded for the test to
-// report (StandIn_TakeScriptFaults).
+// Modal answers: none is scripted any more; the queues stand empty.
 #pragma once
 #include <HIToolbox/HIView.h>
 
@@ -34,7 +31,6 @@
 #include <vector>
 
 enum class StandIn_AnswerKind {
-  Alert,
 };
 
 // A click straight at the view (past window hit testing; StandIn_DeliverInput takes the whole

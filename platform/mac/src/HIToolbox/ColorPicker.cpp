@@ -1,30 +1,438 @@
 // The colour picker of the Mac stand-in (see HIServices/ColorPicker.h).
 #include <HIServices/ColorPicker.h>
 
+#include "iStandInToolbox.h"
+
 #include "../Files/iStandInFiles.h"
 
-#include <deque>
+#include <CoreGraphics/CGContext.h>
+#include <HIToolbox/Events.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace {
 
-struct Answer {
-  bool chosen;
-  CMColor color;
-};
-
-std::deque<Answer>& Answers() {
-  static auto* answers = new std::deque<Answer>;
-  return *answers;
-}
-
 StandIn_PickerRequest g_Last{"", 0, Point{0, 0}, 0, 0, nullptr, nullptr, 0, 0, false, false, 0};
 
-Answer TakeAnswer() {
-  if (Answers().empty())
-    return Answer{false, CMColor{}};
-  const Answer answer = Answers().front();
-  Answers().pop_front();
-  return answer;
+struct Rgb8 {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  bool operator==(const Rgb8& o) const {
+    return red == o.red && green == o.green && blue == o.blue;
+  }
+  bool operator!=(const Rgb8& o) const { return !(*this == o); }
+};
+
+int Clamp8(long value) {
+  return static_cast<int>(std::clamp<long>(value, 0, 255));
+}
+
+Rgb8 From16(UInt16 red, UInt16 green, UInt16 blue) {
+  return Rgb8{red / 257, green / 257, blue / 257};
+}
+
+CMRGBColor To16(const Rgb8& rgb) {
+  return CMRGBColor{static_cast<UInt16>(Clamp8(rgb.red) * 257),
+                    static_cast<UInt16>(Clamp8(rgb.green) * 257),
+                    static_cast<UInt16>(Clamp8(rgb.blue) * 257)};
+}
+
+constexpr int kColumns = 12;
+constexpr int kRows = 8;
+constexpr CGFloat kCell = 16;
+constexpr CGFloat kMargin = 16;
+constexpr CGFloat kFieldsLeft = kMargin + kColumns * kCell + 20;
+constexpr CGFloat kWidth = kFieldsLeft + 52 + 64 + kMargin;
+
+// The grid: a grey ramp on the first row; below, twelve hues (red first) from light to dark, the
+// pure hue on the fifth row.
+Rgb8 GridColour(int column, int row) {
+  if (row == 0) {
+    const int grey = 255 - column * 255 / (kColumns - 1);
+    return Rgb8{grey, grey, grey};
+  }
+  // The pure hue of the column, every 30 degrees round the wheel from red.
+  const double hue = column * 30 / 60.0;  // sextants
+  const int sector = static_cast<int>(hue) % 6;
+  const double rising = (hue - sector) * 255;
+  const double falling = 255 - rising;
+  const double channels[6][3] = {{255, rising, 0},  {falling, 255, 0}, {0, 255, rising},
+                                 {0, falling, 255}, {rising, 0, 255},  {255, 0, falling}};
+  const double* channel = channels[sector];
+  // Rows 1 to 3 mix in white, 5 to 7 black.
+  const double tint = row < 4 ? (4 - row) * 0.25 : 0;
+  const double shade = row > 4 ? (row - 4) * 0.25 : 0;
+  Rgb8 colour;
+  int* out[3] = {&colour.red, &colour.green, &colour.blue};
+  for (int i = 0; i < 3; ++i) {
+    const double mixed = channel[i] + (255 - channel[i]) * tint;
+    *out[i] = Clamp8(static_cast<long>(mixed * (1 - shade) + 0.5));
+  }
+  return colour;
+}
+
+HIViewRef AddView(WindowRef window, const char* kind, CGRect frame, const std::string& title,
+                  UInt32 command) {
+  HIViewRef content = standin_tb::ContentView(window);
+  HIViewRef view = StandIn_NewView(kind, frame);
+  if (view == nullptr)
+    return nullptr;
+  if (!title.empty()) {
+    CFHeld<CFStringRef> text(
+        CFStringCreateWithCString(nullptr, title.c_str(), kCFStringEncodingUTF8));
+    if (std::string(kind) == "statictext") {
+      CFStringRef string = text.Get();
+      SetControlData(view, 0, kControlStaticTextCFStringTag, sizeof string, &string);
+    } else {
+      SetControlTitleWithCFString(view, text.Get());
+    }
+  }
+  if (command)
+    SetControlCommandID(view, command);
+  HIViewAddSubview(content, view);
+  CFRelease(view);  // the content view holds it
+  return view;
+}
+
+// The picker window: the grid, the red, green and blue fields (0 to 255), the original and the
+// new colour side by side, OK and Cancel. Modal: it takes the input of the current source until
+// OK (Return) or Cancel (Escape, Command-period); input that runs out cancels.
+class PickerWindow {
+public:
+  PickerWindow(const std::string& prompt, Rgb8 original)
+      : m_Prompt(prompt),
+        m_Original(original),
+        m_New(original) {}
+
+  // The colour chosen; false on a cancel.
+  bool Run(DialogPlacementSpec placement, Point origin, Rgb8* chosen);
+
+private:
+  static OSStatus OnWindowEvent(EventHandlerCallRef, EventRef event, void* data) {
+    return static_cast<PickerWindow*>(data)->WindowEvent(event);
+  }
+  static OSStatus OnDraw(EventHandlerCallRef, EventRef event, void* data);
+  OSStatus WindowEvent(EventRef event);
+  OSStatus FieldKey(HIViewRef field, UInt32 code, UniChar character, UInt32 modifiers);
+  void DrawGrid(CGContextRef context) const;
+  void DrawSwatches(CGContextRef context) const;
+  int FieldIndex(HIViewRef view) const;
+  std::u16string FieldText(int index) const;
+  void SetFieldText(int index, const std::u16string& text);
+  void ShowInFields();
+  void ReadFields();
+  void AfterInput();
+
+  std::string m_Prompt;
+  Rgb8 m_Original;
+  Rgb8 m_New;
+  WindowRef m_Window = nullptr;
+  HIViewRef m_Grid = nullptr;
+  HIViewRef m_Swatches = nullptr;
+  HIViewRef m_Fields[3] = {nullptr, nullptr, nullptr};
+  HIViewRef m_Focus = nullptr;
+  int m_Answer = 0;  // 1 OK, 2 Cancel
+};
+
+int PickerWindow::FieldIndex(HIViewRef view) const {
+  for (int i = 0; i < 3; ++i) {
+    if (view != nullptr && view == m_Fields[i])
+      return i;
+  }
+  return -1;
+}
+
+std::u16string PickerWindow::FieldText(int index) const {
+  CFStringRef text = StandIn_TXNCopyText(HITextViewGetTXNObject(m_Fields[index]));
+  std::u16string result;
+  if (text) {
+    result.resize(static_cast<size_t>(CFStringGetLength(text)));
+    CFStringGetCharacters(text, CFRangeMake(0, CFStringGetLength(text)),
+                          reinterpret_cast<UniChar*>(result.data()));
+    CFRelease(text);
+  }
+  return result;
+}
+
+void PickerWindow::SetFieldText(int index, const std::u16string& text) {
+  TXNObject object = HITextViewGetTXNObject(m_Fields[index]);
+  TXNSetData(object, kTXNUnicodeTextData, text.data(),
+             static_cast<ByteCount>(text.size() * sizeof(char16_t)), kTXNStartOffset,
+             kTXNEndOffset);
+  TXNSetSelection(object, static_cast<TXNOffset>(text.size()), static_cast<TXNOffset>(text.size()));
+  HIViewSetNeedsDisplay(m_Fields[index], true);
+}
+
+void PickerWindow::ShowInFields() {
+  const int values[3] = {m_New.red, m_New.green, m_New.blue};
+  for (int i = 0; i < 3; ++i) {
+    const std::string digits = std::to_string(values[i]);
+    SetFieldText(i, std::u16string(digits.begin(), digits.end()));
+  }
+}
+
+// The fields hold digits only; an empty field is 0, a number above 255 is 255.
+void PickerWindow::ReadFields() {
+  int values[3] = {0, 0, 0};
+  for (int i = 0; i < 3; ++i) {
+    long value = 0;
+    for (char16_t c : FieldText(i)) {
+      if (c >= u'0' && c <= u'9')
+        value = std::min<long>(value * 10 + (c - u'0'), 1000);
+    }
+    values[i] = Clamp8(value);
+  }
+  const Rgb8 typed{values[0], values[1], values[2]};
+  if (typed != m_New) {
+    m_New = typed;
+    HIViewSetNeedsDisplay(m_Swatches, true);
+  }
+}
+
+// A field that takes the keyboard focus has its text selected, so that typing replaces it.
+void PickerWindow::AfterInput() {
+  HIViewRef focus = nullptr;
+  GetKeyboardFocus(m_Window, &focus);
+  const int index = FieldIndex(focus);
+  if (focus != m_Focus && index >= 0)
+    TXNSetSelection(HITextViewGetTXNObject(focus), kTXNStartOffset, kTXNEndOffset);
+  m_Focus = focus;
+  ReadFields();
+}
+
+OSStatus PickerWindow::FieldKey(HIViewRef field, UInt32 code, UniChar character, UInt32 modifiers) {
+  if (modifiers & cmdKey)
+    return eventNotHandledErr;
+  if (character >= '0' && character <= '9')
+    return eventNotHandledErr;  // typed into the field
+  TXNObject object = HITextViewGetTXNObject(field);
+  if (code == kVK_Delete) {
+    TXNOffset start = 0;
+    TXNOffset end = 0;
+    TXNGetSelection(object, &start, &end);
+    if (start == end && start > 0)
+      --start;
+    TXNSetData(object, kTXNUnicodeTextData, nullptr, 0, start, end);
+    TXNSetSelection(object, start, start);
+    HIViewSetNeedsDisplay(field, true);
+    return noErr;
+  }
+  if (code == 48) {  // Tab: the next field (Shift: the one before)
+    const int index = (FieldIndex(field) + ((modifiers & shiftKey) ? 2 : 1)) % 3;
+    SetKeyboardFocus(m_Window, m_Fields[index], kControlFocusNextPart);
+    return noErr;
+  }
+  if (code == 36 || code == 76 || code == kVK_Escape)
+    return eventNotHandledErr;  // the window's
+  return noErr;                 // nothing but digits goes into a field
+}
+
+OSStatus PickerWindow::WindowEvent(EventRef event) {
+  switch (GetEventClass(event)) {
+    case kEventClassCommand: {
+      HICommand command{};
+      GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command,
+                        nullptr, &command);
+      if (command.commandID == kHICommandOK)
+        m_Answer = 1;
+      else if (command.commandID == kHICommandCancel)
+        m_Answer = 2;
+      else
+        return eventNotHandledErr;
+      return noErr;
+    }
+    case kEventClassKeyboard: {
+      UInt32 code = 0;
+      UInt32 modifiers = 0;
+      UniChar character = 0;
+      GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr,
+                        &code);
+      GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers,
+                        nullptr, &modifiers);
+      GetEventParameter(event, kEventParamKeyUnicodes, typeUnicodeText, nullptr, sizeof character,
+                        nullptr, &character);
+      if (code == 36 || code == 76) {
+        ReadFields();
+        m_Answer = 1;
+        return noErr;
+      }
+      HIViewRef focus = nullptr;
+      GetKeyboardFocus(m_Window, &focus);
+      if (FieldIndex(focus) >= 0)
+        return FieldKey(focus, code, character, modifiers);
+      return eventNotHandledErr;
+    }
+    default:
+      break;
+  }
+  // A press on the grid picks its cell's colour.
+  HIPoint where{0, 0};
+  GetEventParameter(event, kEventParamWindowMouseLocation, typeHIPoint, nullptr, sizeof where,
+                    nullptr, &where);
+  HIViewConvertPoint(&where, nullptr, m_Grid);
+  HIRect bounds{};
+  HIViewGetBounds(m_Grid, &bounds);
+  if (!CGRectContainsPoint(bounds, where))
+    return eventNotHandledErr;
+  const int column = std::clamp(static_cast<int>(where.x / kCell), 0, kColumns - 1);
+  const int row = std::clamp(static_cast<int>(where.y / kCell), 0, kRows - 1);
+  m_New = GridColour(column, row);
+  ShowInFields();
+  HIViewSetNeedsDisplay(m_Swatches, true);
+  return noErr;
+}
+
+OSStatus PickerWindow::OnDraw(EventHandlerCallRef, EventRef event, void* data) {
+  CGContextRef context = nullptr;
+  GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context,
+                    nullptr, &context);
+  ControlRef view = nullptr;
+  GetEventParameter(event, kEventParamDirectObject, typeControlRef, nullptr, sizeof view, nullptr,
+                    &view);
+  auto* picker = static_cast<PickerWindow*>(data);
+  if (context == nullptr)
+    return noErr;
+  if (view == picker->m_Grid)
+    picker->DrawGrid(context);
+  else
+    picker->DrawSwatches(context);
+  return noErr;
+}
+
+void FillRgb(CGContextRef context, const Rgb8& colour, CGRect rect) {
+  CGContextSetRGBFillColor(context, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0,
+                           1);
+  CGContextFillRect(context, rect);
+}
+
+void PickerWindow::DrawGrid(CGContextRef context) const {
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column)
+      FillRgb(context, GridColour(column, row),
+              CGRectMake(column * kCell, row * kCell, kCell, kCell));
+  }
+  CGContextSetRGBStrokeColor(context, 0.45, 0.45, 0.45, 1);
+  CGContextStrokeRect(context, CGRectMake(0.5, 0.5, kColumns * kCell - 1, kRows * kCell - 1));
+}
+
+void PickerWindow::DrawSwatches(CGContextRef context) const {
+  HIRect bounds{};
+  HIViewGetBounds(m_Swatches, &bounds);
+  const CGFloat half = bounds.size.width / 2;
+  FillRgb(context, m_Original, CGRectMake(0, 0, half, bounds.size.height));
+  FillRgb(context, m_New, CGRectMake(half, 0, bounds.size.width - half, bounds.size.height));
+  CGContextSetRGBStrokeColor(context, 0.45, 0.45, 0.45, 1);
+  CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
+}
+
+bool PickerWindow::Run(DialogPlacementSpec placement, Point origin, Rgb8* chosen) {
+  const CGFloat top = m_Prompt.empty() ? kMargin : kMargin + 24;
+  const CGFloat height = top + kRows * kCell + 20 + 20 + kMargin;
+  Rect place{0, 0, static_cast<short>(height), static_cast<short>(kWidth)};
+  if (CreateNewWindow(kMovableModalWindowClass, kWindowStandardHandlerAttribute, &place,
+                      &m_Window) != noErr)
+    return false;
+  SetWindowTitleWithCFString(m_Window, CFSTR("Colors"));
+  if (!m_Prompt.empty())
+    AddView(m_Window, "statictext", CGRectMake(kMargin, kMargin, kWidth - 2 * kMargin, 18),
+            m_Prompt, 0);
+  m_Grid = AddView(m_Window, "userpane", CGRectMake(kMargin, top, kColumns * kCell, kRows * kCell),
+                   "", 0);
+  const char* const labels[3] = {"Red:", "Green:", "Blue:"};
+  for (int i = 0; i < 3; ++i) {
+    AddView(m_Window, "statictext", CGRectMake(kFieldsLeft, top + 2 + i * 26, 48, 18), labels[i],
+            0);
+    m_Fields[i] =
+        AddView(m_Window, "textview", CGRectMake(kFieldsLeft + 52, top + i * 26, 48, 20), "", 0);
+  }
+  const CGFloat swatchTop = top + 3 * 26 + 4;
+  AddView(m_Window, "statictext", CGRectMake(kFieldsLeft, swatchTop, 56, 16), "Original", 0);
+  AddView(m_Window, "statictext", CGRectMake(kFieldsLeft + 58, swatchTop, 56, 16), "New", 0);
+  m_Swatches =
+      AddView(m_Window, "userpane", CGRectMake(kFieldsLeft, swatchTop + 18, 112, 28), "", 0);
+  const CGFloat buttonTop = height - kMargin - 20;
+  AddView(m_Window, "push", CGRectMake(kWidth - kMargin - 80, buttonTop, 80, 20), "OK",
+          kHICommandOK);
+  AddView(m_Window, "push", CGRectMake(kWidth - kMargin - 172, buttonTop, 80, 20), "Cancel",
+          kHICommandCancel);
+  ShowInFields();
+
+  const EventTypeSpec windowTypes[] = {{kEventClassCommand, kEventCommandProcess},
+                                       {kEventClassKeyboard, kEventRawKeyDown},
+                                       {kEventClassMouse, kEventMouseDown}};
+  EventHandlerRef windowHandler = nullptr;
+  InstallEventHandler(GetWindowEventTarget(m_Window), &PickerWindow::OnWindowEvent, 3, windowTypes,
+                      this, &windowHandler);
+  const EventTypeSpec drawType{kEventClassControl, kEventControlDraw};
+  EventHandlerRef drawHandlers[2] = {nullptr, nullptr};
+  InstallEventHandler(GetControlEventTarget(m_Grid), &PickerWindow::OnDraw, 1, &drawType, this,
+                      &drawHandlers[0]);
+  InstallEventHandler(GetControlEventTarget(m_Swatches), &PickerWindow::OnDraw, 1, &drawType, this,
+                      &drawHandlers[1]);
+  if (placement == kAtSpecifiedOrigin && (origin.h > 0 || origin.v > 0))
+    MoveWindowStructure(m_Window, origin.h, origin.v);
+  else
+    RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
+  ShowWindow(m_Window);
+  SelectWindow(m_Window);
+  SetKeyboardFocus(m_Window, m_Fields[0], kControlFocusNextPart);
+  AfterInput();
+  StandIn_Input input;
+  while (m_Answer == 0 && standin_tb::NextModalInput(input)) {
+    StandIn_DeliverInput(input);
+    if (m_Answer == 0)
+      AfterInput();
+  }
+  for (EventHandlerRef handler : drawHandlers)
+    RemoveEventHandler(handler);
+  RemoveEventHandler(windowHandler);
+  DisposeWindow(m_Window);
+  *chosen = m_New;
+  return m_Answer == 1;
+}
+
+// Converts one colour between two profiles' spaces; the same space needs no conversion.
+CMError Match(CMColor& colour, CMProfileRef from, CMProfileRef to) {
+  if (StandIn_ColorSyncProfileSpace(from) == StandIn_ColorSyncProfileSpace(to))
+    return noErr;
+  CMWorldRef world = nullptr;
+  CMError err = NCWNewColorWorld(&world, from, to);
+  if (err != noErr)
+    return err;
+  err = CWMatchColors(world, &colour, 1);
+  CWDisposeColorWorld(world);
+  return err;
+}
+
+// The screen's RGB profile for the picker's own display of the colour.
+class RgbProfile {
+public:
+  RgbProfile() { m_Status = CMGetDefaultProfileBySpace(cmRGBData, &m_Profile); }
+  ~RgbProfile() {
+    if (m_Profile)
+      CMCloseProfile(m_Profile);
+  }
+  RgbProfile(const RgbProfile&) = delete;
+  RgbProfile& operator=(const RgbProfile&) = delete;
+  CMProfileRef Get() const { return m_Profile; }
+  CMError Status() const { return m_Status; }
+
+private:
+  CMProfileRef m_Profile = nullptr;
+  CMError m_Status = noErr;
+};
+
+// A profile's colour space; RGB without one.
+OSType SpaceOf(CMProfileRef profile) {
+  return profile == nullptr ? OSType(cmRGBData) : StandIn_ColorSyncProfileSpace(profile);
+}
+
+bool IsRgb(CMProfileRef profile) {
+  return SpaceOf(profile) == cmRGBData;
 }
 
 }  // namespace
@@ -46,14 +454,43 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
                                  theColorInfo->eventProc != nullptr,
                                  theColorInfo->colorProc != nullptr,
                                  g_Last.count + 1};
-  const Answer answer = TakeAnswer();
-  theColorInfo->newColorChosen = answer.chosen;
-  if (answer.chosen)
-    theColorInfo->theColor.color = answer.color;
+  theColorInfo->newColorChosen = false;
+  // The picker shows the colour in RGB, whatever space it came in.
+  const bool rgbIn = IsRgb(theColorInfo->theColor.profile);
+  const bool rgbOut = IsRgb(theColorInfo->dstProfile);
+  std::unique_ptr<RgbProfile> rgb;
+  if (!rgbIn || !rgbOut) {
+    rgb = std::make_unique<RgbProfile>();
+    if (rgb->Status() != noErr)
+      return rgb->Status();
+  }
+  CMColor shown = theColorInfo->theColor.color;
+  if (!rgbIn) {
+    if (CMError err = Match(shown, theColorInfo->theColor.profile, rgb->Get()))
+      return err;
+  }
+  Rgb8 chosen;
+  const Rgb8 original = From16(shown.rgb.red, shown.rgb.green, shown.rgb.blue);
+  PickerWindow window(standin_files::PascalText(theColorInfo->prompt), original);
+  if (!window.Run(theColorInfo->placeWhere, theColorInfo->dialogOrigin, &chosen))
+    return noErr;
+  theColorInfo->newColorChosen = true;
+  // The colour confirmed unchanged comes back as it came, in full precision.
+  if (chosen == original &&
+      SpaceOf(theColorInfo->theColor.profile) == SpaceOf(theColorInfo->dstProfile))
+    return noErr;
+  CMColor picked{};
+  picked.rgb = To16(chosen);
+  if (!rgbOut) {
+    if (CMError err = Match(picked, rgb->Get(), theColorInfo->dstProfile))
+      return err;
+  }
+  theColorInfo->theColor.color = picked;
   return noErr;
 }
 
-Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor*, RGBColor* outColor) {
+Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor,
+                 RGBColor* outColor) {
   g_Last = StandIn_PickerRequest{standin_files::PascalText(prompt),
                                  kAtSpecifiedOrigin,
                                  where,
@@ -66,22 +503,19 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor*, RGBColor
                                  false,
                                  false,
                                  g_Last.count + 1};
-  const Answer answer = TakeAnswer();
-  if (answer.chosen && outColor)
-    *outColor = RGBColor{answer.color.rgb.red, answer.color.rgb.green, answer.color.rgb.blue};
-  return answer.chosen;
-}
-
-void StandIn_ScriptPickColor(const CMColor& color) {
-  Answers().push_back(Answer{true, color});
-}
-
-void StandIn_ClearPickerScript() {
-  Answers().clear();
-}
-
-void StandIn_ScriptCancelPicker() {
-  Answers().push_back(Answer{false, CMColor{}});
+  const Rgb8 original =
+      inColor ? From16(inColor->red, inColor->green, inColor->blue) : Rgb8{255, 255, 255};
+  Rgb8 chosen;
+  PickerWindow window(standin_files::PascalText(prompt), original);
+  if (!window.Run(kAtSpecifiedOrigin, where, &chosen))
+    return false;
+  if (outColor && inColor && chosen == original) {
+    *outColor = *inColor;  // confirmed unchanged: as it came, in full precision
+  } else if (outColor) {
+    const CMRGBColor wide = To16(chosen);
+    *outColor = RGBColor{wide.red, wide.green, wide.blue};
+  }
+  return true;
 }
 
 StandIn_PickerRequest StandIn_LastPicker() {

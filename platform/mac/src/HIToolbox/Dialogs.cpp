@@ -3,6 +3,8 @@
 
 #include "iStandInToolbox.h"
 
+#include <HIToolbox/Events.h>
+
 struct OpaqueDialogRef {
   StandIn_AlertRecord record;
 };
@@ -46,9 +48,15 @@ OSStatus AnswerAlert(EventHandlerCallRef, EventRef event, void* data) {
   if (GetEventClass(event) == kEventClassKeyboard) {
     UInt32 code = 0;
     GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
+    UInt32 modifiers = 0;
+    GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers,
+                      nullptr, &modifiers);
+    char character = 0;
+    GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof character,
+                      nullptr, &character);
     if (code == 36 || code == 76)
       answer.item = kAlertStdAlertOKButton;
-    else if (code == 53 && answer.hasCancel)
+    else if (standin_tb::IsCancelKey(code, character, modifiers) && answer.hasCancel)
       answer.item = kAlertStdAlertCancelButton;
     return noErr;
   }
@@ -140,6 +148,47 @@ long RunShownAlert(const StandIn_AlertRecord& record) {
 
 }  // namespace
 
+bool standin_tb::IsCancelKey(UInt32 keyCode, char character, UInt32 modifiers) {
+  return keyCode == kVK_Escape || ((modifiers & cmdKey) != 0 && character == '.');
+}
+
+namespace {
+
+HIViewRef CancelButtonUnder(HIViewRef view) {
+  if (!HIViewIsVisible(view) || !IsControlEnabled(view))
+    return nullptr;
+  UInt32 command = 0;
+  if (GetControlCommandID(view, &command) == noErr && command == kHICommandCancel)
+    return view;
+  for (HIViewRef child = HIViewGetFirstSubview(view); child; child = HIViewGetNextView(child)) {
+    if (HIViewRef found = CancelButtonUnder(child))
+      return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool standin_tb::PressCancelButton(WindowRef window) {
+  HIViewRef button = window ? CancelButtonUnder(HIViewGetRoot(window)) : nullptr;
+  if (button == nullptr)
+    return false;
+  CFRetain(button);  // the command may close the window
+  HICommandExtended command{};
+  command.attributes = kHICommandFromControl;
+  command.commandID = kHICommandCancel;
+  command.source.control = button;
+  EventRef event = nullptr;
+  if (CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(),
+                  kEventAttributeNone, &event) == noErr) {
+    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+    SendEventToEventTarget(event, GetControlEventTarget(button));
+    ReleaseEvent(event);
+  }
+  CFRelease(button);
+  return true;
+}
+
 OSStatus GetStandardAlertDefaultParams(AlertStdCFStringAlertParamRec* param, UInt32 version) {
   if (OSStatus err = standin_tb::EnterCall("GetStandardAlertDefaultParams"))
     return err;
@@ -186,23 +235,12 @@ OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP, DialogItemIndex* ou
     return err;
   if (inAlert == nullptr)
     return paramErr;
-  // The buttons run default, cancel, other: an alert without a cancel button has no other one.
-  const std::string* buttons = inAlert->record.buttons;
-  const long lastButton = !buttons[2].empty()   ? kAlertStdAlertOtherButton
-                          : !buttons[1].empty() ? kAlertStdAlertCancelButton
-                                                : kAlertStdAlertOKButton;
-  const long unanswered = buttons[1].empty() ? kAlertStdAlertOKButton : kAlertStdAlertCancelButton;
-  long answer = unanswered;
-  if (StandIn_UserAtDisplay() && StandIn_ScriptedAnswerCount(StandIn_AnswerKind::Alert) == 0) {
-    const long chosen = RunShownAlert(inAlert->record);
-    answer = chosen != 0 ? chosen : unanswered;
-  } else if (!standin_tb::TakeScriptedAnswer(StandIn_AnswerKind::Alert, kAlertStdAlertOKButton,
-                                             lastButton, "the alert", &answer)) {
-    answer = unanswered;
-  } else if (answer == kAlertStdAlertCancelButton && buttons[1].empty()) {
-    standin_tb::RecordScriptFault("the alert cannot answer 2: it has no cancel button");
-    answer = unanswered;
-  }
+  // Input that runs out before a button is chosen leaves the alert as Escape would: cancelled,
+  // or answered by its only button.
+  const long unanswered =
+      inAlert->record.buttons[1].empty() ? kAlertStdAlertOKButton : kAlertStdAlertCancelButton;
+  const long chosen = RunShownAlert(inAlert->record);
+  const long answer = chosen != 0 ? chosen : unanswered;
   if (outItemHit)
     *outItemHit = static_cast<DialogItemIndex>(answer);
   DisposeDialog(inAlert);

@@ -3,7 +3,6 @@
 
 #include "iStandInToolbox.h"
 
-#include <HIServices/ColorPicker.h>
 #include <HIToolbox/Events.h>
 #include <HIToolbox/StandInInput.h>
 
@@ -13,7 +12,7 @@
 
 namespace {
 
-constexpr int kAnswerKinds = 1;
+constexpr int kAnswerKinds = 0;
 
 std::deque<long>& Answers(StandIn_AnswerKind kind) {
   static auto* answers = new std::deque<long>[kAnswerKinds];
@@ -145,6 +144,10 @@ OSStatus RouteKeyDown(HIViewRef focus, EventTargetRef target, const StandIn_Inpu
   EventHolder key(kEventClassKeyboard, kEventRawKeyDown);
   SetKeyParameters(key, input);
   OSStatus status = key.SendTo(target);
+  const char mac = input.character < 0x80 ? static_cast<char>(input.character) : '?';
+  if (status == eventNotHandledErr && IsCancelKey(input.keyCode, mac, input.modifiers) &&
+      PressCancelButton(GetUserFocusWindow()))
+    status = noErr;
   if (status == eventNotHandledErr)  // unhandled keys come back as text input
     status = InsertText(focus, target, std::u16string(1, input.character), key.Get());
   if (focus)
@@ -253,6 +256,5 @@ void StandIn_ScriptClear() {
   for (int kind = 0; kind < kAnswerKinds; ++kind)
     Answers(static_cast<StandIn_AnswerKind>(kind)).clear();
   Faults().clear();
-  StandIn_ClearPickerScript();
   StandIn_ScriptInputClear();
 }

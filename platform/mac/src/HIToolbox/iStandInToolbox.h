@@ -222,6 +222,11 @@ void AskScrollInfo(StandIn_ViewImpl* scrollView);
 // true when it goes up over the part (or the source has nothing more, the release in place);
 // false when Escape gave the click up.
 bool TrackUntilRelease(StandIn_ViewImpl* view, ControlPartCode part);
+// Whether a key cancels as on the Mac: Escape, or Command-period.
+bool IsCancelKey(UInt32 keyCode, char character, UInt32 modifiers);
+// A cancel key nothing else took in a window presses its Cancel button: the visible, enabled
+// control whose command is kHICommandCancel sends its command. False when the window has none.
+bool PressCancelButton(WindowRef window);
 // The next input for a modal loop (tracking, window and drag moves, alerts, dialogs): a wake is
 // the application loop's, which delivers what other threads posted once the modal loop is over,
 // so the wait goes on through it. False once the current source has nothing more.

@@ -2,17 +2,18 @@
 // open: the Preferences dialog over a sheet window, one screenshot for each of its three panes,
 // each reached by a click (XTest) on its tab.
 // The display shows what the screen model composes, and every control of the pane shown is drawn
-// (none is a blank patch). Cancel closes the dialog and Ctrl+Q ends the program.
+// (none is a blank patch). Escape closes the dialog as Cancel does, and Ctrl+Q ends the program.
 #include "MKRX_ScreenTest.h"
 
 #include "MKRX/MKRX_PreferencesDialog.h"
 
 #include <set>
 
+#include <X11/keysym.h>
+
 namespace {
 
 constexpr UInt32 kPreferences = 0x70726566;  // 'pref'
-constexpr UInt32 kCancel = 0x6E6F7421;       // 'not!'
 
 struct Pane {
   const char* name;
@@ -103,7 +104,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         MKRX_Click(probe.driver, static_cast<int>(tabCentres[probe.stage].x),
                    static_cast<int>(tabCentres[probe.stage].y));
     } else {
-      MKRX_SendCommand(GetWindowEventTarget(window), kCancel);
+      // Escape cancels the dialog, as its Cancel button does.
+      MKRX_PressKey(probe.driver, XK_Escape, true);
+      MKRX_PressKey(probe.driver, XK_Escape, false);
     }
     ++probe.stage;
     probe.RestartStageClock();
