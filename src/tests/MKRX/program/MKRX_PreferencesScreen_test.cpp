@@ -107,6 +107,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       // Escape cancels the dialog, as its Cancel button does.
       MKRX_PressKey(probe.driver, XK_Escape, true);
       MKRX_PressKey(probe.driver, XK_Escape, false);
+      XFlush(probe.driver);
     }
     ++probe.stage;
     probe.RestartStageClock();
