@@ -72,6 +72,15 @@ public:
       return std::vector<StandIn_Input>{up};
     });
   }
+  // The release of a press that a control is tracking, at a global point.
+  MacModalInput& ReleaseAt(CGPoint global) {
+    return Then([global] {
+      StandIn_Input up;
+      up.kind = StandIn_InputKind::MouseUp;
+      up.global = global;
+      return std::vector<StandIn_Input>{up};
+    });
+  }
   // The colour picker's answer: red, green and blue (0 to 255) typed into its fields, then OK.
   MacModalInput& PickRgb(const std::string& red, const std::string& green,
                          const std::string& blue) {

@@ -142,13 +142,28 @@ protected:
     SetDataBrowserSelectedItems(dialog->GetBrowser().GetSysView(), ids.size(), ids.data(),
                                 kDataBrowserItemsAssign);
   }
-  static void DoubleClick(MKRX_EditColorDialog* dialog, UInt32 row) {
+  static HIPoint RowPoint(MKRX_EditColorDialog* dialog, UInt32 row) {
     Rect bounds;
     dialog->GetBrowser().GetItemBounds(Row(dialog, row), &bounds);
-    HIPoint const where = CGPointMake(bounds.left + 80, (bounds.top + bounds.bottom) / 2);
+    return CGPointMake(bounds.left + 80, (bounds.top + bounds.bottom) / 2);
+  }
+  static void DoubleClick(MKRX_EditColorDialog* dialog, UInt32 row) {
+    HIPoint const where = RowPoint(dialog, row);
     ControlRef const list = dialog->GetBrowser().GetSysView();
     StandIn_DataBrowserClick(list, where, 0, 1);
     StandIn_DataBrowserClick(list, where, 0, 2);
+  }
+  // A double click on the row whose picker is answered with the colour: both clicks are released
+  // on the row before the picker takes its input.
+  static void DoubleClickPicking(MKRX_EditColorDialog* dialog, UInt32 row, RGBColor const& colour) {
+    CGPoint const global =
+        MacModalInput::GlobalPoint(dialog->GetBrowser().GetSysView(), RowPoint(dialog, row));
+    g_User.reset();
+    g_User = std::make_unique<MacModalInput>();
+    g_User->ReleaseAt(global).ReleaseAt(global);
+    g_User->PickRgb(std::to_string(colour.red / 257), std::to_string(colour.green / 257),
+                    std::to_string(colour.blue / 257));
+    DoubleClick(dialog, row);
   }
 };
 
@@ -230,8 +245,7 @@ TEST_F(MKRX_EditColorDialogTest, ADoubleClickPicksAColourAndOnlyANewOneCounts) {
   StoreSampleRecipes();
   MKRX_EditColorDialog* dialog = Open();
   // The same colour confirmed, then a cancelled picker: nothing changes.
-  ScriptPick(Wide(0, 0, 200));
-  DoubleClick(dialog, 2);
+  DoubleClickPicking(dialog, 2, Wide(0, 0, 200));
   StandIn_PickerRequest const request = StandIn_LastPicker();
   EXPECT_EQ("", request.prompt);
   EXPECT_EQ(0, request.dialogOrigin.h);
@@ -245,8 +259,7 @@ TEST_F(MKRX_EditColorDialogTest, ADoubleClickPicksAColourAndOnlyANewOneCounts) {
 
   // A new colour is kept in the row, which redraws, and OK is offered.
   long const updates = StandIn_DataBrowserUpdateCount(dialog->GetBrowser().GetSysView());
-  ScriptPick(RGBColor{0x1111, 0x2222, 0x3333});  // 0x11, 0x22, 0x33 widened
-  DoubleClick(dialog, 2);
+  DoubleClickPicking(dialog, 2, RGBColor{0x1111, 0x2222, 0x3333});  // 0x11, 0x22, 0x33 widened
   EXPECT_TRUE(Same(RGBColor{0x1111, 0x2222, 0x3333}, Row(dialog, 2)->GetColor()));
   EXPECT_LT(updates, StandIn_DataBrowserUpdateCount(dialog->GetBrowser().GetSysView()));
   EXPECT_EQ((std::vector<bool>{true, true, true}), Buttons(dialog));
