@@ -14,7 +14,7 @@
 //
 // Standard handling of the click events: kEventControlHitTest answers the kind's part for a point
 // inside the bounds ('mloc', typeHIPoint, view coordinates) and 0 outside; kEventControlTrack
-// toggles a check box, gives a slider the next scripted answer (HIToolbox/StandInScript.h), opens
+// toggles a check box, moves a slider's thumb with the mouse (to a press in the track first), opens
 // a pop-up's menu (pressed) with its current item over the button and follows the mouse until an
 // item is chosen, which becomes the value, or the menu is given up (Escape, a release outside it,
 // a disabled item: no part, so no hit; a click on the button leaves the menu open for the next

@@ -47,5 +47,5 @@ void StandIn_ScriptAnswer(StandIn_AnswerKind kind, long answer);
 long StandIn_ScriptedAnswerCount(StandIn_AnswerKind kind);
 // The scripted answers that could not be given since the last call, each saying why; emptied.
 std::vector<std::string> StandIn_TakeScriptFaults();
-// Forgets every scripted answer and raw input.
+// Forgets the raw input scripted so far.
 void StandIn_ScriptClear();
