@@ -4,6 +4,8 @@
 #include "NavReplyPaths.h"
 #include "StandInRoutingTest.h"
 
+#include "MacModalInput.h"
+
 #include <HIToolbox/Drag.h>
 #include <HIToolbox/Events.h>
 #include <HIToolbox/MacTextEditor.h>
@@ -180,9 +182,10 @@ protected:
     UserAtDisplayTest::TearDown();
   }
 
-  NavClient Run(bool folderDialog) {
+  NavClient Run(bool folderDialog, NavDialogOptionFlags flags = 0) {
     NavDialogCreationOptions options;
     NavGetDefaultDialogCreationOptions(&options);
+    options.optionFlags |= flags;
     NavClient client;
     NavDialogRef dialog = nullptr;
     if (folderDialog)
@@ -238,6 +241,60 @@ TEST_F(NavWindowTest, AFolderDialogChoosesTheSelectedFolderEscapeCancels) {
   client = Run(true);
   EXPECT_EQ(std::vector<NavUserAction>{kNavUserActionCancel}, client.actions);
   StandIn_ScriptInputClear();
+}
+
+// The list of the file dialog in front, and the point of one of its rows (18 points high).
+CGPoint RowPoint(long row) {
+  const std::vector<HIViewRef> lists = MacModalInput::FindKind(FrontWindow(), [](HIViewRef view) {
+    HIRect frame{};
+    HIViewGetFrame(view, &frame);
+    return frame.size.width == 448 && frame.size.height == 236;
+  });
+  return lists.empty() ? CGPointMake(-1, -1)
+                       : MacModalInput::GlobalPoint(lists[0], CGPointMake(40, row * 18 + 9));
+}
+
+TEST_F(NavWindowTest, ShiftAndCommandClicksChooseSeveralFilesWhereTheDialogAllowsIt) {
+  std::ofstream(m_Folder / "inner" / "more.krx") << "4";
+  std::ofstream(m_Folder / "inner" / "most.krx") << "5";
+  struct Case {
+    const char* what;
+    NavDialogOptionFlags flags;
+    std::vector<const char*> expected;
+  };
+  const Case cases[] = {
+      {"several allowed", kNavAllowMultipleFiles, {"deep.krx", "most.krx"}},
+      {"one allowed: the clicks select one row each", 0, {"more.krx"}},
+  };
+  for (const Case& c : cases) {
+    MacModalInput user;
+    // A double click opens "inner"; a range of all three, Command-click takes the middle out.
+    user.Click([] { return RowPoint(0); }, 0, 2)
+        .Click([] { return RowPoint(2); })
+        .Click([] { return RowPoint(0); }, shiftKey)
+        .Click([] { return RowPoint(1); }, cmdKey)
+        .Return();
+    NavClient client = Run(false, c.flags);
+    std::vector<std::string> expected;
+    for (const char* name : c.expected)
+      expected.push_back(Canonical(m_Folder / "inner" / name));
+    EXPECT_EQ(expected, client.replied) << c.what;
+  }
+}
+
+TEST_F(NavWindowTest, UpAndCommandUpGoToTheEnclosingFolder) {
+  for (bool button : {true, false}) {
+    MacModalInput user;
+    user.Click([] { return RowPoint(0); }, 0, 2);  // into "inner"
+    if (button)
+      user.ClickButton("Up");
+    else
+      user.Key(126, 0, cmdKey);
+    user.Click([] { return RowPoint(1); }).Return();  // "plate.krx" of the home folder
+    NavClient client = Run(false);
+    EXPECT_EQ(std::vector<std::string>{Canonical(m_Folder / "plate.krx")}, client.replied)
+        << button;
+  }
 }
 
 struct DropLog {

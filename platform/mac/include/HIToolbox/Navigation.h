@@ -6,8 +6,10 @@
 // With a user at a display (StandIn_UserAtDisplay in HIToolbox/StandInInput.h), a dialog that no
 // scripted answer waits for shows as a window instead: the items of a folder (where the dialog was
 // told to start, else the home folder) one a row, those the filter hides greyed; a click selects,
-// a double click opens a folder or chooses, "Up" goes to the enclosing folder, the action button
-// (Return) chooses and "Cancel" (Escape) cancels. Its answer is taken as a scripted one.
+// Shift-click and Command-click extend the selection where the dialog takes several files, a
+// double click opens a folder or chooses, "Up" (Command-Up) goes to the enclosing folder, the
+// action button (Return) chooses and "Cancel" (Escape) cancels. Its answer is taken as a scripted
+// one.
 //
 // A dialog runs as the Mac runs it. NavDialogRun sends kNavCBStart to the event callback; an
 // application-modal dialog then takes the next answer at once, a sheet returns and takes it when

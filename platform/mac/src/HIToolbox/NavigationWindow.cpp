@@ -9,6 +9,7 @@
 #include <HIToolbox/Events.h>
 
 #include <algorithm>
+#include <set>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -47,8 +48,14 @@ private:
   void Draw(CGContextRef context) const;
 
   void Show(const std::string& folder);
+  void ShowParent();
   void Act();
-  void Choose(const std::string& path);
+  void Choose(const std::vector<std::string>& paths);
+  void SelectRow(long row, UInt32 modifiers);
+  bool Several() const {
+    return m_Texts.kind != StandIn_NavKind::ChooseFolder &&
+           (m_Texts.flags & kNavAllowMultipleFiles) != 0;
+  }
   void Cancel();
   void Redraw() const { HIViewSetNeedsDisplay(m_List, true); }
   bool FolderDialog() const { return m_Texts.kind == StandIn_NavKind::ChooseFolder; }
@@ -60,8 +67,9 @@ private:
   HIViewRef m_Path = nullptr;
   std::string m_Folder;
   std::vector<Entry> m_Entries;
-  long m_Selected = -1;
-  long m_First = 0;  // the first row shown
+  std::set<long> m_Selected;
+  long m_Anchor = -1;  // where a Shift-click's range starts
+  long m_First = 0;    // the first row shown
   bool m_Done = false;
   StandIn_NavAnswer m_Answer;
 };
@@ -115,14 +123,21 @@ void NavWindow::Show(const std::string& folder) {
   });
   m_Folder = folder;
   m_Entries = std::move(entries);
-  m_Selected = -1;
+  m_Selected.clear();
+  m_Anchor = -1;
   m_First = 0;
   SetStaticText(m_Path, m_Folder);
   Redraw();
 }
 
-void NavWindow::Choose(const std::string& path) {
-  m_Answer.chosen = {path};
+void NavWindow::ShowParent() {
+  const std::filesystem::path parent = std::filesystem::path(m_Folder).parent_path();
+  if (!parent.empty() && parent.string() != m_Folder)
+    Show(parent.string());
+}
+
+void NavWindow::Choose(const std::vector<std::string>& paths) {
+  m_Answer.chosen = paths;
   m_Answer.cancel = false;
   m_Done = true;
 }
@@ -133,19 +148,45 @@ void NavWindow::Cancel() {
   m_Done = true;
 }
 
+// A click on a row: alone it selects the row; with Shift, where several items may be chosen, the
+// rows from the last clicked one to it; with Command (Control on a PC keyboard), it adds the row
+// to the selection or takes it out.
+void NavWindow::SelectRow(long row, UInt32 modifiers) {
+  if (Several() && (modifiers & shiftKey) && m_Anchor >= 0) {
+    m_Selected.clear();
+    for (long r = std::min(m_Anchor, row); r <= std::max(m_Anchor, row); ++r)
+      m_Selected.insert(r);
+  } else if (Several() && (modifiers & (cmdKey | controlKey))) {
+    if (!m_Selected.erase(row))
+      m_Selected.insert(row);
+    m_Anchor = row;
+  } else {
+    m_Selected = {row};
+    m_Anchor = row;
+  }
+  Redraw();
+}
+
+// The action button: a folder dialog chooses the selected folder, else the one shown; a file
+// dialog goes into a folder selected alone, else chooses the selected files it may choose.
 void NavWindow::Act() {
-  const Entry* selected =
-      m_Selected >= 0 && m_Selected < long(m_Entries.size()) ? &m_Entries[m_Selected] : nullptr;
   if (FolderDialog()) {
-    Choose(selected && selected->choosable ? selected->path : m_Folder);
+    const long row = m_Selected.empty() ? -1 : *m_Selected.begin();
+    const bool folder = row >= 0 && m_Entries[row].choosable;
+    Choose({folder ? m_Entries[row].path : m_Folder});
     return;
   }
-  if (selected == nullptr)
+  if (m_Selected.size() == 1 && m_Entries[*m_Selected.begin()].folder) {
+    Show(m_Entries[*m_Selected.begin()].path);
     return;
-  if (selected->folder)
-    Show(selected->path);
-  else if (selected->choosable)
-    Choose(selected->path);
+  }
+  std::vector<std::string> chosen;
+  for (long row : m_Selected) {
+    if (!m_Entries[row].folder && m_Entries[row].choosable)
+      chosen.push_back(m_Entries[row].path);
+  }
+  if (!chosen.empty())
+    Choose(chosen);
 }
 
 OSStatus NavWindow::OnWindowEvent(EventHandlerCallRef, EventRef event, void* data) {
@@ -163,7 +204,7 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
       else if (command.commandID == kHICommandCancel)
         Cancel();
       else if (command.commandID == kUpCommand)
-        Show(std::filesystem::path(m_Folder).parent_path().string());
+        ShowParent();
       else
         return eventNotHandledErr;
       return noErr;
@@ -172,14 +213,20 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
       UInt32 code = 0;
       GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr,
                         &code);
-      if (code == 36 || code == 76)
+      UInt32 modifiers = 0;
+      GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers,
+                        nullptr, &modifiers);
+      if (code == 36 || code == 76) {
         Act();
-      else if (code == kVK_Escape)
+      } else if (code == kVK_Escape) {
         Cancel();
-      else if ((code == 125 || code == 126) && !m_Entries.empty()) {  // down, up
-        m_Selected =
-            std::clamp<long>(m_Selected + (code == 125 ? 1 : -1), 0, long(m_Entries.size()) - 1);
-        Redraw();
+      } else if (code == 126 && (modifiers & cmdKey)) {  // Command-Up: the enclosing folder
+        ShowParent();
+      } else if ((code == 125 || code == 126) && !m_Entries.empty()) {  // down, up
+        const long from = m_Anchor < 0 ? (code == 125 ? -1 : long(m_Entries.size())) : m_Anchor;
+        const long row =
+            std::clamp<long>(from + (code == 125 ? 1 : -1), 0, long(m_Entries.size()) - 1);
+        SelectRow(row, modifiers & shiftKey);
       }
       return noErr;
     }
@@ -212,17 +259,19 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
   UInt32 clicks = 1;
   GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr,
                     &clicks);
-  m_Selected = row;
-  Redraw();
-  if (clicks >= 2) {
-    const Entry& entry = m_Entries[row];
-    if (entry.folder && !FolderDialog())
-      Show(entry.path);
-    else if (entry.choosable)
-      Choose(entry.path);
-    else if (entry.folder)
-      Show(entry.path);
+  UInt32 modifiers = 0;
+  GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr,
+                    &modifiers);
+  if (clicks < 2) {
+    SelectRow(row, modifiers);
+    return noErr;
   }
+  // A double click opens a folder (a folder dialog chooses one it may choose) or chooses a file.
+  const Entry& entry = m_Entries[row];
+  if (entry.folder && !(FolderDialog() && entry.choosable))
+    Show(entry.path);
+  else if (entry.choosable)
+    Choose({entry.path});
   return noErr;
 }
 
@@ -245,7 +294,8 @@ void NavWindow::Draw(CGContextRef context) const {
     if (top >= bounds.size.height)
       break;
     const Entry& entry = m_Entries[row];
-    if (row == m_Selected) {
+    const bool selected = m_Selected.count(row) != 0;
+    if (selected) {
       CGContextSetRGBFillColor(context, 0.22, 0.46, 0.84, 1);
       CGContextFillRect(context, CGRectMake(0, top, bounds.size.width, kRowHeight));
     }
@@ -256,7 +306,7 @@ void NavWindow::Draw(CGContextRef context) const {
                    static_cast<short>(bounds.size.width - 6)};
     // The text takes the context's fill colour: white on the selection, grey when not chosen.
     const bool enabled = entry.choosable || entry.folder;
-    const CGFloat ink = row == m_Selected ? 1 : enabled ? 0 : 0.55;
+    const CGFloat ink = selected ? 1 : enabled ? 0 : 0.55;
     CGContextSetRGBFillColor(context, ink, ink, ink, 1);
     DrawThemeTextBox(text.Get(), kThemeSystemFont,
                      enabled ? kThemeStateActive : kThemeStateInactive, false, &box, 0, context);

@@ -9,11 +9,14 @@ namespace standin_tb {
 
 // Shows the dialog's window on the folder at start and takes the input of the current source
 // until the user chooses or cancels: the folder's items one a row (folders first, hidden items
-// left out; those the filter hides, and files in a folder dialog, greyed and not chosen), a click
-// selecting a row and a double click opening a folder or choosing an item, the "Up" button going
-// to the enclosing folder, the action button choosing the selection (a folder dialog: the
-// selected folder, else the one shown), Return and Escape as the action and cancel buttons. The
-// answer names every item shown as browsed; a source that runs out cancels.
+// left out; those the filter hides, and files in a folder dialog, greyed and not chosen). A click
+// selects a row; where the dialog takes several files (kNavAllowMultipleFiles), Shift-click
+// selects the rows from the last clicked one and Command-click (Control on a PC keyboard) adds or
+// takes out a row. A double click opens a folder or chooses an item; the "Up" button and
+// Command-Up go to the enclosing folder; the action button (Return) opens a folder selected alone
+// or chooses the selected files (a folder dialog: the selected folder, else the one shown);
+// Escape and "Cancel" cancel. The answer names every item shown as browsed; a source that runs out
+// cancels.
 StandIn_NavAnswer RunNavWindow(const StandIn_NavDialogTexts& texts, const std::string& start,
                                const std::function<bool(const std::string&)>& filterShows);
 
