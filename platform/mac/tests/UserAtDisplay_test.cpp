@@ -282,6 +282,16 @@ TEST_F(NavWindowTest, ShiftAndCommandClicksChooseSeveralFilesWhereTheDialogAllow
   }
 }
 
+TEST_F(NavWindowTest, ADoubleClickOpensAFolderInAFolderDialogToo) {
+  std::filesystem::create_directories(m_Folder / "inner" / "sub");
+  MacModalInput user;
+  user.Click([] { return RowPoint(0); }, 0, 2)  // into "inner"
+      .Click([] { return RowPoint(0); })        // "sub"
+      .ClickButton("Choose");
+  NavClient client = Run(true);
+  EXPECT_EQ(std::vector<std::string>{Canonical(m_Folder / "inner" / "sub")}, client.replied);
+}
+
 TEST_F(NavWindowTest, UpAndCommandUpGoToTheEnclosingFolder) {
   for (bool button : {true, false}) {
     MacModalInput user;

@@ -266,9 +266,10 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
     SelectRow(row, modifiers);
     return noErr;
   }
-  // A double click opens a folder (a folder dialog chooses one it may choose) or chooses a file.
+  // A double click opens a folder (in a folder dialog too: the action button chooses one) or
+  // chooses a file.
   const Entry& entry = m_Entries[row];
-  if (entry.folder && !(FolderDialog() && entry.choosable))
+  if (entry.folder)
     Show(entry.path);
   else if (entry.choosable)
     Choose({entry.path});

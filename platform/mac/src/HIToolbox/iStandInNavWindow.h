@@ -12,7 +12,7 @@ namespace standin_tb {
 // left out; those the filter hides, and files in a folder dialog, greyed and not chosen). A click
 // selects a row; where the dialog takes several files (kNavAllowMultipleFiles), Shift-click
 // selects the rows from the last clicked one and Command-click (Control on a PC keyboard) adds or
-// takes out a row. A double click opens a folder or chooses an item; the "Up" button and
+// takes out a row. A double click opens a folder or chooses a file; the "Up" button and
 // Command-Up go to the enclosing folder; the action button (Return) opens a folder selected alone
 // or chooses the selected files (a folder dialog: the selected folder, else the one shown);
 // Escape and "Cancel" cancel. The answer names every item shown as browsed; a source that runs out
