@@ -286,21 +286,50 @@ TEST_F(MenuTrackingTest, AnItemWithASubmenuOpensItBesideItAndItsItemsAreChosenTh
   EXPECT_TRUE(m_Commands.empty());
 }
 
-TEST_F(MenuTrackingTest, WhileAnAlertShowsThePressOnlyBeeps) {
-  WindowRef alert = Make(kMovableAlertWindowClass, Rect{300, 300, 400, 500});
-  const long beeps = StandIn_BeepCount();
+TEST_F(MenuTrackingTest, WhileAnAlertOrModalDialogShowsTheMenuBarOnlyBeepsButASheetLeavesIt) {
+  SetItemCmd(m_File, 1, 'O');
+  WindowRef document = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
+  struct Case {
+    const char* shown;
+    WindowClass windowClass;
+    bool blocks;
+  };
+  const Case cases[] = {
+      {"an alert", kMovableAlertWindowClass, true},
+      {"a modal dialog", kMovableModalWindowClass, true},
+      {"a sheet on a document window", kSheetWindowClass, false},
+  };
   const CGPoint open = BarItemPoint(1, m_File, 1);
-  Script(StandIn_InputKind::MouseMoved, open);
-  Script(StandIn_InputKind::MouseUp, open);
-  Press(TitlePoint(1));
-  EXPECT_EQ(beeps + 1, StandIn_BeepCount());
-  EXPECT_TRUE(m_Commands.empty());
+  auto chooseOpenBothWays = [&] {
+    Script(StandIn_InputKind::MouseMoved, open);
+    Script(StandIn_InputKind::MouseUp, open);
+    Press(TitlePoint(1));
+    StandIn_ScriptInputClear();
+    StandIn_DeliverInput(Key(StandIn_InputKind::KeyDown, 'o', cmdKey));
+  };
+  for (const Case& c : cases) {
+    m_Commands.clear();
+    WindowRef modal = Make(c.windowClass, Rect{300, 300, 400, 500}, false);
+    if (c.windowClass == kSheetWindowClass)
+      ShowSheetWindow(modal, document);
+    else
+      ShowWindow(modal);
+    const long beeps = StandIn_BeepCount();
+    chooseOpenBothWays();
+    EXPECT_EQ(c.blocks ? beeps + 1 : beeps, StandIn_BeepCount()) << c.shown;
+    EXPECT_EQ(c.blocks ? 0u : 2u, m_Commands.size()) << c.shown;
 
-  // Answered, the menus open again.
-  HideWindow(alert);
-  StandIn_AdvanceClock(1);
-  Press(TitlePoint(1));
-  EXPECT_EQ((std::vector<ChosenCommand>{{kOpenItem, 0}}), m_Commands);
+    // Answered, the menus open again and the keys choose.
+    if (c.windowClass == kSheetWindowClass)
+      HideSheetWindow(modal);
+    else
+      HideWindow(modal);
+    StandIn_AdvanceClock(1);
+    m_Commands.clear();
+    chooseOpenBothWays();
+    EXPECT_EQ((std::vector<ChosenCommand>{{kOpenItem, 0}, {kOpenItem, cmdKey}}), m_Commands)
+        << c.shown;
+  }
 }
 
 class PopUpTrackingTest : public MenuTrackingTest {

@@ -19,7 +19,8 @@
 // the release on an enabled item chooses it; a release on a disabled item or outside the menus,
 // a click outside them or Escape closes them and chooses nothing. A click on a title, or on an
 // item with a submenu, leaves the menus open for the next click. While an alert or a modal dialog
-// shows, a press in the menu bar only beeps (SysBeep).
+// shows, a press in the menu bar only beeps (SysBeep) and key equivalents choose nothing; a sheet
+// leaves the menu bar working.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
 

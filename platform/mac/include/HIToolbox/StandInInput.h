@@ -3,7 +3,8 @@
 //
 // The application event loop and every modal loop (mouse tracking, control tracking, window
 // dragging, drags, alerts, Navigation dialogs) take their input from the current source, so a test
-// that scripts raw input drives the same roads as a user at a screen.
+// that scripts raw input drives the same roads as a user at a screen. While a modal loop waits,
+// the program goes on as under the application loop: due timers fire and posted events arrive.
 #pragma once
 #include <CoreGraphics/CGGeometry.h>
 #include <HIToolbox/CarbonEvents.h>
@@ -92,9 +93,10 @@ void StandIn_ScriptInputClear();
 //   enters and kEventMouseMoved to the view under it (else its window or the application).
 // - The wheel sends kEventMouseWheelMoved ('mwax', 'mwdl') to the view under the mouse.
 // - A key down with the Command key first looks for an enabled menu item with that key equivalent
-//   (HIToolbox/Menus.h); otherwise keys go to the user-focus window's keyboard focus, else that
-//   window, else the application: kEventRawKeyDown ('kchr', 'kuni', 'kcod', 'kmod', 'kbdt'), then
-//   unhandled as text input, then into a text view; kEventRawKeyUp; kEventRawKeyModifiersChanged.
-//   Keys down are kept for GetKeys (HIToolbox/Events.h).
+//   (HIToolbox/Menus.h), unless an alert or a modal dialog shows; otherwise keys go to the
+//   user-focus window's keyboard focus, else that window, else the application: kEventRawKeyDown
+//   ('kchr', 'kuni', 'kcod', 'kmod', 'kbdt'), then unhandled as text input, then into a text view;
+//   kEventRawKeyUp; kEventRawKeyModifiersChanged. Keys down are kept for GetKeys
+//   (HIToolbox/Events.h).
 // - Text goes to the same target as text input, then into a text view.
 OSStatus StandIn_DeliverInput(const StandIn_Input& input);

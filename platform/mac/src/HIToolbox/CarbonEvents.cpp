@@ -45,6 +45,8 @@ struct TimerRecord {
   void* userData;
   EventTime fireTime;  // < 0: not scheduled
   EventTimerInterval interval;
+  // Its procedure runs (it may run a modal loop): the timer does not fire again until it returns.
+  bool firing = false;
 };
 
 // The queue and the event log: the one part of the Event Manager that other threads reach (by
@@ -613,12 +615,17 @@ void Reschedule(TimerRecord& timer, EventTime now) {
   timer.fireTime = next;
 }
 
+// Whether a timer is to fire by a time: scheduled by then and not firing now.
+bool Due(const TimerRecord& timer, EventTime by) {
+  return !timer.firing && timer.fireTime >= 0 && timer.fireTime <= by;
+}
+
 // The timer due first at or before time (earlier installation first among equals), else null.
 EventLoopTimerRef FirstDueBy(EventTime time) {
   EventLoopTimerRef first = nullptr;
   EventTime firstTime = 0;
   for (const auto& [ref, timer] : TheEventState().timers) {
-    if (timer->fireTime < 0 || timer->fireTime > time)
+    if (!Due(*timer, time))
       continue;
     if (first == nullptr || timer->fireTime < firstTime) {
       first = ref;
@@ -629,18 +636,22 @@ EventLoopTimerRef FirstDueBy(EventTime time) {
 }
 
 // Fires one timer (rescheduled first, so that it may remove or set itself again) and delivers
-// what its firing queued.
+// what its firing queued. While its procedure runs the timer is not due: a modal loop that the
+// procedure runs fires the other timers, never this one again inside itself.
 void Fire(EventLoopTimerRef ref, EventTime now) {
   TimerRecord& timer = *FindTimer(ref);
   const EventLoopTimerUPP proc = timer.proc;
   void* const userData = timer.userData;
   Reschedule(timer, now);
+  timer.firing = true;
   try {
-    proc(ref, userData);  // may remove the timer: nothing touches it afterwards
+    proc(ref, userData);  // may remove the timer: it is looked up again afterwards
   } catch (...) {
     std::fprintf(stderr, "Carbon event stand-in: exception left a timer\n");
     ++TheEventState().exceptions;
   }
+  if (TimerRecord* left = FindTimer(ref))
+    left->firing = false;
 }
 
 // The loop's round of timers: each timer due now fires once, however far behind it is.
@@ -648,7 +659,7 @@ void FireDueTimers() {
   const EventTime now = standin_tb::ClockNow();
   std::vector<EventLoopTimerRef> due;
   for (const auto& [ref, timer] : TheEventState().timers)
-    if (timer->fireTime >= 0 && timer->fireTime <= now)
+    if (Due(*timer, now))
       due.push_back(ref);
   std::stable_sort(due.begin(), due.end(), [](EventLoopTimerRef a, EventLoopTimerRef b) {
     return FindTimer(a)->fireTime < FindTimer(b)->fireTime;
@@ -657,7 +668,7 @@ void FireDueTimers() {
     if (TheEventState().quit)
       return;
     const TimerRecord* timer = FindTimer(ref);
-    if (timer == nullptr || timer->fireTime < 0 || timer->fireTime > now)
+    if (timer == nullptr || !Due(*timer, now))
       continue;  // removed or set again by an earlier firing
     Fire(ref, now);
     DeliverQueued(true);
@@ -691,17 +702,31 @@ void RunApplicationEventLoop() {
   }
 }
 
-bool standin_tb::NextInputFiringTimers(StandIn_Input& input) {
+standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_Input& input) {
   StandIn_InputSource& source = StandIn_CurrentInputSource();
   for (;;) {
+    // What the application loop would do meanwhile: once it is told to quit, both stop.
+    DeliverQueued(true);
     FireDueTimers();
-    if (TheEventState().quit)
-      return false;
-    if (source.NextInput(StandIn_NextTimerFireTime(), input))
-      return true;
+    if (!QueueEmpty() && !TheEventState().quit)
+      continue;  // the timers posted more
+    const EventTime timer =
+        TheEventState().quit ? kEventDurationForever : StandIn_NextTimerFireTime();
+    const EventTime wake =
+        deadline == kEventDurationForever || (timer != kEventDurationForever && timer < deadline)
+            ? timer
+            : deadline;
+    if (source.NextInput(wake, input))
+      return ModalWait::kInput;
     if (source.Exhausted())
-      return false;
+      return ModalWait::kEnd;
+    if (deadline != kEventDurationForever && standin_tb::ClockNow() >= deadline)
+      return ModalWait::kDeadline;
   }
+}
+
+bool standin_tb::NextModalInput(StandIn_Input& input) {
+  return NextModalInputBy(kEventDurationForever, input) == ModalWait::kInput;
 }
 
 void QuitApplicationEventLoop() {
@@ -755,7 +780,7 @@ EventTime StandIn_NextTimerFireTime() {
   EventTime next = kEventDurationForever;
   for (const auto& entry : TheEventState().timers) {
     const EventTime time = entry.second->fireTime;
-    if (time >= 0 && (next == kEventDurationForever || time < next))
+    if (!entry.second->firing && time >= 0 && (next == kEventDurationForever || time < next))
       next = time;
   }
   return next;

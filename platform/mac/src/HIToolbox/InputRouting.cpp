@@ -289,7 +289,8 @@ OSStatus RouteKey(const StandIn_Input& input) {
   const bool down = input.kind == StandIn_InputKind::KeyDown;
   if (input.keyCode < TheRoutingState().keysDown.size())
     TheRoutingState().keysDown[input.keyCode] = down;
-  if (down && (input.modifiers & cmdKey) && standin_tb::MatchKeyEquivalent(input))
+  if (down && (input.modifiers & cmdKey) && !standin_tb::AppModalWindowShown() &&
+      standin_tb::MatchKeyEquivalent(input))
     return noErr;
   HIViewRef focus = nullptr;
   EventTargetRef target = KeyTarget(&focus);

@@ -318,6 +318,13 @@ bool WindowBlockedByModal(WindowRef window) {
   return false;
 }
 
+bool AppModalWindowShown() {
+  for (const WindowImpl* window : TheWindowState().zOrder)
+    if (window->m_Visible && LayerOf(window->m_WindowClass) == 4)
+      return true;
+  return false;
+}
+
 HIViewRef ContentView(WindowRef window) {
   if (window == nullptr || Impl(window)->m_CustomRoot)
     return nullptr;

@@ -113,7 +113,7 @@ MenuChoice MenuTracker::Track(CGPoint press, CGRect stayArea) {
   CGPoint pressPoint = press;
   MenuItemIndex titleAtPress = m_Title;
   StandIn_Input input;
-  while (standin_tb::NextInputFiringTimers(input)) {
+  while (standin_tb::NextModalInput(input)) {
     StandIn_SetKeyModifiers(input.modifiers);
     const CGPoint where = input.global;
     switch (input.kind) {
@@ -257,24 +257,12 @@ MenuItemIndex MenuTracker::ItemAt(const TrackedMenu& open, CGPoint where) {
   return 0;
 }
 
-// Whether an alert or a modal dialog shows: the application's menus wait until it is answered.
-bool ModalWindowShown() {
-  for (const standin_tb::ShownWindow& shown : standin_tb::ShownWindowsBackToFront()) {
-    WindowClass windowClass = 0;
-    GetWindowClass(shown.window, &windowClass);
-    if (windowClass == kAlertWindowClass || windowClass == kMovableAlertWindowClass ||
-        windowClass == kModalWindowClass || windowClass == kMovableModalWindowClass)
-      return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void standin_tb::TrackMenuBar(CGPoint press) {
   if (RootMenuOf() == nullptr || BarTitleAt(press) == 0)
     return;
-  if (ModalWindowShown()) {
+  if (AppModalWindowShown()) {
     SysBeep(1);
     return;
   }

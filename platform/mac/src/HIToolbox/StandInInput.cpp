@@ -96,23 +96,3 @@ void StandIn_ScriptPause(EventTimerInterval seconds) {
 void StandIn_ScriptInputClear() {
   InputScript().Clear();
 }
-
-standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_Input& input) {
-  StandIn_InputSource& source = StandIn_CurrentInputSource();
-  for (;;) {
-    if (source.NextInput(deadline, input))
-      return ModalWait::kInput;
-    if (source.Exhausted())
-      return ModalWait::kEnd;
-    if (standin_tb::ClockNow() >= deadline)
-      return ModalWait::kDeadline;
-  }
-}
-
-bool standin_tb::NextModalInput(StandIn_Input& input) {
-  StandIn_InputSource& source = StandIn_CurrentInputSource();
-  while (!source.NextInput(kEventDurationForever, input))
-    if (source.Exhausted())
-      return false;
-  return true;
-}

@@ -227,9 +227,11 @@ bool IsCancelKey(UInt32 keyCode, char character, UInt32 modifiers);
 // A cancel key nothing else took in a window presses its Cancel button: the visible, enabled
 // control whose command is kHICommandCancel sends its command. False when the window has none.
 bool PressCancelButton(WindowRef window);
-// The next input for a modal loop (tracking, window and drag moves, alerts, dialogs): a wake is
-// the application loop's, which delivers what other threads posted once the modal loop is over,
-// so the wait goes on through it. False once the current source has nothing more.
+// The next input for a modal loop: tracking of every kind (controls, menus, window moves and
+// resizes, drags), alerts, dialogs and pickers. The program goes on while the loop waits, as under
+// the application loop: posted events are delivered (those that other threads post wake the wait)
+// and due timers fire, a timer whose own procedure runs the loop excepted. Once the application
+// loop is told to quit, both are left to it. False once the current source has nothing more.
 bool NextModalInput(StandIn_Input& input);
 // The same with a deadline on the event clock, for tracking that repeats while the mouse is held.
 enum class ModalWait {
@@ -247,6 +249,9 @@ HIPoint GlobalToView(StandIn_ViewImpl* view, HIPoint global);
 // Whether a window is modal-blocked from the user: a sheet shows on it, or an alert or modal window
 // shows in front of it.
 bool WindowBlockedByModal(WindowRef window);
+// Whether an alert or a modal dialog shows: the menu bar waits until it is answered (its menus
+// do not open, its key equivalents do nothing). A sheet leaves the menu bar to the other windows.
+bool AppModalWindowShown();
 // Records a scripted answer that could not be given (StandIn_TakeScriptFaults).
 void RecordScriptFault(const std::string& why);
 
@@ -375,9 +380,6 @@ OSStatus ChooseMenuItem(MenuRef menu, MenuItemIndex item);
 // coordinates); answers the item chosen in that menu, 0 for none.
 void TrackMenuBar(CGPoint press);
 MenuItemIndex TrackPopUpMenu(MenuRef menu, CGRect button, CGPoint press, MenuItemIndex current);
-// The next input for a tracking loop during which the timers fire, as in the application loop;
-// false once the source has nothing more, or the application loop was told to quit.
-bool NextInputFiringTimers(StandIn_Input& input);
 
 // What a window's frame shows, for drawing it.
 struct WindowFrameLook {
