@@ -1,7 +1,9 @@
 // The Mac program on an X display of its own (run under tools/screen-run) on the sample job, with
 // zoom-to-fit on open: once the front sheet shows, the file of its Black plate is cut to half its
-// size, and Ctrl+= (XTest) zooms in. The program names that plate in one alert, which Return
-// dismisses; the view then shows its tiles as composed, and Ctrl+- still zooms out.
+// size, and Ctrl+= (XTest) zooms in. The program names that plate in one alert. While the alert is
+// up the program goes on: the view shows its tiles as composed, and the menu bar does nothing (a
+// click on the View menu's title only beeps and Ctrl+= does not zoom). Return dismisses the alert,
+// and Ctrl+- then zooms out.
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_SheetView.h"
@@ -9,92 +11,25 @@
 #include "MKRX_ScreenTest.h"
 
 #include <HIToolbox/Dialogs.h>
+#include <HIToolbox/Events.h>
+#include <HIToolbox/Menus.h>
+#include <HIToolbox/StandInScreen.h>
 
 #include <X11/keysym.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 namespace {
 
 enum class TruncStage {
   kOpening,
   kZoomedIn,
+  kMenuTried,
   kAnswered,
   kZoomedOut,
   kDone
-};
-
-// Waits on a connection of its own for the alert's X window (the stand-in's alert is 420 pixels
-// wide) to be shown, then presses Return. An alert runs a modal loop of
-// its own, in which the probe's timer does not fire, so this cannot be the probe's work.
-class AlertAnswerer {
-public:
-  AlertAnswerer() : m_Thread([this] { Run(); }) {}
-  ~AlertAnswerer() {
-    m_Stop = true;
-    m_Thread.join();
-  }
-  AlertAnswerer(const AlertAnswerer&) = delete;
-  AlertAnswerer& operator=(const AlertAnswerer&) = delete;
-
-  bool Answered() const { return m_Answered; }
-
-private:
-  static constexpr int kAlertWidth = 420;
-
-  // Waits for the display's next event; false when stopped first.
-  bool NextEvent(Display* display, XEvent& event) const {
-    while (!m_Stop) {
-      if (XPending(display) > 0) {
-        XNextEvent(display, &event);
-        return true;
-      }
-      pollfd fd{ConnectionNumber(display), POLLIN, 0};
-      ::poll(&fd, 1, 100);
-    }
-    return false;
-  }
-
-  // A shown X window of the alert's width among the root's children.
-  static Window ShownAlert(Display* display) {
-    for (unsigned long child : MKRX_XStackingOrder(display)) {
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
-          attributes.width == kAlertWidth)
-        return child;
-    }
-    return 0;
-  }
-
-  // The stand-in gives the alert the keyboard when it shows it, before the display maps it, and
-  // routes a key to it whichever of its X windows receives the key.
-  void Run() {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-      return;
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    XEvent event{};
-    bool shown = ShownAlert(display) != 0;
-    while (!shown && NextEvent(display, event))
-      shown = ShownAlert(display) != 0;
-    if (shown) {
-      MKRX_PressKey(display, XK_Return, true);
-      MKRX_PressKey(display, XK_Return, false);
-      XFlush(display);
-      m_Answered = true;
-    }
-    XCloseDisplay(display);
-  }
-
-  std::atomic<bool> m_Stop{false};
-  std::atomic<bool> m_Answered{false};
-  std::thread m_Thread;
 };
 
 struct TruncProbe : MKRX_SheetViewProbe {
@@ -110,10 +45,34 @@ struct TruncProbe : MKRX_SheetViewProbe {
   long alertsAfter = -1;
   long alertsAtEnd = -1;
   StandIn_AlertRecord alert{};
+  // While the alert was up: the beeps before the menu bar was tried, the zoom then and after, and
+  // whether a menu opened.
+  long beepsBefore = 0;
+  IMPN_ZoomLevel zoomAtAlert = kIMPN_ZoomLevel1to1;
+  IMPN_ZoomLevel zoomAfterMenuBar = kIMPN_ZoomLevel1to1;
+  bool menuOpened = false;
+  MKRX_ScreenMatch underAlert;
+  MKRX_TileMatch tilesUnderAlert;
   MKRX_ScreenMatch screen;
   MKRX_TileMatch tiles;
-  std::unique_ptr<AlertAnswerer> answerer;
 };
+
+// The middle of the View menu's title in the menu bar.
+CGPoint ViewMenuTitle() {
+  MenuRef view = nullptr;
+  MenuItemIndex item = 0;
+  GetIndMenuItemWithCommandID(nullptr, 0x5A466974, 1, &view, &item);  // 'ZFit'
+  MenuRef root = AcquireRootMenu();
+  HIRect box = CGRectMake(0, 0, 0, 0);
+  for (MenuItemIndex title = 1; title <= CountMenuItems(root); ++title) {
+    MenuRef held = nullptr;
+    GetMenuItemHierarchicalMenu(root, title, &held);
+    if (held != nullptr && held == view)
+      box = StandIn_MenuBarTitleBounds(title);
+  }
+  CFRelease(root);
+  return CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box));
+}
 
 void PressWithCommand(Display* driver, KeySym symbol) {
   MKRX_PressKey(driver, XK_Control_L, true);
@@ -149,8 +108,9 @@ void NextTruncStage(TruncProbe& probe, TruncStage stage) {
   probe.watch = MKRX_SettleWatch();
 }
 
-// Fires in the program's own loop (not while the alert runs its own): opened, then zoomed in
-// past the cut plate, the alert answered, then zoomed out; at the end it presses Ctrl+Q.
+// Fires in the program's loop and in the alert's alike: opened, then zoomed in past the cut
+// plate; under the alert the loading finishes and the menu bar is tried, then Return answers it;
+// then zoomed out; at the end it presses Ctrl+Q.
 void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
   TruncProbe& probe = *static_cast<TruncProbe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
@@ -166,13 +126,35 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
       TruncateBlack(probe);
       if (!probe.truncated)
         break;
-      probe.answerer = std::make_unique<AlertAnswerer>();
       PressWithCommand(probe.driver, XK_equal);
       NextTruncStage(probe, TruncStage::kZoomedIn);
       return;
     case TruncStage::kZoomedIn:
-      if (!probe.answerer->Answered() || StandIn_AlertCount() == probe.alertsBefore)
+      if (StandIn_AlertLiveCount() == 0)
         return;
+      probe.zoomAtAlert = probe.view->GetZoomLevel();
+      probe.beepsBefore = StandIn_BeepCount();
+      // A key equivalent, then a press on a menu title: the press beeps once both were taken.
+      PressWithCommand(probe.driver, XK_equal);
+      MKRX_Click(probe.driver, static_cast<int>(ViewMenuTitle().x),
+                 static_cast<int>(ViewMenuTitle().y));
+      NextTruncStage(probe, TruncStage::kMenuTried);
+      return;
+    case TruncStage::kMenuTried:
+      if (StandIn_BeepCount() == probe.beepsBefore || !settled)
+        return;
+      probe.menuOpened = !StandIn_ShownMenus().empty();
+      probe.zoomAfterMenuBar = probe.view->GetZoomLevel();
+      if (StandIn_AlertLiveCount() == 0)
+        break;  // the alert went without Return: the expectations tell
+      probe.underAlert = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                     "mac-truncated-plate-under-its-alert");
+      if (probe.underAlert.shot)
+        probe.tilesUnderAlert =
+            MKRX_CompareViewWithTiles(probe.window, *probe.view, *probe.underAlert.shot);
+      MKRX_PressKey(probe.driver, XK_Return, true);
+      MKRX_PressKey(probe.driver, XK_Return, false);
+      XFlush(probe.driver);
       NextTruncStage(probe, TruncStage::kAnswered);
       return;
     case TruncStage::kAnswered:
@@ -198,11 +180,10 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
       return;
   }
   NextTruncStage(probe, TruncStage::kDone);
-  probe.answerer.reset();
   MKRX_StopProbing(timer, probe.driver);
 }
 
-TEST_F(MKRX_ProgramScreenTest, APlateCutShortIsNamedOnceAndTheSheetStillZooms) {
+TEST_F(MKRX_ProgramScreenTest, APlateCutShortIsNamedOnceTheRestLoadsUnderItsAlertAndTheSheetZooms) {
   MKRX_ZoomToFitOnOpen();
   TruncProbe probe;
   probe.files = &Files();
@@ -219,6 +200,11 @@ TEST_F(MKRX_ProgramScreenTest, APlateCutShortIsNamedOnceAndTheSheetStillZooms) {
   EXPECT_NE(std::string::npos, probe.alert.explanation.find(probe.plateName))
       << probe.alert.explanation;
   EXPECT_EQ(probe.alertsAfter, probe.alertsAtEnd);
+  // Under the alert the view shows its tiles as composed, and the menu bar neither opened a menu
+  // nor zoomed.
+  MKRX_ExpectShownAsComposed(probe.underAlert, probe.tilesUnderAlert, "under the alert");
+  EXPECT_FALSE(probe.menuOpened);
+  EXPECT_EQ(probe.zoomAtAlert, probe.zoomAfterMenuBar);
   // The zoom went in, the view shows the tiles as composed without the plate, and it still
   // answers: the zoom comes back out.
   EXPECT_NE(probe.opened, probe.zoomedIn);
