@@ -32,7 +32,7 @@ typedef CFIndex CFURLPathStyle;
 enum {
   kCFURLPOSIXPathStyle = 0,
   // "Volume:folder:file"; the stand-in's one volume is "Macintosh HD", besides the test
-  // volumes of StandIn_FilesMountTestVolume (CoreServices/Files.h).
+  // volumes tests mount (StandInTest/Files.h).
   kCFURLHFSPathStyle = 1,
   kCFURLWindowsPathStyle = 2
 };
