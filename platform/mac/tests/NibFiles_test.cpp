@@ -224,6 +224,110 @@ TEST_F(NibFilesTest, MissingAndMalformedNibsAreReported) {
   EXPECT_EQ(0, StandIn_NibLiveCount());
 }
 
+// A view's bound sides follow the same sides of its superview when the window's size changes,
+// each keeping the distance the nib's frame gave it; unbound sides keep the view's size, and a
+// view bound inside a bound pane follows the pane.
+TEST_F(NibFilesTest, BoundSidesFollowTheWindowsSize) {
+  WriteNib("Bound", R"(window "W"
+  class document
+  attributes resizable compositing
+  bounds 100 100 300 400
+  view userpane
+    id 'none' 0
+    frame 10 10 50 20
+  end
+  view userpane
+    id 'all ' 0
+    frame 10 20 280 150
+    bind top left bottom right
+    view userpane
+      id 'nest' 0
+      frame 5 5 270 140
+      bind right bottom top left
+    end
+  end
+  view push
+    id 'corn' 0
+    frame 200 170 90 20
+    bind bottom right
+  end
+  view statictext
+    id 'foot' 0
+    bind left bottom right
+    frame 12 176 100 16
+  end
+  view userpane
+    id 'side' 0
+    frame 290 0 10 200
+    bind right
+  end
+end
+)");
+  IBNibRef nib = nullptr;
+  ASSERT_EQ(noErr, CreateNibReference(CFSTR("Bound"), &nib));
+  WindowRef window = nullptr;
+  ASSERT_EQ(noErr, CreateWindowFromNib(nib, CFSTR("W"), &window));
+  DisposeNibReference(nib);
+  SizeWindow(window, 500, 350, true);  // 200 wider, 150 taller
+  struct Case {
+    OSType id;
+    HIRect frame;
+  };
+  const Case cases[] = {
+      {0x6e6f6e65, CGRectMake(10, 10, 50, 20)},    // 'none': stays
+      {0x616c6c20, CGRectMake(10, 20, 480, 300)},  // 'all ': grows with the window
+      {0x6e657374, CGRectMake(5, 5, 470, 290)},    // 'nest': grows with its pane
+      {0x636f726e, CGRectMake(400, 320, 90, 20)},  // 'corn': moves with the corner
+      {0x666f6f74, CGRectMake(12, 326, 300, 16)},  // 'foot': along the foot, wider
+      {0x73696465, CGRectMake(490, 0, 10, 200)},   // 'side': along the right edge
+  };
+  for (const Case& c : cases) {
+    HIViewRef view = nullptr;
+    const ControlID id = {c.id, 0};
+    ASSERT_EQ(noErr, HIViewFindByID(HIViewGetRoot(window), id, &view)) << c.id;
+    HIRect frame = CGRectMake(0, 0, 0, 0);
+    HIViewGetFrame(view, &frame);
+    EXPECT_TRUE(CGRectEqualToRect(c.frame, frame))
+        << c.id << ": " << frame.origin.x << " " << frame.origin.y << " " << frame.size.width << " "
+        << frame.size.height;
+  }
+  DisposeWindow(window);
+}
+
+// A bind line names each side once, and a bound side whose distance to its superview's side
+// does not fit a float fails the nib as any bad number does.
+TEST_F(NibFilesTest, AMalformedBindFailsTheNib) {
+  auto view = [](const std::string& lines) {
+    return "window \"W\"\n  bounds 0 0 100 100\n  view userpane\n" + lines + "  end\nend\n";
+  };
+  struct Case {
+    const char* what;
+    std::string nib;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"every side", view("    bind top left bottom right\n"), true},
+      {"no side", view("    bind\n"), false},
+      {"a side twice", view("    bind left left\n"), false},
+      {"no such side", view("    bind middle\n"), false},
+      {"a number for a side", view("    bind 1\n"), false},
+      {"a far frame bound on its left", view("    frame 3e38 0 3e38 10\n    bind left\n"), true},
+      {"a far frame bound on its right", view("    frame 3e38 0 3e38 10\n    bind right\n"), false},
+      {"a far frame bound on its bottom", view("    frame 0 -3e38 10 -3e38\n    bind bottom\n"),
+       false},
+  };
+  for (const Case& c : cases) {
+    WriteNib("Bind", c.nib);
+    IBNibRef nib = nullptr;
+    EXPECT_EQ(c.loads ? noErr : kIBCarbonRuntimeCantFindNibFile,
+              CreateNibReference(CFSTR("Bind"), &nib))
+        << c.what;
+    if (nib)
+      DisposeNibReference(nib);
+  }
+  EXPECT_EQ(0, StandIn_NibLiveCount());
+}
+
 // Every number a nib gives is range-checked before it is cast: one out of its type's range, or
 // not finite, fails the nib, and the numbers at the ends of the ranges still load.
 TEST_F(NibFilesTest, ANibNumberOutOfItsRangeFailsTheNib) {

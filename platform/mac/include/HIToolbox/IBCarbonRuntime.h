@@ -22,6 +22,9 @@
 //       item "Text"             (repeated: pop-up menu items, tab and segment titles)
 //       content "Text"          (static text and text view text, icon and image resource names)
 //       column 'name' "Title"   (repeated: a browser's columns)
+//       bind left right bottom  (sides that follow the same side of the superview when its size
+//                                changes, each keeping the distance its frame gives it there;
+//                                top, left, bottom and right, each at most once)
 //       view ... end            (subviews)
 //     end
 //   end

@@ -39,6 +39,10 @@ struct NibView {
     UInt16 width;
   };
   std::vector<Column> columns;
+  // Sides bound to the same side of the superview (HIViewSetLayoutInfo), each keeping the
+  // distance the frame gives it there: the order is top, left, bottom, right.
+  bool bound[4] = {false, false, false, false};
+  CGFloat boundOffset[4] = {0, 0, 0, 0};
   std::vector<NibView> children;
 };
 
@@ -242,7 +246,8 @@ private:
     std::vector<Token> line;
     while (Next(&line)) {
       if (IsWord(line, 0, "end") && line.size() == 1)
-        return true;
+        return BindSides(window->views, CGSizeMake(window->bounds.right - window->bounds.left,
+                                                   window->bounds.bottom - window->bounds.top));
       if (IsWord(line, 0, "class") && Is(line, 1, Token::kWord) && classes.count(line[1].text)) {
         window->windowClass = classes.at(line[1].text);
       } else if (IsWord(line, 0, "attributes")) {
@@ -307,7 +312,7 @@ private:
     std::vector<Token> line;
     while (Next(&line)) {
       if (IsWord(line, 0, "end") && line.size() == 1)
-        return true;
+        return BindSides(view->children, view->frame.size);
       if (IsWord(line, 0, "id") && line.size() == 3 && Is(line, 1, Token::kCode) &&
           Is(line, 2, Token::kNumber)) {
         SInt32 id = 0;
@@ -339,6 +344,9 @@ private:
                  Is(line, 2, Token::kText)) {
         if (!ParseColumn(line, view))
           return false;
+      } else if (IsWord(line, 0, "bind")) {
+        if (!ParseBind(line, view))
+          return false;
       } else if (IsWord(line, 0, "view")) {
         NibView child;
         if (!StartView(line, &child) || !ParseView(&child))
@@ -349,6 +357,43 @@ private:
       }
     }
     return Fail("view without end");
+  }
+
+  // bind top|left|bottom|right...: each side named once, at least one.
+  bool ParseBind(const std::vector<Token>& line, NibView* view) {
+    static const char* const kSides[4] = {"top", "left", "bottom", "right"};
+    if (line.size() < 2)
+      return Fail("bind names the sides it binds");
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      std::size_t side = 0;
+      while (side < 4 && !IsWord(line, i, kSides[side]))
+        ++side;
+      if (side == 4)
+        return Fail("bind takes top, left, bottom and right");
+      if (view->bound[side])
+        return Fail("bind names the " + std::string(kSides[side]) + " side twice");
+      view->bound[side] = true;
+    }
+    return true;
+  }
+
+  // Once the superview's size is known, each bound side keeps the distance the frame gives it to
+  // the superview's same side; a distance that does not fit a float fails the nib.
+  bool BindSides(std::vector<NibView>& views, const CGSize& superview) {
+    for (NibView& view : views) {
+      const double low[2] = {view.frame.origin.y, view.frame.origin.x};
+      const double size[2] = {view.frame.size.height, view.frame.size.width};
+      const double extent[2] = {superview.height, superview.width};
+      for (std::size_t side = 0; side < 4; ++side) {
+        if (!view.bound[side])
+          continue;
+        const std::size_t axis = side % 2;
+        const double distance = side < 2 ? low[axis] : low[axis] + size[axis] - extent[axis];
+        if (!FitNumber(distance, &view.boundOffset[side]))
+          return Fail("a bound side lies out of range of its superview");
+      }
+    }
+    return true;
   }
 
   // column 'prop' "Title" [text|icontext|check|time|custom] [width]: text and 100 by default.
@@ -507,6 +552,16 @@ OSStatus BuildView(const NibView& def, HIViewRef parent) {
     CFHeld<CFStringRef> text(NewUnits(column.title));
     impl->m_Columns.push_back(
         {column.property, standin_tb::Units(text.Get()), column.type, column.width});
+  }
+  if (def.bound[0] || def.bound[1] || def.bound[2] || def.bound[3]) {
+    HILayoutInfo layout{};
+    HISideBinding* sides[4] = {&layout.binding.top, &layout.binding.left, &layout.binding.bottom,
+                               &layout.binding.right};
+    for (std::size_t side = 0; side < 4; ++side)
+      if (def.bound[side])
+        *sides[side] = HISideBinding{nullptr, side < 2 ? kHILayoutBindMin : kHILayoutBindMax,
+                                     def.boundOffset[side]};
+    HIViewSetLayoutInfo(view, &layout);
   }
   for (const NibView& child : def.children)
     if (OSStatus err = BuildView(child, view))
