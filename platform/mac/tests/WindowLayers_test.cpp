@@ -224,6 +224,26 @@ TEST_F(WindowLayersTest, MovesCollapsesZoomsAndResizesSendTheirEvents) {
   EXPECT_EQ(250, content.right - content.left);
   EXPECT_EQ(245, content.bottom - content.top);
   EXPECT_EQ("R1 ", TakeLog());
+
+  // Resized while zoomed out, the window is in a user state again: the zoom box zooms out, and
+  // back in to that size.
+  auto contentSize = [doc]() {
+    Rect content;
+    GetWindowBounds(doc, kWindowContentRgn, &content);
+    return std::vector<short>{static_cast<short>(content.right - content.left),
+                              static_cast<short>(content.bottom - content.top)};
+  };
+  EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomOut, nullptr));
+  SizeWindow(doc, 320, 210, true);
+  GetWindowBounds(doc, kWindowStructureRgn, &structure);
+  WindowRef hit = nullptr;
+  EXPECT_EQ(inZoomOut, FindWindow(Point{static_cast<short>(structure.top + 5),
+                                        static_cast<short>(structure.left + 50)},
+                                  &hit));
+  EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomOut, nullptr));
+  EXPECT_EQ((std::vector<short>{1024, 768 - 22 - 22}), contentSize());
+  EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomIn, nullptr));
+  EXPECT_EQ((std::vector<short>{320, 210}), contentSize());
 }
 
 TEST_F(WindowLayersTest, ConstrainingKeepsTheWindowOnTheScreen) {

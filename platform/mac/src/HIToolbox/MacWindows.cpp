@@ -90,7 +90,7 @@ public:
         DisposeWindow(this);
         return noErr;
       case kEventWindowZoom:
-        return ZoomWindowIdeal(this, m_Zoomed ? inZoomIn : inZoomOut, nullptr);
+        return ZoomWindowIdeal(this, InStandardState() ? inZoomIn : inZoomOut, nullptr);
       default:
         return eventNotHandledErr;
     }
@@ -98,6 +98,15 @@ public:
   EventTargetRef ParentTarget() const override { return GetApplicationEventTarget(); }
 
   short TitleBar() const { return HasTitleBar(m_WindowClass) ? kStandInTitleBarHeight : 0; }
+  // Zoomed out, the content fills the main screen below the menu bar and the window's bands.
+  Rect StandardContent() const;
+  // The window shows its standard state only while it keeps those bounds: once the grow box or
+  // anything else changed them, the zoom box zooms out again.
+  bool InStandardState() const {
+    const Rect standard = StandardContent();
+    return m_Content.top == standard.top && m_Content.left == standard.left &&
+           m_Content.bottom == standard.bottom && m_Content.right == standard.right;
+  }
   // The title band and the shown toolbar's band above the content.
   short Top() const { return static_cast<short>(TitleBar() + m_ToolbarBand); }
   Rect Structure() const {
@@ -145,7 +154,6 @@ public:
   short m_ToolbarBand = 0;
   UInt64 m_Features = kWindowIsOpaque;
   std::u16string m_Title;
-  bool m_Zoomed = false;
   Rect m_UserState{0, 0, 0, 0};  // the content bounds before zooming out
   HISize m_Minimum{64, 64};
   HISize m_Maximum{32000, 32000};
@@ -301,6 +309,12 @@ void MoveStructureTo(WindowImpl* window, short left, short top) {
 Rect Available() {
   const StandIn_Screen screen = StandIn_MainScreen();
   return Rect{screen.menuBarHeight, 0, screen.height, screen.width};
+}
+
+Rect WindowImpl::StandardContent() const {
+  Rect area = Available();
+  area.top = static_cast<short>(area.top + Top());
+  return area;
 }
 
 }  // namespace
@@ -780,7 +794,7 @@ WindowPartCode FindWindow(Point thePoint, WindowRef* window) {
       if (x >= 28 && x < 40 && (attributes & kWindowCollapseBoxAttribute))
         return inCollapseBox;
       if (x >= 48 && x < 60 && (attributes & kWindowFullZoomAttribute))
-        return impl->m_Zoomed ? inZoomIn : inZoomOut;
+        return impl->InStandardState() ? inZoomIn : inZoomOut;
       return inDrag;
     }
     const Rect& content = impl->m_Content;
@@ -801,18 +815,18 @@ OSStatus ZoomWindowIdeal(WindowRef inWindow, WindowPartCode inPartCode, Point*) 
   if (inPartCode != inZoomIn && inPartCode != inZoomOut)
     return paramErr;
   const bool out = inPartCode == inZoomOut;
-  if (out == impl->m_Zoomed)
+  // Nothing to do, or no user state to go back to (the window opened at the standard state).
+  const Rect& user = impl->m_UserState;
+  if (out == impl->InStandardState() ||
+      (!out && (user.bottom <= user.top || user.right <= user.left)))
     return noErr;
   const Rect previous = impl->Structure();
   if (out) {
     impl->m_UserState = impl->m_Content;
-    Rect area = Available();
-    area.top = static_cast<short>(area.top + impl->Top());
-    impl->m_Content = area;
+    impl->m_Content = impl->StandardContent();
   } else {
     impl->m_Content = impl->m_UserState;
   }
-  impl->m_Zoomed = out;
   impl->LayOutViews();
   CFRetain(impl);
   SendBoundsChanged(impl, kWindowBoundsChangeZoom, previous);
