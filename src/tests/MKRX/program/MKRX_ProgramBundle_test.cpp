@@ -74,6 +74,70 @@ TEST_F(MKRX_ProgramBundleTest, TheProgramStartsFromItsBundleWithEverythingItNeed
   }
 }
 
+// The program's resizable dialogs lay themselves out when their size changes: grown by the grow
+// box, their lists grow with them and the buttons along their foot keep their corners.
+TEST_F(MKRX_ProgramBundleTest, ResizableDialogsLayTheirViewsOutAtTheirNewSize) {
+  enum Follows {
+    kGrows,            // both sizes grow by as much as the window's
+    kGrowsWider,       // only its width grows
+    kKeepsBottomRight  // moves with the bottom right corner, its size kept
+  };
+  struct Case {
+    const char* window;
+    ControlID id;
+    Follows follows;
+  };
+  const Case cases[] = {
+      {"Ink Coverage Dialog", {0x43766742, 0}, kGrows},             // 'CvgB'
+      {"Ink Coverage Dialog", {0x46427277, 1}, kGrowsWider},        // 'FBrw', in the tab
+      {"Ink Coverage Dialog", {0x43616C63, 0}, kKeepsBottomRight},  // 'Calc'
+      {"Add Files Dialog", {0x46427277, 1}, kGrows},                // 'FBrw'
+      {"Add Files Dialog", {0x6F6B2020, 0}, kKeepsBottomRight},     // 'ok  '
+      {"Add Files Dialog", {0x52656D76, 1}, kKeepsBottomRight},     // 'Remv'
+      {"Job Browser Window", {0x52656742, 0}, kGrows},              // 'RegB'
+      {"Job Browser Window", {0x4F496D70, 0}, kKeepsBottomRight},   // 'OImp'
+      {"Invalid File List Window", {0x46427277, 0}, kGrows},        // 'FBrw'
+      {"ColorDB Editor", {0x43427277, 0}, kGrows},                  // 'CBrw'
+      {"ColorDB Editor", {0x6F6B2020, 0}, kKeepsBottomRight},       // 'ok  '
+  };
+  constexpr short kWider = 120;
+  constexpr short kTaller = 90;
+  IBNibRef nib = nullptr;
+  ASSERT_EQ(noErr, CreateNibReference(CFSTR("MKRX_Localized"), &nib));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    CFStringRef name = CFStringCreateWithCString(nullptr, c.window, kCFStringEncodingUTF8);
+    WindowRef window = nullptr;
+    ASSERT_EQ(noErr, CreateWindowFromNib(nib, name, &window));
+    CFRelease(name);
+    HIViewRef view = nullptr;
+    ASSERT_EQ(noErr, HIViewFindByID(HIViewGetRoot(window), c.id, &view)) << c.id.signature;
+    // The view's frame in the window's content, before and after.
+    auto placed = [&]() {
+      HIRect frame = CGRectMake(0, 0, 0, 0);
+      HIViewGetFrame(view, &frame);
+      HIPoint origin = {0, 0};
+      HIViewConvertPoint(&origin, view, nullptr);
+      return CGRectMake(origin.x, origin.y, frame.size.width, frame.size.height);
+    };
+    const HIRect before = placed();
+    Rect content{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    SizeWindow(window, static_cast<short>(content.right - content.left + kWider),
+               static_cast<short>(content.bottom - content.top + kTaller), true);
+    const HIRect after = placed();
+    const bool moves = c.follows == kKeepsBottomRight;
+    const bool grows = c.follows != kKeepsBottomRight;
+    EXPECT_EQ(before.origin.x + (moves ? kWider : 0), after.origin.x) << c.id.signature;
+    EXPECT_EQ(before.origin.y + (moves ? kTaller : 0), after.origin.y) << c.id.signature;
+    EXPECT_EQ(before.size.width + (grows ? kWider : 0), after.size.width) << c.id.signature;
+    EXPECT_EQ(before.size.height + (c.follows == kGrows ? kTaller : 0), after.size.height)
+        << c.id.signature;
+    DisposeWindow(window);
+  }
+  DisposeNibReference(nib);
+}
+
 // The help book holds the program's help pages: its front page under the book's title, each page
 // the front page links to, and the shortcuts page of this program's own menu bar.
 TEST(MKRX_ProgramHelpBook, HoldsTheHelpPagesAndTheMenuBarsShortcuts) {
