@@ -263,11 +263,18 @@ void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
     return MKRX_ExpectedViewPixel(view, x + static_cast<long>(origin.x),
                                   y + static_cast<long>(origin.y));
   };
+  // The view strokes the displayed image's edge, which the expected pixels leave out: a point is
+  // probed only where its neighbours lie on the same side of that edge too.
+  const auto onImage = [&](long x, long y) { return MKRX_OnViewImage(view, x, y); };
   for (long y = 4; y < static_cast<long>(frame.height) - 24; y += 17)
     for (long x = 4; x < static_cast<long>(frame.width) - 24; x += 29) {
       const std::uint32_t expected = expectedAt(x, y);
       if (expectedAt(x - 4, y) != expected || expectedAt(x + 4, y) != expected ||
           expectedAt(x, y - 4) != expected || expectedAt(x, y + 4) != expected)
+        continue;
+      const bool inside = onImage(x, y);
+      if (onImage(x - 4, y) != inside || onImage(x + 4, y) != inside ||
+          onImage(x, y - 4) != inside || onImage(x, y + 4) != inside)
         continue;
       const HIPoint at = MKRX_ScreenPointOfView(view.GetSysView(), CGPointMake(x, y));
       const Point global = {static_cast<short>(at.y), static_cast<short>(at.x)};

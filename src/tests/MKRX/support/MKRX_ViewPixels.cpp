@@ -69,16 +69,35 @@ long MKRX_TileColor(IMPN_Surface& surface, IMPN_ZoomLevel level, long x, long y)
   }
 }
 
+namespace {
+
+// A view point in the unturned image of the view's level.
+IMPN_PointT<long> LevelPoint(MKRX_SheetView& view, long x, long y) {
+  IMPN_RectT<long> const base = view.ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, 1, 1));
+  float const zoom = kIMPN_ZoomFactor[view.GetZoomLevel()];
+  return IMPN_PointT<long>(static_cast<long>(std::floor(base.left * zoom)),
+                           static_cast<long>(std::floor(base.top * zoom)));
+}
+
+}  // namespace
+
+bool MKRX_OnViewImage(MKRX_SheetView& view, long x, long y) {
+  IMPN_Sheet* sheet = view.GetSheet();
+  IMPN_ZoomLevel const level = view.GetZoomLevel();
+  IMPN_PointT<long> const at = LevelPoint(view, x, y);
+  return at.x >= 0 && at.y >= 0 && at.x < sheet->GetImageWidth(level) &&
+         at.y < sheet->GetImageLength(level);
+}
+
 std::uint32_t MKRX_ExpectedViewPixel(MKRX_SheetView& view, long x, long y) {
   IMPN_Sheet* sheet = view.GetSheet();
   IMPN_ZoomLevel const level = view.GetZoomLevel();
   long const width = sheet->GetImageWidth(level);
   long const length = sheet->GetImageLength(level);
   // Outside the image there is no front; the surface behind, moved to register, may reach there.
-  IMPN_RectT<long> const base = view.ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, 1, 1));
-  float const zoom = kIMPN_ZoomFactor[level];
-  long const lx = static_cast<long>(std::floor(base.left * zoom));
-  long const ly = static_cast<long>(std::floor(base.top * zoom));
+  IMPN_PointT<long> const at = LevelPoint(view, x, y);
+  long const lx = at.x;
+  long const ly = at.y;
 
   bool const flipped = view.IsPageFlipped();
   IMPN_Surface& viewed = flipped ? sheet->GetBackSurface() : sheet->GetFrontSurface();

@@ -16,5 +16,7 @@ long MKRX_TileColor(IMPN_Surface& surface, IMPN_ZoomLevel level, long x, long y)
 // What the view must show at the view point, as opaque 0xAARRGGBB: the viewed surface over the
 // surface behind as the portable transforms place them, or white beyond the displayed image.
 std::uint32_t MKRX_ExpectedViewPixel(MKRX_SheetView& view, long x, long y);
+// Whether the view point lies on the displayed image, whose edge the view strokes.
+bool MKRX_OnViewImage(MKRX_SheetView& view, long x, long y);
 // Each channel within the tolerance.
 bool MKRX_SameColor(std::uint32_t a, std::uint32_t b, int tolerance = 3);
