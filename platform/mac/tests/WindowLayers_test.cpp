@@ -244,6 +244,27 @@ TEST_F(WindowLayersTest, MovesCollapsesZoomsAndResizesSendTheirEvents) {
   EXPECT_EQ((std::vector<short>{1024, 768 - 22 - 22}), contentSize());
   EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomIn, nullptr));
   EXPECT_EQ((std::vector<short>{320, 210}), contentSize());
+
+  // A user state that reaches past the screen comes back moved onto it, and cut to it where it
+  // is larger: the status bar at the foot of a document window stays in sight.
+  struct Case {
+    Rect user;      // content
+    Rect expected;  // content after zooming out and in again
+  };
+  const Case cases[] = {
+      {Rect{600, 900, 900, 1200}, Rect{468, 724, 768, 1024}},
+      {Rect{100, 100, 1000, 400}, Rect{44, 100, 768, 400}},
+  };
+  for (const Case& c : cases) {
+    SetWindowBounds(doc, kWindowContentRgn, &c.user);
+    EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomOut, nullptr));
+    EXPECT_EQ(noErr, ZoomWindowIdeal(doc, inZoomIn, nullptr));
+    Rect content;
+    GetWindowBounds(doc, kWindowContentRgn, &content);
+    EXPECT_EQ(
+        (std::vector<short>{c.expected.top, c.expected.left, c.expected.bottom, c.expected.right}),
+        (std::vector<short>{content.top, content.left, content.bottom, content.right}));
+  }
 }
 
 TEST_F(WindowLayersTest, ConstrainingKeepsTheWindowOnTheScreen) {

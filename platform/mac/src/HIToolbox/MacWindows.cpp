@@ -311,6 +311,17 @@ Rect Available() {
   return Rect{screen.menuBarHeight, 0, screen.height, screen.width};
 }
 
+// A structure of the given size moved into the area as little as it takes: right and bottom
+// edges in first, then left and top, so a window too large keeps its top left.
+Rect PlaceInArea(const Rect& structure, int width, int height, const Rect& area) {
+  int left = std::min<int>(structure.left, area.right - width);
+  int top = std::min<int>(structure.top, area.bottom - height);
+  left = std::max<int>(left, area.left);
+  top = std::max<int>(top, area.top);
+  return Rect{static_cast<short>(top), static_cast<short>(left), static_cast<short>(top + height),
+              static_cast<short>(left + width)};
+}
+
 Rect WindowImpl::StandardContent() const {
   Rect area = Available();
   area.top = static_cast<short>(area.top + Top());
@@ -825,7 +836,15 @@ OSStatus ZoomWindowIdeal(WindowRef inWindow, WindowPartCode inPartCode, Point*) 
     impl->m_UserState = impl->m_Content;
     impl->m_Content = impl->StandardContent();
   } else {
-    impl->m_Content = impl->m_UserState;
+    // Back to the user state, moved onto the screen and cut to it where it would reach past it.
+    const Rect area = Available();
+    Rect structure = user;
+    structure.top = static_cast<short>(structure.top - impl->Top());
+    const int width = std::min(structure.right - structure.left, area.right - area.left);
+    const int height = std::min(structure.bottom - structure.top, area.bottom - area.top);
+    structure = PlaceInArea(structure, width, height, area);
+    structure.top = static_cast<short>(structure.top + impl->Top());
+    impl->m_Content = structure;
   }
   impl->LayOutViews();
   CFRetain(impl);
@@ -857,13 +876,7 @@ OSStatus ConstrainWindowToScreen(WindowRef inWindowRef, WindowRegionCode, UInt32
       *outStructure = structure;
     return noErr;
   }
-  // Right and bottom edges in first, then left and top, so a window too large keeps its top left.
-  int left = std::min<int>(structure.left, area.right - width);
-  int top = std::min<int>(structure.top, area.bottom - height);
-  left = std::max<int>(left, area.left);
-  top = std::max<int>(top, area.top);
-  structure = Rect{static_cast<short>(top), static_cast<short>(left),
-                   static_cast<short>(top + height), static_cast<short>(left + width)};
+  structure = PlaceInArea(structure, width, height, area);
   if (outStructure)
     *outStructure = structure;
   if (inOptions & kWindowConstrainCalcOnly)
