@@ -401,7 +401,8 @@ TEST_F(DataBrowserTest, ForEachWalksASnapshotAndItemIdsArePointerSized) {
 
 TEST_F(DataBrowserTest, ScriptedClicksSelectExtendToggleAndDoubleClick) {
   m_Recorder.containers = {4};
-  Add({1, 2, 3, 4});  // rows at 0, 20, 40 and (not shown) 60
+  // Rows at 0, 20, 40 and (not shown) 60; the scroll bars take the right and the foot from 45.
+  Add({1, 2, 3, 4});
   SetDataBrowserListViewDisclosureColumn(m_Browser, kName, true);
   struct Case {
     HIPoint where;
@@ -409,7 +410,7 @@ TEST_F(DataBrowserTest, ScriptedClicksSelectExtendToggleAndDoubleClick) {
     std::set<DataBrowserItemID> selected;
   };
   const Case cases[] = {{{50, 25}, 0, {2}},
-                        {{50, 45}, shiftKey, {2, 3}},
+                        {{50, 42}, shiftKey, {2, 3}},
                         {{50, 5}, shiftKey, {1, 2, 3}},
                         {{50, 25}, cmdKey, {1, 3}},
                         {{50, 5}, 0, {1}},
@@ -519,6 +520,393 @@ TEST_F(DataBrowserTest, RawInputSelectsTicksOpensSortsAndMovesWithTheArrowKeys) 
   EXPECT_EQ(kWhen, property);
   ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
   EXPECT_LT(Darkest(m_Window, 4, 0, 116, 17), 0x60);  // "Name" on its button
+}
+
+// The scroll bars, the wheel and the arrow keys over a browser of 30 rows of 20 under a header of
+// 17, 100 high: the vertical bar runs from y 17 to 117 at x 285, its arrows 15 long, its thumb 16
+// long in a trough of 70, travelling 54 for the rows' 500.
+TEST_F(DataBrowserTest, RowsScrollByTheBarsTheWheelAndTheArrowKeysWithinTheirEnds) {
+  enum class Do {
+    kWheel,
+    kPress,
+    kKey
+  };
+  struct Case {
+    const char* what;
+    int rows;
+    UInt16 lastColumnWidth;  // 400: the columns overflow the view
+    bool disabled;
+    SInt32 wheelBefore;  // wheel steps taken first (negative: down the rows)
+    Do act;
+    SInt32 wheel;
+    UInt32 modifiers;
+    HIPoint press;
+    std::vector<HIPoint> path;
+    UInt32 key;
+    DataBrowserItemID selectedBefore;
+    HIPoint expected;
+    DataBrowserItemID selectedAfter;
+  };
+  const std::vector<Case> cases = {
+      {"the wheel down three rows a step",
+       30,
+       80,
+       false,
+       0,
+       Do::kWheel,
+       -1,
+       0,
+       {},
+       {},
+       0,
+       0,
+       {0, 60},
+       0},
+      {"the wheel up at the top stays",
+       30,
+       80,
+       false,
+       0,
+       Do::kWheel,
+       1,
+       0,
+       {},
+       {},
+       0,
+       0,
+       {0, 0},
+       0},
+      {"the wheel stops at the last row",
+       30,
+       80,
+       false,
+       0,
+       Do::kWheel,
+       -100,
+       0,
+       {},
+       {},
+       0,
+       0,
+       {0, 500},
+       0},
+      {"Shift with columns that fit: nothing",
+       30,
+       80,
+       false,
+       0,
+       Do::kWheel,
+       -1,
+       shiftKey,
+       {},
+       {},
+       0,
+       0,
+       {0, 0},
+       0},
+      {"Shift with wide columns: across",
+       30,
+       400,
+       false,
+       0,
+       Do::kWheel,
+       -1,
+       shiftKey,
+       {},
+       {},
+       0,
+       0,
+       {60, 0},
+       0},
+      {"the down arrow: a row",
+       30,
+       80,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {292, 110},
+       {},
+       0,
+       0,
+       {0, 20},
+       0},
+      {"the up arrow", 30, 80, false, -1, Do::kPress, 0, 0, {292, 24}, {}, 0, 0, {0, 40}, 0},
+      {"below the thumb: a page",
+       30,
+       80,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {292, 90},
+       {},
+       0,
+       0,
+       {0, 80},
+       0},
+      {"above the thumb: a page",
+       30,
+       80,
+       false,
+       -3,
+       Do::kPress,
+       0,
+       0,
+       {292, 34},
+       {},
+       0,
+       0,
+       {0, 100},
+       0},
+      {"the thumb dragged half way",
+       30,
+       80,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {292, 40},
+       {{292, 67}},
+       0,
+       0,
+       {0, 250},
+       0},
+      {"the thumb dragged past the end",
+       30,
+       80,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {292, 40},
+       {{292, 400}},
+       0,
+       0,
+       {0, 500},
+       0},
+      {"the right arrow of wide columns",
+       30,
+       400,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {277, 110},
+       {},
+       0,
+       0,
+       {20, 0},
+       0},
+      {"Down past the last row shown",
+       30,
+       80,
+       false,
+       0,
+       Do::kKey,
+       0,
+       0,
+       {},
+       {},
+       kVK_DownArrow,
+       5,
+       {0, 20},
+       6},
+      {"Up past the first row shown",
+       30,
+       80,
+       false,
+       -3,
+       Do::kKey,
+       0,
+       0,
+       {},
+       {},
+       kVK_UpArrow,
+       10,
+       {0, 160},
+       9},
+      {"Down within the rows shown",
+       30,
+       80,
+       false,
+       0,
+       Do::kKey,
+       0,
+       0,
+       {},
+       {},
+       kVK_DownArrow,
+       2,
+       {0, 0},
+       3},
+      {"a disabled browser keeps its place",
+       30,
+       80,
+       true,
+       0,
+       Do::kWheel,
+       -1,
+       0,
+       {},
+       {},
+       0,
+       0,
+       {0, 0},
+       0},
+      {"an empty browser: no bar, no scroll",
+       0,
+       80,
+       false,
+       0,
+       Do::kWheel,
+       -1,
+       0,
+       {},
+       {},
+       0,
+       0,
+       {0, 0},
+       0},
+      {"an empty browser: a click where the bar would be",
+       0,
+       80,
+       false,
+       0,
+       Do::kPress,
+       0,
+       0,
+       {292, 110},
+       {},
+       0,
+       0,
+       {0, 0},
+       0},
+  };
+  SetDataBrowserListViewHeaderBtnHeight(m_Browser, 17);
+  const HIRect frame = CGRectMake(0, 0, 300, 117);
+  HIViewSetFrame(m_Browser, &frame);
+  ShowWindow(m_Window);
+  SelectWindow(m_Window);
+  SetKeyboardFocus(m_Window, m_Browser, kControlFocusNextPart);
+  auto wheel = [&](SInt32 delta, UInt32 modifiers) {
+    StandIn_Input input = Input(StandIn_InputKind::Wheel, Global({100, 60}), modifiers);
+    input.wheelDelta = delta;
+    StandIn_DeliverInput(input);
+  };
+  for (const Case& c : cases) {
+    RemoveDataBrowserItems(m_Browser, kDataBrowserNoItem, 0, nullptr, 0);
+    std::vector<DataBrowserItemID> items;
+    for (int i = 1; i <= c.rows; ++i)
+      items.push_back(DataBrowserItemID(i));
+    Add(items);
+    SetDataBrowserTableViewNamedColumnWidth(m_Browser, kWhen, c.lastColumnWidth);
+    wheel(1000, 0);  // from the top left, whatever the case before left
+    wheel(1000, shiftKey);
+    if (c.wheelBefore != 0)
+      wheel(c.wheelBefore, 0);
+    if (c.selectedBefore != 0) {
+      SetDataBrowserSelectedItems(m_Browser, 1, &c.selectedBefore, kDataBrowserItemsAssign);
+    }
+    if (c.disabled)
+      DisableControl(m_Browser);
+    if (c.act == Do::kWheel)
+      wheel(c.wheel, c.modifiers);
+    else if (c.act == Do::kPress)
+      Press(c.press, 0, c.path);
+    else
+      Arrow(c.key);
+    EnableControl(m_Browser);
+    const StandIn_ScrollInfo info = StandIn_ScrollViewInfo(m_Browser);
+    EXPECT_EQ(c.expected.x, info.origin.x) << c.what;
+    EXPECT_EQ(c.expected.y, info.origin.y) << c.what;
+    EXPECT_EQ(kControlNoPart, GetControlHilite(m_Browser)) << c.what;
+    if (c.selectedAfter != 0) {
+      EXPECT_EQ((std::set<DataBrowserItemID>{c.selectedAfter}), Selected()) << c.what;
+    }
+    if (c.act == Do::kPress && c.rows > 0) {
+      EXPECT_TRUE(Selected().empty()) << c.what << ": a press on a bar selects no row";
+    }
+  }
+}
+
+// What shows once scrolled: the rows from the origin down, the header over them, the bar's thumb
+// where the rows stand; a click on a row then picks the row under it.
+TEST_F(DataBrowserTest, ScrolledRowsShowUnderTheHeaderAndAClickPicksTheRowUnderIt) {
+  SetDataBrowserListViewHeaderBtnHeight(m_Browser, 17);
+  const HIRect frame = CGRectMake(0, 0, 300, 117);
+  HIViewSetFrame(m_Browser, &frame);
+  SetDataBrowserTableViewNamedColumnWidth(m_Browser, kWhen, 80);
+  ShowWindow(m_Window);
+  SelectWindow(m_Window);
+  std::vector<DataBrowserItemID> items;
+  for (DataBrowserItemID i = 1; i <= 30; ++i)
+    items.push_back(i);
+  Add(items);
+  StandIn_Input input = Input(StandIn_InputKind::Wheel, Global({100, 60}), 0);
+  input.wheelDelta = -1;  // 60 down: rows 4 to 8 show
+  StandIn_DeliverInput(input);
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  EXPECT_EQ(0, StandIn_DataBrowserCellAskCount(m_Browser, 3, kName));
+  EXPECT_EQ(1, StandIn_DataBrowserCellAskCount(m_Browser, 4, kName));
+  EXPECT_EQ(1, StandIn_DataBrowserCellAskCount(m_Browser, 8, kName));
+  EXPECT_EQ(0, StandIn_DataBrowserCellAskCount(m_Browser, 9, kName));
+  Rect bounds{};
+  ASSERT_EQ(noErr, GetDataBrowserItemPartBounds(m_Browser, 4, kName,
+                                                kDataBrowserPropertyEnclosingPart, &bounds));
+  const Rect expected{17, 0, 37, 120};
+  EXPECT_TRUE(EqualRect(&expected, &bounds));
+  EXPECT_EQ(errDataBrowserItemNotFound,
+            GetDataBrowserItemPartBounds(m_Browser, 3, kName, kDataBrowserPropertyEnclosingPart,
+                                         &bounds));
+  EXPECT_LT(Darkest(m_Window, 4, 0, 116, 17), 0x60);  // "Name" on its button
+  // The thumb (60 of 500 along 54: 6 down the trough from y 32) stands out of the bar's trough.
+  EXPECT_LT(Darkest(m_Window, 287, 38, 298, 54), Darkest(m_Window, 287, 70, 298, 100));
+  Press({60, 17 + 20 + 10});
+  EXPECT_EQ((std::set<DataBrowserItemID>{5}), Selected());
+}
+
+// Children stand in by a level; Right and Left open and close the chosen container.
+TEST_F(DataBrowserTest, ChildRowsIndentAndTheRightAndLeftArrowsOpenAndCloseTheChosenRow) {
+  SetDataBrowserListViewDisclosureColumn(m_Browser, kName, false);
+  const HIRect frame = CGRectMake(0, 0, 300, 100);
+  HIViewSetFrame(m_Browser, &frame);
+  ShowWindow(m_Window);
+  SelectWindow(m_Window);
+  m_Recorder.containers = {1};
+  Add({1, 2});
+  const DataBrowserItemID one = 1;
+  SetDataBrowserSelectedItems(m_Browser, 1, &one, kDataBrowserItemsAssign);
+  SetKeyboardFocus(m_Window, m_Browser, kControlFocusNextPart);
+  auto key = [](UInt32 code) {
+    StandIn_Input input;
+    input.kind = StandIn_InputKind::KeyDown;
+    input.keyCode = code;
+    input.character = code == kVK_RightArrow ? 0x1D : 0x1C;
+    StandIn_DeliverInput(input);
+  };
+  key(kVK_RightArrow);
+  EXPECT_TRUE(IsDataBrowserItemSelected(m_Browser, 1));
+  Add({3}, 1);
+  EXPECT_EQ((std::vector<DataBrowserItemID>{1, 3, 2}), Rows());
+  Rect bounds{};
+  ASSERT_EQ(noErr, GetDataBrowserItemPartBounds(m_Browser, 3, kName,
+                                                kDataBrowserPropertyDisclosurePart, &bounds));
+  EXPECT_EQ(16, bounds.left);  // a level in
+  ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+  // "row 1" from 22 in; "row 3" a level further, nothing of it before.
+  EXPECT_LT(Darkest(m_Window, 22, 0, 60, 20), 0x60);
+  EXPECT_EQ(0xFF, Darkest(m_Window, 0, 20, 37, 40));
+  EXPECT_LT(Darkest(m_Window, 38, 20, 90, 40), 0x60);
+  key(kVK_LeftArrow);
+  EXPECT_EQ((std::vector<DataBrowserItemID>{1, 2}), Rows());
+  key(kVK_LeftArrow);  // closed already: nothing
+  EXPECT_EQ((std::vector<DataBrowserItemID>{1, 2}), Rows());
 }
 
 TEST_F(DataBrowserTest, DropsAskTheRowUnderThePointAndExceptionsStayInside) {

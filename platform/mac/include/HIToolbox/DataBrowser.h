@@ -20,11 +20,20 @@
 // program drew stays): a check column's cell as a check box for its button value, centred; a cell
 // with text in the system font, left-aligned from 4 points in (22 in an icon-and-text column, the
 // icon's room), vertically centred; in the disclosure column a container's triangle in the first
-// 16 points, pointing right while closed and down while open.
+// 16 points, pointing right while closed and down while open, both moved 16 points in for each
+// level the row lies below the top.
+// Scrolling: the rows scroll under the header (the header across with them). A vertical scroll
+// bar shows at the right while the rows are taller than the room under the header, a horizontal
+// one at the bottom while the columns are wider than the view; each is a scroll view's bar (see
+// HIToolbox/HIView.h: arrows a row at a click, repeating while held, page areas, the thumb), and
+// the wheel over the rows scrolls three rows a step (across with Shift). StandIn_ScrollViewInfo
+// tells where the rows stand. Rows scrolled out of the view are not shown: no cell of theirs is
+// asked or drawn, and they have no part bounds.
 // Input: a click on the view (its standard kEventControlTrack) gives it the keyboard focus and is
 // tracked from the input source until the release, as StandIn_DataBrowserClick tells; the Up and
 // Down arrow keys select the row above or below the last one chosen, with Shift extending the
-// selection.
+// selection, and scroll it into view; in a list with a disclosure column Right opens the chosen
+// row's container and Left closes it.
 // Notifications: 1 for each added item (after the sort), 5 and 6 when the selection changes, 6
 // then 2 for a selected item that is removed (2 alone otherwise; the children of a removed
 // container first), 7 for a double-clicked item, 8 when a container opens, 9 before it closes (its

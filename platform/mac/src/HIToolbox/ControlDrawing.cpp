@@ -381,21 +381,23 @@ void DrawScrollBar(CGContextRef context, const standin_tb::ScrollBarLayout& layo
                                            : Look::kNormal);
 }
 
+// A scroll view's bars, or a browser's over its rows; the corner between them is filled where a
+// scroll view keeps it or where both a browser's bars show.
 void DrawScrollBars(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
   const CGFloat bar = standin_tb::kScrollBarWidth;
-  bool shown = false;
+  int shownBars = 0;
   for (bool vertical : {true, false}) {
     const standin_tb::ScrollBarLayout layout = standin_tb::ScrollBarOf(view, vertical);
     if (!layout.Shown())
       continue;
-    shown = true;
+    ++shownBars;
     const bool tracked = view.m_Hilite != kControlNoPart && view.m_HiliteVertical == vertical;
     DrawScrollBar(context, layout, state.enabled,
                   tracked ? view.m_Hilite : ControlPartCode(kControlNoPart));
   }
-  if (shown)
+  if (shownBars == 2 || (shownBars == 1 && !view.m_Browser))
     Fill(context,
          CGRectMake(bounds.size.width - bar + 1, bounds.size.height - bar + 1, bar - 1, bar - 1),
          kFaceDisabled);
@@ -528,19 +530,29 @@ ControlPartCode ScrollBarLayout::PartAt(const CGPoint& p) const {
 }
 
 ScrollBarLayout ScrollBarOf(const StandIn_ViewImpl& scrollView, bool vertical) {
-  const StandIn_ScrollInfo& info = scrollView.m_ScrollInfo;
-  const CGFloat width = scrollView.m_Frame.size.width;
-  const CGFloat height = scrollView.m_Frame.size.height;
-  const CGFloat right = width - kScrollBarWidth;
-  const CGFloat bottom = height - kScrollBarWidth;
+  // A browser's bars frame its rows under the header and show only while the rows or columns
+  // need them, each running on into the corner while the other is hidden; a scroll view's frame
+  // all of it and keep the corner.
+  const bool browser = scrollView.m_Browser != nullptr;
+  const StandIn_ScrollInfo info = browser ? BrowserScrollInfo(scrollView) : scrollView.m_ScrollInfo;
+  const CGRect area =
+      browser ? BrowserScrollArea(scrollView)
+              : CGRectMake(0, 0, scrollView.m_Frame.size.width, scrollView.m_Frame.size.height);
+  const bool corner = !browser || (info.imageSize.width > info.viewSize.width &&
+                                   info.imageSize.height > info.viewSize.height);
+  const CGFloat right = CGRectGetMaxX(area) - kScrollBarWidth;
+  const CGFloat bottom = CGRectGetMaxY(area) - kScrollBarWidth;
+  const CGFloat down = corner ? bottom + 1 - area.origin.y : area.size.height;
+  const CGFloat across = corner ? right + 1 - area.origin.x : area.size.width;
   ScrollBarLayout layout{};
   layout.vertical = vertical;
-  layout.bar = vertical ? CGRectMake(right, 0, kScrollBarWidth, std::max<CGFloat>(0, bottom + 1))
-                        : CGRectMake(0, bottom, std::max<CGFloat>(0, right + 1), kScrollBarWidth);
+  layout.bar =
+      vertical ? CGRectMake(right, area.origin.y, kScrollBarWidth, std::max<CGFloat>(0, down))
+               : CGRectMake(area.origin.x, bottom, std::max<CGFloat>(0, across), kScrollBarWidth);
   layout.image = vertical ? info.imageSize.height : info.imageSize.width;
   layout.shown = vertical ? info.viewSize.height : info.viewSize.width;
   layout.origin = vertical ? info.origin.y : info.origin.x;
-  layout.autoHide = scrollView.m_AutoHide;
+  layout.autoHide = scrollView.m_AutoHide || browser;
   const CGFloat length = layout.Length(layout.bar);
   // Too short a bar for two arrows shows none.
   const CGFloat arrow = length >= 2 * kScrollBarWidth ? kScrollBarWidth : 0;
@@ -588,11 +600,11 @@ OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event) {
 }
 
 bool DrawsOverSubviews(const StandIn_ViewImpl& view) {
-  return view.m_Kind == "scrollview";
+  return HasScrollBars(view);
 }
 
 void DrawOverSubviews(StandIn_ViewImpl* view, CGContextRef context) {
-  if (view->m_Kind == "scrollview")
+  if (HasScrollBars(*view))
     DrawScrollBars(*view, context);
 }
 

@@ -67,25 +67,10 @@ CGFloat PageOf(const StandIn_ScrollInfo& info, bool vertical) {
   return std::max(line, shown - line);
 }
 
-// Scrolls the content to an origin (kept within the image), then shows where it stands.
-void ScrollContentTo(StandIn_ViewImpl* scrollView, HIPoint origin) {
-  const StandIn_ScrollInfo& info = scrollView->m_ScrollInfo;
-  origin.x = std::clamp<CGFloat>(origin.x, 0,
-                                 std::max<CGFloat>(0, info.imageSize.width - info.viewSize.width));
-  origin.y = std::clamp<CGFloat>(
-      origin.y, 0, std::max<CGFloat>(0, info.imageSize.height - info.viewSize.height));
-  if (origin.x == info.origin.x && origin.y == info.origin.y)
-    return;
-  standin_tb::EventHolder scroll(kEventClassScrollable, kEventScrollableScrollTo);
-  scroll.Set(kEventParamOrigin, typeHIPoint, origin);
-  standin_tb::SendToScrollContent(scrollView, scroll.Get());
-  standin_tb::AskScrollInfo(scrollView);
-}
-
 void ScrollAlong(StandIn_ViewImpl* scrollView, bool vertical, CGFloat origin) {
   HIPoint target = scrollView->m_ScrollInfo.origin;
   (vertical ? target.y : target.x) = origin;
-  ScrollContentTo(scrollView, target);
+  standin_tb::ScrollTo(scrollView, target);
 }
 
 // The thumb follows the mouse along its bar; Escape takes the content back where it was.
@@ -96,7 +81,7 @@ ControlPartCode DragThumb(StandIn_ViewImpl* scrollView, bool vertical, HIPoint w
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
     if (IsEscape(input)) {
-      ScrollContentTo(scrollView, old);
+      standin_tb::ScrollTo(scrollView, old);
       return kControlNoPart;
     }
     if (!IsMouse(input))
@@ -201,7 +186,7 @@ ControlPartCode ScrollBarPartAt(const StandIn_ViewImpl& scrollView, HIPoint wher
 }
 
 bool OnScrollBars(const StandIn_ViewImpl& view, HIPoint where) {
-  if (view.m_Kind != "scrollview")
+  if (!HasScrollBars(view))
     return false;
   for (bool vertical : {true, false}) {
     const ScrollBarLayout layout = ScrollBarOf(view, vertical);
@@ -234,6 +219,8 @@ OSStatus ScrollByWheel(StandIn_ViewImpl* scrollView, EventRef event) {
   SInt32 delta = 0;
   Get(event, kEventParamMouseWheelAxis, typeMouseWheelAxis, &axis);
   Get(event, kEventParamMouseWheelDelta, typeSInt32, &delta);
+  if (!IsControlEnabled(scrollView))
+    return eventNotHandledErr;  // a disabled view keeps its place
   AskScrollInfo(scrollView);
   const bool vertical = axis == kEventMouseWheelAxisY;
   const StandIn_ScrollInfo& info = scrollView->m_ScrollInfo;

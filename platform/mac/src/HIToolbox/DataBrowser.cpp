@@ -66,6 +66,7 @@ struct StandIn_BrowserModel {
   // What the mouse holds down while a click is tracked, drawn pressed.
   std::pair<DataBrowserItemID, DataBrowserPropertyID> pressedCell{kDataBrowserNoItem, 0};
   DataBrowserPropertyID pressedHeader = 0;
+  HIPoint scroll{0, 0};  // the rows' origin under the view, as scrolled
 };
 
 namespace {
@@ -274,23 +275,87 @@ bool FindColumn(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
   return false;
 }
 
-Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, std::size_t row,
-              std::size_t column) {
-  long left = 0;
-  for (std::size_t i = 0; i < column; ++i)
-    left += ColumnWidth(model, view.m_Columns[i]);
-  const long top = HeaderHeight(view, model) + static_cast<long>(row) * model.rowHeight;
-  const long right = left + ColumnWidth(model, view.m_Columns[column]);
-  return Rect{static_cast<short>(top), static_cast<short>(left),
-              static_cast<short>(top + model.rowHeight), static_cast<short>(right)};
+long ColumnsWidth(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model) {
+  long width = 0;
+  for (const StandIn_BrowserColumn& column : view.m_Columns)
+    width += ColumnWidth(model, column);
+  return width;
 }
 
-// The rows that lie (at least in part) inside the view.
-std::size_t ShownRowCount(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
-                          std::size_t rows) {
-  const long height = static_cast<long>(view.m_Frame.size.height) - HeaderHeight(view, model);
-  const long fit = model.rowHeight > 0 ? (height + model.rowHeight - 1) / model.rowHeight : 0;
-  return std::min<std::size_t>(rows, static_cast<std::size_t>(std::max(0L, fit)));
+// Where the rows show: the part of the view under the header, of which the scroll bars take the
+// right and bottom edges when the rows or the columns need them; what that shows of all the rows
+// and columns, and the scroll origin kept within them.
+struct RowsArea {
+  CGRect area;   // under the header, the bars included
+  CGSize shown;  // the rows and columns shown: the area less the bars
+  CGSize image;  // all the shown rows, all the columns
+  HIPoint origin;
+  std::size_t first = 0;  // the rows lying (at least in part) in the area: first to end
+  std::size_t end = 0;
+};
+
+RowsArea AreaOf(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, std::size_t rows) {
+  RowsArea a{};
+  const CGFloat header = HeaderHeight(view, model);
+  a.area = CGRectMake(0, header, view.m_Frame.size.width,
+                      std::max<CGFloat>(0, view.m_Frame.size.height - header));
+  a.image = CGSizeMake(ColumnsWidth(view, model), CGFloat(rows) * model.rowHeight);
+  const CGFloat bar = standin_tb::kScrollBarWidth;
+  bool down = a.image.height > a.area.size.height;
+  const bool across = a.image.width > a.area.size.width - (down ? bar : 0);
+  down = down || (across && a.image.height > a.area.size.height - bar);
+  a.shown = CGSizeMake(std::max<CGFloat>(0, a.area.size.width - (down ? bar : 0)),
+                       std::max<CGFloat>(0, a.area.size.height - (across ? bar : 0)));
+  a.origin.x =
+      std::clamp<CGFloat>(model.scroll.x, 0, std::max<CGFloat>(0, a.image.width - a.shown.width));
+  a.origin.y =
+      std::clamp<CGFloat>(model.scroll.y, 0, std::max<CGFloat>(0, a.image.height - a.shown.height));
+  if (model.rowHeight > 0) {
+    a.first = std::min(rows, static_cast<std::size_t>(a.origin.y / model.rowHeight));
+    a.end = std::min(
+        rows, static_cast<std::size_t>(std::ceil((a.origin.y + a.shown.height) / model.rowHeight)));
+  }
+  return a;
+}
+
+RowsArea AreaOf(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model) {
+  return AreaOf(view, model, Rows(model).size());
+}
+
+// A cell of a row as it shows, after the scrolling.
+Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, const RowsArea& a,
+              std::size_t row, std::size_t column) {
+  long left = -static_cast<long>(a.origin.x);
+  for (std::size_t i = 0; i < column; ++i)
+    left += ColumnWidth(model, view.m_Columns[i]);
+  const long top = HeaderHeight(view, model) + static_cast<long>(row) * model.rowHeight -
+                   static_cast<long>(a.origin.y);
+  const long right = left + ColumnWidth(model, view.m_Columns[column]);
+  auto fit = [](long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32767)); };
+  return Rect{fit(top), fit(left), fit(top + model.rowHeight), fit(right)};
+}
+
+// How deep the item lies: 0 for a row at the top level.
+int DepthOf(const StandIn_BrowserModel& model, DataBrowserItemID item) {
+  int depth = 0;
+  for (auto at = model.nodes.find(item);
+       at != model.nodes.end() && at->second.parent != kDataBrowserNoItem;
+       at = model.nodes.find(at->second.parent))
+    ++depth;
+  return depth;
+}
+
+// Scrolls so that the row shows whole, as little as it takes.
+void RevealRow(StandIn_ViewImpl* view, StandIn_BrowserModel& model, std::size_t row) {
+  const RowsArea a = AreaOf(*view, model);
+  const CGFloat top = CGFloat(row) * model.rowHeight;
+  HIPoint origin = a.origin;
+  if (top < origin.y)
+    origin.y = top;
+  else if (top + model.rowHeight > origin.y + a.shown.height)
+    origin.y = top + model.rowHeight - a.shown.height;
+  if (origin.y != a.origin.y)
+    standin_tb::ScrollBrowserTo(view, origin);
 }
 
 // Changes the selection to the set, then tells deselected rows (6) and selected ones (5).
@@ -385,20 +450,23 @@ OSStatus OpenOrClose(ControlRef browser, DataBrowserItemID container, bool open)
   return noErr;
 }
 
-// The row under a view-local point and the index of the column there.
+// The row under a view-local point and the index of the column there; none on the scroll bars.
 bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPoint where,
            std::size_t* row, std::size_t* column, DataBrowserItemID* item) {
   const std::vector<DataBrowserItemID> rows = Rows(model);
-  const CGFloat y = where.y - HeaderHeight(view, model);
-  if (y < 0 || where.x < 0 || model.rowHeight == 0)
+  const RowsArea a = AreaOf(view, model, rows.size());
+  const CGFloat y = where.y - a.area.origin.y;
+  if (y < 0 || where.x < 0 || y >= a.shown.height || where.x >= a.shown.width ||
+      model.rowHeight == 0)
     return false;
-  const std::size_t index = static_cast<std::size_t>(y) / model.rowHeight;
-  if (index >= ShownRowCount(view, model, rows.size()))
+  const std::size_t index = static_cast<std::size_t>((y + a.origin.y) / model.rowHeight);
+  if (index >= a.end)
     return false;
+  const CGFloat x = where.x + a.origin.x;
   long left = 0;
   for (std::size_t i = 0; i < view.m_Columns.size(); ++i) {
     const long right = left + ColumnWidth(model, view.m_Columns[i]);
-    if (where.x >= left && where.x < right) {
+    if (x >= left && x < right) {
       *row = index;
       *column = i;
       *item = rows[index];
@@ -414,11 +482,13 @@ struct CellLook {
   bool pressed = false;  // a check box the mouse holds down
   bool disclosureColumn = false;
   int disclosure = -1;  // in the disclosure column: -1 not a container, 0 closed, 1 open
+  CGFloat indent = 0;   // in the disclosure column: how far the row's depth moves it in
 };
 
 // A cell's content in the theme: a check box for check columns, else its text (after room for
 // the icon of an icon-and-text cell), left-aligned and vertically centred; in the disclosure
-// column a container's triangle first, pointing right when closed and down when open. No
+// column a container's triangle first, pointing right when closed and down when open, both moved
+// in by the row's depth. No
 // background is painted, so that a highlight the program draws for a selected row stays.
 void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
                      const StandIn_DataBrowserCell& answer, CGRect cell, const CellLook& look) {
@@ -430,6 +500,8 @@ void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
     standin_tb::DrawCheckBoxMark(context, box, answer.buttonValue, true, look.pressed);
     return;
   }
+  cell.origin.x += look.indent;
+  cell.size.width = std::max<CGFloat>(0, cell.size.width - look.indent);
   if (look.disclosureColumn && look.disclosure >= 0) {
     const CGRect triangle =
         CGRectMake(cell.origin.x + 4, std::floor(CGRectGetMidY(cell) - 4), 8, 8);
@@ -469,11 +541,12 @@ void DrawCustomCell(ControlRef browser, StandIn_BrowserModel& model, DataBrowser
 }
 
 // The header row: each column's title on a bevel as wide as the column, pressed while the mouse
-// holds it down; the sort column's shows the order with a triangle at its right.
+// holds it down; the sort column's shows the order with a triangle at its right. It scrolls across
+// with the rows.
 void DrawHeader(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
-                CGContextRef context) {
+                CGContextRef context, CGFloat originX) {
   using namespace standin_theme;
-  CGFloat left = 0;
+  CGFloat left = -originX;
   const CGFloat height = HeaderHeight(view, model);
   for (const StandIn_BrowserColumn& column : view.m_Columns) {
     const CGFloat width = ColumnWidth(model, column);
@@ -491,20 +564,29 @@ void DrawHeader(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model,
   }
 }
 
+// How far a row's depth moves its disclosure column's content in: a triangle's width a level.
+CGFloat IndentOf(const StandIn_BrowserModel& model, DataBrowserItemID item) {
+  return CGFloat(DepthOf(model, item)) * kDisclosureWidth;
+}
+
 // Asks each shown cell's data and draws the cells: the custom ones through the program's
-// callback, the others into the context when there is one.
+// callback, the others into the context when there is one, inside the rows' area; then the header
+// over rows scrolled up under it.
 void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef context) {
   StandIn_ViewImpl* view = View(browser);
   const std::vector<DataBrowserItemID> rows = Rows(model);
-  const std::size_t shown = ShownRowCount(*view, model, rows.size());
+  const RowsArea area = AreaOf(*view, model, rows.size());
   const std::vector<StandIn_BrowserColumn> columns = view->m_Columns;
-  if (context && HeaderHeight(*view, model) > 0)
-    DrawHeader(*view, model, context);
-  for (std::size_t r = 0; r < shown; ++r) {
+  if (context) {
+    CGContextSaveGState(context);
+    CGContextClipToRect(context, CGRectMake(area.area.origin.x, area.area.origin.y,
+                                            area.shown.width, area.shown.height));
+  }
+  for (std::size_t r = area.first; r < area.end; ++r) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
       if (!model.nodes.count(rows[r]))
         continue;  // gone during an earlier callback
-      const Rect cell = CellRect(*view, model, r, c);
+      const Rect cell = CellRect(*view, model, area, r, c);
       if (columns[c].type == kDataBrowserCustomType) {
         DrawCustomCell(browser, model, rows[r], columns[c].property, cell);
         continue;
@@ -520,11 +602,18 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
       CellLook look;
       look.pressed = model.pressedCell == std::make_pair(rows[r], columns[c].property);
       look.disclosureColumn = columns[c].property == model.disclosureColumn;
-      if (look.disclosureColumn && IsContainer(browser, model, rows[r]) &&
-          model.nodes.count(rows[r]))
-        look.disclosure = model.nodes.at(rows[r]).open ? 1 : 0;
+      if (look.disclosureColumn) {
+        look.indent = IndentOf(model, rows[r]);
+        if (IsContainer(browser, model, rows[r]) && model.nodes.count(rows[r]))
+          look.disclosure = model.nodes.at(rows[r]).open ? 1 : 0;
+      }
       DrawCell(context, columns[c], answer, cell, look);
     }
+  }
+  if (context) {
+    CGContextRestoreGState(context);
+    if (HeaderHeight(*view, model) > 0)
+      DrawHeader(*view, model, context, area.origin.x);
   }
 }
 
@@ -573,7 +662,7 @@ bool ReleasedInside(StandIn_ViewImpl* view, const Rect& box, Follow follow) {
 // sorts by that column, the other way round when it already does.
 void TrackHeaderClick(ControlRef browser, StandIn_BrowserModel& model, HIPoint where) {
   StandIn_ViewImpl* view = View(browser);
-  long left = 0;
+  long left = -static_cast<long>(AreaOf(*view, model).origin.x);
   for (const StandIn_BrowserColumn& column : view->m_Columns) {
     const long right = left + ColumnWidth(model, column);
     if (where.x >= left && where.x < right) {
@@ -661,6 +750,28 @@ void SelectByClick(ControlRef browser, StandIn_BrowserModel& model, std::size_t 
   ApplySelection(browser, model, selection);
 }
 
+// Right opens the row the arrow keys stand on where it is a closed container of a list with
+// disclosure triangles; Left closes it. Other rows let the key go on.
+OSStatus OpenOrCloseByKey(StandIn_ViewImpl* view, bool open) {
+  Session session(view);
+  StandIn_BrowserModel& model = session.Model();
+  if (model.disclosureColumn == 0)
+    return eventNotHandledErr;
+  DataBrowserItemID item = model.cursor;
+  if (item == kDataBrowserNoItem || !model.nodes.count(item) || !model.nodes.at(item).selected) {
+    const std::set<DataBrowserItemID> selection = CurrentSelection(model);
+    if (selection.size() != 1)
+      return eventNotHandledErr;
+    item = *selection.begin();
+  }
+  if (!IsContainer(view, model, item) || !model.nodes.count(item) ||
+      model.nodes.at(item).open == open)
+    return eventNotHandledErr;
+  standin_tb::MarkDirty(view);
+  OpenOrClose(view, item, open);
+  return noErr;
+}
+
 // A mouse-down on the browser at a view-local point, tracked with the input source until the
 // release. Answers the row's item, 0 for none.
 DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers,
@@ -683,7 +794,7 @@ DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers
     return kDataBrowserNoItem;
   }
   const StandIn_BrowserColumn columnDef = view->m_Columns[column];
-  const Rect cell = CellRect(*view, model, row, column);
+  const Rect cell = CellRect(*view, model, AreaOf(*view, model), row, column);
   if (columnDef.type == kDataBrowserCustomType) {
     const Rect mouse{static_cast<short>(where.y), static_cast<short>(where.x),
                      static_cast<short>(where.y + 1), static_cast<short>(where.x + 1)};
@@ -706,10 +817,11 @@ DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers
     TrackCheckBox(browser, model, item, columnDef.property, cell);
     return item;
   }
-  const Rect triangle{cell.top, cell.left, cell.bottom,
-                      static_cast<short>(cell.left + kDisclosureWidth)};
-  const bool onDisclosure =
-      columnDef.property == model.disclosureColumn && where.x < triangle.right;
+  const short triangleLeft = static_cast<short>(cell.left + IndentOf(model, item));
+  const Rect triangle{cell.top, triangleLeft, cell.bottom,
+                      static_cast<short>(triangleLeft + kDisclosureWidth)};
+  const bool onDisclosure = columnDef.property == model.disclosureColumn &&
+                            where.x >= triangle.left && where.x < triangle.right;
   if (onDisclosure && IsContainer(browser, model, item)) {
     if (ReleasedInside(view, triangle, [](bool) {}) && model.nodes.count(item))
       OpenOrClose(browser, item, !model.nodes.at(item).open);
@@ -765,6 +877,8 @@ OSStatus BrowserKey(StandIn_ViewImpl* view, EventRef event) {
   UInt32 modifiers = 0;
   Get(event, kEventParamKeyCode, typeUInt32, &keyCode);
   Get(event, kEventParamKeyModifiers, typeUInt32, &modifiers);
+  if (keyCode == kVK_LeftArrow || keyCode == kVK_RightArrow)
+    return OpenOrCloseByKey(view, keyCode == kVK_RightArrow);
   if (keyCode != kVK_UpArrow && keyCode != kVK_DownArrow)
     return eventNotHandledErr;
   Session session(view);
@@ -793,7 +907,32 @@ OSStatus BrowserKey(StandIn_ViewImpl* view, EventRef event) {
   MarkDirty(view);
   SelectByClick(view, model, row, rows[row], modifiers & shiftKey);
   model.cursor = rows[row];
+  RevealRow(view, model, row);
   return noErr;
+}
+
+StandIn_ScrollInfo BrowserScrollInfo(const StandIn_ViewImpl& view) {
+  const RowsArea area = AreaOf(view, *view.m_Browser);
+  StandIn_ScrollInfo info{};
+  info.imageSize = area.image;
+  info.viewSize = area.shown;
+  info.lineSize = CGSizeMake(view.m_Browser->rowHeight, view.m_Browser->rowHeight);
+  info.origin = area.origin;
+  info.asked = view.m_ScrollInfo.asked;
+  return info;
+}
+
+CGRect BrowserScrollArea(const StandIn_ViewImpl& view) {
+  return AreaOf(view, *view.m_Browser).area;
+}
+
+void ScrollBrowserTo(StandIn_ViewImpl* view, HIPoint origin) {
+  StandIn_BrowserModel& model = *view->m_Browser;
+  const HIPoint before = AreaOf(*view, model).origin;
+  model.scroll = origin;
+  model.scroll = AreaOf(*view, model).origin;  // kept within the rows
+  if (!CGPointEqualToPoint(before, model.scroll))
+    MarkDirty(view);
 }
 
 OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef event) {
@@ -1139,12 +1278,15 @@ OSStatus GetDataBrowserItemPartBounds(ControlRef browser, DataBrowserItemID item
   const std::vector<DataBrowserItemID> rows = Rows(*model);
   const auto found = std::find(rows.begin(), rows.end(), item);
   const std::size_t row = static_cast<std::size_t>(found - rows.begin());
-  if (found == rows.end() || row >= ShownRowCount(view, *model, rows.size()))
+  const RowsArea area = AreaOf(view, *model, rows.size());
+  if (found == rows.end() || row < area.first || row >= area.end)
     return errDataBrowserItemNotFound;
-  *bounds = CellRect(view, *model, row, column);
-  if (part == kDataBrowserPropertyDisclosurePart)
+  *bounds = CellRect(view, *model, area, row, column);
+  if (part == kDataBrowserPropertyDisclosurePart) {
+    bounds->left = static_cast<short>(bounds->left + IndentOf(*model, item));
     bounds->right =
         static_cast<short>(std::min<long>(bounds->right, bounds->left + kDisclosureWidth));
+  }
   return noErr;
 }
 
@@ -1432,7 +1574,7 @@ long StandIn_DataBrowserStartDrag(ControlRef browser, DragRef drag, RgnHandle dr
     SetEmptyRgn(dragRgn);
   const StandIn_ViewImpl& view = *session.Impl();
   const std::vector<DataBrowserItemID> rows = Rows(*model);
-  const std::size_t shown = ShownRowCount(view, *model, rows.size());
+  const RowsArea area = AreaOf(view, *model, rows.size());
   long accepted = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!model->nodes.count(rows[r]) || !model->nodes.at(rows[r]).selected)
@@ -1442,12 +1584,12 @@ long StandIn_DataBrowserStartDrag(ControlRef browser, DragRef drag, RgnHandle dr
     if (add && Guarded<Boolean>(false, [&] { return add(browser, drag, rows[r], &reference); }))
       ++accepted;
     auto region = model->custom.u.v1.dragRegionCallback;
-    if (region == nullptr || dragRgn == nullptr || r >= shown)
+    if (region == nullptr || dragRgn == nullptr || r < area.first || r >= area.end)
       continue;
     for (std::size_t c = 0; c < view.m_Columns.size(); ++c) {
       if (view.m_Columns[c].type != kDataBrowserCustomType)
         continue;
-      const Rect cell = CellRect(view, *model, r, c);
+      const Rect cell = CellRect(view, *model, area, r, c);
       RgnHandle part = NewRgn();
       if (part == nullptr)
         continue;

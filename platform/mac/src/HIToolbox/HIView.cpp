@@ -245,7 +245,7 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
   if (GetEventClass(event) == kEventClassScrollable)
     return standin_tb::StandardScrollableEvent(this, event);
   if (GetEventClass(event) == kEventClassMouse && GetEventKind(event) == kEventMouseWheelMoved &&
-      m_Kind == "scrollview")
+      standin_tb::HasScrollBars(*this))
     return standin_tb::ScrollByWheel(this, event);
   if (m_Browser && GetEventClass(event) == kEventClassKeyboard &&
       GetEventKind(event) == kEventRawKeyDown)
@@ -268,6 +268,8 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
         part = standin_tb::TabAt(*this, where);
       else if (inside && m_Kind == "scrollview")
         part = standin_tb::ScrollBarPartAt(*this, where);
+      else if (inside && m_Browser && standin_tb::OnScrollBars(*this, where))
+        part = standin_tb::ScrollBarPartAt(*this, where);
       else if (inside)
         part = standin_tb::ClickPart(*this);
       SetEventParameter(event, kEventParamControlPart, typeControlPartCode, sizeof part, &part);
@@ -278,7 +280,10 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
       standin_tb::Get(event, kEventParamControlPart, typeControlPartCode, &part);
       HIPoint where{0, 0};
       standin_tb::Get(event, kEventParamMouseLocation, typeHIPoint, &where);
-      if (m_Browser) {
+      if (m_Browser && standin_tb::OnScrollBars(*this, where)) {
+        standin_tb::TrackScrollBar(this, where);
+        part = kControlNoPart;  // the browser's own bars: no hit for the program
+      } else if (m_Browser) {
         standin_tb::TrackBrowserClick(this, event);
       } else if (m_Kind == "popup") {
         if (!TrackPopUpButton(this, event))

@@ -3,6 +3,8 @@
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
+#include <algorithm>
+
 namespace standin_tb {
 
 OSStatus SendToScrollContent(StandIn_ViewImpl* scrollView, EventRef event) {
@@ -19,22 +21,48 @@ OSStatus SendToScrollContent(StandIn_ViewImpl* scrollView, EventRef event) {
   return eventNotHandledErr;
 }
 
+bool HasScrollBars(const StandIn_ViewImpl& view) {
+  return view.m_Kind == "scrollview" || view.m_Browser != nullptr;
+}
+
 void AskScrollInfo(StandIn_ViewImpl* scrollView) {
-  EventHolder ask(kEventClassScrollable, kEventScrollableGetInfo);
-  if (SendToScrollContent(scrollView, ask.Get()) != noErr)
-    return;
   StandIn_ScrollInfo& info = scrollView->m_ScrollInfo;
   const StandIn_ScrollInfo before = info;
-  Get(ask.Get(), kEventParamImageSize, typeHISize, &info.imageSize);
-  Get(ask.Get(), kEventParamViewSize, typeHISize, &info.viewSize);
-  Get(ask.Get(), kEventParamLineSize, typeHISize, &info.lineSize);
-  Get(ask.Get(), kEventParamOrigin, typeHIPoint, &info.origin);
+  if (scrollView->m_Browser) {
+    info = BrowserScrollInfo(*scrollView);
+  } else {
+    EventHolder ask(kEventClassScrollable, kEventScrollableGetInfo);
+    if (SendToScrollContent(scrollView, ask.Get()) != noErr)
+      return;
+    Get(ask.Get(), kEventParamImageSize, typeHISize, &info.imageSize);
+    Get(ask.Get(), kEventParamViewSize, typeHISize, &info.viewSize);
+    Get(ask.Get(), kEventParamLineSize, typeHISize, &info.lineSize);
+    Get(ask.Get(), kEventParamOrigin, typeHIPoint, &info.origin);
+  }
   ++info.asked;
   const bool moved = !CGSizeEqualToSize(before.imageSize, info.imageSize) ||
                      !CGSizeEqualToSize(before.viewSize, info.viewSize) ||
                      !CGPointEqualToPoint(before.origin, info.origin);
   if (moved)
     MarkDirty(scrollView);  // the bars show the new place
+}
+
+void ScrollTo(StandIn_ViewImpl* scrollView, HIPoint origin) {
+  const StandIn_ScrollInfo& info = scrollView->m_ScrollInfo;
+  origin.x = std::clamp<CGFloat>(origin.x, 0,
+                                 std::max<CGFloat>(0, info.imageSize.width - info.viewSize.width));
+  origin.y = std::clamp<CGFloat>(
+      origin.y, 0, std::max<CGFloat>(0, info.imageSize.height - info.viewSize.height));
+  if (CGPointEqualToPoint(origin, info.origin))
+    return;
+  if (scrollView->m_Browser) {
+    ScrollBrowserTo(scrollView, origin);
+  } else {
+    EventHolder scroll(kEventClassScrollable, kEventScrollableScrollTo);
+    scroll.Set(kEventParamOrigin, typeHIPoint, origin);
+    SendToScrollContent(scrollView, scroll.Get());
+  }
+  AskScrollInfo(scrollView);
 }
 
 OSStatus StandardScrollableEvent(StandIn_ViewImpl* view, EventRef event) {
@@ -61,8 +89,10 @@ StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView) {
 }
 
 StandIn_ScrollInfo StandIn_ScrollViewInfo(HIViewRef scrollView) {
-  return scrollView ? standin_tb::View(scrollView)->m_ScrollInfo
-                    : StandIn_ScrollInfo{{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0};
+  if (scrollView == nullptr)
+    return StandIn_ScrollInfo{{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0};
+  const StandIn_ViewImpl& view = *standin_tb::View(scrollView);
+  return view.m_Browser ? standin_tb::BrowserScrollInfo(view) : view.m_ScrollInfo;
 }
 
 OSStatus StandIn_ScrollViewScrollTo(HIViewRef scrollView, HIPoint origin) {

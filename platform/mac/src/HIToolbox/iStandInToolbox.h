@@ -208,6 +208,12 @@ ControlPartCode TrackSlider(StandIn_ViewImpl* slider, HIPoint where);
 ControlPartCode TrackScrollBar(StandIn_ViewImpl* scrollView, HIPoint where);
 // The part of a scroll view's bars under a point of the view, kControlNoPart elsewhere.
 ControlPartCode ScrollBarPartAt(const StandIn_ViewImpl& scrollView, HIPoint where);
+// Whether the stand-in draws and tracks scroll bars on the view: a scroll view's, or a browser's
+// over its rows.
+bool HasScrollBars(const StandIn_ViewImpl& view);
+// Scrolls a scroll view's content, or a browser's rows, to an origin kept within the image, then
+// asks where it stands.
+void ScrollTo(StandIn_ViewImpl* scrollView, HIPoint origin);
 // Whether a point of the view lies on a scroll view's bars, which take clicks over its content.
 bool OnScrollBars(const StandIn_ViewImpl& view, HIPoint where);
 // Scrolls a scroll view's content by the wheel's event (kEventMouseWheelMoved), lines at a step.
@@ -328,6 +334,12 @@ OSStatus DrawBrowser(StandIn_ViewImpl* view, EventRef event);
 // follows the input source until the release) and of a raw key down (the arrow keys).
 OSStatus TrackBrowserClick(StandIn_ViewImpl* view, EventRef event);
 OSStatus BrowserKey(StandIn_ViewImpl* view, EventRef event);
+// A browser scrolls its own rows under its header: where they stand as a scroll view's content
+// would tell it, the part of the view its scroll bars frame (under the header), and a scroll to
+// an origin (kept within the rows).
+StandIn_ScrollInfo BrowserScrollInfo(const StandIn_ViewImpl& view);
+CGRect BrowserScrollArea(const StandIn_ViewImpl& view);
+void ScrollBrowserTo(StandIn_ViewImpl* view, HIPoint origin);
 
 std::string Utf8(CFStringRef text);
 CFStringRef NewString(const std::string& utf8);
