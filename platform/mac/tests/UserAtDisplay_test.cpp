@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -243,15 +244,27 @@ TEST_F(NavWindowTest, AFolderDialogChoosesTheSelectedFolderEscapeCancels) {
   StandIn_ScriptInputClear();
 }
 
-// The list of the file dialog in front, and the point of one of its rows (18 points high).
+// The list of the file dialog in front (in a scroll view of 448 x 236, its bar at the right), and
+// the point of one of its rows (18 points high), or of its scroll view.
+HIViewRef ListOfFrontDialog(CGFloat width) {
+  const std::vector<HIViewRef> lists =
+      MacModalInput::FindKind(FrontWindow(), [width](HIViewRef view) {
+        HIRect frame{};
+        HIViewGetFrame(view, &frame);
+        return frame.size.width == width && frame.size.height == 236;
+      });
+  return lists.empty() ? nullptr : lists[0];
+}
+
 CGPoint RowPoint(long row) {
-  const std::vector<HIViewRef> lists = MacModalInput::FindKind(FrontWindow(), [](HIViewRef view) {
-    HIRect frame{};
-    HIViewGetFrame(view, &frame);
-    return frame.size.width == 448 && frame.size.height == 236;
-  });
-  return lists.empty() ? CGPointMake(-1, -1)
-                       : MacModalInput::GlobalPoint(lists[0], CGPointMake(40, row * 18 + 9));
+  HIViewRef list = ListOfFrontDialog(434);
+  return list ? MacModalInput::GlobalPoint(list, CGPointMake(40, row * 18 + 9))
+              : CGPointMake(-1, -1);
+}
+
+CGPoint ScrollViewPoint(HIPoint where) {
+  HIViewRef scrollView = ListOfFrontDialog(448);
+  return scrollView ? MacModalInput::GlobalPoint(scrollView, where) : CGPointMake(-1, -1);
 }
 
 TEST_F(NavWindowTest, ShiftAndCommandClicksChooseSeveralFilesWhereTheDialogAllowsIt) {
@@ -279,6 +292,55 @@ TEST_F(NavWindowTest, ShiftAndCommandClicksChooseSeveralFilesWhereTheDialogAllow
     for (const char* name : c.expected)
       expected.push_back(Canonical(m_Folder / "inner" / name));
     EXPECT_EQ(expected, client.replied) << c.what;
+  }
+}
+
+// A folder of 40 files besides "inner" and "plate.krx": more rows than the 13 the list shows.
+TEST_F(NavWindowTest, TheListScrollsByTheWheelItsScrollBarAndTheArrowKeys) {
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = std::string("file") + char('0' + i / 10) + char('0' + i % 10);
+    std::ofstream(m_Folder / (name + ".krx")) << i;
+  }
+  auto wheel = [](SInt32 delta) {
+    return [delta] {
+      StandIn_Input input;
+      input.kind = StandIn_InputKind::Wheel;
+      input.global = RowPoint(5);
+      input.wheelDelta = delta;
+      return std::vector<StandIn_Input>{input};
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(MacModalInput&)> scroll;
+    long rowClicked;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a step of the wheel: three rows", [&](MacModalInput& user) { user.Then(wheel(-1)); }, 0,
+       "file02.krx"},
+      {"the wheel up at the top stays", [&](MacModalInput& user) { user.Then(wheel(2)); }, 1,
+       "file00.krx"},
+      {"the bar's down arrow: a row",
+       [&](MacModalInput& user) {
+         user.Then(wheel(-1)).Click([] { return ScrollViewPoint({440, 214}); });
+       },
+       0, "file03.krx"},
+      {"the wheel past the end stops at the last row",
+       [&](MacModalInput& user) { user.Then(wheel(-30)); }, 12, "plate.krx"},
+      {"the Down key past the last row shown scrolls it into view",
+       [](MacModalInput& user) {
+         for (int i = 0; i < 20; ++i)
+           user.Key(125);
+       },
+       12, "file18.krx"},
+  };
+  for (const Case& c : cases) {
+    MacModalInput user;
+    c.scroll(user);
+    user.Click([row = c.rowClicked] { return RowPoint(row); }).Return();
+    NavClient client = Run(false);
+    EXPECT_EQ(std::vector<std::string>{Canonical(m_Folder / c.expected)}, client.replied) << c.what;
   }
 }
 

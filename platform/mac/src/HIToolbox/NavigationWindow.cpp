@@ -1,6 +1,7 @@
 // A Navigation dialog as a window that a user at a display answers (see iStandInNavWindow.h).
 #include "iStandInNavWindow.h"
 
+#include "iStandInControlDrawing.h"
 #include "iStandInToolbox.h"
 
 #include <CoreGraphics/CGContext.h>
@@ -9,6 +10,7 @@
 #include <HIToolbox/Events.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <filesystem>
 #include <system_error>
@@ -44,6 +46,11 @@ public:
 private:
   static OSStatus OnWindowEvent(EventHandlerCallRef, EventRef event, void* data);
   static OSStatus OnDraw(EventHandlerCallRef, EventRef event, void* data);
+  static OSStatus OnScrollable(EventHandlerCallRef, EventRef event, void* data);
+  OSStatus Scrollable(EventRef event);
+  // The list's rows moved or changed: its scroll view asks where they stand again.
+  void TellScrollView() const;
+  void Reveal(long row);
   OSStatus WindowEvent(EventRef event);
   void Draw(CGContextRef context) const;
 
@@ -57,12 +64,16 @@ private:
            (m_Texts.flags & kNavAllowMultipleFiles) != 0;
   }
   void Cancel();
-  void Redraw() const { HIViewSetNeedsDisplay(m_List, true); }
+  void Redraw() const {
+    HIViewSetNeedsDisplay(m_List, true);
+    TellScrollView();
+  }
   bool FolderDialog() const { return m_Texts.kind == StandIn_NavKind::ChooseFolder; }
 
   const StandIn_NavDialogTexts& m_Texts;
   const std::function<bool(const std::string&)>& m_FilterShows;
   WindowRef m_Window = nullptr;
+  HIViewRef m_Scroll = nullptr;  // the list's, with its bar at the right
   HIViewRef m_List = nullptr;
   HIViewRef m_Path = nullptr;
   std::string m_Folder;
@@ -227,13 +238,14 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
         const long row =
             std::clamp<long>(from + (code == 125 ? 1 : -1), 0, long(m_Entries.size()) - 1);
         SelectRow(row, modifiers & shiftKey);
+        Reveal(row);
       }
       return noErr;
     }
     default:
       break;
   }
-  // The mouse: presses and the wheel over the list; elsewhere the buttons take them.
+  // The mouse: presses on the list; elsewhere the buttons and the list's scroll bar take them.
   HIPoint where{0, 0};
   GetEventParameter(event, kEventParamWindowMouseLocation, typeHIPoint, nullptr, sizeof where,
                     nullptr, &where);
@@ -243,16 +255,6 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
   HIViewGetBounds(m_List, &bounds);
   if (!CGRectContainsPoint(bounds, inList))
     return eventNotHandledErr;
-  if (GetEventKind(event) == kEventMouseWheelMoved) {
-    SInt32 delta = 0;
-    GetEventParameter(event, kEventParamMouseWheelDelta, typeSInt32, nullptr, sizeof delta, nullptr,
-                      &delta);
-    const long rows = long(bounds.size.height / kRowHeight);
-    m_First =
-        std::clamp<long>(m_First - delta * 3, 0, std::max<long>(0, long(m_Entries.size()) - rows));
-    Redraw();
-    return noErr;
-  }
   const long row = m_First + long(inList.y / kRowHeight);
   if (row >= long(m_Entries.size()))
     return noErr;
@@ -283,6 +285,56 @@ OSStatus NavWindow::OnDraw(EventHandlerCallRef, EventRef event, void* data) {
   if (context)
     static_cast<NavWindow*>(data)->Draw(context);
   return noErr;
+}
+
+OSStatus NavWindow::OnScrollable(EventHandlerCallRef, EventRef event, void* data) {
+  return static_cast<NavWindow*>(data)->Scrollable(event);
+}
+
+// The list as its scroll view's content: rows of kRowHeight, scrolled a whole row at a time.
+OSStatus NavWindow::Scrollable(EventRef event) {
+  HIRect bounds{};
+  HIViewGetBounds(m_List, &bounds);
+  if (GetEventKind(event) == kEventScrollableScrollTo) {
+    HIPoint origin{0, 0};
+    GetEventParameter(event, kEventParamOrigin, typeHIPoint, nullptr, sizeof origin, nullptr,
+                      &origin);
+    m_First = std::lround(origin.y / kRowHeight);
+    HIViewSetNeedsDisplay(m_List, true);
+    return noErr;
+  }
+  // The image ends a whole row below the last one, so that the last row shows entire at the end.
+  const long rows = long(bounds.size.height / kRowHeight);
+  const long hidden = std::max(0L, long(m_Entries.size()) - rows);
+  const HISize image{bounds.size.width, CGFloat(hidden) * kRowHeight + bounds.size.height};
+  const HISize line{kRowHeight, kRowHeight};
+  const HIPoint origin{0, CGFloat(m_First) * kRowHeight};
+  SetEventParameter(event, kEventParamImageSize, typeHISize, sizeof image, &image);
+  SetEventParameter(event, kEventParamViewSize, typeHISize, sizeof bounds.size, &bounds.size);
+  SetEventParameter(event, kEventParamLineSize, typeHISize, sizeof line, &line);
+  SetEventParameter(event, kEventParamOrigin, typeHIPoint, sizeof origin, &origin);
+  return noErr;
+}
+
+void NavWindow::TellScrollView() const {
+  EventRef changed = nullptr;
+  if (CreateEvent(nullptr, kEventClassScrollable, kEventScrollableInfoChanged, 0, 0, &changed) !=
+      noErr)
+    return;
+  SendEventToEventTarget(changed, GetControlEventTarget(m_Scroll));
+  ReleaseEvent(changed);
+}
+
+// Scrolls the fewest rows that show the row whole.
+void NavWindow::Reveal(long row) {
+  HIRect bounds{};
+  HIViewGetBounds(m_List, &bounds);
+  const long rows = std::max(1L, long(bounds.size.height / kRowHeight));
+  const long first = std::clamp(m_First, row - rows + 1, row);
+  if (first == m_First)
+    return;
+  m_First = first;
+  Redraw();
 }
 
 void NavWindow::Draw(CGContextRef context) const {
@@ -332,7 +384,13 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
   m_Path = AddView(m_Window, "statictext",
                    CGRectMake(kMargin + 60, 14, kWidth - 2 * kMargin - 60, 20), "", 0);
   AddView(m_Window, "push", CGRectMake(kMargin, 12, 50, kButtonHeight), "Up", kUpCommand);
-  m_List = AddView(m_Window, "userpane", kListFrame, "", 0);
+  m_Scroll = AddView(m_Window, "scrollview", kListFrame, "", 0);
+  HIScrollViewSetScrollBarAutoHide(m_Scroll, true);
+  m_List = StandIn_NewView("userpane",
+                           CGRectMake(0, 0, kListFrame.size.width - standin_tb::kScrollBarWidth + 1,
+                                      kListFrame.size.height));
+  HIViewAddSubview(m_Scroll, m_List);
+  CFRelease(m_List);  // the scroll view holds it
   const CGFloat buttonTop = kHeight - kMargin - kButtonHeight;
   const std::string action = !m_Texts.actionButtonLabel.empty() ? m_Texts.actionButtonLabel
                              : FolderDialog()                   ? "Choose"
@@ -346,15 +404,19 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
       "Cancel", kHICommandCancel);
   const EventTypeSpec windowTypes[] = {{kEventClassCommand, kEventCommandProcess},
                                        {kEventClassKeyboard, kEventRawKeyDown},
-                                       {kEventClassMouse, kEventMouseDown},
-                                       {kEventClassMouse, kEventMouseWheelMoved}};
+                                       {kEventClassMouse, kEventMouseDown}};
   EventHandlerRef windowHandler = nullptr;
-  InstallEventHandler(GetWindowEventTarget(m_Window), &NavWindow::OnWindowEvent, 4, windowTypes,
+  InstallEventHandler(GetWindowEventTarget(m_Window), &NavWindow::OnWindowEvent, 3, windowTypes,
                       this, &windowHandler);
   const EventTypeSpec drawType{kEventClassControl, kEventControlDraw};
   EventHandlerRef drawHandler = nullptr;
   InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnDraw, 1, &drawType, this,
                       &drawHandler);
+  const EventTypeSpec scrollTypes[] = {{kEventClassScrollable, kEventScrollableGetInfo},
+                                       {kEventClassScrollable, kEventScrollableScrollTo}};
+  EventHandlerRef scrollHandler = nullptr;
+  InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnScrollable, 2, scrollTypes, this,
+                      &scrollHandler);
   Show(start);
   RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
   ShowWindow(m_Window);
@@ -363,6 +425,7 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
     StandIn_DeliverInput(input);
   if (!m_Done)
     Cancel();
+  RemoveEventHandler(scrollHandler);
   RemoveEventHandler(drawHandler);
   RemoveEventHandler(windowHandler);
   DisposeWindow(m_Window);
