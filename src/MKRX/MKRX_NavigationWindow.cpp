@@ -7,6 +7,7 @@
 
 #include <CoreGraphics/CGDirectDisplay.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -93,6 +94,28 @@ Rect MKRX_NavigationWindow::KeptOnScreen(Rect bounds) {
   return bounds;
 }
 
+Rect MKRX_NavigationWindow::SizedTo(CGFloat width, CGFloat height) const {
+  // The content, not the view, is measured: the view keeps the last sheet's size until it is
+  // given this one's, and a palette placed from the preferences may have any size.
+  Rect structure = {0, 0, 0, 0};
+  Rect content = {0, 0, 0, 0};
+  GetWindowBounds(GetSysWindow(), kWindowStructureRgn, &structure);
+  GetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
+  HISize minimum = {0, 0};
+  GetWindowResizeLimits(GetSysWindow(), &minimum, nullptr);
+  // A sheet without a thumbnail, or a tiny one, leaves the palette its least size.
+  long const contentWidth =
+      std::max(static_cast<long>(std::trunc(width)), static_cast<long>(minimum.width));
+  long const contentHeight =
+      std::max(static_cast<long>(std::trunc(height)), static_cast<long>(minimum.height));
+  Rect bounds = structure;
+  bounds.right = static_cast<short>(
+      std::min<long>(32767, structure.right + contentWidth - (content.right - content.left)));
+  bounds.bottom = static_cast<short>(
+      std::min<long>(32767, structure.bottom + contentHeight - (content.bottom - content.top)));
+  return bounds;
+}
+
 void MKRX_NavigationWindow::SetView(MKRX_SheetView* view) {
   // Also when it is the same view, as after a turn: one binding at a time.
   if (m_View)
@@ -109,12 +132,9 @@ void MKRX_NavigationWindow::SetView(MKRX_SheetView* view) {
   IMPN_RectT<double> const n = view->GetNormalizedViewFrame();
   CGRect const start = CGRectMake(w * n.left, h * n.top, w * n.width, h * n.height);
 
-  Rect bounds = {0, 0, 0, 0};
-  GetWindowBounds(GetSysWindow(), kWindowStructureRgn, &bounds);
-  HIRect const viewFrame = m_NavigationView.GetFrame();
-  bounds.right = static_cast<short>(bounds.right + std::trunc(w - viewFrame.size.width));
-  bounds.bottom = static_cast<short>(bounds.bottom + std::trunc(h - viewFrame.size.height));
+  Rect bounds = SizedTo(w, h);
   bounds = KeptOnScreen(bounds);
+  HIRect const viewFrame = m_NavigationView.GetFrame();
 
   m_NavigationView.SetVisible(false);
   HIRect const target =

@@ -28,6 +28,9 @@ protected:
 private:
   void InitWindow();
   void InstallHandlersOnWindow();
+  // The structure bounds that give the content the size of a thumbnail, at least the palette's
+  // least size.
+  Rect SizedTo(CGFloat width, CGFloat height) const;
   // The bounds moved onto the display that holds most of them.
   static Rect KeptOnScreen(Rect bounds);
 

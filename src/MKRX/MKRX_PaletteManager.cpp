@@ -137,6 +137,9 @@ void MKRX_PaletteManager::ArrangePalettes() {
     long const height = structure.bottom - structure.top;
     MoveWindowStructure(palette->GetSysWindow(), static_cast<short>(screen.right - width),
                         static_cast<short>(top));
+    // A column that runs past the screen's foot keeps its last palettes on the screen.
+    ConstrainWindowToScreen(palette->GetSysWindow(), kWindowStructureRgn,
+                            kWindowConstrainMoveRegardlessOfFit, &screen, nullptr);
     top += height + 1;
   }
 }

@@ -1,11 +1,14 @@
 #include "MKRX/MKRX_SeparationWindow.h"
 
 #include "MKRX/MKRX_SheetPanel.h"
+#include "MKRX/MKRX_SheetWindowManager.h"
 #include "UMAC/UMAC_PlatformDetector.h"
 #include "USTR/USTR_LocalizedString.h"
 
 #include <HIToolbox/Controls.h>
 #include <HIToolbox/MacWindows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,28 @@ void MKRX_SeparationWindow::SwitchToPanel(MKRX_SheetPanel* panel) {
   SizeWindow(GetSysWindow(), static_cast<short>(frame.size.width + 2),
              static_cast<short>(frame.size.height + 2), true);
   HIViewResumeLayout(view);
+  FitOnScreen();
+}
+
+void MKRX_SeparationWindow::FitOnScreen() {
+  // The panel grows with its plates up to the foot of the screen; below it the palette ends, and
+  // the panel shares the rows it keeps between its surfaces, whose lists scroll.
+  Rect screen = {0, 0, 0, 0};
+  MKRX_SheetWindowManager::GetScreenBoundary(screen);
+  Rect structure = {0, 0, 0, 0};
+  Rect content = {0, 0, 0, 0};
+  GetWindowBounds(GetSysWindow(), kWindowStructureRgn, &structure);
+  GetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
+  long const overflow = static_cast<long>(structure.bottom) - screen.bottom;
+  if (overflow <= 0 || m_Panel == nullptr)
+    return;
+  long const least = m_Panel->GetMinHeight() + 2;
+  long const height = std::max(least, content.bottom - content.top - overflow);
+  content.bottom = static_cast<short>(content.top + height);
+  SetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
+  // What no shrinking brings onto the screen is moved there.
+  ConstrainWindowToScreen(GetSysWindow(), kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit,
+                          &screen, nullptr);
 }
 
 void MKRX_SeparationWindow::RemovePanel(MKRX_SheetPanel* panel) {

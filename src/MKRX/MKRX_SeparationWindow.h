@@ -45,6 +45,8 @@ protected:
 
 private:
   void InitWindow();
+  // Keeps the palette above the foot of the screen, shorter when it must be.
+  void FitOnScreen();
   void InstallHandlersOnWindow();
 
   PPXA::NibView<PPx::View, PPx::UserPane> m_UserPane;

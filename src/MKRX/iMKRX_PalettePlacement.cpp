@@ -1,5 +1,7 @@
 #include "MKRX/iMKRX_PalettePlacement.h"
 
+#include <CoreGraphics/CGDirectDisplay.h>
+
 #include <algorithm>
 
 namespace {
@@ -25,12 +27,25 @@ bool iMKRX_PalettePlacement::IsUsableSize(WindowRef palette, long width, long he
          height <= maximum.height;
 }
 
+bool iMKRX_PalettePlacement::IsOnSomeDisplay(IMPN_RectT<long> const& rect) {
+  if (rect.width <= 0 || rect.height <= 0)
+    return false;
+  CGDirectDisplayID display = 0;
+  CGDisplayCount count = 0;
+  CGRect const bounds =
+      CGRectMake(static_cast<CGFloat>(rect.left), static_cast<CGFloat>(rect.top),
+                 static_cast<CGFloat>(rect.width), static_cast<CGFloat>(rect.height));
+  return CGGetDisplaysWithRect(bounds, 1, &display, &count) == kCGErrorSuccess && count > 0;
+}
+
 void iMKRX_PalettePlacement::Place(WindowRef palette, IMPN_RectT<long> const& saved) {
   Rect content{0, 0, 0, 0};
   GetWindowBounds(palette, kWindowContentRgn, &content);
-  long width = content.right - content.left;
-  long height = content.bottom - content.top;
-  if (IsUsableSize(palette, saved.width, saved.height)) {
+  HISize minimum{0, 0};
+  GetWindowResizeLimits(palette, &minimum, nullptr);
+  long width = std::max(1L, static_cast<long>(minimum.width));
+  long height = std::max(1L, static_cast<long>(minimum.height));
+  if (IsUsableSize(palette, saved.width, saved.height) && IsOnSomeDisplay(saved)) {
     width = saved.width;
     height = saved.height;
   }

@@ -79,6 +79,57 @@ TEST_F(MKRX_NavigationWindowTest, ThePaletteTakesTheThumbnailsSizeAsItStandsOnSc
   }
 }
 
+Rect ContentOf(WindowRef window) {
+  Rect content = {0, 0, 0, 0};
+  GetWindowBounds(window, kWindowContentRgn, &content);
+  return content;
+}
+
+// Whatever size the palette had (another sheet's, the last run's, a damaged preference's), each
+// sheet gives it the size of its own thumbnail; one without a thumbnail leaves it its least size.
+TEST_F(MKRX_NavigationWindowTest, EachSheetSizesThePaletteFromItsOwnThumbnail) {
+  WindowRef window = m_Palette->GetSysWindow();
+  HISize least = {0, 0};
+  ASSERT_EQ(noErr, GetWindowResizeLimits(window, &least, nullptr));
+  MKRX_TestSheetSpec small;
+  small.width = 1280;  // thumbnail 160 x 80
+  small.length = 640;
+  MKRX_ProbeView& smallView = MakeView(MakeSheet(small), 600, 400);
+  MKRX_ProbeView& none = MakeView(MakeSheetWithoutSize(), 600, 400);
+  struct Case {
+    const char* what;
+    Rect before;  // the content the palette had
+    MKRX_ProbeView* view;
+    long width;
+    long height;
+  };
+  const Case cases[] = {
+      {"as the nib made it", ContentOf(window), m_View, 192, 128},
+      {"a larger one's", {50, 300, 400, 700}, m_View, 192, 128},
+      {"99 x 13", {50, 300, 63, 399}, m_View, 192, 128},
+      {"1 x 1", {50, 300, 51, 301}, m_View, 192, 128},
+      {"the other sheet's", {50, 300, 178, 492}, &smallView, 160, 80},
+      {"without a thumbnail",
+       {50, 300, 178, 492},
+       &none,
+       static_cast<long>(least.width),
+       static_cast<long>(least.height)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetWindowBounds(window, kWindowContentRgn, &c.before);
+    m_Palette->SetView(c.view);
+    Rect const content = ContentOf(window);
+    EXPECT_EQ(std::max(c.width, static_cast<long>(least.width)), content.right - content.left);
+    EXPECT_EQ(std::max(c.height, static_cast<long>(least.height)), content.bottom - content.top);
+    // The view shows the whole thumbnail, at its size.
+    if (c.view != &none) {
+      EXPECT_EQ(c.width, Navigation().GetFrame().size.width);
+      EXPECT_EQ(c.height, Navigation().GetFrame().size.height);
+    }
+  }
+}
+
 TEST_F(MKRX_NavigationWindowTest, AtEveryTurnTheFrameCoversWhatTheViewShows) {
   for (long rotation : {0L, 90L, 180L, 270L}) {
     SCOPED_TRACE(rotation);

@@ -160,6 +160,19 @@ TEST_F(MKRX_PaletteManagerTest, ArrangingStacksTheShownPalettesFlushRight) {
   EXPECT_EQ(stacked.bottom + 1, measurement.top);
   for (Rect const& r : {navigation, stacked, measurement})
     EXPECT_EQ(screen.right, r.right);
+
+  // A column taller than the screen keeps every palette on it.
+  WindowRef tall = M::GetSeparationWindow()->GetSysWindow();
+  Rect content = Bounds(tall, kWindowContentRgn);
+  content.bottom = static_cast<short>(content.top + (screen.bottom - screen.top) - 100);
+  SetWindowBounds(tall, kWindowContentRgn, &content);
+  SendCommand(nullptr, kArrange);
+  for (Rect const& r : {M::GetNavigationPaletteBounds(), M::GetSeparationPaletteBounds(),
+                        M::GetMeasurementPaletteBounds()}) {
+    EXPECT_GE(r.top, screen.top);
+    EXPECT_LE(r.bottom, screen.bottom);
+    EXPECT_EQ(screen.right, r.right);
+  }
 }
 
 TEST_F(MKRX_PaletteManagerTest, TheWindowMenuNamesAndTogglesThePalettes) {
@@ -238,12 +251,19 @@ TEST_F(MKRX_PaletteManagerTest, TheSavedPlacesAreThePalettesContentBounds) {
   EXPECT_EQ(content.right, placed.right);
 }
 
-TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeKeepsItsNibSize) {
+// Every rectangle that a damaged preference or a display that is gone may leave: the palette
+// takes the stored size only when it may have it and some display shows the place; otherwise it
+// comes back at its least size. Its title bar is on the screen in every case.
+TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeGivesItsLeastSize) {
   // The separations palette: 240 wide at most and at least, 100 to 2000 high.
   WindowRef palette = M::GetSeparationWindow()->GetSysWindow();
   Rect const nib = Bounds(palette, kWindowContentRgn);
-  short const nibWidth = nib.right - nib.left;
-  short const nibHeight = nib.bottom - nib.top;
+  HISize least = {0, 0};
+  ASSERT_EQ(noErr, GetWindowResizeLimits(palette, &least, nullptr));
+  auto const leastWidth = static_cast<short>(least.width);
+  auto const leastHeight = static_cast<short>(least.height);
+  ASSERT_EQ(240, leastWidth);
+  ASSERT_EQ(100, leastHeight);
   Rect const screen = Available();
   struct Case {
     const char* what;
@@ -253,18 +273,22 @@ TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeKeepsItsNibS
   };
   const Case cases[] = {
       {"usable", {100, 300, 240, 500}, 240, 500},
-      {"no width", {100, 300, 0, 500}, nibWidth, nibHeight},
-      {"negative height", {100, 300, 240, -20}, nibWidth, nibHeight},
-      {"wider than its limit", {100, 300, 241, 500}, nibWidth, nibHeight},
-      {"too low", {100, 300, 240, 99}, nibWidth, nibHeight},
-      {"too high", {100, 300, 240, 2001}, nibWidth, nibHeight},
-      {"beyond 16 bits", {100, 300, 240, 70000}, nibWidth, nibHeight},
-      {"far off the screen", {900000, -900000, 240, 400}, 240, 400},
-      {"off the 16 bits' end", {32700, 32700, 240, 400}, 240, 400},
+      {"partly off the screen", {screen.bottom - 100, screen.right - 100, 240, 500}, 240, 500},
+      {"no width", {100, 300, 0, 500}, leastWidth, leastHeight},
+      {"one by one", {100, 300, 1, 1}, leastWidth, leastHeight},
+      {"negative height", {100, 300, 240, -20}, leastWidth, leastHeight},
+      {"wider than its limit", {100, 300, 241, 500}, leastWidth, leastHeight},
+      {"too low", {100, 300, 240, 99}, leastWidth, leastHeight},
+      {"too high", {100, 300, 240, 2001}, leastWidth, leastHeight},
+      {"beyond 16 bits", {100, 300, 240, 70000}, leastWidth, leastHeight},
+      {"right of every display", {100, screen.right + 10, 240, 400}, leastWidth, leastHeight},
+      {"below every display", {screen.bottom + 10, 100, 240, 400}, leastWidth, leastHeight},
+      {"far off the screen", {900000, -900000, 240, 400}, leastWidth, leastHeight},
+      {"off the 16 bits' end", {32700, 32700, 240, 400}, leastWidth, leastHeight},
       // No room above for the title bar within 16 bits.
-      {"title bar above the 16 bits", {-32747, 300, 240, 400}, 240, 400},
-      {"at the 16 bits' start", {-32768, -32768, 240, 400}, 240, 400},
-      {"far above and left of the screen", {-900000, -900000, 240, 400}, 240, 400},
+      {"title bar above the 16 bits", {-32747, 300, 240, 400}, leastWidth, leastHeight},
+      {"at the 16 bits' start", {-32768, -32768, 240, 400}, leastWidth, leastHeight},
+      {"far above and left of the screen", {-900000, -900000, 240, 400}, leastWidth, leastHeight},
   };
   for (Case const& c : cases) {
     SetWindowBounds(palette, kWindowContentRgn, &nib);  // as the nib made it

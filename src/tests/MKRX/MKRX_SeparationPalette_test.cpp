@@ -753,6 +753,59 @@ TEST_F(MKRX_SeparationWindowTest, ThePaletteShowsOnePanelAndTakesItsLimits) {
   EXPECT_EQ(&panel, m_Window->GetPanel());
 }
 
+// The palette grows with its plates: every row shows, the last one included, as long as the
+// screen has room; beyond it the palette ends above the screen's foot and its list scrolls to
+// the last row.
+TEST_F(MKRX_SeparationWindowTest, ThePaletteGrowsWithItsPlatesUpToTheScreen) {
+  WindowRef window = m_Window->GetSysWindow();
+  Rect screen = {0, 0, 0, 0};
+  GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+  for (long plates : {1L, 4L, 9L, 40L}) {
+    SCOPED_TRACE(plates);
+    std::vector<PalettePlate> list;
+    for (long i = 0; i < plates; ++i)
+      list.push_back(PalettePlate("Ink " + std::to_string(i), 0));
+    MKRX_ProbeView& view = MakeView(MakePlates(list), 300, 200);
+    MKRX_SheetPanel& panel = MakePanel(view);
+    Rect const placed = {60, 600, 160, 840};  // where a user left it
+    SetWindowBounds(window, kWindowContentRgn, &placed);
+    m_Window->SwitchToPanel(&panel);
+    Rect content = {0, 0, 0, 0};
+    Rect structure = {0, 0, 0, 0};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    EXPECT_LE(structure.bottom, screen.bottom);
+    EXPECT_GE(structure.top, screen.top);
+    long const row = panel.GetRowHeight();
+    long const fixed = panel.GetFixedHeight();
+    PPXA::ScrollView* scroll = panel.GetScrollView(true);
+    MKRX_SeparationPanelView* column = panel.GetSeparationPanelView(true);
+    ASSERT_TRUE(scroll && column);
+    ASSERT_EQ(static_cast<std::size_t>(plates), column->GetPanels().size());
+    long const shown = static_cast<long>(scroll->GetFrame().size.height) + 1;
+    EXPECT_EQ(0, shown % row) << "whole rows";
+    if (plates < 10) {
+      // Every row: the palette is as tall as its panel, which stacks them all.
+      EXPECT_EQ(panel.GetFrame().size.height + 2, content.bottom - content.top);
+      EXPECT_GE(panel.GetFrame().size.height, fixed + plates * row);
+      EXPECT_EQ(plates * row, shown);
+    } else {
+      EXPECT_LT(shown, plates * row);
+      EXPECT_GE(shown, 3 * row);
+    }
+    // The panel fits the palette, and the list's extent reaches its last row.
+    EXPECT_LE(CGRectGetMaxY(panel.GetFrame()), content.bottom - content.top);
+    EXPECT_LE(CGRectGetMaxY(scroll->GetFrame()), CGRectGetMaxY(panel.GetFrame()));
+    column->ScrollTo(0, 1e6f, false);
+    column->ArrangePanels();
+    HIRect const last = column->GetPanels().back()->GetFrame();
+    EXPECT_GE(last.origin.y, 0);
+    EXPECT_LE(CGRectGetMaxY(last), scroll->GetFrame().size.height);
+    EXPECT_GE(CGRectGetMaxY(last), scroll->GetFrame().size.height - 1);
+    m_Window->RemovePanel(&panel);
+  }
+}
+
 TEST_F(MKRX_SeparationWindowTest, DragsReorderOnlyWithinTheSurfaceTheyBeganIn) {
   IMPN_Sheet* sheet = MakePlates({PalettePlate("Cyan", 1), PalettePlate("Magenta", 2),
                                   PalettePlate("Black", 4), PalettePlate("Yellow", 3, false)});

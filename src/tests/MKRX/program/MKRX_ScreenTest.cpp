@@ -458,6 +458,11 @@ void BeatTimer(EventLoopTimerRef, void* data) {
 }  // namespace
 
 int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) {
+  return RunProgram(timer, data, m_Files);
+}
+
+int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
+                                       const std::vector<std::string>& files) {
   gQuitPressedAt = 0;
   EventLoopTimerRef beat = nullptr;
   EXPECT_EQ(noErr,
@@ -465,7 +470,7 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data) 
   EventLoopTimerRef installed = nullptr;
   EXPECT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0.5, 0.25, timer, data, &installed));
   std::vector<const char*> argv{"HalvorenKRXMac"};
-  for (const std::string& file : m_Files)
+  for (const std::string& file : files)
     argv.push_back(file.c_str());
   const int status = MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
   RemoveEventLoopTimer(beat);

@@ -192,6 +192,8 @@ protected:
   // Runs the program on the sample job's files with the timer firing every quarter second from
   // half a second on; returns its exit status.
   int RunProgram(EventLoopTimerProcPtr timer, void* data);
+  // The same on other files than the sample job's.
+  int RunProgram(EventLoopTimerProcPtr timer, void* data, const std::vector<std::string>& files);
 
   // The probe on this test's presenter and driver, its first stage beginning now.
   void AttachProbe(MKRX_Probe& probe);
@@ -199,6 +201,8 @@ protected:
   StandIn_X11Presenter& Presenter() { return *m_Presenter; }
   // The sample job's files as written into this test's scratch folder.
   const std::vector<std::string>& Files() const { return m_Files; }
+  // The test's scratch folder, the program's home, where a test writes files of its own.
+  const std::string& Home() const { return m_Home; }
   Display* Driver() const { return m_Driver; }
 
 private:
