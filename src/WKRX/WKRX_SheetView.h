@@ -75,6 +75,8 @@ public:
   WKRX_DropTarget* DropTarget() const;
   // The bitmap every tile goes through on its way to the view.
   const WKRX_TileCanvas& TileCanvas() const { return m_TileCanvas; }
+  // Where the side's tiles go: set by the front and back modes.
+  const WKRX_ViewTransform& Transform() const { return m_Transform; }
 
   // The sheet window's operations.
   void SetLayDownOrder(bool front, std::vector<IMPN_Separation*>& order);

@@ -4,6 +4,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// Whether the blend leaves nothing of what lies below: a constant alpha of 255 and no alpha in
+// the source's pixels.
+bool IsOpaque(const BLENDFUNCTION& blend) {
+  return blend.BlendOp == AC_SRC_OVER && blend.SourceConstantAlpha == 255 &&
+         (blend.AlphaFormat & AC_SRC_ALPHA) == 0;
+}
+
+}  // namespace
+
 WKRX_TileCanvas::~WKRX_TileCanvas() {
   Release();
 }
@@ -66,6 +77,10 @@ bool WKRX_TileCanvas::Blend(const IMPN_BitMap& tile, const WKRX_ViewTransform& t
   GdiFlush();
   if (!WKRX_TilePixels::Write(tile, transform, m_Bits, m_Width))
     return false;
+  // An opaque blend without per-pixel alpha puts the source pixels down unchanged, as a copy
+  // does; the copy spares the per-pixel arithmetic, which costs most of a paint at 1:1.
+  if (IsOpaque(blend))
+    return BitBlt(dc, area.left, area.top, width, height, m_DC, 0, 0, SRCCOPY) != FALSE;
   return AlphaBlend(dc, area.left, area.top, width, height, m_DC, 0, 0, width, height, blend) !=
          FALSE;
 }

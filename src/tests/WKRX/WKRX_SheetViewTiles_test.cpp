@@ -212,6 +212,62 @@ INSTANTIATE_TEST_SUITE_P(KindsSizesTurnsMirrorsOpacities, WKRXSheetViewTileCases
                                           testing::Values(0L, 90L, 180L, 270L),
                                           testing::Values(-1, 0, 1, 2), testing::Values(100, 50)));
 
+// Every tile is blended through one DIB of its own, as the view drew tiles before it kept one
+// bitmap and copied opaque tiles: the same pixels, bit for bit, at each turn, mirror and level.
+TEST_F(WKRXSheetViewTiles, TilesShowTheSamePixelsAsABlendOfADibOfTheirOwn) {
+  struct Case {
+    long rotation;
+    int mirror;
+    IMPN_ZoomLevel level;
+    int opacity;
+  };
+  std::vector<Case> cases;
+  for (long rotation : {0L, 90L, 180L, 270L})
+    for (int mirror : {-1, 1, 2})
+      for (IMPN_ZoomLevel level : {kIMPN_ZoomLevel1to1, kIMPN_ZoomLevel1to2})
+        for (int opacity : {100, 99})
+          cases.push_back(Case{rotation, mirror, level, opacity});
+  std::vector<std::unique_ptr<TestTile>> tiles;
+  for (long kind :
+       {kIMPN_BitMapIndexed, kIMPN_BitMapUniformIndex, kIMPN_BitMapRGB, kIMPN_BitMapUniformRGB})
+    tiles.push_back(
+        std::make_unique<TestTile>(kind, IMPN_RectT<long>(40 * kind, 30 + 70 * kind, 61, 37)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "turn " << c.rotation << ", mirror " << c.mirror
+                                    << ", level " << c.level << ", opacity " << c.opacity);
+    m_View.m_Rotation = c.rotation;
+    m_View.SetZoomLevel(c.level, false);
+    WKRX_DibCanvas drawn(1200, 1200, kTilesBackground);
+    WKRX_DibCanvas reference(1200, 1200, kTilesBackground);
+    for (const auto& tile : tiles) {
+      Draw(tile->bitmap, drawn.DC(), c.mirror, c.opacity);
+      // The transform the view drew the tile with, and its constant alpha.
+      CKRX_Context context(reference.DC());
+      if (c.mirror < 0)
+        m_View.BeginFrontMode(context, c.opacity);
+      else
+        m_View.BeginBackMode(context, c.opacity);
+      const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(c.opacity * 255 / 100), 0};
+      const WKRX_TilePixels pixels(tile->bitmap, m_View.Transform());
+      ASSERT_FALSE(pixels.IsEmpty());
+      EXPECT_TRUE(pixels.BlendOnto(reference.DC(), blend));
+      if (c.mirror < 0)
+        m_View.EndFrontMode(context);
+      else
+        m_View.EndBackMode(context);
+    }
+    const std::vector<std::uint32_t> got = drawn.Snapshot();
+    const std::vector<std::uint32_t> want = reference.Snapshot();
+    ASSERT_NE(want, std::vector<std::uint32_t>(want.size(), WKRX_DibCanvas::Bgr(kTilesBackground)));
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (got[i] != want[i] && ++wrong <= 3)
+        ADD_FAILURE() << "pixel " << i % 1200 << "," << i / 1200 << " is " << std::hex << got[i]
+                      << " not " << want[i];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 struct BrokenTile {
   const char* name;
   long kind;
