@@ -6,6 +6,7 @@
 
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Events.h>
+#include <HIToolbox/StandInScreen.h>
 
 #include <functional>
 #include <thread>
