@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <StandInTest/Files.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

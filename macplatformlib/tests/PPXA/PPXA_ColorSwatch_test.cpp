@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

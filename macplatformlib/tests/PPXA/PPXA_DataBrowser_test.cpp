@@ -13,6 +13,7 @@
 #include <vector>
 #include <StandInTest/Files.h>
 #include <StandInTest/CoreServices.h>
+#include <StandInTest/Events.h>
 
 namespace {
 

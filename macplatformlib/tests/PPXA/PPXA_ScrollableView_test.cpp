@@ -1,6 +1,7 @@
 #include "PPXA/PPXA_ScrollableView.h"
 
 #include "support/PPXA_Fixture.h"
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

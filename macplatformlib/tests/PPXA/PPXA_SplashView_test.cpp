@@ -3,6 +3,7 @@
 #include "support/PPXA_Fixture.h"
 
 #include <TestPng.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <TestPng.h>
 
 #include <fstream>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -5,6 +5,8 @@
 
 #include "support/PPXA_Fixture.h"
 #include <StandInTest/Files.h>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

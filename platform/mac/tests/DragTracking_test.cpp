@@ -7,6 +7,7 @@
 #include <vector>
 #include <StandInTest/Calls.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace {
 

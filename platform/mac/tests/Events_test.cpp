@@ -1,6 +1,7 @@
 #include <HIToolbox/Events.h>
 
 #include <gtest/gtest.h>
+#include <StandInTest/Events.h>
 
 TEST(StandInEvents, TickCountCanBeFrozenAndReleased) {
   StandIn_SetTickCount(0xFFFFFFFFu);

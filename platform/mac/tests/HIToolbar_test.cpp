@@ -6,6 +6,8 @@
 
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <thread>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QD/QuickDraw.h>
 
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

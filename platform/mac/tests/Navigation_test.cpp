@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <PPx/SysNib.h>
 
 #include <sys/stat.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

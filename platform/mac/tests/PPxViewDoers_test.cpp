@@ -4,6 +4,7 @@
 #include <PPx/PPxView.h>
 
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <PPx/PPxView.h>
 
 #include <stdexcept>
+#include <StandInTest/Events.h>
 
 namespace {
 

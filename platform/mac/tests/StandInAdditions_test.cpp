@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace fs = std::filesystem;
 

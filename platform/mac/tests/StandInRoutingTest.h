@@ -6,6 +6,7 @@
 #include <HIToolbox/StandInInput.h>
 
 #include <vector>
+#include <StandInTest/Events.h>
 
 class StandInRoutingTest : public StandInToolboxTest {
 protected:

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 class StandInToolboxTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

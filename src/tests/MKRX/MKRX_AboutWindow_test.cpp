@@ -14,6 +14,8 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <cmath>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

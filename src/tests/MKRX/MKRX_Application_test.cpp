@@ -46,6 +46,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

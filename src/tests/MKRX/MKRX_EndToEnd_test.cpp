@@ -12,6 +12,7 @@
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/Environment.h>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <PPx/PPxExceptions.h>
 
 #include <string>
+#include <StandInTest/Events.h>
 
 namespace {
 

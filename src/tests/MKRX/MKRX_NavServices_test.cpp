@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace {
 

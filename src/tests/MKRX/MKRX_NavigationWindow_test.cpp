@@ -9,6 +9,7 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <cmath>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

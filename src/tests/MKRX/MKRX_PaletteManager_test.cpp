@@ -20,6 +20,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

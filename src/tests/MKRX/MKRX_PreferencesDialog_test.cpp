@@ -17,6 +17,7 @@
 
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

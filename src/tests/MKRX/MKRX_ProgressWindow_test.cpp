@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <thread>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <cmath>
+#include <StandInTest/Events.h>
 
 namespace {
 

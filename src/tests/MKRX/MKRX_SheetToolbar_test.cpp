@@ -12,6 +12,7 @@
 #include <StandInTest/CoreServices.h>
 
 #include <map>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <StandInTest/Events.h>
 
 namespace {
 

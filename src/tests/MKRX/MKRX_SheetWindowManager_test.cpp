@@ -15,6 +15,8 @@
 #include <Carbon/Carbon.h>
 #include <StandInTest/Calls.h>
 #include <PPx/PPxExceptions.h>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

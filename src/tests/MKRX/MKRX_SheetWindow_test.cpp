@@ -22,6 +22,8 @@
 #include <QD/QuickDraw.h>
 
 #include <functional>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

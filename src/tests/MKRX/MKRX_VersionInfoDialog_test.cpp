@@ -26,6 +26,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
+#include <StandInTest/Drawing.h>
 
 namespace {
 

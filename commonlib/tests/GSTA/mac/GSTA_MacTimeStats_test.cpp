@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <StandInTest/Events.h>
 
 namespace {
 

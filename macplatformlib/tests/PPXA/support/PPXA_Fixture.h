@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 // ControlIDs of the fixture's views: signature 'fixt', numbered in this order.
 constexpr OSType kFixtureSignature = 0x66697874;  // 'fixt'

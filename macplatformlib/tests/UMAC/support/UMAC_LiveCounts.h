@@ -25,6 +25,8 @@
 
 #include <ostream>
 #include <tuple>
+#include <StandInTest/Events.h>
+#include <StandInTest/Toolbox.h>
 
 struct UMAC_LiveCounts {
   long cfObjects = StandIn_CFLiveObjectCount();

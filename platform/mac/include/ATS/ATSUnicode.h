@@ -72,15 +72,3 @@ OSStatus ATSUDrawText(ATSUTextLayout iTextLayout, UniCharArrayOffset iLineOffset
                       UniCharCount iLineLength, ATSUTextMeasurement iLocationX,
                       ATSUTextMeasurement iLocationY);
 OSStatus FMGetFontFromATSFontRef(ATSFontRef iFont, FMFont* oFont);
-
-// Test hook: what the last ATSUDrawText drew (UTF-8, after truncation) and where (points).
-// Test hooks: styles and layouts alive (leak checks); what the last ATSUDrawText drew (UTF-8,
-// after truncation) and where (points).
-long StandIn_ATSUStyleLiveCount();
-long StandIn_ATSULayoutLiveCount();
-struct StandIn_ATSUDrawRecord {
-  std::string text;
-  CGPoint where;
-  long count;  // layouts drawn since the process began
-};
-StandIn_ATSUDrawRecord StandIn_LastATSUDraw();

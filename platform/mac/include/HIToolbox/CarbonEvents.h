@@ -29,8 +29,7 @@
 // While an event is dispatched every object on its chain is retained, so a handler may dispose
 // of the object it was called for. Disposing of an object drops the queued events posted to its
 // target. A C++ exception that leaves a handler is caught at the handler's boundary (the Mac would
-// crash), written to the error stream, counted (StandIn_HandlerExceptionCount) and answered
-// eventInternalErr (-9868).
+// crash), written to the error stream, counted and answered eventInternalErr (-9868).
 //
 // Parameters keep the type they were set with; GetEventParameter gives them as they are for
 // that type or typeWildCard, and coerces between typeQDPoint and typeHIPoint; any other type
@@ -38,15 +37,11 @@
 //
 // Every toolbox call of the stand-in that answers an OSStatus (events, HIObjects, views,
 // controls, menus, windows, text views, nibs, alerts) joins the per-call failure injection and
-// call counts by its name (StandIn_FilesFailNext and StandIn_FilesCallCount in
-// CoreServices/Files.h); the injected status is answered without doing anything.
-//
-// While a test turns it on (StandIn_EventLogRecord), the event log records every event sent or
-// posted (class, kind, target and the direct object when it is pointer-sized), for the test to
-// read with StandIn_EventLog*. Otherwise nothing is kept.
+// call counts by its name (the test library's StandInTest/Files.h); the injected status is
+// answered without doing anything.
 //
 // Handlers and timers are named by references that are never reused: a reference to one removed
-// (also with its target's object, or by StandIn_EventsReset) is answered paramErr, where the Mac
+// (also with its target's object, or by a test's reset) is answered paramErr, where the Mac
 // would crash, and never reaches another.
 #pragma once
 #include <AE/AEDataModel.h>
@@ -466,8 +461,8 @@ UInt32 GetCurrentEventKeyModifiers();
 // timer is due or input arrives, which it hands to StandIn_DeliverInput. Before the first round
 // it queues the open-documents event of the launch arguments (StandIn_SetLaunchArguments).
 // When the source has nothing more to give (the script in a test has run out) the loop returns
-// instead of waiting: StandIn_EventLoopRanDry tells it. A test that wants time to pass scripts a
-// pause (StandIn_ScriptPause); the loop fires the timers due within it at their times.
+// instead of waiting. A test that wants time to pass scripts a pause (StandIn_ScriptPause); the
+// loop fires the timers due within it at their times.
 void RunApplicationEventLoop();
 // Ends the loop after the event or timer at hand; the rest stays queued.
 void QuitApplicationEventLoop();
@@ -481,47 +476,12 @@ OSStatus InstallEventLoopTimer(EventLoopRef inEventLoop, EventTimerInterval inFi
 OSStatus RemoveEventLoopTimer(EventLoopTimerRef inTimer);
 OSStatus SetEventLoopTimerNextFireTime(EventLoopTimerRef inTimer, EventTimerInterval inNextFire);
 
-// Test hooks.
-// One record of the event log.
-struct StandIn_EventLogEntry {
-  bool posted;  // else sent
-  UInt32 eventClass;
-  UInt32 eventKind;
-  EventTargetRef target;
-  const void* directObject;  // the pointer-sized direct object, else null
-};
-// Turns the event log on or off (StandIn_EventsReset turns it off and empties it).
-void StandIn_EventLogRecord(bool on);
-long StandIn_EventLogCount();
-StandIn_EventLogEntry StandIn_EventLogAt(long index);
-// How many logged events have this class and kind.
-long StandIn_EventLogCountOf(UInt32 eventClass, UInt32 eventKind);
-void StandIn_EventLogClear();
-// Delivers queued events (also those posted meanwhile) until the queue is empty; returns how
-// many were delivered. Stops after 10000 as a guard against events that post themselves.
-long StandIn_RunUntilIdle();
-long StandIn_QueuedEventCount();
+// When the next timer is due, on the event clock; kEventDurationForever when none is set.
+EventTime StandIn_NextTimerFireTime();
 // Moves the clock on as an idle loop would pass that time: each timer fires at each of its times
 // (in time order), with the queue delivered after each firing.
 void StandIn_AdvanceClock(EventTimerInterval seconds);
-// When the next timer is due, on the event clock; kEventDurationForever when none is set.
-EventTime StandIn_NextTimerFireTime();
-// Whether the last RunApplicationEventLoop returned because its input source had run out,
-// rather than by QuitApplicationEventLoop.
-bool StandIn_EventLoopRanDry();
 // Lets real time move the event clock (a desktop run), or stops it where it stands.
 void StandIn_UseLiveClock(bool live);
-// Timers installed and not removed.
-long StandIn_TimerLiveCount();
-// Handlers installed and not removed.
-long StandIn_EventHandlerLiveCount();
-// Exceptions caught at a handler's boundary since the last reset.
-long StandIn_HandlerExceptionCount();
 // The modifier keys GetCurrentEventKeyModifiers reports.
 void StandIn_SetKeyModifiers(UInt32 modifiers);
-// Whether QuitApplicationEventLoop was called since the last reset.
-bool StandIn_QuitRequested();
-// Empties the queue (releasing its events, Apple events included), the log (turning it off),
-// the input script and the exception count, removes every timer, clears the quit request and
-// sets the clock back to 0, virtual. Handlers stay.
-void StandIn_EventsReset();

@@ -6,10 +6,9 @@
 // Ticks (1/60 s) since the stand-in's clock started; wraps modulo 2^32.
 UInt32 TickCount(void);
 
-// Test hooks: freeze the counter at a value (later calls return it until it is set again),
-// or let it follow the real clock once more.
+// Freezes the counter at a value: later calls return it until it is set again (Delay moves a
+// frozen counter on by the ticks it waited).
 void StandIn_SetTickCount(UInt32 ticks);
-void StandIn_ReleaseTickCount(void);
 
 typedef UInt16 EventKind;
 typedef UInt16 EventModifiers;
@@ -74,9 +73,5 @@ enum : MouseTrackingResult {
 class StandIn_GrafPort;
 OSStatus TrackMouseLocation(StandIn_GrafPort* inPort, Point* outPt, MouseTrackingResult* outResult);
 
-// The alert sound; the stand-in counts it (StandIn_BeepCount), as when a click meets a modal
-// window.
+// The alert sound, as when a click meets a modal window; the stand-in counts it.
 void SysBeep(short duration);
-long StandIn_BeepCount();
-// Forgets the keys down, the last click and the view under the mouse.
-void StandIn_RoutingReset();

@@ -11,7 +11,7 @@
 // then sends kEventHIObjectInitialize carrying the parameters of the construct data event. A
 // failed construct or initialise releases the object (after its destruct event) and returns that
 // status. When the last reference goes, kEventHIObjectDestruct is sent while the object is still
-// whole. StandIn_HIObjectLiveCount counts the live instances of one class.
+// whole.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
 
@@ -77,8 +77,3 @@ Boolean HIObjectIsOfClass(HIObjectRef inObject, CFStringRef inObjectClassID);
 // The class id ("com.apple.hiview" and so on for the stand-in's own kinds); the caller releases
 // it.
 CFStringRef HIObjectCopyClassID(HIObjectRef inObject);
-
-// Test hooks: live instances of a class id (registered subclasses and the stand-in's own view
-// kinds alike), and whether a class id is registered.
-long StandIn_HIObjectLiveCount(CFStringRef classID);
-bool StandIn_HIObjectClassRegistered(CFStringRef classID);

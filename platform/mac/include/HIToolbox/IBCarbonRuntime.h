@@ -63,8 +63,3 @@ OSStatus CreateWindowFromNib(IBNibRef inNibRef, CFStringRef inName, WindowRef* o
 OSStatus CreateMenuFromNib(IBNibRef inNibRef, CFStringRef inName, MenuRef* outMenuRef);
 // Makes the named menu bar the root menu.
 OSStatus SetMenuBarFromNib(IBNibRef inNibRef, CFStringRef inName);
-
-// Test hooks: nib references alive; the names of a nib's windows (the caller releases the
-// array).
-long StandIn_NibLiveCount();
-CFArrayRef StandIn_CopyNibWindowNames(IBNibRef inNibRef);

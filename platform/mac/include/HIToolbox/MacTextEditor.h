@@ -109,8 +109,5 @@ struct OpaqueATSUStyle;
 OSStatus TXNDrawCFStringTextBox(CFStringRef iText, Rect* ioBox, OpaqueATSUStyle* iStyle,
                                 const TXNTextBoxOptionsData* iOptions);
 
-// Test hooks: focus, the text (the caller releases it) and the font size set for a range last
-// covering an offset (0 when none).
-bool StandIn_TXNIsFocused(TXNObject object);
+// The text (the caller releases it).
 CFStringRef StandIn_TXNCopyText(TXNObject object);
-UInt32 StandIn_TXNFontSizeAt(TXNObject object, TXNOffset offset);

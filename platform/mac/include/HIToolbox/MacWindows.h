@@ -10,10 +10,9 @@
 // z-order lists windows front to back, the newest in front.
 //
 // DisposeWindow sends kEventWindowClosed, takes the window out of the z-order, drops its queued
-// events, releases its views and the creator's reference (counted by StandIn_WindowDisposeCount;
-// a second dispose is ignored). The standard handling of kEventWindowClose ('wind' 72) disposes
-// of the window. HideSheetWindow sends kEventWindowHidden to the sheet; ShowSheetWindow
-// kEventWindowShown.
+// events, releases its views and the creator's reference (a second dispose is ignored). The
+// standard handling of kEventWindowClose ('wind' 72) disposes of the window. HideSheetWindow sends
+// kEventWindowHidden to the sheet; ShowSheetWindow kEventWindowShown.
 //
 // Layers, back to front: documents (plain windows, drawers and sheets with them), floating
 // windows, utility windows, modal windows and alerts, overlays and help tags. A new or selected
@@ -248,13 +247,6 @@ OSStatus ShowSheetWindow(WindowRef inSheet, WindowRef inParentWindow);
 OSStatus HideSheetWindow(WindowRef inSheet);
 OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow);
 
-// Test hooks.
-// Windows alive (made and not yet freed) and disposals since the last reset.
-long StandIn_WindowLiveCount();
-long StandIn_WindowDisposeCount();
-void StandIn_WindowsResetCounts();
-// Whether DisposeWindow ran for the window (the object may live on while referenced).
-bool StandIn_WindowIsDisposed(WindowRef window);
 // The main screen (CoreGraphics/CGDirectDisplay.h) given by its global bounds, whose top left is
 // the origin, and its menu bar height.
 void StandIn_SetMainScreen(Rect bounds, short menuBarHeight);
@@ -291,8 +283,6 @@ OSStatus TransitionWindow(WindowRef inWindow, WindowTransitionEffect inEffect,
                           WindowTransitionAction inAction, const Rect* inRect);
 // The content's new size, its top left kept (the update flag changes nothing here).
 void SizeWindow(WindowRef theWindow, short w, short h, Boolean fUpdate);
-// Test hook: how many transitions the window ran.
-long StandIn_WindowTransitionCount(WindowRef window);
 
 // Mouse-tracking regions: a window's region (in its port's coordinates, the content's top left
 // as origin) whose target hears kEventMouseEntered when the mouse moves into it and
@@ -319,5 +309,3 @@ OSStatus ChangeMouseTrackingRegion(MouseTrackingRef inTrackingRef, RgnHandle inR
                                    RgnHandle inClip);
 OSStatus ReleaseMouseTrackingRegion(MouseTrackingRef inTrackingRef);
 OSStatus GetMouseTrackingRegionID(MouseTrackingRef inTrackingRef, MouseTrackingRegionID* outID);
-// Test hook: the regions alive (a leak check).
-long StandIn_MouseTrackingRegionLiveCount();

@@ -6,7 +6,7 @@
 // (kMenuItemAttrSeparator: disabled, never chosen).
 //
 // Commands go along the user-focus chain: the user-focus window's keyboard focus, the window,
-// then the application. Before a menu opens (StandIn_OpenMenu) and before an item is chosen or its
+// then the application. Before a menu opens and before an item is chosen or its
 // key equivalent runs, each item's command gets the update-status round: kEventCommandUpdateStatus
 // ('cmds' 2) with the HICommand from the menu and 'mctx' (kMenuContextMenuBar, or
 // kMenuContextKeyMatching for a key). An item still enabled after it then sends
@@ -102,12 +102,3 @@ void DisableMenuCommand(MenuRef inMenu, MenuCommand inCommandID);
 // The menu bar: the root menu's items hold the menus as submenus.
 OSStatus SetRootMenu(MenuRef inMenu);
 MenuRef AcquireRootMenu();
-
-// Test hooks.
-// The user chooses the item: the update-status round, then its command unless it is disabled
-// (eventNotHandledErr); the result of the send.
-OSStatus StandIn_ChooseMenuItem(MenuRef inMenu, MenuItemIndex inItem);
-// The user opens the menu: the update-status round for its items, then kEventMenuOpening.
-OSStatus StandIn_OpenMenu(MenuRef inMenu);
-// Menus alive.
-long StandIn_MenuLiveCount();

@@ -112,10 +112,7 @@ void GetGlobalMouse(Point* globalMouse);
 void GlobalToLocal(Point* pt);
 void LocalToGlobal(Point* pt);
 
-// Test hooks: a region's rectangles (disjoint, top to bottom), and where the mouse is (global).
-// Test hooks: regions alive (a leak check), a region's rectangles (disjoint, top to bottom), and
-// where the mouse is (global).
-long StandIn_RegionLiveCount();
+// A region's rectangles (disjoint, top to bottom), and where the mouse is (global).
 long StandIn_RegionRectCount(RgnHandle rgn);
 Rect StandIn_RegionRect(RgnHandle rgn, long index);
 void StandIn_SetMouse(Point global);

@@ -1,10 +1,13 @@
 #include <HIToolbox/Events.h>
 
+#include "iStandInTicks.h"
+
 #include <atomic>
 #include <chrono>
 
+std::atomic<bool> standin_events::g_tickCountFrozen{false};
+
 namespace {
-std::atomic<bool> g_frozen{false};
 std::atomic<UInt32> g_frozenTicks{0};
 
 const std::chrono::steady_clock::time_point& ClockStart() {
@@ -14,7 +17,7 @@ const std::chrono::steady_clock::time_point& ClockStart() {
 }  // namespace
 
 UInt32 TickCount(void) {
-  if (g_frozen.load())
+  if (standin_events::g_tickCountFrozen.load())
     return g_frozenTicks.load();
   const auto elapsed = std::chrono::steady_clock::now() - ClockStart();
   const long long ticks =
@@ -24,9 +27,5 @@ UInt32 TickCount(void) {
 
 void StandIn_SetTickCount(UInt32 ticks) {
   g_frozenTicks.store(ticks);
-  g_frozen.store(true);
-}
-
-void StandIn_ReleaseTickCount(void) {
-  g_frozen.store(false);
+  standin_events::g_tickCountFrozen.store(true);
 }

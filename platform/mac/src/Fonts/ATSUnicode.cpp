@@ -28,13 +28,14 @@ struct OpaqueATSUTextLayout {
   ATSULineTruncation truncation = kATSUTruncateNone;
 };
 
+standin_fonts::ATSUDraw standin_fonts::g_lastATSUDraw;
+
 namespace {
 
 using standin_files::EnterCall;
 
 long g_LiveStyles = 0;
 long g_LiveLayouts = 0;
-StandIn_ATSUDrawRecord g_LastDraw{"", CGPoint{0, 0}, 0};
 
 template <class T>
 bool Read(ATSUStyle style, ATSUAttributeTag tag, T* value) {
@@ -216,7 +217,8 @@ OSStatus ATSUDrawText(ATSUTextLayout iTextLayout, UniCharArrayOffset iLineOffset
     const double advance = standin_fonts::Measure(face, points, text).advance;
     CGContextSetTextPosition(c, CGFloat(x + advance), CGFloat(y));
   }
-  g_LastDraw = StandIn_ATSUDrawRecord{text, CGPoint{CGFloat(x), CGFloat(y)}, g_LastDraw.count + 1};
+  standin_fonts::ATSUDraw& last = standin_fonts::g_lastATSUDraw;
+  last = standin_fonts::ATSUDraw{text, x, y, last.count + 1};
   return noErr;
 }
 
@@ -235,8 +237,4 @@ long standin_seam::ATSUStyleLiveCount() {
 
 long standin_seam::ATSULayoutLiveCount() {
   return g_LiveLayouts;
-}
-
-StandIn_ATSUDrawRecord StandIn_LastATSUDraw() {
-  return g_LastDraw;
 }

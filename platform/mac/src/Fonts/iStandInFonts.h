@@ -34,4 +34,14 @@ inline cairo_font_face_t* SystemFace() {
   return FaceOf(kSystemFamily);
 }
 
+// What the last ATSUDrawText drew (UTF-8, after truncation), where (points), and how many layouts
+// were drawn since the process began: the test library reads it.
+struct ATSUDraw {
+  std::string text;
+  double x = 0;
+  double y = 0;
+  long count = 0;
+};
+extern ATSUDraw g_lastATSUDraw;
+
 }  // namespace standin_fonts

@@ -6,6 +6,7 @@
 #include "../AppleEvents/iStandInAppleEvents.h"
 #include "../Files/iStandInFiles.h"
 #include "iStandInEventClock.h"
+#include "iStandInEventState.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +19,6 @@
 #include <mutex>
 #include <thread>
 
-struct OpaqueEventQueueRef {};
-struct OpaqueEventLoopRef {};
-
 // One dispatch: the steps of the chain, each a handler or a target's standard handling.
 struct OpaqueEventHandlerCallRef {
   struct Step {
@@ -31,52 +29,19 @@ struct OpaqueEventHandlerCallRef {
   std::size_t next = 0;
 };
 
-namespace {
-
-struct Queued {
-  EventRef event;
-  EventTargetRef target;
-  EventPriority priority;
-};
-
-// A timer's record; its EventLoopTimerRef is a serial number, never reused, that is looked up.
-struct TimerRecord {
-  EventLoopTimerUPP proc;
-  void* userData;
-  EventTime fireTime;  // < 0: not scheduled
-  EventTimerInterval interval;
-  // Its procedure runs (it may run a modal loop): the timer does not fire again until it returns.
-  bool firing = false;
-};
-
-// The queue and the event log: the one part of the Event Manager that other threads reach (by
-// PostEventToQueue), so the one part under a lock.
-struct SharedQueue {
-  std::mutex mutex;
-  std::deque<Queued> events;
-  std::atomic<bool> logging{false};
-  std::vector<StandIn_EventLogEntry> log;
-};
-
-struct EventState {
-  OpaqueEventTargetRef application;
-  OpaqueEventQueueRef mainQueue;
-  OpaqueEventLoopRef mainLoop;
-  SharedQueue queue;
-  std::map<EventLoopTimerRef, std::unique_ptr<TimerRecord>> timers;  // in installation order
-  std::map<EventHandlerRef, std::shared_ptr<StandIn_EventHandler>> handlers;  // installed
-  std::uintptr_t lastSerial = 0;
-  UInt32 modifiers = 0;
-  std::atomic<bool> quit{false};
-  bool ranDry = false;
-  const std::thread::id toolboxThread = std::this_thread::get_id();  // the main thread
-  long exceptions = 0;
-};
-
-EventState& TheEventState() {
+standin_tb::EventState& standin_tb::TheEventState() {
   static EventState* state = new EventState;  // never destroyed: objects may go in static exit
   return *state;
 }
+
+namespace {
+
+using standin_tb::DeliverQueued;
+using standin_tb::EventState;
+using standin_tb::Queued;
+using standin_tb::SharedQueue;
+using standin_tb::TheEventState;
+using standin_tb::TimerRecord;
 
 using QueueLock = std::lock_guard<std::mutex>;
 
@@ -96,14 +61,8 @@ TimerRecord* FindTimer(EventLoopTimerRef ref) {
 
 // Called with the queue's lock held.
 void Log(bool posted, EventRef event, EventTargetRef target) {
-  SharedQueue& queue = TheEventState().queue;
-  if (!queue.logging)
-    return;
-  StandIn_EventLogEntry entry{posted, event->m_Class, event->m_Kind, target, nullptr};
-  auto direct = event->m_Params.find(kEventParamDirectObject);
-  if (direct != event->m_Params.end() && direct->second.bytes.size() == sizeof(void*))
-    std::memcpy(&entry.directObject, direct->second.bytes.data(), sizeof(void*));
-  queue.log.push_back(entry);
+  if (standin_tb::EventWatcher* watcher = TheEventState().queue.watcher)
+    watcher->Seen(posted, event, target);
 }
 
 OSStatus StandardHandling(StandIn_HIObject* object, EventRef event) {
@@ -486,7 +445,7 @@ OSStatus SendEventToEventTarget(EventRef inEvent, EventTargetRef inTarget) {
     return err;
   if (inEvent == nullptr || inTarget == nullptr)
     return paramErr;
-  if (TheEventState().queue.logging) {
+  if (TheEventState().queue.watcher) {
     QueueLock lock(TheEventState().queue.mutex);
     Log(false, inEvent, inTarget);
   }
@@ -585,10 +544,9 @@ bool QueueEmpty() {
   return queue.events.empty();
 }
 
-// Delivers queued events, also those posted meanwhile, until the queue is empty or the loop is
-// told to quit (when asked to stop there). At most 10000 in a row, against events that post
-// themselves for ever.
-long DeliverQueued(bool stopAtQuit) {
+}  // namespace
+
+long standin_tb::DeliverQueued(bool stopAtQuit) {
   long delivered = 0;
   Queued next{};
   while (delivered < 10000 && !(stopAtQuit && TheEventState().quit) && TakeQueued(&next)) {
@@ -598,6 +556,8 @@ long DeliverQueued(bool stopAtQuit) {
   }
   return delivered;
 }
+
+namespace {
 
 // The next firing of a timer fired at its due time when the clock reads now: one interval on,
 // or, for a timer that fell behind, the first of its times after now (it fires once, not once
@@ -786,52 +746,8 @@ EventTime StandIn_NextTimerFireTime() {
   return next;
 }
 
-bool StandIn_EventLoopRanDry() {
-  return TheEventState().ranDry;
-}
-
 void StandIn_UseLiveClock(bool live) {
   standin_tb::ClockSetLive(live);
-}
-
-void StandIn_EventLogRecord(bool on) {
-  TheEventState().queue.logging = on;
-}
-
-long StandIn_EventLogCount() {
-  SharedQueue& queue = TheEventState().queue;
-  QueueLock lock(queue.mutex);
-  return static_cast<long>(queue.log.size());
-}
-
-StandIn_EventLogEntry StandIn_EventLogAt(long index) {
-  SharedQueue& queue = TheEventState().queue;
-  QueueLock lock(queue.mutex);
-  return queue.log.at(static_cast<std::size_t>(index));
-}
-
-long StandIn_EventLogCountOf(UInt32 eventClass, UInt32 eventKind) {
-  SharedQueue& queue = TheEventState().queue;
-  QueueLock lock(queue.mutex);
-  return static_cast<long>(std::count_if(queue.log.begin(), queue.log.end(), [&](const auto& e) {
-    return e.eventClass == eventClass && e.eventKind == eventKind;
-  }));
-}
-
-void StandIn_EventLogClear() {
-  SharedQueue& queue = TheEventState().queue;
-  QueueLock lock(queue.mutex);
-  queue.log.clear();
-}
-
-long StandIn_RunUntilIdle() {
-  return DeliverQueued(false);
-}
-
-long StandIn_QueuedEventCount() {
-  SharedQueue& queue = TheEventState().queue;
-  QueueLock lock(queue.mutex);
-  return static_cast<long>(queue.events.size());
 }
 
 void StandIn_AdvanceClock(EventTimerInterval seconds) {
@@ -846,45 +762,6 @@ void StandIn_AdvanceClock(EventTimerInterval seconds) {
   standin_tb::ClockMoveTo(end);
 }
 
-long StandIn_TimerLiveCount() {
-  return static_cast<long>(TheEventState().timers.size());
-}
-
-long StandIn_EventHandlerLiveCount() {
-  return static_cast<long>(TheEventState().handlers.size());
-}
-
-long StandIn_HandlerExceptionCount() {
-  return TheEventState().exceptions;
-}
-
 void StandIn_SetKeyModifiers(UInt32 modifiers) {
   TheEventState().modifiers = modifiers;
-}
-
-bool StandIn_QuitRequested() {
-  return TheEventState().quit;
-}
-
-void StandIn_EventsReset() {
-  EventState& s = TheEventState();
-  std::deque<Queued> dropped;
-  {
-    QueueLock lock(s.queue.mutex);
-    dropped.swap(s.queue.events);
-    for (const Queued& q : dropped)
-      q.event->m_Queued = false;
-    s.queue.log.clear();
-    s.queue.logging = false;
-  }
-  for (const Queued& q : dropped)
-    ReleaseEvent(q.event);
-  standin_ae::DropPending();
-  StandIn_ScriptInputClear();
-  s.timers.clear();
-  standin_tb::ClockReset();
-  s.modifiers = 0;
-  s.quit = false;
-  s.ranDry = false;
-  s.exceptions = 0;
 }

@@ -1,5 +1,6 @@
 // HIObject of the Mac stand-in (see HIToolbox/HIObject.h).
 #include "../CoreFoundation/iStandInCFText.h"
+#include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 
 #include <algorithm>
@@ -13,20 +14,17 @@ public:
   void* m_ConstructData;
 };
 
+standin_tb::ObjectState& standin_tb::TheObjectState() {
+  static ObjectState* state = new ObjectState;
+  return *state;
+}
+
 namespace {
 
 const char kViewClassID[] = "com.apple.hiview";
 const char kToolbarItemClassID[] = "com.apple.hitoolbaritem";
 
-struct ObjectState {
-  std::map<std::string, std::unique_ptr<StandIn_HIObjectClass>> classes;
-  std::map<std::string, long> live;
-};
-
-ObjectState& TheObjectState() {
-  static ObjectState* state = new ObjectState;
-  return *state;
-}
+using standin_tb::TheObjectState;
 
 // A plain HIObject (a subclass with no base class).
 class PlainObject final : public StandIn_HIObject {
@@ -209,13 +207,4 @@ Boolean HIObjectIsOfClass(HIObjectRef inObject, CFStringRef inObjectClassID) {
 
 CFStringRef HIObjectCopyClassID(HIObjectRef inObject) {
   return inObject ? standin_tb::NewString(inObject->StandInCore().classID) : nullptr;
-}
-
-long StandIn_HIObjectLiveCount(CFStringRef classID) {
-  auto found = TheObjectState().live.find(standin_tb::Utf8(classID));
-  return found == TheObjectState().live.end() ? 0 : found->second;
-}
-
-bool StandIn_HIObjectClassRegistered(CFStringRef classID) {
-  return TheObjectState().classes.count(standin_tb::Utf8(classID)) != 0;
 }

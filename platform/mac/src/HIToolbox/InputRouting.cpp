@@ -3,30 +3,25 @@
 #include <HIToolbox/Events.h>
 #include <HIToolbox/StandInInput.h>
 
+#include "iStandInRouting.h"
 #include "iStandInToolbox.h"
 
 #include <bitset>
 #include <cmath>
 #include <cstdlib>
 
+standin_tb::RoutingState& standin_tb::TheRoutingState() {
+  static auto* state = new RoutingState;
+  return *state;
+}
+
 namespace {
 
 constexpr UInt32 kDoubleClickTicks = 30;
 constexpr short kDoubleClickSlop = 4;  // points a second press may lie off the first
-long g_Beeps = 0;
 
-struct RoutingState {
-  std::bitset<128> keysDown;
-  EventTime lastPress = -1;
-  Point lastPressPoint{0, 0};
-  UInt32 clickCount = 0;
-  HIViewRef underMouse = nullptr;  // the view the mouse is over (retained)
-};
-
-RoutingState& TheRoutingState() {
-  static auto* state = new RoutingState;
-  return *state;
-}
+using standin_tb::RoutingState;
+using standin_tb::TheRoutingState;
 
 Point QDPoint(CGPoint global) {
   return Point{static_cast<short>(std::lround(global.y)),
@@ -500,21 +495,6 @@ void standin_tb::ForgetMouseOverIn(WindowRef window) {
   }
 }
 
-void StandIn_RoutingReset() {
-  RoutingState& state = TheRoutingState();
-  state.keysDown.reset();
-  state.lastPress = -1;
-  state.clickCount = 0;
-  if (state.underMouse) {
-    CFRelease(state.underMouse);
-    state.underMouse = nullptr;
-  }
-}
-
-long StandIn_BeepCount() {
-  return g_Beeps;
-}
-
 void SysBeep(short) {
-  ++g_Beeps;
+  ++TheRoutingState().beeps;
 }

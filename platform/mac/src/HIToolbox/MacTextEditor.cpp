@@ -121,21 +121,8 @@ OSStatus TXNSetData(TXNObject iTXNObject, TXNDataType iDataType, const void* iDa
   return noErr;
 }
 
-bool StandIn_TXNIsFocused(TXNObject object) {
-  return object && object->focused;
-}
-
 CFStringRef StandIn_TXNCopyText(TXNObject object) {
   return object ? new StandIn_CFString(object->text) : nullptr;
-}
-
-UInt32 StandIn_TXNFontSizeAt(TXNObject object, TXNOffset offset) {
-  if (object == nullptr)
-    return 0;
-  for (auto run = object->sizes.rbegin(); run != object->sizes.rend(); ++run)
-    if (offset >= run->start && offset < run->end)
-      return run->size;
-  return 0;
 }
 
 OSStatus TXNDrawCFStringTextBox(CFStringRef iText, Rect* ioBox, OpaqueATSUStyle* iStyle,

@@ -1,4 +1,5 @@
 // Windows of the Mac stand-in (see HIToolbox/MacWindows.h).
+#include "iStandInLiveCounts.h"
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
@@ -9,10 +10,10 @@
 #include <cmath>
 #include <map>
 
-namespace {
-// How many transitions each window ran (StandIn_WindowTransitionCount).
-std::map<WindowRef, long>& Transitions();
-}  // namespace
+standin_tb::LiveCounts& standin_tb::TheLiveCounts() {
+  static auto* counts = new LiveCounts;
+  return *counts;
+}
 
 namespace {
 
@@ -21,8 +22,6 @@ class WindowImpl;
 struct WindowState {
   std::vector<WindowImpl*> zOrder;  // front to back
   WindowImpl* active = nullptr;     // the active non-floating window (not retained)
-  long live = 0;
-  long disposed = 0;
 };
 
 WindowState& TheWindowState() {
@@ -48,7 +47,7 @@ public:
         m_Attributes(attrs),
         m_Content(contentBounds),
         m_Root(new StandIn_ViewImpl("root")) {
-    ++TheWindowState().live;
+    ++standin_tb::TheLiveCounts().windows;
     m_Root.Get()->m_Window = this;
     auto contentView = new StandIn_ViewImpl("m_Content");
     contentView->m_Id = kHIViewWindowContentID;
@@ -71,7 +70,7 @@ public:
         m_WindowClass(cls),
         m_Attributes(attrs),
         m_Content(contentBounds) {
-    ++TheWindowState().live;
+    ++standin_tb::TheLiveCounts().windows;
     CFRetain(rootView);
     m_Root.Reset(rootView);
     m_CustomRoot = true;
@@ -80,7 +79,7 @@ public:
     TheWindowState().zOrder.insert(TheWindowState().zOrder.begin(), this);
     Arrange();
   }
-  ~WindowImpl() override { --TheWindowState().live; }
+  ~WindowImpl() override { --standin_tb::TheLiveCounts().windows; }
 
   OSStatus StandardHandler(EventRef event) override {
     if (GetEventClass(event) != kEventClassWindow)
@@ -466,7 +465,7 @@ void DisposeWindow(WindowRef window) {
   WindowImpl* impl = Impl(window);
   CFRetain(impl);
   impl->m_Disposed = true;
-  ++TheWindowState().disposed;
+  ++standin_tb::TheLiveCounts().windowsDisposed;
   SendWindowEvent(impl, kEventWindowClosed);
   // A sheet shown on the window goes with it; the window forgets the parent it was a sheet of.
   for (WindowImpl* other : std::vector<WindowImpl*>(TheWindowState().zOrder))
@@ -479,7 +478,7 @@ void DisposeWindow(WindowRef window) {
   standin_tb::DropQueuedEventsFor(GetWindowEventTarget(impl));
   standin_tb::ForgetMouseOverIn(impl);
   standin_tb::ReleaseMouseTrackingIn(impl);
-  Transitions().erase(window);
+  standin_tb::TheLiveCounts().transitions.erase(window);
   impl->ReleaseViews();
   standin_tb::RemoveAllHandlers(impl->StandInCore().target);
   UpdateActivation();
@@ -694,21 +693,12 @@ OSStatus SetWindowBounds(WindowRef window, WindowRegionCode regionCode, const Re
   return noErr;
 }
 
-namespace {
-
-std::map<WindowRef, long>& Transitions() {
-  static auto* transitions = new std::map<WindowRef, long>;
-  return *transitions;
-}
-
-}  // namespace
-
 OSStatus TransitionWindowWithOptions(WindowRef inWindow, WindowTransitionEffect,
                                      WindowTransitionAction inAction, const HIRect* inBounds,
                                      Boolean, TransitionWindowOptions*) {
   if (inWindow == nullptr)
     return errInvalidWindowRef;
-  ++Transitions()[inWindow];
+  ++standin_tb::TheLiveCounts().transitions[inWindow];
   switch (inAction) {
     case kWindowShowTransitionAction:
       ShowWindow(inWindow);
@@ -750,11 +740,6 @@ void SizeWindow(WindowRef theWindow, short w, short h, Boolean) {
   content.right = static_cast<short>(content.left + w);
   content.bottom = static_cast<short>(content.top + h);
   SetWindowBounds(theWindow, kWindowContentRgn, &content);
-}
-
-long StandIn_WindowTransitionCount(WindowRef window) {
-  auto const found = Transitions().find(window);
-  return found == Transitions().end() ? 0 : found->second;
 }
 
 void DragWindow(WindowRef window, Point startPt, const Rect*) {
@@ -1064,24 +1049,8 @@ OSStatus GetSheetWindowParent(WindowRef inSheet, WindowRef* outParentWindow) {
   return noErr;
 }
 
-long StandIn_WindowLiveCount() {
-  return TheWindowState().live;
-}
-
-long StandIn_WindowDisposeCount() {
-  return TheWindowState().disposed;
-}
-
 void StandIn_SetMainScreen(Rect bounds, short menuBarHeight) {
   StandIn_SetMainScreen(StandIn_Screen{static_cast<SInt16>(bounds.right - bounds.left),
                                        static_cast<SInt16>(bounds.bottom - bounds.top),
                                        menuBarHeight});
-}
-
-void StandIn_WindowsResetCounts() {
-  TheWindowState().disposed = 0;
-}
-
-bool StandIn_WindowIsDisposed(WindowRef window) {
-  return window && Impl(window)->m_Disposed;
 }

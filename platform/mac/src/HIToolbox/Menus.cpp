@@ -1,11 +1,10 @@
 // Menus of the Mac stand-in (see HIToolbox/Menus.h).
+#include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 
 #include <cctype>
 
 namespace {
-
-long g_liveMenus = 0;
 
 class MenuImpl final : public StandIn_Menu {
 public:
@@ -24,9 +23,9 @@ public:
   };
 
   explicit MenuImpl(MenuID menuID) : StandIn_Menu(standin_tb::HIObjectTypeID()), m_Id(menuID) {
-    ++g_liveMenus;
+    ++standin_tb::TheLiveCounts().menus;
   }
-  ~MenuImpl() override { --g_liveMenus; }
+  ~MenuImpl() override { --standin_tb::TheLiveCounts().menus; }
   EventTargetRef ParentTarget() const override { return GetApplicationEventTarget(); }
 
   Item* At(MenuItemIndex index) {
@@ -423,19 +422,6 @@ bool standin_tb::MatchKeyEquivalent(const StandIn_Input& input) {
          IsMenuItemEnabled(menu, index);
 }
 
-OSStatus StandIn_ChooseMenuItem(MenuRef inMenu, MenuItemIndex inItem) {
-  MenuImpl::Item* item = inMenu ? Impl(inMenu)->At(inItem) : nullptr;
-  if (item == nullptr)
-    return menuItemNotFoundErr;
-  return standin_tb::ChooseMenuItem(inMenu, inItem);
-}
-
-OSStatus StandIn_OpenMenu(MenuRef inMenu) {
-  if (inMenu == nullptr)
-    return paramErr;
-  return standin_tb::PrepareMenuToOpen(inMenu);
-}
-
 OSStatus standin_tb::ChooseMenuItem(MenuRef menu, MenuItemIndex item) {
   return PickItem(menu, item, kMenuContextMenuBar);
 }
@@ -490,8 +476,4 @@ OSStatus GetMenuItemAttributes(MenuRef inMenu, MenuItemIndex inItem,
     return menuItemNotFoundErr;
   *outAttributes = found->attributes;
   return noErr;
-}
-
-long StandIn_MenuLiveCount() {
-  return g_liveMenus;
 }

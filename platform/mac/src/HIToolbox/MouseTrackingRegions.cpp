@@ -1,6 +1,7 @@
 // Mouse-tracking regions (see HIToolbox/MacWindows.h): entered and exited as the mouse moves.
 #include <HIToolbox/MacWindows.h>
 
+#include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 
 #include <algorithm>
@@ -15,15 +16,15 @@ struct StandIn_MouseTrackingRegion {
   bool inside;
 };
 
-namespace {
-
-std::vector<MouseTrackingRef>& Regions() {
+std::vector<MouseTrackingRef>& standin_tb::TrackingRegions() {
   static auto* regions = new std::vector<MouseTrackingRef>;
   return *regions;
 }
 
+namespace {
+
 bool Known(MouseTrackingRef ref) {
-  std::vector<MouseTrackingRef> const& regions = Regions();
+  std::vector<MouseTrackingRef> const& regions = standin_tb::TrackingRegions();
   return ref != nullptr && std::find(regions.begin(), regions.end(), ref) != regions.end();
 }
 
@@ -62,7 +63,7 @@ OSStatus CreateMouseTrackingRegion(WindowRef inWindow, RgnHandle inRegion, RgnHa
   auto* ref = new StandIn_MouseTrackingRegion{
       inWindow, copy, inID, inTargetToNotify ? inTargetToNotify : GetWindowEventTarget(inWindow),
       false};
-  Regions().push_back(ref);
+  standin_tb::TrackingRegions().push_back(ref);
   *outTrackingRef = ref;
   return noErr;
 }
@@ -80,7 +81,7 @@ OSStatus ChangeMouseTrackingRegion(MouseTrackingRef inTrackingRef, RgnHandle inR
 OSStatus ReleaseMouseTrackingRegion(MouseTrackingRef inTrackingRef) {
   if (!Known(inTrackingRef))
     return paramErr;
-  std::vector<MouseTrackingRef>& regions = Regions();
+  std::vector<MouseTrackingRef>& regions = standin_tb::TrackingRegions();
   regions.erase(std::find(regions.begin(), regions.end(), inTrackingRef));
   Delete(inTrackingRef);
   return noErr;
@@ -93,17 +94,13 @@ OSStatus GetMouseTrackingRegionID(MouseTrackingRef inTrackingRef, MouseTrackingR
   return noErr;
 }
 
-long StandIn_MouseTrackingRegionLiveCount() {
-  return static_cast<long>(Regions().size());
-}
-
 void standin_tb::FollowMouseTracking(CGPoint global, UInt32 modifiers) {
   Point const where{static_cast<short>(std::lround(global.y)),
                     static_cast<short>(std::lround(global.x))};
   WindowRef under = nullptr;
   WindowPartCode const part = FindWindow(where, &under);
   // A handler may release regions: work on a copy and skip the ones that went.
-  std::vector<MouseTrackingRef> const regions = Regions();
+  std::vector<MouseTrackingRef> const regions = standin_tb::TrackingRegions();
   for (MouseTrackingRef ref : regions) {
     if (!Known(ref))
       continue;
@@ -123,7 +120,7 @@ void standin_tb::FollowMouseTracking(CGPoint global, UInt32 modifiers) {
 }
 
 void standin_tb::ReleaseMouseTrackingIn(WindowRef window) {
-  std::vector<MouseTrackingRef>& regions = Regions();
+  std::vector<MouseTrackingRef>& regions = standin_tb::TrackingRegions();
   for (auto it = regions.begin(); it != regions.end();) {
     if ((*it)->window == window) {
       Delete(*it);

@@ -1,6 +1,7 @@
 // Nib files of the Mac stand-in (see HIToolbox/IBCarbonRuntime.h).
 #include <HIToolbox/IBCarbonRuntime.h>
 
+#include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 #include "../Files/iStandInFiles.h"
 
@@ -16,8 +17,6 @@
 #include <type_traits>
 
 namespace {
-
-long g_liveNibs = 0;
 
 struct NibView {
   std::string kind;     // nib kind, or empty for a class
@@ -606,8 +605,10 @@ OSStatus BuildMenu(const NibMenu& def, MenuRef* outMenu) {
 
 class StandIn_Nib : public StandIn_CFObject {
 public:
-  StandIn_Nib() : StandIn_CFObject(standin_tb::HIObjectTypeID()) { ++g_liveNibs; }
-  ~StandIn_Nib() override { --g_liveNibs; }
+  StandIn_Nib() : StandIn_CFObject(standin_tb::HIObjectTypeID()) {
+    ++standin_tb::TheLiveCounts().nibs;
+  }
+  ~StandIn_Nib() override { --standin_tb::TheLiveCounts().nibs; }
 
   std::vector<NibWindow> m_Windows;
   std::map<std::string, std::shared_ptr<NibMenu>> m_Menus;
@@ -713,15 +714,9 @@ OSStatus SetMenuBarFromNib(IBNibRef inNibRef, CFStringRef inName) {
   return noErr;
 }
 
-long StandIn_NibLiveCount() {
-  return g_liveNibs;
-}
-
-CFArrayRef StandIn_CopyNibWindowNames(IBNibRef inNibRef) {
-  CFMutableArrayRef names = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-  for (const NibWindow& window : inNibRef->m_Windows) {
-    CFHeld<CFStringRef> name(NewUnits(window.name));
-    CFArrayAppendValue(names, name.Get());
-  }
+std::vector<std::string> standin_tb::NibWindowNames(IBNibRef nib) {
+  std::vector<std::string> names;
+  for (const NibWindow& window : nib->m_Windows)
+    names.push_back(window.name);
   return names;
 }

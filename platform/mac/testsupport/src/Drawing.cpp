@@ -1,6 +1,7 @@
 // Test hooks of the stand-in (see StandInTest/Drawing.h).
 #include <StandInTest/Drawing.h>
 
+#include "Fonts/iStandInFonts.h"
 #include "iStandInSeam.h"
 
 long StandIn_RegionLiveCount() {
@@ -25,6 +26,11 @@ long StandIn_ATSUStyleLiveCount() {
 
 long StandIn_ATSULayoutLiveCount() {
   return standin_seam::ATSULayoutLiveCount();
+}
+
+StandIn_ATSUDrawRecord StandIn_LastATSUDraw() {
+  const standin_fonts::ATSUDraw& last = standin_fonts::g_lastATSUDraw;
+  return StandIn_ATSUDrawRecord{last.text, CGPoint{CGFloat(last.x), CGFloat(last.y)}, last.count};
 }
 
 bool StandIn_AddFontFamily(const char* familyName, const char* fontFilePath) {

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <StandInTest/Toolbox.h>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <StandInTest/Toolbox.h>
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size) {
   MKRX_FuzzProgram::Surroundings& surroundings = MKRX_FuzzProgram::The();

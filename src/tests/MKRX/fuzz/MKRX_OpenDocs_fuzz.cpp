@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#include <StandInTest/Events.h>
 
 namespace {
 

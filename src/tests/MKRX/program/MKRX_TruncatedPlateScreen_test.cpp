@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <StandInTest/Events.h>
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <sstream>
 #include <sys/stat.h>
+#include <StandInTest/Events.h>
 
 namespace {
 

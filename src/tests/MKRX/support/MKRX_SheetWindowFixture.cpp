@@ -8,6 +8,7 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Toolbox.h>
 
 void MKRX_SheetWindowFixture::SetUp() {
   MKRX_Fixture::SetUp();

@@ -1,11 +1,14 @@
 // Test hooks of the stand-in's drawing: regions, contexts, font iterators, ATSUI styles and
-// layouts alive (leak checks), and the font families and text encoding a test sets.
+// layouts alive (leak checks), what ATSUI drew last, and the font families and text encoding a
+// test sets.
 #pragma once
 #include <ATS/ATSFont.h>
 #include <ATS/ATSUnicode.h>
 #include <Carbon/TextCommon.h>
 #include <CoreGraphics/CGContext.h>
 #include <QD/QuickDraw.h>
+
+#include <string>
 
 // Regions alive.
 long StandIn_RegionLiveCount();
@@ -18,6 +21,13 @@ long StandIn_ATSLiveIteratorCount();
 // ATSUI styles and layouts alive.
 long StandIn_ATSUStyleLiveCount();
 long StandIn_ATSULayoutLiveCount();
+// What the last ATSUDrawText drew (UTF-8, after truncation) and where (points).
+struct StandIn_ATSUDrawRecord {
+  std::string text;
+  CGPoint where;
+  long count;  // layouts drawn since the process began
+};
+StandIn_ATSUDrawRecord StandIn_LastATSUDraw();
 // Sets the application text encoding and returns the previous one.
 TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding);
 
