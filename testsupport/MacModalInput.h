@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <StandInTest/Dialogs.h>
 
 class MacModalInput : public StandIn_InputSource {
 public:

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <StandInTest/Files.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Appearance.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include <StandInTest/Files.h>
 #include <StandInTest/CoreServices.h>
 #include <StandInTest/Events.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

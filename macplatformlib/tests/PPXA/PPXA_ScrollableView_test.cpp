@@ -2,6 +2,7 @@
 
 #include "support/PPXA_Fixture.h"
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

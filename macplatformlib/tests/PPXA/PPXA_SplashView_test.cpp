@@ -4,6 +4,7 @@
 
 #include <TestPng.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <StandInTest/Files.h>
 
 #include <string>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

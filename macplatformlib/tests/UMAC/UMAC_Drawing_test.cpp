@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <vector>
+#include <StandInTest/Views.h>
 
 namespace {
 

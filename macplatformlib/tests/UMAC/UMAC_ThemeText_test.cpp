@@ -15,6 +15,8 @@
 #include <StandInTest/CoreServices.h>
 
 #include <string>
+#include <StandInTest/Views.h>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <vector>
 #include <StandInTest/Files.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

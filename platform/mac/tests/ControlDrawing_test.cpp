@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <StandInTest/Views.h>
+#include <StandInTest/Icons.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <vector>
+#include <StandInTest/Views.h>
 
 namespace {
 

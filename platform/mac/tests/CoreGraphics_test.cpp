@@ -14,6 +14,7 @@
 #include <StandInTest/Files.h>
 #include <StandInTest/Icons.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 #include <StandInTest/Files.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

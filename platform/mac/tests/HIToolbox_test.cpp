@@ -15,6 +15,8 @@
 #include <vector>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <thread>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

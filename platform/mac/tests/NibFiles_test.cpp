@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <vector>
 #include <StandInTest/Files.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <HIToolbox/StandInScreen.h>
 
 #include <cairo.h>
+#include <StandInTest/Screen.h>
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

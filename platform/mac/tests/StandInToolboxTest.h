@@ -16,6 +16,7 @@
 #include <string>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Dialogs.h>
 
 class StandInToolboxTest : public ::testing::Test {
 protected:

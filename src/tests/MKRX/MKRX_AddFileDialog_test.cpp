@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include <string>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

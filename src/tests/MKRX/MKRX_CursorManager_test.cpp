@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

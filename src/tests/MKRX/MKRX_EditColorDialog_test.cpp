@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

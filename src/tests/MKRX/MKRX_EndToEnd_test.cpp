@@ -13,6 +13,7 @@
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/Environment.h>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

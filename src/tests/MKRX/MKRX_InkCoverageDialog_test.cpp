@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

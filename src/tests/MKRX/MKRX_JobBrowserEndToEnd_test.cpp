@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <HIToolbox/HIView.h>
 
 #include <algorithm>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <StandInTest/Events.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -30,6 +30,8 @@
 #include <HIToolbox/StandInScript.h>
 
 #include <filesystem>
+#include <StandInTest/Views.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

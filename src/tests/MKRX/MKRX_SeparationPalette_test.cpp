@@ -17,6 +17,7 @@
 #include "MKRX/MKRX_VersionPanel.h"
 #include "PPXA/PPXA_ScrollableView.h"
 #include "PPXA/PPXA_ToggleButton.h"
+#include "MacModalInput.h"
 #include "PreviewFileWriter.h"
 #include "USTR/USTR_String.h"
 
@@ -31,6 +32,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <StandInTest/Views.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <HIToolbox/Events.h>
 #include <HIToolbox/HIView.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/HIView.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <StandInTest/Events.h>
+#include <StandInTest/Screen.h>
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include <PPx/PPxExceptions.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Views.h>
+#include <StandInTest/Appearance.h>
 
 namespace {
 

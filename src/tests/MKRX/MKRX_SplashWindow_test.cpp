@@ -13,6 +13,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/Environment.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

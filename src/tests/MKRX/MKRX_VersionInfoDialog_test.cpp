@@ -28,6 +28,7 @@
 #include <vector>
 #include <StandInTest/Events.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

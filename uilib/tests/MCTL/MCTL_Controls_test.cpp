@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Dialogs.h>
 
 // ControlIDs of the fixture's views: signature 'fixt', numbered in this order.
 constexpr OSType kFixtureSignature = 0x66697874;  // 'fixt'

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Dialogs.h>
 
 struct UMAC_LiveCounts {
   long cfObjects = StandIn_CFLiveObjectCount();

@@ -432,10 +432,9 @@ OSErr PBDTGetPath(DTPBPtr paramBlock);
 // name); afpItemNotFound past the last.
 OSErr PBDTGetAPPLSync(DTPBPtr paramBlock);
 
-// Test hooks of the volumes and the catalog.
-// A mounted volume's fields: the attributes its parameters report (bits bHasCatSearch and
-// bHasDesktopMgr), the creation date, block count and size and file-system ID that its volume
-// information reports.
+// A mounted volume's fields, which tests set (StandInTest/Files.h): the attributes its parameters
+// report (bits bHasCatSearch and bHasDesktopMgr), the creation date, block count and size and
+// file-system ID that its volume information reports.
 struct StandIn_VolumeParams {
   SInt32 attributes;
   UInt32 createDate;
@@ -443,16 +442,3 @@ struct StandIn_VolumeParams {
   UInt32 allocationBlockSize;
   SInt16 fileSystemID;
 };
-// false when no volume has that number.
-bool StandIn_FilesSetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params);
-// The desktop database of a volume: whether PBDTOpenInform is offered (else paramErr and
-// PBDTGetPath serves), whether it reports a new database, and its application entries (the
-// last added answers index 0).
-void StandIn_FilesSetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew);
-void StandIn_FilesAddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID,
-                                        const char* name);
-// Makes a later modification date of the item at a POSIX path (a second later each call).
-void StandIn_FilesTouch(const char* path);
-// Seconds of the virtual clock (see HIToolbox/CarbonEvents.h) each PBGetCatInfoSync takes;
-// 0 (the default) leaves the clock alone.
-void StandIn_FilesSetCatalogCallStep(double seconds);

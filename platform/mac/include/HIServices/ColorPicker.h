@@ -69,22 +69,3 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo);
 // Runs the picker on inColor (white without one) at where (centred for (0, 0) or less): true with
 // the chosen colour, false (outColor untouched) on a cancel.
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor, RGBColor* outColor);
-
-// Test hook: what the last picker was asked.
-struct StandIn_PickerRequest {
-  std::string prompt;
-  DialogPlacementSpec placeWhere;
-  Point dialogOrigin;
-  UInt32 flags;
-  OSType pickerType;
-  CMProfileRef sourceProfile;
-  CMProfileRef destinationProfile;
-  // The two profiles' colour spaces as the picker was asked (the profiles may be closed since);
-  // 0 without a profile.
-  OSType sourceSpace;
-  OSType destinationSpace;
-  bool hadEventProc;
-  bool hadColorProc;
-  long count;  // pickers run since the process began
-};
-StandIn_PickerRequest StandIn_LastPicker();

@@ -65,11 +65,3 @@ OSStatus PlotIconRefInContext(StandIn_CGContext* inContext, const CGRect* inRect
 // Failure injection by the calls' names (see StandInTest/Calls.h).
 // References held by callers of one icon (0 for an icon no longer valid).
 long StandIn_IconReferenceCount(IconRef icon);
-// The last icon plotted, where (after fitting and alignment) and with which transform.
-struct StandIn_IconPlot {
-  IconRef icon;
-  CGRect drawn;
-  IconTransformType transform;
-  long count;  // plots since the process began
-};
-StandIn_IconPlot StandIn_LastIconPlot();

@@ -12,8 +12,7 @@
 //
 // DrawThemeTextBox draws into the given context, or with a null context into the current port in
 // its fore colour (see QD/QuickDraw.h), the text's top at the box's top, aligned by justification
-// (0 left, 1 centre, -1 right), in the context's fill colour or the port's fore colour;
-// StandIn_LastThemeText reports what it drew last (the colour: the port's, black for a context).
+// (0 left, 1 centre, -1 right), in the context's fill colour or the port's fore colour.
 //
 // Fixed colours: brush -3 (primary highlight) 0xB5D5FF, -4 (secondary highlight) 0xD4D4D4,
 // -5 (focus highlight) 0x7DA7D9; text colour 1 (dialog active) and -1 black, 2 (dialog inactive)
@@ -168,35 +167,3 @@ struct StandIn_CursorRecord {
   std::size_t width = 0, height = 0;
 };
 StandIn_CursorRecord StandIn_CurrentCursor();
-// Resource cursors alive (a leak check; a black-and-white one stays, as on the Mac).
-long StandIn_ResourceCursorCount();
-
-// Test hook: the last text DrawThemeTextBox drew (UTF-8), its box, and the colour it drew in.
-struct StandIn_ThemeTextRecord {
-  std::string text;
-  Rect box;
-  RGBColor color;
-  long count;  // texts drawn since the process began
-};
-StandIn_ThemeTextRecord StandIn_LastThemeText();
-// Test hook: the last button drawn and the last focus ring (count 0: none yet).
-struct StandIn_ThemeButtonRecord {
-  Rect bounds;
-  ThemeButtonKind kind;
-  ThemeButtonDrawInfo info;
-  long count;
-};
-StandIn_ThemeButtonRecord StandIn_LastThemeButton();
-struct StandIn_FocusRingRecord {
-  Rect rect;
-  bool hasFocus;
-  long count;
-};
-StandIn_FocusRingRecord StandIn_LastFocusRing();
-// Test hook: the last placard drawn (count 0: none yet).
-struct StandIn_PlacardRecord {
-  Rect rect;
-  ThemeDrawState state;
-  long count;
-};
-StandIn_PlacardRecord StandIn_LastThemePlacard();

@@ -187,15 +187,6 @@ OSStatus GetControlDataSize(ControlRef inControl, ControlPartCode inPart, ResTyp
 // The pop-up's menu (owned by the control).
 MenuRef GetControlPopupMenuHandle(ControlRef control);
 
-// Tabs and segments: their titles, by 1-based index.
-OSStatus StandIn_SetViewItems(ControlRef inControl, long count, const CFStringRef* titles);
-long StandIn_ViewItemCount(ControlRef inControl);
-// Icons and images: the content the nib named (a resource name); the caller releases it.
-CFStringRef StandIn_CopyViewContent(ControlRef inControl);
-// A browser shell's columns: property id and title by 0-based index.
-long StandIn_BrowserColumnCount(ControlRef inControl);
-UInt32 StandIn_BrowserColumnProperty(ControlRef inControl, long index);
-
 // Custom view events. Each call sends its event to the control and falls back on the standard
 // handling when no handler answers.
 //
@@ -226,12 +217,9 @@ OSStatus HIViewGetSizeConstraints(HIViewRef inView, HISize* outMinSize, HISize* 
 OSStatus SetKeyboardFocus(WindowRef inWindow, ControlRef inControl, ControlFocusPart inPart);
 // The focused view and its part; null and 0 when none.
 OSStatus GetKeyboardFocus(WindowRef inWindow, ControlRef* outControl);
-ControlPartCode StandIn_KeyboardFocusPart(WindowRef inWindow);
 OSStatus ClearKeyboardFocus(WindowRef inWindow);
 OSStatus AdvanceKeyboardFocus(WindowRef inWindow);
 OSStatus ReverseKeyboardFocus(WindowRef inWindow);
-// Full keyboard access (the 'fevr' of focus requests); off at start.
-void StandIn_SetFullKeyboardAccess(bool everything);
 
 // Drag tracking: a view gets the control drag events (kEventControlDragEnter, Within, Leave,
 // Receive with 'drag') only while it tracks drags.

@@ -69,19 +69,3 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
 OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP filterProc,
                           DialogItemIndex* outItemHit);
 void DisposeDialog(DialogRef theDialog);
-
-// Test hooks: what the last alert made showed (texts in UTF-8; an absent button has an empty
-// text), how many were made, and how many are alive.
-struct StandIn_AlertRecord {
-  AlertType type;
-  std::string message;
-  std::string explanation;
-  std::string buttons[3];  // default, cancel, other
-  bool movable;
-  bool helpButton;
-  UInt16 position;
-};
-StandIn_AlertRecord StandIn_LastAlert();
-long StandIn_AlertCount();
-long StandIn_AlertLiveCount();
-void StandIn_AlertsReset();

@@ -13,7 +13,7 @@
 // visibility, subviews, value, bounds, highlight, enabling, activation, title, text or content
 // mark what the view shows dirty (nothing for a hidden view or a view in no window); a window's
 // first render, a new size, its title, activation and opacity mark the whole window or its title
-// band. HIViewSetNeedsDisplay also counts the request (StandIn_HIViewDisplayRequests).
+// band. HIViewSetNeedsDisplay also counts the request.
 //
 // Drawing: each window renders into a backing store of its own, 32-bit premultiplied pixels the
 // size of its structure, when StandIn_WindowRender is called. The render pass draws only what is
@@ -66,7 +66,6 @@ HIViewRef HIViewGetFirstSubview(HIViewRef inView);
 HIViewRef HIViewGetNextView(HIViewRef inView);
 HIViewRef HIViewGetLastSubview(HIViewRef inView);
 HIViewRef HIViewGetPreviousView(HIViewRef inView);
-long StandIn_HIViewSubviewCount(HIViewRef inView);
 
 OSStatus HIViewGetFrame(HIViewRef inView, HIRect* outRect);
 OSStatus HIViewSetFrame(HIViewRef inView, const HIRect* inRect);
@@ -177,10 +176,6 @@ Boolean HIGrowBoxViewIsTransparent(HIViewRef inGrowBoxView);
 // "browser", "textview"), in no window, with the given frame; null for an unknown kind. The
 // caller owns the reference.
 HIViewRef StandIn_NewView(const char* kind, HIRect frame);
-// How often HIViewSetNeedsDisplay(view, true) was called for the view (HIViewScrollRect included).
-long StandIn_HIViewDisplayRequests(HIViewRef inView);
-// The kind of a view ("root", "content", a nib kind, or the class id of a subclass).
-const char* StandIn_HIViewKind(HIViewRef inView);
 // Renders what is dirty of the window into its backing store (see above); errInvalidWindowRef
 // for null.
 OSStatus StandIn_WindowRender(WindowRef window);
@@ -193,11 +188,6 @@ _cairo_surface* StandIn_CopyWindowBackingStore(WindowRef window);
 HIRect StandIn_WindowDirtyBounds(WindowRef window);
 // How often the window's pixels changed (see above).
 long StandIn_WindowChangeCount(WindowRef window);
-// A pixel of the backing store as premultiplied 0xAARRGGBB, at (x, y) from the structure's top
-// left; 0 outside it or before the first render.
-UInt32 StandIn_WindowPixel(WindowRef window, int x, int y);
-// The backing store's size (0 x 0 before the first render).
-HISize StandIn_WindowBackingSize(WindowRef window);
 // The last HIViewScrollRect of the view and how many there were.
 struct StandIn_ScrollRecord {
   CGFloat dx;
@@ -212,7 +202,6 @@ StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView);
 // line at an arrow and by a page in a page area, repeating while held, and the thumb follows the
 // mouse; the wheel over the content scrolls three lines a step (across with Shift): each sends
 // kEventScrollableScrollTo ('scrl' 10, 'orgn') to the subviews until one answers, and asks again.
-// StandIn_ScrollViewScrollTo sends that event as a program would.
 struct StandIn_ScrollInfo {
   HISize imageSize;
   HISize viewSize;
@@ -220,5 +209,3 @@ struct StandIn_ScrollInfo {
   HIPoint origin;
   long asked;  // get-info requests answered so far
 };
-StandIn_ScrollInfo StandIn_ScrollViewInfo(HIViewRef scrollView);
-OSStatus StandIn_ScrollViewScrollTo(HIViewRef scrollView, HIPoint origin);

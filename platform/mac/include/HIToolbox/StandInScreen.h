@@ -15,8 +15,8 @@
 // diamond for 0x13, else the character), the text, and right-aligned the key equivalent (the glyphs
 // of Control, Option, Shift and Command, those the item's modifiers ask for, then the character) or
 // an arrow for a submenu. Enabled items are black, disabled ones grey; the highlighted item is
-// white on the selection colour. Pixels are premultiplied 0xAARRGGBB, as StandIn_WindowPixel gives
-// them.
+// white on the selection colour. Pixels are premultiplied 0xAARRGGBB, as in a window's backing
+// store.
 //
 // While menus are tracked (a press in the menu bar or on a pop-up button), the menu bar shows the
 // open menu's title highlighted and the open menus show over everything, outermost first: a menu
@@ -33,12 +33,6 @@
 struct _cairo_surface;
 
 constexpr UInt32 kStandInDesktopColour = 0xFF4A6B94;
-
-// Renders what is dirty of each visible window (StandIn_WindowRender) and composes the screen.
-OSStatus StandIn_ScreenRender();
-// A pixel of the screen as the last StandIn_ScreenRender composed it; 0 outside the screen or
-// before the first.
-UInt32 StandIn_ScreenPixel(int x, int y);
 
 // The menu bar strip (the screen's width by its menu bar height) with the title at the 1-based
 // index highlighted (0: none); the caller owns the surface (cairo_surface_destroy). Null when it

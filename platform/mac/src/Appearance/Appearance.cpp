@@ -15,11 +15,14 @@
 
 using standin_cf::UnitsOf;
 
+standin_appearance::TextDrawn standin_appearance::g_lastText;
+standin_appearance::ButtonDrawn standin_appearance::g_lastButton;
+standin_appearance::RingDrawn standin_appearance::g_lastRing;
+standin_appearance::PlacardDrawn standin_appearance::g_lastPlacard;
+
 namespace {
 
 using standin_files::EnterCall;
-
-StandIn_ThemeTextRecord g_LastText{"", Rect{0, 0, 0, 0}, RGBColor{0, 0, 0}, 0};
 
 // The size of a theme font; 0 for an unknown id.
 SInt16 SizeOf(ThemeFontID font) {
@@ -44,9 +47,6 @@ RGBColor Colour(UInt32 rgb) {
   auto wide = [](UInt32 byte) { return static_cast<UInt16>(byte * 0x101); };
   return RGBColor{wide(rgb >> 16 & 0xFF), wide(rgb >> 8 & 0xFF), wide(rgb & 0xFF)};
 }
-
-StandIn_ThemeButtonRecord g_LastButton{Rect{0, 0, 0, 0}, 0, ThemeButtonDrawInfo{0, 0, 0}, 0};
-StandIn_FocusRingRecord g_LastRing{Rect{0, 0, 0, 0}, false, 0};
 
 // Runs a drawing in the current port with a context whose y runs down from the port's top left;
 // paramErr without a port.
@@ -106,7 +106,8 @@ OSStatus DrawThemeButton(const Rect* inBounds, ThemeButtonKind inKind,
       FocusRing(context, *inBounds);
   });
   if (status == noErr)
-    g_LastButton = StandIn_ThemeButtonRecord{*inBounds, inKind, info, g_LastButton.count + 1};
+    standin_appearance::g_lastButton = {*inBounds, inKind, info,
+                                        standin_appearance::g_lastButton.count + 1};
   return status;
 }
 
@@ -120,13 +121,10 @@ OSStatus DrawThemeFocusRect(const Rect* inRect, Boolean inHasFocus) {
       FocusRing(context, *inRect);
   });
   if (status == noErr)
-    g_LastRing = StandIn_FocusRingRecord{*inRect, inHasFocus != 0, g_LastRing.count + 1};
+    standin_appearance::g_lastRing = {*inRect, inHasFocus != 0,
+                                      standin_appearance::g_lastRing.count + 1};
   return status;
 }
-
-namespace {
-StandIn_PlacardRecord g_LastPlacard{Rect{0, 0, 0, 0}, 0, 0};
-}  // namespace
 
 OSStatus DrawThemePlacard(const Rect* inRect, ThemeDrawState inState) {
   if (OSStatus err = EnterCall("DrawThemePlacard"))
@@ -137,20 +135,9 @@ OSStatus DrawThemePlacard(const Rect* inRect, ThemeDrawState inState) {
     standin_appearance::DrawPlacard(context, AsCG(*inRect), inState == kThemeStateActive);
   });
   if (status == noErr)
-    g_LastPlacard = StandIn_PlacardRecord{*inRect, inState, g_LastPlacard.count + 1};
+    standin_appearance::g_lastPlacard = {*inRect, inState,
+                                         standin_appearance::g_lastPlacard.count + 1};
   return status;
-}
-
-StandIn_PlacardRecord StandIn_LastThemePlacard() {
-  return g_LastPlacard;
-}
-
-StandIn_ThemeButtonRecord StandIn_LastThemeButton() {
-  return g_LastButton;
-}
-
-StandIn_FocusRingRecord StandIn_LastFocusRing() {
-  return g_LastRing;
 }
 
 OSStatus GetThemeFont(ThemeFontID inFontID, ScriptCode, unsigned char* outFontName,
@@ -248,7 +235,7 @@ OSStatus DrawThemeTextBox(CFStringRef inString, ThemeFontID inFontID, ThemeDrawS
     if (status != noErr)
       return status;
   }
-  g_LastText = StandIn_ThemeTextRecord{text, box, colour, g_LastText.count + 1};
+  standin_appearance::g_lastText = {text, box, colour, standin_appearance::g_lastText.count + 1};
   return noErr;
 }
 
@@ -301,8 +288,4 @@ OSStatus GetTheme(Collection ioCollection) {
     return paramErr;
   const RGBColor highlight = Colour(0xB5D5FF);
   return AddCollectionItem(ioCollection, kThemeHighlightColorTag, 1, sizeof highlight, &highlight);
-}
-
-StandIn_ThemeTextRecord StandIn_LastThemeText() {
-  return g_LastText;
 }

@@ -5,6 +5,8 @@
 #include <CoreGraphics/CoreGraphics.h>
 #include <HIToolbox/Appearance.h>
 
+#include "iStandInAppearance.h"
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,8 @@ struct StandIn_ResourceCursor {
   std::size_t width = 0, height = 0;
 };
 
+std::atomic<long> standin_appearance::g_liveResourceCursors{0};
+
 namespace {
 
 constexpr OSType kColourCursor = 0x63727372;  // 'crsr'
@@ -23,7 +27,6 @@ constexpr OSType kPlainCursor = 0x43555253;   // 'CURS'
 
 std::mutex g_Mutex;
 StandIn_CursorRecord g_Current;
-std::atomic<long> g_LiveCursors{0};
 
 // The cursor's image size from "<type>_<id>.png" in the main bundle's resources; false when the
 // bundle lacks it or it is no PNG image.
@@ -67,7 +70,7 @@ Record** NewCursorHandle(OSType type, SInt16 id) {
   auto handle = std::make_unique<Record*>(record.get());
   record->cursor = cursor.release();
   record.release();
-  ++g_LiveCursors;
+  ++standin_appearance::g_liveResourceCursors;
   return handle.release();
 }
 
@@ -109,7 +112,7 @@ void DisposeCCursor(CCrsrHandle cCrsr) {
     delete *cCrsr;
   }
   delete cCrsr;
-  --g_LiveCursors;
+  --standin_appearance::g_liveResourceCursors;
 }
 
 CursHandle GetCursor(SInt16 cursorID) {
@@ -124,8 +127,4 @@ void SetCursor(const Cursor* crsr) {
 StandIn_CursorRecord StandIn_CurrentCursor() {
   std::lock_guard<std::mutex> lock(g_Mutex);
   return g_Current;
-}
-
-long StandIn_ResourceCursorCount() {
-  return g_LiveCursors.load();
 }

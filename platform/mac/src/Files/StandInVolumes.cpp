@@ -478,7 +478,7 @@ OSErr PBDTGetAPPLSync(DTPBPtr pb) {
   return pb->ioResult = afpItemNotFound;
 }
 
-bool StandIn_FilesSetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params) {
+bool standin_files::SetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params) {
   auto lock = LockFiles();
   StandIn_VolumeParams* held = ParamsOf(volume);
   if (held == nullptr)
@@ -487,21 +487,21 @@ bool StandIn_FilesSetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumePar
   return true;
 }
 
-void StandIn_FilesSetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew) {
+void standin_files::SetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew) {
   auto lock = LockFiles();
   DesktopDatabase& db = Volumes().desktops[volume == 0 ? FSVolumeRefNum{kVolumeRefNum} : volume];
   db.openInform = openInform;
   db.isNew = isNew;
 }
 
-void StandIn_FilesAddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID,
-                                        const char* name) {
+void standin_files::AddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID,
+                                          const char* name) {
   auto lock = LockFiles();
   Volumes().desktops[volume == 0 ? FSVolumeRefNum{kVolumeRefNum} : volume].applications.push_back(
       DesktopApplication{creator, parID, name ? name : ""});
 }
 
-void StandIn_FilesTouch(const char* path) {
+void standin_files::Touch(const char* path) {
   struct stat st;
   if (path == nullptr || ::stat(path, &st) != 0)
     return;
@@ -510,7 +510,7 @@ void StandIn_FilesTouch(const char* path) {
         .touches[{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}];
 }
 
-void StandIn_FilesSetCatalogCallStep(double seconds) {
+void standin_files::SetCatalogCallStep(double seconds) {
   auto lock = LockFiles();
   Volumes().catalogStep = seconds;
 }

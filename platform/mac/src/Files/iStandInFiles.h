@@ -58,6 +58,12 @@ bool VolumeExists(FSVolumeRefNum volume);
 bool VolumeFolder(FSVolumeRefNum volume, std::string* folder);
 void AddVolume(const std::string& testVolumeName);
 void ResetVolumes();
+// What tests set of the volumes (see StandInTest/Files.h).
+bool SetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params);
+void SetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew);
+void AddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID, const char* name);
+void Touch(const char* path);
+void SetCatalogCallStep(double seconds);
 
 // Reads a whole regular file of at most maxSize bytes; false for anything else (a FIFO, a
 // device, a folder, a larger file), which is never waited on.

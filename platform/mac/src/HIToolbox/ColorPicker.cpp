@@ -1,6 +1,7 @@
 // The colour picker of the Mac stand-in (see HIServices/ColorPicker.h).
 #include <HIServices/ColorPicker.h>
 
+#include "iStandInDialogs.h"
 #include "iStandInToolbox.h"
 
 #include "../Files/iStandInFiles.h"
@@ -13,9 +14,12 @@
 #include <memory>
 #include <string>
 
+standin_tb::PickerAsked standin_tb::g_lastPicker;
+
 namespace {
 
-StandIn_PickerRequest g_Last{"", 0, Point{0, 0}, 0, 0, nullptr, nullptr, 0, 0, false, false, 0};
+using standin_tb::g_lastPicker;
+using standin_tb::PickerAsked;
 
 struct Rgb8 {
   int red = 0;
@@ -442,18 +446,18 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
     return err;
   if (theColorInfo == nullptr)
     return paramErr;
-  g_Last = StandIn_PickerRequest{standin_files::PascalText(theColorInfo->prompt),
-                                 theColorInfo->placeWhere,
-                                 theColorInfo->dialogOrigin,
-                                 theColorInfo->flags,
-                                 theColorInfo->pickerType,
-                                 theColorInfo->theColor.profile,
-                                 theColorInfo->dstProfile,
-                                 StandIn_ColorSyncProfileSpace(theColorInfo->theColor.profile),
-                                 StandIn_ColorSyncProfileSpace(theColorInfo->dstProfile),
-                                 theColorInfo->eventProc != nullptr,
-                                 theColorInfo->colorProc != nullptr,
-                                 g_Last.count + 1};
+  g_lastPicker = PickerAsked{standin_files::PascalText(theColorInfo->prompt),
+                             theColorInfo->placeWhere,
+                             theColorInfo->dialogOrigin,
+                             theColorInfo->flags,
+                             theColorInfo->pickerType,
+                             theColorInfo->theColor.profile,
+                             theColorInfo->dstProfile,
+                             StandIn_ColorSyncProfileSpace(theColorInfo->theColor.profile),
+                             StandIn_ColorSyncProfileSpace(theColorInfo->dstProfile),
+                             theColorInfo->eventProc != nullptr,
+                             theColorInfo->colorProc != nullptr,
+                             g_lastPicker.count + 1};
   theColorInfo->newColorChosen = false;
   // The picker shows the colour in RGB, whatever space it came in.
   const bool rgbIn = IsRgb(theColorInfo->theColor.profile);
@@ -491,18 +495,18 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
 
 Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor,
                  RGBColor* outColor) {
-  g_Last = StandIn_PickerRequest{standin_files::PascalText(prompt),
-                                 kAtSpecifiedOrigin,
-                                 where,
-                                 0,
-                                 0,
-                                 nullptr,
-                                 nullptr,
-                                 0,
-                                 0,
-                                 false,
-                                 false,
-                                 g_Last.count + 1};
+  g_lastPicker = PickerAsked{standin_files::PascalText(prompt),
+                             kAtSpecifiedOrigin,
+                             where,
+                             0,
+                             0,
+                             nullptr,
+                             nullptr,
+                             0,
+                             0,
+                             false,
+                             false,
+                             g_lastPicker.count + 1};
   const Rgb8 original =
       inColor ? From16(inColor->red, inColor->green, inColor->blue) : Rgb8{255, 255, 255};
   Rgb8 chosen;
@@ -516,8 +520,4 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor,
     *outColor = RGBColor{wide.red, wide.green, wide.blue};
   }
   return true;
-}
-
-StandIn_PickerRequest StandIn_LastPicker() {
-  return g_Last;
 }

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-namespace {
+bool standin_tb::g_fullKeyboardAccess = false;
 
-bool g_FullKeyboardAccess = false;
+namespace {
 
 HIRect BoundsOf(const StandIn_ViewImpl* view) {
   return CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height);
@@ -19,7 +19,7 @@ HIRect BoundsOf(const StandIn_ViewImpl* view) {
 ControlPartCode AskFocus(StandIn_ViewImpl* view, ControlPartCode part) {
   standin_tb::EventHolder event(kEventClassControl, kEventControlSetFocusPart);
   ControlRef control = view;
-  const Boolean everything = g_FullKeyboardAccess;
+  const Boolean everything = standin_tb::g_fullKeyboardAccess;
   event.Set(kEventParamDirectObject, typeControlRef, control);
   event.Set(kEventParamControlPart, typeControlPartCode, part);
   event.Set(kEventParamControlFocusEverything, typeBoolean, everything);
@@ -252,11 +252,6 @@ OSStatus GetKeyboardFocus(WindowRef inWindow, ControlRef* outControl) {
   return noErr;
 }
 
-ControlPartCode StandIn_KeyboardFocusPart(WindowRef inWindow) {
-  StandIn_ViewImpl* root = RootOfWindow(inWindow);
-  return root ? root->m_FocusPart : ControlPartCode(kControlFocusNoPart);
-}
-
 OSStatus ClearKeyboardFocus(WindowRef inWindow) {
   if (OSStatus err = standin_tb::EnterCall("ClearKeyboardFocus"))
     return err;
@@ -276,10 +271,6 @@ OSStatus AdvanceKeyboardFocus(WindowRef inWindow) {
 
 OSStatus ReverseKeyboardFocus(WindowRef inWindow) {
   return MoveFocus("ReverseKeyboardFocus", inWindow, kControlFocusPrevPart);
-}
-
-void StandIn_SetFullKeyboardAccess(bool everything) {
-  g_FullKeyboardAccess = everything;
 }
 
 OSStatus SetControlDragTrackingEnabled(ControlRef inControl, Boolean inTracks) {

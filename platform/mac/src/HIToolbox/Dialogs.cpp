@@ -1,26 +1,21 @@
 // Standard alerts of the Mac stand-in (see HIToolbox/Dialogs.h).
 #include <HIToolbox/Dialogs.h>
 
+#include "iStandInDialogs.h"
 #include "iStandInToolbox.h"
 
 #include <HIToolbox/Events.h>
 
 struct OpaqueDialogRef {
-  StandIn_AlertRecord record;
+  standin_tb::AlertContent record;
 };
+
+standin_tb::AlertCounts& standin_tb::TheAlertCounts() {
+  static AlertCounts* counts = new AlertCounts;
+  return *counts;
+}
 
 namespace {
-
-struct AlertState {
-  StandIn_AlertRecord last{};
-  long made = 0;
-  long live = 0;
-};
-
-AlertState& TheAlertState() {
-  static AlertState* state = new AlertState;
-  return *state;
-}
 
 const CFStringRef kStandardText = reinterpret_cast<CFStringRef>(kAlertDefaultOKText);
 
@@ -101,7 +96,7 @@ void AddView(WindowRef window, const char* kind, HIRect frame, const std::string
 // The alert as a movable alert window in front of every window: its message, its explanation and
 // its buttons (the default at the right, cancel left of it, the other at the left); the user's
 // input, from the current source, until a button is chosen. 0 when the source ran out first.
-long RunShownAlert(const StandIn_AlertRecord& record) {
+long RunShownAlert(const standin_tb::AlertContent& record) {
   const short messageHeight = 36;
   const short explanationHeight = record.explanation.empty() ? 0 : 64;
   const short height = static_cast<short>(kMargin + messageHeight + explanationHeight + 12 +
@@ -211,7 +206,7 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
   if (param == nullptr)
     param = &defaults;
   auto dialog = std::make_unique<OpaqueDialogRef>();
-  StandIn_AlertRecord& record = dialog->record;
+  standin_tb::AlertContent& record = dialog->record;
   record.type = alertType;
   record.message = standin_tb::Utf8(error);
   record.explanation = standin_tb::Utf8(explanation);
@@ -223,9 +218,9 @@ OSStatus CreateStandardAlert(AlertType alertType, CFStringRef error, CFStringRef
   record.movable = param->movable;
   record.helpButton = param->helpButton;
   record.position = param->position;
-  TheAlertState().last = record;
-  ++TheAlertState().made;
-  ++TheAlertState().live;
+  standin_tb::TheAlertCounts().last = record;
+  ++standin_tb::TheAlertCounts().made;
+  ++standin_tb::TheAlertCounts().live;
   *outAlert = dialog.release();
   return noErr;
 }
@@ -250,23 +245,6 @@ OSStatus RunStandardAlert(DialogRef inAlert, ModalFilterUPP, DialogItemIndex* ou
 void DisposeDialog(DialogRef theDialog) {
   if (theDialog) {
     delete theDialog;
-    --TheAlertState().live;
+    --standin_tb::TheAlertCounts().live;
   }
-}
-
-StandIn_AlertRecord StandIn_LastAlert() {
-  return TheAlertState().last;
-}
-
-long StandIn_AlertCount() {
-  return TheAlertState().made;
-}
-
-long StandIn_AlertLiveCount() {
-  return TheAlertState().live;
-}
-
-void StandIn_AlertsReset() {
-  TheAlertState().last = StandIn_AlertRecord{};
-  TheAlertState().made = 0;
 }

@@ -378,14 +378,6 @@ HIViewRef StandIn_NewView(const char* kind, HIRect frame) {
   return view;
 }
 
-long StandIn_HIViewDisplayRequests(HIViewRef inView) {
-  return inView ? standin_tb::View(inView)->m_DisplayRequests : 0;
-}
-
-const char* StandIn_HIViewKind(HIViewRef inView) {
-  return inView ? standin_tb::View(inView)->m_Kind.c_str() : "";
-}
-
 WindowRef HIViewGetWindow(HIViewRef inView) {
   StandIn_ViewImpl* root = standin_tb::RootOf(standin_tb::View(inView));
   return root ? root->m_Window : nullptr;
@@ -480,10 +472,6 @@ HIViewRef HIViewGetPreviousView(HIViewRef inView) {
   auto& siblings = view->m_Superview->m_Subviews;
   auto found = std::find(siblings.begin(), siblings.end(), view);
   return found == siblings.begin() || found == siblings.end() ? nullptr : *(found - 1);
-}
-
-long StandIn_HIViewSubviewCount(HIViewRef inView) {
-  return inView ? static_cast<long>(standin_tb::View(inView)->m_Subviews.size()) : 0;
 }
 
 OSStatus HIViewGetFrame(HIViewRef inView, HIRect* outRect) {
@@ -887,33 +875,6 @@ OSStatus GetControlDataSize(ControlRef inControl, ControlPartCode inPart, ResTyp
 
 MenuRef GetControlPopupMenuHandle(ControlRef control) {
   return control ? standin_tb::View(control)->m_Menu.Get() : nullptr;
-}
-
-OSStatus StandIn_SetViewItems(ControlRef inControl, long count, const CFStringRef* titles) {
-  if (inControl == nullptr || count < 0)
-    return paramErr;
-  StandIn_ViewImpl* view = standin_tb::View(inControl);
-  view->m_Items.clear();
-  for (long i = 0; i < count; ++i)
-    view->m_Items.push_back(standin_tb::Units(titles[i]));
-  standin_tb::MarkDirty(view);
-  return noErr;
-}
-
-long StandIn_ViewItemCount(ControlRef inControl) {
-  return inControl ? static_cast<long>(standin_tb::View(inControl)->m_Items.size()) : 0;
-}
-
-CFStringRef StandIn_CopyViewContent(ControlRef inControl) {
-  return inControl ? standin_tb::NewString(standin_tb::View(inControl)->m_Content) : nullptr;
-}
-
-long StandIn_BrowserColumnCount(ControlRef inControl) {
-  return inControl ? static_cast<long>(standin_tb::View(inControl)->m_Columns.size()) : 0;
-}
-
-UInt32 StandIn_BrowserColumnProperty(ControlRef inControl, long index) {
-  return standin_tb::View(inControl)->m_Columns.at(static_cast<std::size_t>(index)).property;
 }
 
 TXNObject HITextViewGetTXNObject(HIViewRef inTextView) {

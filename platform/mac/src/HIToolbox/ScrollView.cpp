@@ -87,18 +87,3 @@ OSStatus HIViewScrollRect(HIViewRef inView, const HIRect*, CGFloat inDX, CGFloat
 StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView) {
   return inView ? standin_tb::View(inView)->m_LastScroll : StandIn_ScrollRecord{0, 0, 0};
 }
-
-StandIn_ScrollInfo StandIn_ScrollViewInfo(HIViewRef scrollView) {
-  if (scrollView == nullptr)
-    return StandIn_ScrollInfo{{0, 0}, {0, 0}, {0, 0}, {0, 0}, 0};
-  const StandIn_ViewImpl& view = *standin_tb::View(scrollView);
-  return view.m_Browser ? standin_tb::BrowserScrollInfo(view) : view.m_ScrollInfo;
-}
-
-OSStatus StandIn_ScrollViewScrollTo(HIViewRef scrollView, HIPoint origin) {
-  standin_tb::EventHolder scroll(kEventClassScrollable, kEventScrollableScrollTo);
-  scroll.Set(kEventParamOrigin, typeHIPoint, origin);
-  if (scrollView == nullptr)
-    return paramErr;
-  return standin_tb::SendToScrollContent(standin_tb::View(scrollView), scroll.Get());
-}

@@ -192,27 +192,6 @@ OSStatus StandIn_WindowRender(WindowRef window) {
   return noErr;
 }
 
-UInt32 StandIn_WindowPixel(WindowRef window, int x, int y) {
-  StandIn_ViewImpl* root = RootViewOf(window);
-  cairo_surface_t* store = root ? root->m_BackingStore.get() : nullptr;
-  if (store == nullptr || x < 0 || y < 0 || x >= cairo_image_surface_get_width(store) ||
-      y >= cairo_image_surface_get_height(store))
-    return 0;
-  cairo_surface_flush(store);
-  const UInt8* row =
-      cairo_image_surface_get_data(store) + std::int64_t(cairo_image_surface_get_stride(store)) * y;
-  return reinterpret_cast<const UInt32*>(row)[x];
-}
-
-HISize StandIn_WindowBackingSize(WindowRef window) {
-  StandIn_ViewImpl* root = RootViewOf(window);
-  cairo_surface_t* store = root ? root->m_BackingStore.get() : nullptr;
-  if (store == nullptr)
-    return HISize{0, 0};
-  return HISize{CGFloat(cairo_image_surface_get_width(store)),
-                CGFloat(cairo_image_surface_get_height(store))};
-}
-
 _cairo_surface* StandIn_CopyWindowBackingStore(WindowRef window) {
   StandIn_ViewImpl* root = RootViewOf(window);
   cairo_surface_t* store = root ? standin_tb::EnsureBackingStore(root) : nullptr;

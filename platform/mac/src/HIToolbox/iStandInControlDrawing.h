@@ -3,6 +3,7 @@
 #pragma once
 #include <CoreGraphics/CGContext.h>
 #include <HIToolbox/CarbonEvents.h>
+#include <HIToolbox/HIView.h>
 
 class StandIn_ViewImpl;
 

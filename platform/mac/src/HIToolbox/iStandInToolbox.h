@@ -180,6 +180,8 @@ protected:
 namespace standin_tb {
 
 StandIn_ViewImpl* View(HIViewRef view);
+// Full keyboard access (the 'fevr' of focus requests): off, unless a test turns it on.
+extern bool g_fullKeyboardAccess;
 // Applies the layout of the view's subviews after its size changed (see HIViewSetLayoutInfo).
 void ApplySubviewLayout(StandIn_ViewImpl* view);
 // A scroll view's content follows its size, keeping the room it leaves for the scroll bars.

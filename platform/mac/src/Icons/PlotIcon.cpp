@@ -3,6 +3,7 @@
 #include <HIServices/Icons.h>
 
 #include "../Files/iStandInFiles.h"
+#include "iStandInIcons.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -12,9 +13,9 @@
 // The icon's file, shared with Icons.cpp.
 std::string StandIn_IconPath(IconRef icon);
 
-namespace {
+standin_icons::IconPlotted standin_icons::g_lastPlot;
 
-StandIn_IconPlot g_LastPlot{nullptr, CGRect{{0, 0}, {0, 0}}, 0, 0};
+namespace {
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
   return (std::uint32_t(UInt8(bytes[at])) << 24) | (std::uint32_t(UInt8(bytes[at + 1])) << 16) |
@@ -150,10 +151,7 @@ OSStatus PlotIconRefInContext(CGContextRef inContext, const CGRect* inRect,
   }
   CGContextRestoreGState(inContext);
   CGImageRelease(image);
-  g_LastPlot = StandIn_IconPlot{inIconRef, drawn, inTransform, g_LastPlot.count + 1};
+  standin_icons::IconPlotted& last = standin_icons::g_lastPlot;
+  last = standin_icons::IconPlotted{inIconRef, drawn, inTransform, last.count + 1};
   return noErr;
-}
-
-StandIn_IconPlot StandIn_LastIconPlot() {
-  return g_LastPlot;
 }

@@ -35,6 +35,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <StandInTest/Screen.h>
 #undef Cursor
 
 namespace {

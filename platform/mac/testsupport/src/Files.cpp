@@ -53,3 +53,24 @@ long StandIn_MemoryLiveBlockCount(void) {
 void StandIn_MemorySetFree(long freeMemory, long maxBlock) {
   standin_files::SetFreeMemory(freeMemory, maxBlock);
 }
+
+bool StandIn_FilesSetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params) {
+  return standin_files::SetVolumeParams(volume, params);
+}
+
+void StandIn_FilesSetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew) {
+  standin_files::SetDesktopDatabase(volume, openInform, isNew);
+}
+
+void StandIn_FilesAddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID,
+                                        const char* name) {
+  standin_files::AddDesktopApplication(volume, creator, parID, name);
+}
+
+void StandIn_FilesTouch(const char* path) {
+  standin_files::Touch(path);
+}
+
+void StandIn_FilesSetCatalogCallStep(double seconds) {
+  standin_files::SetCatalogCallStep(seconds);
+}

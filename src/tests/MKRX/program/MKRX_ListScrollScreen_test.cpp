@@ -22,6 +22,7 @@
 
 #define Cursor XCursor
 #include <X11/extensions/XTest.h>
+#include <StandInTest/Views.h>
 #undef Cursor
 
 namespace {

@@ -34,6 +34,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <StandInTest/Screen.h>
 #undef Cursor
 
 MKRX_Screenshot::MKRX_Screenshot(Display* display) {

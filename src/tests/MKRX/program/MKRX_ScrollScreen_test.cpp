@@ -14,6 +14,7 @@
 #define Cursor XCursor
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <StandInTest/Views.h>
 #undef Cursor
 
 namespace {

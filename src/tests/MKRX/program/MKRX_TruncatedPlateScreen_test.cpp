@@ -21,6 +21,7 @@
 
 #include <string>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <StandInTest/Events.h>
+#include <StandInTest/Dialogs.h>
 
 namespace {
 

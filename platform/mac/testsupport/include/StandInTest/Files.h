@@ -39,3 +39,18 @@ long StandIn_MemoryLiveBlockCount(void);
 // What FreeMem and MaxBlock report; an allocation above maxBlock fails. Negative values restore
 // the default (plenty, no limit).
 void StandIn_MemorySetFree(long freeMemory, long maxBlock);
+
+// The volumes' parameters (StandIn_VolumeParams in CoreServices/Files.h); false when no volume has
+// that number.
+bool StandIn_FilesSetVolumeParams(FSVolumeRefNum volume, const StandIn_VolumeParams& params);
+// The desktop database of a volume: whether PBDTOpenInform is offered (else paramErr and
+// PBDTGetPath serves), whether it reports a new database, and its application entries (the
+// last added answers index 0).
+void StandIn_FilesSetDesktopDatabase(FSVolumeRefNum volume, bool openInform, bool isNew);
+void StandIn_FilesAddDesktopApplication(FSVolumeRefNum volume, OSType creator, SInt32 parID,
+                                        const char* name);
+// Makes a later modification date of the item at a POSIX path (a second later each call).
+void StandIn_FilesTouch(const char* path);
+// Seconds of the virtual clock (see HIToolbox/CarbonEvents.h) each PBGetCatInfoSync takes;
+// 0 (the default) leaves the clock alone.
+void StandIn_FilesSetCatalogCallStep(double seconds);

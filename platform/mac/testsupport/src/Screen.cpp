@@ -1,10 +1,9 @@
-// The screen model of the Mac stand-in (see HIToolbox/StandInScreen.h).
-#include <HIToolbox/StandInScreen.h>
+// The screen as the stand-in's screen model composes it, for tests (see StandInTest/Screen.h).
+#include <StandInTest/Screen.h>
 
-#include "iStandInToolbox.h"
-
-#include "../Appearance/iStandInTheme.h"
-#include "../CoreGraphics/iStandInCG.h"
+#include "Appearance/iStandInTheme.h"
+#include "CoreGraphics/iStandInCG.h"
+#include "HIToolbox/iStandInToolbox.h"
 
 #include <CoreGraphics/CGDirectDisplay.h>
 
