@@ -51,6 +51,12 @@ public:
   virtual bool Exhausted() const { return false; }
 };
 
+// When a loop waiting for input until the deadline must wake to run the program instead: at once
+// when events are queued, else at the next timer when it comes first. A source that runs the
+// program's drawing while it waits (the presenter) asks again afterwards, since a draw handler may
+// install a timer or post an event.
+EventTime StandIn_NextLoopWake(EventTime deadline);
+
 // Whether a user at a display answers what the script answers otherwise (a presenter turns it on;
 // off by default): alerts the script does not answer show as windows (HIToolbox/Dialogs.h).
 void StandIn_SetUserAtDisplay(bool atDisplay);

@@ -657,7 +657,7 @@ void RunApplicationEventLoop() {
       break;
     }
     StandIn_Input input;
-    if (source.NextInput(StandIn_NextTimerFireTime(), input))
+    if (source.NextInput(StandIn_NextLoopWake(kEventDurationForever), input))
       StandIn_DeliverInput(input);
   }
 }
@@ -670,13 +670,7 @@ standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_I
     FireDueTimers();
     if (!QueueEmpty() && !TheEventState().quit)
       continue;  // the timers posted more
-    const EventTime timer =
-        TheEventState().quit ? kEventDurationForever : StandIn_NextTimerFireTime();
-    const EventTime wake =
-        deadline == kEventDurationForever || (timer != kEventDurationForever && timer < deadline)
-            ? timer
-            : deadline;
-    if (source.NextInput(wake, input))
+    if (source.NextInput(StandIn_NextLoopWake(deadline), input))
       return ModalWait::kInput;
     if (source.Exhausted())
       return ModalWait::kEnd;
@@ -744,6 +738,18 @@ EventTime StandIn_NextTimerFireTime() {
       next = time;
   }
   return next;
+}
+
+EventTime StandIn_NextLoopWake(EventTime deadline) {
+  // Once the application loop is told to quit, its timers and queue are left to it.
+  if (TheEventState().quit)
+    return deadline;
+  if (!QueueEmpty())
+    return standin_tb::ClockNow();
+  const EventTime timer = StandIn_NextTimerFireTime();
+  return deadline == kEventDurationForever || (timer != kEventDurationForever && timer < deadline)
+             ? timer
+             : deadline;
 }
 
 void StandIn_UseLiveClock(bool live) {

@@ -857,7 +857,8 @@ bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& in
     }
     if (TakeWake())
       return false;
-    if (!WaitUntil(deadline))
+    // Present() ran draw handlers after the caller chose the deadline.
+    if (!WaitUntil(StandIn_NextLoopWake(deadline)))
       return false;
   }
 }

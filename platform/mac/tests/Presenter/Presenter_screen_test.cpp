@@ -11,6 +11,7 @@
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInPresenter.h>
 #include <HIToolbox/StandInScreen.h>
+#include <StandInTest/Events.h>
 #include <CoreGraphics/CGDirectDisplay.h>
 
 #include <CoreGraphics/CGBitmapContext.h>
@@ -181,6 +182,61 @@ protected:
   std::vector<MenuRef> m_Menus;
   std::vector<EventHandlerRef> m_Handlers;
 };
+
+// What a draw handler brings while the presenter draws: a timer or a posted event.
+struct Brought {
+  bool armed = false;
+  bool timer = false;
+  EventLoopTimerRef installed = nullptr;
+};
+
+void Nothing(EventLoopTimerRef, void*) {}
+
+OSStatus BringOnDraw(EventHandlerCallRef, EventRef, void* data) {
+  Brought& brought = *static_cast<Brought*>(data);
+  if (!brought.armed)
+    return eventNotHandledErr;
+  brought.armed = false;
+  if (brought.timer) {
+    InstallEventLoopTimer(GetMainEventLoop(), 0, 0, &Nothing, nullptr, &brought.installed);
+  } else {
+    EventRef event = nullptr;
+    CreateEvent(nullptr, kGo, kGo, 0, 0, &event);
+    PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+    ReleaseEvent(event);
+  }
+  return eventNotHandledErr;
+}
+
+// The presenter draws after its caller chose how long to wait: a timer or an event that the
+// drawing brought ends the wait, long before the caller's deadline.
+TEST_F(PresenterScreenTest, ATimerOrAnEventThatADrawHandlerBringsEndsTheWait) {
+  WindowRef window = ShowWindowAt(Rect{120, 120, 220, 320});
+  HIViewRef content = nullptr;
+  HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+  ASSERT_NE(nullptr, content);
+  Brought brought;
+  const EventTypeSpec draw = {kEventClassControl, kEventControlDraw};
+  EventHandlerRef handler = nullptr;
+  InstallEventHandler(GetControlEventTarget(content), &BringOnDraw, 1, &draw, &brought, &handler);
+  m_Handlers.push_back(handler);
+  StandIn_Input input;
+  while (m_Presenter->NextInput(GetCurrentEventTime(), input)) {
+  }  // shown and drawn
+  for (bool timer : {true, false}) {
+    SCOPED_TRACE(timer ? "a timer" : "a posted event");
+    brought = Brought{true, timer, nullptr};
+    HIViewSetNeedsDisplay(content, true);
+    const EventTime deadline = GetCurrentEventTime() + kPatience;
+    while (m_Presenter->NextInput(deadline, input)) {
+    }
+    EXPECT_FALSE(brought.armed) << "not drawn";
+    EXPECT_LT(GetCurrentEventTime(), deadline);
+    if (brought.installed)
+      RemoveEventLoopTimer(brought.installed);
+    StandIn_RunUntilIdle();
+  }
+}
 
 TEST_F(PresenterScreenTest, ACtrlClickReachesTheMouseDownHandlerWithCommandAtThePoint) {
   WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
