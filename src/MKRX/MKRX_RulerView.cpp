@@ -80,17 +80,16 @@ bool MKRX_RulerView::VisibleSpan(Span& span) const {
   HIRect const bounds = Bounds();
   long const w = static_cast<long>(bounds.size.width);
   long const h = static_cast<long>(bounds.size.height);
-  // Each screen axis shows one image axis: the other one when the sheet is turned sideways.
-  bool const sideways = m_View->GetRotation() == 90 || m_View->GetRotation() == 270;
-  bool const alongX = m_Horizontal != sideways;
-  double const resolution = alongX ? sheet.GetXResolution() : sheet.GetYResolution();
+  // The view's image is the turned sheet, and the unit origin a point of it: each ruler counts
+  // along its own axis of what shows, from where the origin shows, at every turn.
+  double const resolution = m_Horizontal ? sheet.GetXResolution() : sheet.GetYResolution();
   double const scale = kIMPN_ZoomFactor[m_View->GetZoomLevel()] * resolution / unitsPerInch;
 
   CGPoint const origin = m_View->ImageOrigin();
   IMPN_PointT<long> const p0(static_cast<long>(origin.x), static_cast<long>(origin.y));
   IMPN_PointT<long> const p1(p0.x + w, p0.y + h);
-  IMPN_PointT<double> const u0 = m_View->ViewPointToUnitLengths(p0, units);
-  IMPN_PointT<double> const u1 = m_View->ViewPointToUnitLengths(p1, units);
+  IMPN_PointT<double> const u0 = m_View->ImageToUnitPoint(p0, units);
+  IMPN_PointT<double> const u1 = m_View->ImageToUnitPoint(p1, units);
   if (m_Horizontal)
     span = Span{static_cast<float>(u0.x), static_cast<float>(u1.x), static_cast<float>(scale)};
   else

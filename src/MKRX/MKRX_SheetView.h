@@ -259,7 +259,8 @@ private:
   // The view point at the mouse, from the event's window point.
   CGPoint WindowToViewPoint(CGPoint windowPoint) const;
   bool InsideView(CGPoint viewPoint) const;
-  // The lengths in units from the unit origin to a view point along the screen's axes.
+  // The lengths in units from the unit origin to a view point, along the axes of the turned image
+  // the view shows (the rulers count the same way).
   IMPN_PointT<double> UnitLengthsAt(CGPoint viewPoint);
   // The view's frame in its window's port coordinates, as the mouse-tracking region wants it.
   Rect FrameInPort() const;

@@ -161,21 +161,10 @@ OSStatus MKRX_SheetView::DoControlDragReceive(PPx::SysCarbonEvent&, ControlRef, 
     }
   } else if (m_OriginDrag) {
     if (placed && m_Sheet != nullptr) {
-      // The origin is kept on the unturned sheet, so it stays on the same spot at every turn.
-      long const w = m_Sheet->GetImageWidth(m_ZoomLevel);
-      long const l = m_Sheet->GetImageLength(m_ZoomLevel);
-      long const vx = m_DropPosition.x;
-      long const vy = m_DropPosition.y;
-      IMPN_PointT<long> level(vx, vy);
-      if (m_Rotation == 90)
-        level = IMPN_PointT<long>(vy, l - vx);
-      else if (m_Rotation == 180)
-        level = IMPN_PointT<long>(w - vx, l - vy);
-      else if (m_Rotation == 270)
-        level = IMPN_PointT<long>(w - vy, vx);
+      // A point of the turned image the view shows, where the rulers and read-outs count from.
       double const z = kIMPN_ZoomFactor[m_ZoomLevel];
-      m_UnitOriginX = MATH_Round(level.x / z);
-      m_UnitOriginY = MATH_Round(level.y / z);
+      m_UnitOriginX = MATH_Round(m_DropPosition.x / z);
+      m_UnitOriginY = MATH_Round(m_DropPosition.y / z);
     }
   } else if (m_FileDrag) {
     // Items that name no file are left out like invalid files; the others are still added.

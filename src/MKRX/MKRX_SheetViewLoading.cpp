@@ -145,10 +145,11 @@ void MKRX_SheetView::DoNavigationViewFrameMoved(
     return;
   double const width = static_cast<double>(m_Sheet->GetImageWidth(m_ZoomLevel));
   double const length = static_cast<double>(m_Sheet->GetImageLength(m_ZoomLevel));
-  // The palette moved its frame itself: nothing goes back to it.
   if (GetSysView())
     ScrollTo(static_cast<float>(static_cast<long>(width * r.origin.x)),
              static_cast<float>(static_cast<long>(length * r.origin.y)), false);
+  // The rulers count from the new place; the palette's frame goes where the view could scroll.
+  BroadcastSheetViewFrameChangedMessage();
   EraseAndRefreshView();
 }
 

@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_ZoomLevel.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_SheetViewMessages.h"
 #include "MKRX/MKRX_Signatures.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_CGThemeText.h"
@@ -24,8 +25,20 @@ void MKRX_StatusView::InstallEventHandlers() {
 }
 
 void MKRX_StatusView::SetView(MKRX_SheetView* view) {
+  if (m_View != nullptr)
+    m_View->Dispatcher().Unregister(this);
   m_View = view;
   SetNeedsDisplay();
+  if (m_View != nullptr)
+    m_View->Dispatcher().Register(
+        new GLIB_Callback<MKRX_StatusView, MKRX_SheetViewFrameChangedMessage>(
+            this, &MKRX_StatusView::DoSheetViewFrameChanged));
+}
+
+void MKRX_StatusView::DoSheetViewFrameChanged(MKRX_SheetViewFrameChangedMessage const&) {
+  // A scroll changes nothing shown here.
+  if (m_View->GetZoomLevel() != m_DrawnZoomLevel || m_View->GetRotation() != m_DrawnRotation)
+    SetNeedsDisplay();
 }
 
 OSType MKRX_StatusView::WorkStyleIcon(long workStyle) {
@@ -91,6 +104,8 @@ OSStatus MKRX_StatusView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, Contro
   if (m_View == nullptr || m_View->GetSheet() == nullptr)
     return noErr;
   IMPN_Sheet const& sheet = *m_View->GetSheet();
+  m_DrawnZoomLevel = m_View->GetZoomLevel();
+  m_DrawnRotation = m_View->GetRotation();
   HIRect const bounds = Bounds();
   CGContextSaveGState(cg);
   // y grows upwards from the bottom edge.

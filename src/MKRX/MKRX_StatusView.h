@@ -2,11 +2,15 @@
 // stand on screen, the zoom ratio and the name of the preferred unit. Main thread only.
 #pragma once
 
+#include "GLIB/GLIB_Message.h"
 #include "MKRX/iMKRX_SheetAccessoryView.h"
 
 #include <MacTypes.h>
 
-class MKRX_StatusView : public iMKRX_SheetAccessoryView<MKRX_StatusView> {
+class MKRX_SheetViewFrameChangedMessage;
+
+class MKRX_StatusView : public GLIB_MessageTarget,
+                        public iMKRX_SheetAccessoryView<MKRX_StatusView> {
 public:
   static constexpr const char* kClassID = "com.nolt.MKRX.StatusView";
   static constexpr const char* kRegisterFailed =
@@ -33,5 +37,11 @@ protected:
                          RgnHandle region, CGContextRef context) override;
 
 private:
+  // A zoom or a turn, by the zoom tool or a command, shows at once.
+  void DoSheetViewFrameChanged(MKRX_SheetViewFrameChangedMessage const& message);
   void PlotIcon(CGContextRef context, OSType type, CGRect const& rect) const;
+
+  // What the last drawing showed.
+  long m_DrawnZoomLevel = -1;
+  long m_DrawnRotation = -1;
 };

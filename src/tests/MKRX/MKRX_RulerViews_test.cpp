@@ -94,6 +94,43 @@ TEST_F(MKRX_RulerViewsTest, TheRulersSpanWhatTheyRunBesideFromTheOriginAlongTheS
   EXPECT_FALSE(m_Top->IsHorizontal());
 }
 
+// Turned, the rulers count along the image the view shows, from the unit origin as the portable
+// view maps it: zero where ImageToUnitPoint gives zero, growing rightwards and downwards.
+TEST_F(MKRX_RulerViewsTest, AtEachTurnTheRulersCountFromTheOriginOfTheShownImage) {
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
+  IMPN_Sheet const& sheet = *m_View->GetSheet();
+  HIRect top{}, left{};
+  HIViewGetBounds(Find(kRulerTopID), &top);
+  HIViewGetBounds(Find(kRulerLeftID), &left);
+  for (long rotation : {0L, 90L, 180L, 270L}) {
+    SCOPED_TRACE(rotation);
+    m_View->ScrollViewTo(48, 96, false);
+    CGPoint const scroll = m_View->ImageOrigin();
+    ASSERT_GT(scroll.x, 0);
+    ASSERT_GT(scroll.y, 0);
+    MKRX_RulerView::Span across{}, down{};
+    ASSERT_TRUE(m_Top->VisibleSpan(across));
+    ASSERT_TRUE(m_Left->VisibleSpan(down));
+    EXPECT_FLOAT_EQ(static_cast<float>(scroll.x / sheet.GetXResolution()), across.start);
+    EXPECT_FLOAT_EQ(
+        static_cast<float>((scroll.x + std::trunc(top.size.width)) / sheet.GetXResolution()),
+        across.end);
+    EXPECT_FLOAT_EQ(static_cast<float>(scroll.y / sheet.GetYResolution()), down.start);
+    EXPECT_FLOAT_EQ(
+        static_cast<float>((scroll.y + std::trunc(left.size.height)) / sheet.GetYResolution()),
+        down.end);
+    // The zero tick stands where the origin shows: scrolled back to it, at the rulers' start.
+    m_View->ScrollViewTo(0, 0, false);
+    ASSERT_TRUE(m_Top->VisibleSpan(across));
+    ASSERT_TRUE(m_Left->VisibleSpan(down));
+    EXPECT_EQ(0.0f, across.start);
+    EXPECT_EQ(0.0f, down.start);
+    EXPECT_GT(across.scale, 0);
+    EXPECT_LT(down.scale, 0);
+    m_View->RotateRight();
+  }
+}
+
 TEST_F(MKRX_RulerViewsTest, AGuideIsDraggedOutOfARulerOnlyWhenTheMouseMovesAndGuidesShow) {
   StandIn_RecordCalls(true);
   struct Case {
@@ -240,6 +277,20 @@ TEST_F(MKRX_RulerViewsTest, TheStatusBarShowsTheOrientationIconAndItsTexts) {
     for (int y = 0; y < static_cast<int>(bounds.size.height) && !inked; ++y)
       inked = ((Pixel(Find(kStatusID), CGPointMake(x, y)) >> 8) & 0xFF) < 0x60;
   EXPECT_TRUE(inked);
+}
+
+// A zoom by the zoom tool reaches the status bar as a command's does; a scroll leaves it be.
+TEST_F(MKRX_RulerViewsTest, TheStatusBarRedrawsOnAZoomOrATurnAndNotOnAScroll) {
+  HIViewRef status = Find(kStatusID);
+  StandIn_WindowRender(m_Window->GetSysWindow());
+  ASSERT_FALSE(HIViewGetNeedsDisplay(status));
+  m_View->ScrollViewTo(40, 40, false);
+  EXPECT_FALSE(HIViewGetNeedsDisplay(status));
+  m_View->ZoomOut(IMPN_PointT<long>(50, 50), false);  // as the zoom tool does
+  EXPECT_TRUE(HIViewGetNeedsDisplay(status));
+  StandIn_WindowRender(m_Window->GetSysWindow());
+  m_View->RotateRight();
+  EXPECT_TRUE(HIViewGetNeedsDisplay(status));
 }
 
 }  // namespace

@@ -257,14 +257,15 @@ TEST_F(MKRX_SheetViewLoadingTest, ScrollingAndResizingReportTheFrame) {
   ExpectFrame(view, heard.messages.back().GetValue());
 }
 
-TEST_F(MKRX_SheetViewLoadingTest, ANavigationMoveScrollsAndRepaintsWithoutReporting) {
+TEST_F(MKRX_SheetViewLoadingTest, ANavigationMoveScrollsRepaintsAndReportsTheNewFrame) {
   MKRX_ProbeView& view = MakeView(MakeTiledSheet(false), 600, 400);
   FrameHeard heard(view.Dispatcher());
   long const requests = StandIn_HIViewDisplayRequests(view.GetSysView());
   view.DoNavigationViewFrameMoved(
       MKRX_NavigationViewFrameMovedMessage(CGRectMake(0.25f, 0.5f, 0.1f, 0.1f)));
-  EXPECT_TRUE(heard.messages.empty());
   EXPECT_TRUE(At(view, 2560, 2560));
+  ASSERT_EQ(1u, heard.messages.size());  // for the rulers
+  ExpectFrame(view, heard.messages.back().GetValue());
   EXPECT_GT(StandIn_HIViewDisplayRequests(view.GetSysView()), requests);
 }
 

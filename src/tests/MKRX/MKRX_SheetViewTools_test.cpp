@@ -139,7 +139,7 @@ protected:
     return IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y));
   }
   IMPN_PointT<double> Lengths(CGPoint viewPoint) {
-    return m_View->ViewPointToUnitLengths(ImagePoint(viewPoint), kIMPN_Inches);
+    return m_View->ImageToUnitPoint(ImagePoint(viewPoint), kIMPN_Inches);
   }
   // The delta text the palette would show for these lengths.
   static USTR_String DeltaTextFor(double x, double y) {
@@ -246,7 +246,7 @@ TEST_F(MKRX_SheetViewToolsTest, PanScrollsByTheMouseAndBroadcastsEachStep) {
   EXPECT_EQ(3u, heard.messages.size());  // two moves and the release
 }
 
-TEST_F(MKRX_SheetViewToolsTest, AMeasurementGivesTheFullDistanceAlongTheScreensAxes) {
+TEST_F(MKRX_SheetViewToolsTest, AMeasurementGivesTheFullDistanceAlongTheViewsAxes) {
   Open();
   m_View->SetToolMode(kIMPN_ToolMeasure);
   for (long rotation : {0L, 90L}) {
@@ -260,9 +260,8 @@ TEST_F(MKRX_SheetViewToolsTest, AMeasurementGivesTheFullDistanceAlongTheScreensA
     IMPN_PointT<double> const b = Lengths(end);
     USTR_String const shown = MKRX_PaletteManager::GetMeasurementWindow()->DeltaText();
     EXPECT_EQ(DeltaTextFor(b.x - a.x, b.y - a.y), shown) << rotation;
-    // Each screen axis at the resolution of the image axis it shows.
-    double const across = rotation == 0 ? 2400 : 1200;
-    EXPECT_NEAR(690 / (0.25 * across), b.x - a.x, 1e-9) << rotation;
+    // Across the view at the sheet's horizontal resolution, turned or not, as the rulers count.
+    EXPECT_NEAR(690 / (0.25 * 2400), b.x - a.x, 1e-9) << rotation;
   }
 }
 
@@ -435,15 +434,13 @@ TEST_F(MKRX_SheetViewDropTest, TheOriginDropBecomesTheZeroOfTheLengthsAtEachTurn
   IMPN_PointT<double> const zero = Lengths(drop);
   EXPECT_EQ(0.0, zero.x);
   EXPECT_EQ(0.0, zero.y);
-  // The origin stays on its spot of the sheet when the view turns on.
+  // Turned on, the origin keeps its place in the image the view shows.
   Rotate(90);
-  IMPN_PointT<long> const origin = m_View->GetUnitOrigin();
-  IMPN_RectT<long> const shown =
-      m_View->ImageRectToViewFrameRect(IMPN_RectT<long>(origin.y, origin.x, 0, 0));
+  EXPECT_EQ(IMPN_PointT<long>(202, 102), m_View->GetUnitOrigin());
   IMPN_PointT<double> const still =
-      m_View->ViewPointToUnitLengths(IMPN_PointT<long>(shown.left, shown.top), kIMPN_Inches);
-  EXPECT_NEAR(0.0, still.x, 1e-9);
-  EXPECT_NEAR(0.0, still.y, 1e-9);
+      m_View->ImageToUnitPoint(IMPN_PointT<long>(101, 51), kIMPN_Inches);
+  EXPECT_EQ(0.0, still.x);
+  EXPECT_EQ(0.0, still.y);
 }
 
 // Sends a drag event to the view, as the Drag Manager does; answers whether the view accepts.

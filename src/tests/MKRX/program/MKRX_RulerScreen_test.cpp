@@ -1,6 +1,7 @@
 // The Mac program on an X display of its own (run under tools/screen-run) on the sample job, at
-// fit: the rulers' zero ticks meet the sheet's own corner upright and turned by 90 degrees, and a
-// guide dragged (XTest) from the top ruler onto the sheet shows at the row where it was dropped.
+// fit: the rulers' zero ticks meet the top left corner of the image shown, upright and turned by
+// 90 degrees, and a guide dragged (XTest) from the top ruler onto the sheet shows at the row where
+// it was dropped.
 // The screenshots go to the build's screenshots folder.
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
@@ -37,6 +38,7 @@ struct Corner {
   bool looked = false;
   int cornerX = 0, cornerY = 0;
   int tickX = -1000, tickY = -1000;  // the nearest full-height tick to the corner, each ruler
+  int rulerStartX = 0;               // the top ruler's left end
 };
 
 struct Probe : MKRX_SheetViewProbe {
@@ -92,6 +94,8 @@ Corner LookAtCorner(Probe& probe, CGPoint cornerInView, const std::string& name)
   corner.looked = true;
   corner.cornerX = static_cast<int>(at.x);
   corner.cornerY = static_cast<int>(at.y);
+  corner.rulerStartX =
+      static_cast<int>(MKRX_ScreenPointOfView(Ruler(probe, kTopRulerID), CGPointMake(0, 0)).x);
   corner.tickX = TickNear(*match.shot, Ruler(probe, kTopRulerID), true, corner.cornerX);
   corner.tickY = TickNear(*match.shot, Ruler(probe, kLeftRulerID), false, corner.cornerY);
   return corner;
@@ -180,10 +184,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kTurned: {
       if (!settled)
         return;
-      // Turned clockwise, the sheet's own corner is the top right of what shows.
-      const long shownWidth = probe.view->GetSheet()->GetImageLength(probe.view->GetZoomLevel());
-      probe.turned = LookAtCorner(probe, CGPointMake(shownWidth - probe.view->ImageOrigin().x, 0),
-                                  "mac-rulers-turned");
+      // Turned clockwise, the rulers count from the top left of the turned image that shows.
+      const CGPoint scroll = probe.view->ImageOrigin();
+      probe.turned = LookAtCorner(probe, CGPointMake(-scroll.x, -scroll.y), "mac-rulers-turned");
       DragGuideFromTopRuler(probe);
       NextStage(probe, Stage::kDropped);
       return;
@@ -202,15 +205,18 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   MKRX_StopProbing(timer, probe.driver);
 }
 
-void ExpectTicksOnCorner(const Corner& corner, const char* when) {
+void ExpectZeroTicksOnCorner(const Corner& corner, const char* when) {
   SCOPED_TRACE(when);
   ASSERT_TRUE(corner.looked);
-  // A one-pixel line on a whole coordinate fills the pixel on one side of it.
-  EXPECT_NEAR(corner.cornerX, corner.tickX, 1);
+  // A one-pixel line on a whole coordinate fills the pixel on one side of it. A zero at the top
+  // ruler's left end is its edge, which shows no tick of its own.
+  EXPECT_TRUE(std::abs(corner.cornerX - corner.tickX) <= 1 ||
+              std::abs(corner.cornerX - corner.rulerStartX) <= 1)
+      << corner.cornerX << " " << corner.tickX << " " << corner.rulerStartX;
   EXPECT_NEAR(corner.cornerY, corner.tickY, 1);
 }
 
-TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheSheetsCornerAndADraggedGuideLandsOnItsRow) {
+TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheShownCornerAndADraggedGuideLandsOnItsRow) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
   AttachProbe(probe);
@@ -219,10 +225,8 @@ TEST_F(MKRX_ProgramScreenTest, TheRulersCountFromTheSheetsCornerAndADraggedGuide
 
   ASSERT_EQ(Stage::kDone, probe.stage);
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
-  // Upright, the top ruler's zero falls on its edge with the corner; the left ruler's shows.
-  ASSERT_TRUE(probe.upright.looked);
-  EXPECT_NEAR(probe.upright.cornerY, probe.upright.tickY, 1);
-  ExpectTicksOnCorner(probe.turned, "turned by 90 degrees");
+  ExpectZeroTicksOnCorner(probe.upright, "upright");
+  ExpectZeroTicksOnCorner(probe.turned, "turned by 90 degrees");
   // The guide is where it was dropped, and the display shows it along that row only.
   EXPECT_EQ(probe.dragsBefore + 1, probe.dragsAfter);
   EXPECT_EQ(probe.dropY, probe.guideRow) << probe.dragResult << " " << probe.horizontalGuides;
