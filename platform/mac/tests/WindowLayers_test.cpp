@@ -194,9 +194,23 @@ TEST_F(WindowLayersTest, MovesCollapsesZoomsAndResizesSendTheirEvents) {
   CollapseWindow(doc, false);
   EXPECT_EQ(kEventWindowExpanded, collapsed);
 
-  // A click in the zoom box zooms out to the available screen, a second one back in.
+  // A click in the collapse box rolls the window up to its title bar, a second one down again.
   Rect structure;
   GetWindowBounds(doc, kWindowStructureRgn, &structure);
+  EXPECT_EQ(noErr, Click(structure.left + 30, structure.top + 5));
+  EXPECT_EQ(kEventWindowCollapsed, collapsed);
+  EXPECT_TRUE(IsWindowCollapsed(doc));
+  WindowRef under = doc;
+  EXPECT_EQ(inDesk, FindWindow(Point{static_cast<short>(structure.top + 40),
+                                     static_cast<short>(structure.left + 30)},
+                               &under));
+  StandIn_AdvanceClock(1);  // no double click
+  EXPECT_EQ(noErr, Click(structure.left + 30, structure.top + 5));
+  EXPECT_EQ(kEventWindowExpanded, collapsed);
+  EXPECT_FALSE(IsWindowCollapsed(doc));
+
+  // A click in the zoom box zooms out to the available screen, a second one back in.
+  StandIn_AdvanceClock(1);
   EXPECT_EQ(noErr, Click(structure.left + 50, structure.top + 5));
   EXPECT_EQ(kEventWindowZoomed, collapsed);
   EXPECT_EQ(kWindowBoundsChangeZoom | kWindowBoundsChangeSizeChanged |

@@ -212,7 +212,8 @@ OSStatus RouteFramePart(WindowRef window, WindowPartCode part, Point where) {
       return close.SendTo(GetWindowEventTarget(window));
     }
     case inCollapseBox:
-      return CollapseWindow(window, true);
+      // Rolled up to its title bar, and down again by the same box.
+      return CollapseWindow(window, !IsWindowCollapsed(window));
     case inZoomIn:
     case inZoomOut: {
       standin_tb::EventHolder zoom(kEventClassWindow, kEventWindowZoom);
