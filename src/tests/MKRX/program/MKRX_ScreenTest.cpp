@@ -308,6 +308,29 @@ void MKRX_StopProbing(EventLoopTimerRef timer, Display* driver) {
   MKRX_PressQuit(driver);
 }
 
+namespace {
+
+EventLoopTimerRef gBeatTimer = nullptr;
+EventLoopTimerRef gQuietProbe = nullptr;
+
+}  // namespace
+
+void MKRX_QuietenTestTimers(EventLoopTimerRef probeTimer) {
+  gQuietProbe = probeTimer;
+  SetEventLoopTimerNextFireTime(probeTimer, kEventDurationForever);
+  if (gBeatTimer)
+    SetEventLoopTimerNextFireTime(gBeatTimer, kEventDurationForever);
+}
+
+void MKRX_WakeProbe() {
+  if (gQuietProbe == nullptr)
+    return;
+  SetEventLoopTimerNextFireTime(gQuietProbe, 0);
+  if (gBeatTimer)
+    SetEventLoopTimerNextFireTime(gBeatTimer, 0);
+  gQuietProbe = nullptr;
+}
+
 MKRX_SheetView* MKRX_SheetViewOf(WindowRef window) {
   auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
   return sheetWindow ? sheetWindow->GetSheetView() : nullptr;
@@ -468,6 +491,8 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
   EventLoopTimerRef beat = nullptr;
   EXPECT_EQ(noErr,
             InstallEventLoopTimer(GetMainEventLoop(), 1, 1, &BeatTimer, m_Watchdog.get(), &beat));
+  gBeatTimer = beat;
+  gQuietProbe = nullptr;
   EventLoopTimerRef installed = nullptr;
   EXPECT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0.5, 0.25, timer, data, &installed));
   std::vector<const char*> argv{"HalvorenKRXMac"};
@@ -475,6 +500,7 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
     argv.push_back(file.c_str());
   const int status = MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
   RemoveEventLoopTimer(beat);
+  gBeatTimer = nullptr;
   return status;
 }
 

@@ -106,6 +106,14 @@ void MKRX_ZoomToFitOnOpen();
 // Ends a probe in the program's loop: no more firings of its timer, then Ctrl+Q.
 void MKRX_StopProbing(EventLoopTimerRef timer, Display* driver);
 
+// Leaves the program's loop to the program's own timers and events: the probe's timer and the
+// watchdog's beat stop firing until MKRX_WakeProbe. A stage shows so that the program goes on by
+// itself; a loop that then waits for nothing ends the test through the watchdog.
+void MKRX_QuietenTestTimers(EventLoopTimerRef probeTimer);
+// Fires the quietened probe's timer at the loop's next turn and lets the beat go on. Callable from
+// a draw handler or anything else the program runs.
+void MKRX_WakeProbe();
+
 // The sheet view of a document window; none for another window.
 MKRX_SheetView* MKRX_SheetViewOf(WindowRef window);
 // The view loaded its sheet and has no tiles left to compose: what it shows is final.
