@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class StandIn_HIView;
+
 namespace standin_seam {
 
 // Gestalt: the answers set, the calls counted.
@@ -48,6 +50,8 @@ long ATSULayoutLiveCount();
 bool AddFontFamily(const char* familyName, const char* fontFilePath);
 void ResetFontFamilies();
 TextEncoding SetApplicationTextEncoding(TextEncoding encoding);
+// What a static text's last drawing showed, as UTF-8.
+std::string ViewShownText(StandIn_HIView* view);
 
 // The process, folders, main bundle, language, locale and preferences a test sets; aliases of
 // paths; resource forks filled by tests.

@@ -2,6 +2,10 @@
 // each state probed at a few points against the theme's rules (HIToolbox/Controls.h).
 #include "StandInToolboxTest.h"
 
+#include "StandInCFText.h"
+
+#include <StandInTest/Drawing.h>
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -257,6 +261,11 @@ TEST_F(ControlDrawingTest, EachKindInEachStateFollowsTheTheme) {
        kStaticText,
        {TextIn(CGRectMake(0, 0, 40, 17), Ink::kBlack),
         TextIn(CGRectMake(0, 17, 100, 17), Ink::kNone)}},
+      {"static text lower than a line",
+       "statictext",
+       CGSizeMake(100, 14),
+       kStaticText,
+       {TextIn(CGRectMake(0, 0, 40, 14), Ink::kBlack)}},
       {"static text disabled",
        "statictext",
        CGSizeMake(100, 17),
@@ -296,6 +305,138 @@ TEST_F(ControlDrawingTest, EachKindInEachStateFollowsTheTheme) {
   };
   for (const Case& c : cases)
     Check(c);
+}
+
+// A static text given its text, its lines and its truncation after it was made shows the text as
+// they say: broken into lines, or on one line cut at the end or in the middle.
+TEST_F(ControlDrawingTest, AStaticTextShowsTheTextItsProgramSetOnTheLinesItAsked) {
+  const Boolean kOneLine = false;
+  const TruncCode kNoTruncation = -1;
+  const std::string kEllipsis = "\u2026";
+  struct TextCase {
+    const char* name;
+    CGSize size;
+    CFStringRef text;
+    const Boolean* multiline;  // null: as made
+    TruncCode truncation;
+    std::string head;  // the shown text is head, then the ellipsis and tail when it is cut
+    std::string tail;
+    bool cut;
+  };
+  const CFStringRef file = CFSTR("Sample_Sheet1_Front_Magenta.krx");
+  const TextCase cases[] = {
+      {"short, as made", CGSizeMake(100, 14), CFSTR("Cyan"), nullptr, kNoTruncation, "Cyan", "",
+       false},
+      {"padded, as made", CGSizeMake(60, 14), CFSTR(" 25.0 %"), nullptr, kNoTruncation, " 25.0 %",
+       "", false},
+      {"wrapped", CGSizeMake(60, 40), CFSTR("Spot Orange Ink"), nullptr, kNoTruncation,
+       "Spot\nOrange", "", false},
+      {"cut in the middle", CGSizeMake(106, 14), file, nullptr, truncMiddle, "Sample", ".krx",
+       true},
+      {"cut at the end", CGSizeMake(106, 14), file, nullptr, truncEnd, "Sample", "", true},
+      {"one line, clipped", CGSizeMake(60, 40), CFSTR("Spot Orange Ink"), &kOneLine, kNoTruncation,
+       "Spot Orange Ink", "", false},
+      {"one line, fits", CGSizeMake(106, 14), CFSTR("  25.0 %"), &kOneLine, truncMiddle, "  25.0 %",
+       "", false},
+  };
+  for (const TextCase& c : cases) {
+    HIViewRef text =
+        StandIn_NewView("statictext", CGRectMake(kLeft, kTop, c.size.width, c.size.height));
+    HIViewAddSubview(m_Content, text);
+    CFRelease(text);
+    ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+    CFStringRef string = c.text;
+    EXPECT_EQ(noErr,
+              SetControlData(text, 0, kControlStaticTextCFStringTag, sizeof string, &string));
+    if (c.multiline) {
+      EXPECT_EQ(noErr, SetControlData(text, 0, kControlStaticTextIsMultilineTag,
+                                      sizeof *c.multiline, c.multiline));
+    }
+    if (c.truncation != kNoTruncation) {
+      EXPECT_EQ(noErr, SetControlData(text, 0, kControlStaticTextTruncTag, sizeof c.truncation,
+                                      &c.truncation));
+    }
+    ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+    const std::string shown = StandIn_ViewShownText(text);
+    if (c.cut) {
+      // What stays of the text on either side of the ellipsis is its start and its end.
+      const std::string whole = Utf8(c.text);
+      const std::size_t ellipsis = shown.find(kEllipsis);
+      ASSERT_NE(std::string::npos, ellipsis) << c.name << ": " << shown;
+      const std::string before = shown.substr(0, ellipsis);
+      const std::string after = shown.substr(ellipsis + kEllipsis.size());
+      EXPECT_EQ(0u, before.find(c.head)) << c.name << ": " << shown;
+      EXPECT_EQ(0u, whole.find(before)) << c.name << ": " << shown;
+      EXPECT_EQ(whole.size() - after.size(), whole.rfind(after)) << c.name << ": " << shown;
+      if (c.tail.empty()) {
+        EXPECT_TRUE(after.empty()) << c.name << ": " << shown;
+      } else {
+        EXPECT_GE(after.size(), c.tail.size()) << c.name << ": " << shown;
+      }
+      EXPECT_LT(before.size() + after.size(), whole.size()) << c.name;
+    } else {
+      EXPECT_EQ(c.head, shown) << c.name;
+    }
+    EXPECT_LT(Darkest(m_Window, CGRectMake(0, 0, c.size.width, c.size.height)), 0x50) << c.name;
+    HIViewRemoveFromSuperview(text);
+  }
+}
+
+// Characters the system font lacks come from the fallback font, glyph by glyph: each Japanese
+// character shows a shape of its own (not the one missing-glyph box for all), and a Latin letter
+// before them looks as it does alone.
+TEST_F(ControlDrawingTest, CharactersTheSystemFontLacksComeFromTheFallbackFont) {
+  const CGRect box = CGRectMake(0, 0, 60, 17);
+  auto draw = [&](const std::u16string& units) {
+    CFStringRef string = CFStringCreateWithCharacters(
+        nullptr, reinterpret_cast<const UniChar*>(units.data()), CFIndex(units.size()));
+    HIViewRef text =
+        StandIn_NewView("statictext", CGRectMake(kLeft, kTop, box.size.width, box.size.height));
+    HIViewAddSubview(m_Content, text);
+    CFRelease(text);
+    SetControlData(text, 0, kControlStaticTextCFStringTag, sizeof string, &string);
+    CFRelease(string);
+    EXPECT_EQ(noErr, StandIn_WindowRender(m_Window));
+    std::vector<UInt32> pixels;
+    for (int y = 0; y < int(box.size.height); ++y)
+      for (int x = 0; x < int(box.size.width); ++x)
+        pixels.push_back(
+            StandIn_WindowPixel(m_Window, kLeft + x, kStandInTitleBarHeight + kTop + y));
+    HIViewRemoveFromSuperview(text);
+    return pixels;
+  };
+  const std::vector<UInt32> sun = draw(u"\u65E5");   // 日
+  const std::vector<UInt32> book = draw(u"\u672C");  // 本
+  const std::vector<UInt32> no = draw(u"\u306E");    // の
+  const std::vector<UInt32> blank = draw(u"");
+  EXPECT_NE(blank, sun);
+  EXPECT_NE(sun, book);
+  EXPECT_NE(sun, no);
+  EXPECT_NE(book, no);
+
+  // The letter's columns (its advance is less than 9 points at 13) are the same beside them, but
+  // for the rounding of the edges' coverage.
+  const std::vector<UInt32> letter = draw(u"A");
+  const std::vector<UInt32> mixed = draw(u"A\u65E5");
+  EXPECT_NE(letter, mixed);
+  for (int y = 0; y < int(box.size.height); ++y)
+    for (int x = 0; x < 8; ++x) {
+      const std::size_t at = std::size_t(y) * std::size_t(box.size.width) + std::size_t(x);
+      for (int shift : {0, 8, 16})
+        EXPECT_NEAR(int(letter[at] >> shift & 0xFF), int(mixed[at] >> shift & 0xFF), 2)
+            << x << "," << y;
+    }
+}
+
+TEST_F(ControlDrawingTest, AStaticTextRefusesLineDataOfAnotherSize) {
+  HIViewRef text = StandIn_NewView("statictext", CGRectMake(0, 0, 60, 14));
+  const UInt32 wide = 0;
+  EXPECT_EQ(errDataSizeMismatch,
+            SetControlData(text, 0, kControlStaticTextIsMultilineTag, sizeof wide, &wide));
+  EXPECT_EQ(errDataSizeMismatch,
+            SetControlData(text, 0, kControlStaticTextTruncTag, sizeof wide, &wide));
+  EXPECT_EQ(errDataNotSupported, SetControlData(text, 0, 0x666f6f20, sizeof wide, &wide));
+  CFRelease(text);
 }
 
 // A nib's bevel button takes an icon as its content and shows it centred inside its edges.

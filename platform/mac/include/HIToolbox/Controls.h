@@ -7,10 +7,12 @@
 // (104) to the control with 'cprt', 'cdtg', 'cdbf' (typePtr) and 'cdbs' (typeLongInteger, a
 // Size); the standard handling keeps data by tag: it answers errDataNotSupported for a tag never
 // set and errDataSizeMismatch for a buffer of another size than the data. The system's controls
-// take only the tags they know (the progress bar 'inde', the static text 'cfst') and answer
-// errDataNotSupported for others; user panes and custom views keep any tag. GetControlData reads
-// the size back from 'cdbs'. The static text's text is tag kControlStaticTextCFStringTag (a
-// retained CFStringRef).
+// take only the tags they know (the progress bar 'inde', the static text 'cfst', 'stim' and
+// 'trun') and answer errDataNotSupported for others; user panes and custom views keep any tag.
+// GetControlData reads the size back from 'cdbs'. The static text's text is tag
+// kControlStaticTextCFStringTag (a retained CFStringRef), whether it breaks into lines
+// kControlStaticTextIsMultilineTag (a Boolean) and where it is cut kControlStaticTextTruncTag (a
+// TruncCode).
 //
 // Standard handling of the click events: kEventControlHitTest answers the kind's part for a point
 // inside the bounds ('mloc', typeHIPoint, view coordinates) and 0 outside; kEventControlTrack
@@ -43,7 +45,9 @@
 // - Progress bar: white in a frame of 808080 (disabled B0B0B0), filled from the left in proportion
 //   to its value with the selection colour (disabled B8B8B8); indeterminate ('inde' true), in
 //   stripes 8 points wide of the selection colour and 9DBAEB.
-// - Static text: its text from the top left, broken into lines 17 points high.
+// - Static text: its text from the top left, broken into lines 17 points high; the first line
+//   shows even in a lower frame, centred in it. Single-line ('stim' false) or with a truncation
+//   ('trun' truncEnd or truncMiddle), one line, cut there with an ellipsis (clipped without one).
 // - Tabs: the titles as tabs 22 high side by side and centred, each as wide as its title plus 24,
 //   the chosen one (the value, from 1) filled with the selection colour with white text, the others
 //   as bevels; under them a frame of 808080 around the pane from 11 points down.

@@ -5,6 +5,7 @@
 #include "../Files/iStandInFiles.h"
 #include "../Fonts/iStandInFonts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,12 +104,16 @@ double TextWidth(const std::u16string& text, double size) {
       .advance;
 }
 
-void Text(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
-          UInt32 rgb, Align align) {
+std::u16string Text(CGContextRef context, const std::u16string& text, const CGRect& box,
+                    double size, UInt32 rgb, Align align, Cut cut) {
   if (text.empty() || box.size.width <= 0)
-    return;
-  const std::u16string shown = standin_fonts::Truncate(standin_fonts::SystemFace(), size, text,
-                                                       box.size.width, standin_fonts::Cut::kEnd);
+    return std::u16string();
+  const std::u16string shown =
+      cut == Cut::kNone
+          ? text
+          : standin_fonts::Truncate(standin_fonts::SystemFace(), size, text, box.size.width,
+                                    cut == Cut::kMiddle ? standin_fonts::Cut::kMiddle
+                                                        : standin_fonts::Cut::kEnd);
   const std::string utf8 = standin_files::Utf16ToUtf8(shown);
   const standin_fonts::TextMetrics m =
       standin_fonts::Measure(standin_fonts::SystemFace(), size, utf8);
@@ -123,9 +128,13 @@ void Text(CGContextRef context, const std::u16string& text, const CGRect& box, d
   SetFill(context, rgb);
   standin_cg::ShowTextIn(context, std::round(x), baseline, utf8, standin_fonts::SystemFace(), size,
                          true);
+  return shown;
 }
 
 std::vector<std::u16string> WrapLines(const std::u16string& text, double size, CGFloat width) {
+  // A text of one line that fits keeps its spaces (a number padded to its column).
+  if (text.find_first_of(u"\r\n") == std::u16string::npos && TextWidth(text, size) <= width)
+    return {text};
   std::vector<std::u16string> lines;
   std::u16string line;
   std::u16string word;
@@ -161,16 +170,21 @@ CGFloat LineHeight(double size) {
   return static_cast<CGFloat>(std::ceil(m.ascent) + std::ceil(m.descent));
 }
 
-void WrappedText(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
-                 UInt32 rgb, CGFloat lineHeight) {
+std::vector<std::u16string> WrappedText(CGContextRef context, const std::u16string& text,
+                                        const CGRect& box, double size, UInt32 rgb,
+                                        CGFloat lineHeight) {
   const std::vector<std::u16string> lines = WrapLines(text, size, box.size.width);
+  std::vector<std::u16string> shown;
   CGFloat top = CGRectGetMinY(box);
-  for (const std::u16string& shown : lines) {
-    if (top + lineHeight > CGRectGetMaxY(box) + 0.5)
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0 && top + lineHeight > CGRectGetMaxY(box) + 0.5)
       break;
-    Text(context, shown, CGRectMake(box.origin.x, top, box.size.width, lineHeight), size, rgb);
+    const CGFloat height = i == 0 ? std::min(lineHeight, box.size.height) : lineHeight;
+    shown.push_back(
+        Text(context, lines[i], CGRectMake(box.origin.x, top, box.size.width, height), size, rgb));
     top += lineHeight;
   }
+  return shown;
 }
 
 }  // namespace standin_theme

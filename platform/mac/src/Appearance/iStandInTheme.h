@@ -81,20 +81,30 @@ enum class Align {
   kCentre,
   kRight
 };
+// Where a line wider than its box loses characters for an ellipsis; kNone leaves it whole, for
+// the box to clip.
+enum class Cut {
+  kEnd,
+  kMiddle,
+  kNone
+};
 double TextWidth(const std::u16string& text, double size);
-// Draws the text in the box, vertically centred, cut with an ellipsis when it is wider.
-void Text(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
-          UInt32 rgb, Align align = Align::kLeft);
+// Draws the text in the box, vertically centred, cut with an ellipsis when it is wider; returns
+// the text as drawn.
+std::u16string Text(CGContextRef context, const std::u16string& text, const CGRect& box,
+                    double size, UInt32 rgb, Align align = Align::kLeft, Cut cut = Cut::kEnd);
 
 // The text broken into lines at spaces and line breaks (each "\r" or "\n" ends a line) so that
-// each fits the width where it can.
+// each fits the width where it can; a text of one line that fits stays as it is.
 std::vector<std::u16string> WrapLines(const std::u16string& text, double size, CGFloat width);
 // The height of one line of text at that size: ascent and descent, each rounded up.
 CGFloat LineHeight(double size);
 
 // Draws the text from the box's top in lines of the given height, broken as WrapLines breaks it;
-// lines below the box are left out.
-void WrappedText(CGContextRef context, const std::u16string& text, const CGRect& box, double size,
-                 UInt32 rgb, CGFloat lineHeight);
+// lines below the box are left out, but the first line always shows: in a box lower than a line,
+// centred in the box. Returns the lines as drawn.
+std::vector<std::u16string> WrappedText(CGContextRef context, const std::u16string& text,
+                                        const CGRect& box, double size, UInt32 rgb,
+                                        CGFloat lineHeight);
 
 }  // namespace standin_theme

@@ -285,12 +285,15 @@ void ShowTextIn(CGContextRef c, double x, double y, const std::string& utf8,
     return;
   cairo_t* cr = Of(c)->Cairo();
   WithPathKept(c, [&] {
-    cairo_set_font_face(cr, face);
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, size, yDown ? size : -size);
-    cairo_set_font_matrix(cr, &fontMatrix);
     cairo_move_to(cr, x, y);
-    cairo_text_path(cr, utf8.c_str());
+    // Each run goes on from where the one before ended.
+    for (const standin_fonts::FaceRun& run : standin_fonts::Runs(face, utf8)) {
+      cairo_set_font_face(cr, run.face);
+      cairo_set_font_matrix(cr, &fontMatrix);
+      cairo_text_path(cr, run.utf8.c_str());
+    }
     SetSource(c, Of(c)->State().fill);
     cairo_fill(cr);
     Of(c)->Drawn();

@@ -46,7 +46,8 @@ CGContextRef NewSurfaceContext(cairo_surface_t* surface, const cairo_matrix_t& b
 // no rectangles clip everything away.
 void ClipInBaseSpace(CGContextRef context, const std::vector<CGRect>& rects);
 // Draws UTF-8 text in the fill colour with its baseline starting at (x, y), glyphs upright in a
-// user space whose y runs down (a flipped view's, or QuickDraw's) or up.
+// user space whose y runs down (a flipped view's, or QuickDraw's) or up; characters the face lacks
+// come from the fallback font (standin_fonts::Runs).
 void ShowTextIn(CGContextRef context, double x, double y, const std::string& utf8,
                 cairo_font_face_t* face, double size, bool yDown);
 // The premultiplied ARGB32 surface of an image (owned by the image).

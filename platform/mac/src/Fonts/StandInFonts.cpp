@@ -1,6 +1,8 @@
 // Font family table of the Mac stand-in: family names, each drawn from one font file through
 // FreeType. It starts with the bundled DejaVu Sans under "Lucida Grande" (the system font's
 // family) and "DejaVu Sans"; tests may add families. Names compare exactly (case matters).
+// Characters a family's font lacks (Chinese, Japanese and Korean ones) come from one fallback
+// font, glyph by glyph, as the system's font cascade gives them.
 #include "iStandInFonts.h"
 
 #include "../Files/iStandInFiles.h"
@@ -10,11 +12,15 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 #ifndef STANDIN_BUNDLED_FONT
 #error "STANDIN_BUNDLED_FONT names the bundled font file"
+#endif
+#ifndef STANDIN_FALLBACK_FONT
+#error "STANDIN_FALLBACK_FONT names the font file of the characters the families lack"
 #endif
 
 namespace {
@@ -54,9 +60,35 @@ FacePtr LoadFace(const std::string& path) {
   return face;
 }
 
+FT_Face FreeTypeFaceOf(cairo_font_face_t* face) {
+  return static_cast<FT_Face>(cairo_font_face_get_user_data(face, &kFreeTypeFaceKey));
+}
+
+bool HasGlyph(cairo_font_face_t* face, FT_ULong code) {
+  FT_Face ftFace = face ? FreeTypeFaceOf(face) : nullptr;
+  return ftFace != nullptr && FT_Get_Char_Index(ftFace, code) != 0;
+}
+
+// The length of the UTF-8 sequence that starts with the byte (a stray byte counts as one) and
+// the character it encodes.
+std::size_t NextCharacter(const std::string& utf8, std::size_t at, FT_ULong* code) {
+  const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+  std::size_t length = lead < 0x80             ? 1
+                       : (lead & 0xE0) == 0xC0 ? 2
+                       : (lead & 0xF0) == 0xE0 ? 3
+                       : (lead & 0xF8) == 0xF0 ? 4
+                                               : 1;
+  length = std::min(length, utf8.size() - at);
+  *code = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i)
+    *code = (*code << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+  return length;
+}
+
 class FamilyTable {
 public:
-  FamilyTable() { Reset(); }
+  FamilyTable() : m_Fallback(LoadFace(STANDIN_FALLBACK_FONT)) { Reset(); }
+  cairo_font_face_t* Fallback() const { return m_Fallback.get(); }
   void Reset() {
     m_Families.clear();
     FacePtr bundled = LoadFace(STANDIN_BUNDLED_FONT);
@@ -93,6 +125,7 @@ public:
   }
 
 private:
+  FacePtr m_Fallback;
   std::vector<std::pair<std::string, FacePtr>> m_Families;
 };
 
@@ -119,19 +152,46 @@ cairo_font_face_t* FaceOf(const std::string& familyName) {
   return Table().Find(familyName);
 }
 
+std::vector<FaceRun> Runs(cairo_font_face_t* face, const std::string& utf8) {
+  std::vector<FaceRun> runs;
+  cairo_font_face_t* fallback = Table().Fallback();
+  FT_ULong code = 0;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = NextCharacter(utf8, at, &code);
+    cairo_font_face_t* chosen = face;
+    if (fallback && fallback != face && !HasGlyph(face, code) && HasGlyph(fallback, code))
+      chosen = fallback;
+    if (runs.empty() || runs.back().face != chosen)
+      runs.push_back(FaceRun{chosen, std::string()});
+    runs.back().utf8.append(utf8, at, length);
+    at += length;
+  }
+  return runs;
+}
+
 TextMetrics Measure(cairo_font_face_t* face, double size, const std::string& utf8) {
   cairo_matrix_t scale, identity;
   cairo_matrix_init_scale(&scale, size, size);
   cairo_matrix_init_identity(&identity);
   cairo_font_options_t* options = cairo_font_options_create();
-  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &scale, &identity, options);
-  cairo_text_extents_t text;
+  auto scaledFont = [&](cairo_font_face_t* of) {
+    return cairo_scaled_font_create(of, &scale, &identity, options);
+  };
+  // The line keeps the family's own ascent and descent; the advance is that of every run.
+  cairo_scaled_font_t* scaled = scaledFont(face);
   cairo_font_extents_t font;
-  cairo_scaled_font_text_extents(scaled, utf8.c_str(), &text);
   cairo_scaled_font_extents(scaled, &font);
   cairo_scaled_font_destroy(scaled);
+  double advance = 0;
+  for (const FaceRun& run : Runs(face, utf8)) {
+    cairo_scaled_font_t* runFont = scaledFont(run.face);
+    cairo_text_extents_t text;
+    cairo_scaled_font_text_extents(runFont, run.utf8.c_str(), &text);
+    cairo_scaled_font_destroy(runFont);
+    advance += text.x_advance;
+  }
   cairo_font_options_destroy(options);
-  return TextMetrics{text.x_advance, font.ascent, font.descent};
+  return TextMetrics{advance, font.ascent, font.descent};
 }
 
 std::u16string Truncate(cairo_font_face_t* face, double size, const std::u16string& text,

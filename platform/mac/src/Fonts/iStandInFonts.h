@@ -12,7 +12,15 @@ namespace standin_fonts {
 cairo_font_face_t* FaceOf(const std::string& familyName);
 // The family names in table order.
 std::vector<std::string> FamilyNames();
-// The advance of UTF-8 text and the face's ascent and descent (both positive) at a size.
+// UTF-8 text in runs of one face each: the face's own characters, and those it lacks from the
+// fallback font where that has them (else from the face, which shows its missing-glyph box).
+struct FaceRun {
+  cairo_font_face_t* face;
+  std::string utf8;
+};
+std::vector<FaceRun> Runs(cairo_font_face_t* face, const std::string& utf8);
+// The advance of UTF-8 text, its runs each in their face, and the face's ascent and descent (both
+// positive) at a size.
 struct TextMetrics {
   double advance;
   double ascent;

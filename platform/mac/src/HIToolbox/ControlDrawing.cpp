@@ -5,6 +5,7 @@
 #include "iStandInToolbox.h"
 
 #include <CoreFoundation/CFBundle.h>
+#include <HIToolbox/Appearance.h>
 #include <HIToolbox/ControlDefinitions.h>
 #include <HIServices/Icons.h>
 #include <CoreGraphics/CGDataProvider.h>
@@ -12,6 +13,8 @@
 
 #include "../Appearance/iStandInAppearance.h"
 #include "../Appearance/iStandInTheme.h"
+#include "../Files/iStandInFiles.h"
+#include "../iStandInSeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,10 +175,40 @@ void DrawProgressBar(StandIn_ViewImpl& view, CGContextRef context) {
   Frame(context, bounds, state.enabled ? kFrame : kFrameDisabled);
 }
 
+// The static text's data of a tag as its type, or the fallback when the program set none.
+template <typename T>
+T StaticTextData(const StandIn_ViewImpl& view, ResType tag, T fallback) {
+  auto found = view.m_Data.find(tag);
+  if (found == view.m_Data.end() || found->second.size() != sizeof(T))
+    return fallback;
+  T value;
+  std::memcpy(&value, found->second.data(), sizeof value);
+  return value;
+}
+
+// A static text breaks its text into lines unless its program made it single-line or gave it a
+// truncation; then one line shows, cut where the truncation says (or clipped without one).
 void DrawStaticText(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
-  WrappedText(context, standin_tb::Units(view.m_Text.Get()), Bounds(view), kSystemSize,
-              state.TextColour(), kLineHeight);
+  const std::u16string text = standin_tb::Units(view.m_Text.Get());
+  const CGRect bounds = Bounds(view);
+  const bool multiline = StaticTextData<Boolean>(view, kControlStaticTextIsMultilineTag, true) != 0;
+  const TruncCode truncation = StaticTextData<TruncCode>(view, kControlStaticTextTruncTag, -1);
+  const bool truncated = truncation == truncEnd || truncation == truncMiddle;
+  view.m_ShownText.clear();
+  if (multiline && !truncated) {
+    const std::vector<std::u16string> lines =
+        WrappedText(context, text, bounds, kSystemSize, state.TextColour(), kLineHeight);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      view.m_ShownText += (i == 0 ? u"" : u"\n") + lines[i];
+    return;
+  }
+  const Cut cut = truncation == truncMiddle ? Cut::kMiddle
+                  : truncation == truncEnd  ? Cut::kEnd
+                                            : Cut::kNone;
+  view.m_ShownText = Text(
+      context, text, CGRectMake(0, 0, bounds.size.width, std::min(kLineHeight, bounds.size.height)),
+      kSystemSize, state.TextColour(), Align::kLeft, cut);
 }
 
 // Tabs side by side, centred over a framed pane that starts half way down them.
@@ -617,3 +650,8 @@ ControlPartCode TabAt(const StandIn_ViewImpl& view, HIPoint where) {
 }
 
 }  // namespace standin_tb
+
+std::string standin_seam::ViewShownText(StandIn_HIView* view) {
+  StandIn_ViewImpl* impl = view ? standin_tb::View(view) : nullptr;
+  return impl ? standin_files::Utf16ToUtf8(impl->m_ShownText) : std::string();
+}

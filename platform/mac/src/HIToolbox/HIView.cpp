@@ -3,6 +3,8 @@
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
+#include <HIToolbox/Appearance.h>
+
 #include <algorithm>
 #include <set>
 
@@ -78,7 +80,9 @@ bool TakesDataTag(const StandIn_ViewImpl& view, ResType tag) {
       {"progress", {0x696e6465}},  // 'inde'
       {"icon", {0x636f6e74}},      // 'cont'
       {"bevel", {0x636f6e74}},     // 'cont'
-      {"statictext", {kControlStaticTextCFStringTag}},
+      {"statictext",
+       {kControlStaticTextCFStringTag, kControlStaticTextIsMultilineTag,
+        kControlStaticTextTruncTag}},
   };
   if (view.m_Kind == "userpane" || !NibKinds().count(view.m_Kind))
     return true;
@@ -108,6 +112,10 @@ OSStatus HandleSetData(StandIn_ViewImpl* view, EventRef event) {
     standin_tb::MarkDirty(view);
     return noErr;
   }
+  if (view->m_Kind == "statictext" &&
+      size != static_cast<Size>(tag == kControlStaticTextTruncTag ? sizeof(TruncCode)
+                                                                  : sizeof(Boolean)))
+    return errDataSizeMismatch;
   view->m_Data[tag].assign(buffer, buffer + size);
   standin_tb::MarkDirty(view);
   return noErr;

@@ -165,6 +165,7 @@ public:
   std::shared_ptr<StandIn_BrowserModel> m_Browser;  // a browser's items (DataBrowser.cpp)
   std::map<ResType, std::vector<UInt8>> m_Data;
   CFHeld<CFStringRef> m_Text;  // static text
+  std::u16string m_ShownText;  // static text: the lines its last drawing showed, "\n" between
   CFHeld<MenuRef> m_Menu;      // pop-up
   std::unique_ptr<OpaqueTXNObject> m_TextObject;
   long m_DisplayRequests = 0;

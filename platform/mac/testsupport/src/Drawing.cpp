@@ -44,3 +44,7 @@ void StandIn_ResetFontFamilies() {
 TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding) {
   return standin_seam::SetApplicationTextEncoding(encoding);
 }
+
+std::string StandIn_ViewShownText(HIViewRef view) {
+  return standin_seam::ViewShownText(view);
+}

@@ -6,6 +6,7 @@
 #include <ATS/ATSUnicode.h>
 #include <Carbon/TextCommon.h>
 #include <CoreGraphics/CGContext.h>
+#include <HIToolbox/CarbonEvents.h>
 #include <QD/QuickDraw.h>
 
 #include <string>
@@ -30,9 +31,13 @@ struct StandIn_ATSUDrawRecord {
 StandIn_ATSUDrawRecord StandIn_LastATSUDraw();
 // Sets the application text encoding and returns the previous one.
 TextEncoding StandIn_SetApplicationTextEncoding(TextEncoding encoding);
+// The text a static text showed at its last drawing, as UTF-8: its lines (joined by line feeds)
+// as cut to fit; empty before it drew or when the view is not a static text.
+std::string StandIn_ViewShownText(HIViewRef view);
 
 // Font families: the stand-in starts with the bundled DejaVu Sans under "Lucida Grande" (the
-// system font's family) and "DejaVu Sans".
+// system font's family) and "DejaVu Sans". Characters a family's font lacks come from the
+// fallback font (WenQuanYi Micro Hei), which no family names.
 
 // Adds (or replaces) a family; false when the file cannot be read as a font.
 bool StandIn_AddFontFamily(const char* familyName, const char* fontFilePath);
