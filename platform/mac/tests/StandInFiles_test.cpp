@@ -553,6 +553,26 @@ TEST_F(StandInFilesTest, FoldersCanBeRedirectedAndCreated) {
   EXPECT_EQ(noErr, FSFindFolder(kOnSystemDisk, kTemporaryFolderType, kDontCreateFolder, &ref));
 }
 
+// A new home has its Library's preferences and application-support folders at the first look-up,
+// as every home on the system has them.
+TEST_F(StandInFilesTest, ANewHomeHasItsLibraryFolders) {
+  const std::string home = Path("new home");
+  fs::create_directories(home);
+  const char* was = std::getenv("HOME");
+  const std::string saved = was ? was : "";
+  ::setenv("HOME", home.c_str(), 1);
+  for (OSType type : {kPreferencesFolderType, kApplicationSupportFolderType}) {
+    FSRef ref;
+    EXPECT_EQ(noErr, FSFindFolder(kUserDomain, type, kDontCreateFolder, &ref)) << type;
+  }
+  if (was)
+    ::setenv("HOME", saved.c_str(), 1);
+  else
+    ::unsetenv("HOME");
+  EXPECT_TRUE(fs::is_directory(home + "/Library/Preferences"));
+  EXPECT_TRUE(fs::is_directory(home + "/Library/Application Support"));
+}
+
 TEST(StandInMemoryTest, BlocksHandlesAndInjectedFailures) {
   long live = StandIn_MemoryLiveBlockCount();
   Ptr p = NewPtr(10);

@@ -1,6 +1,7 @@
 // Folder Manager of the Mac stand-in. The temporary folder is $TMPDIR (or /tmp); the
-// preferences and application-support folders lie under $HOME/Library. Tests may point any
-// folder type elsewhere.
+// preferences and application-support folders lie under $HOME/Library and, as the system keeps
+// them in every home, are there whenever they are looked up (made then in a new home). Tests may
+// point any folder type elsewhere.
 #pragma once
 #include <CoreServices/Files.h>
 #include <MacTypes.h>

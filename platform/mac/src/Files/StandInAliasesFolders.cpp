@@ -62,6 +62,12 @@ std::map<OSType, std::string>& FolderOverrides() {
   return overrides;
 }
 
+// The folders of the user's Library that the system keeps in every home: they are there before
+// any program asks for them, so a look-up that does not create them still finds them.
+bool KeptInEveryHome(OSType folderType) {
+  return folderType == kPreferencesFolderType || folderType == kApplicationSupportFolderType;
+}
+
 bool DefaultFolder(OSType folderType, std::string* path) {
   if (folderType == kTemporaryFolderType) {
     const char* tmp = std::getenv("TMPDIR");
@@ -199,6 +205,7 @@ OSErr FSFindFolder(SInt16, OSType folderType, Boolean createFolder, FSRef* found
   if (OSErr err = EnterCall("FSFindFolder"))
     return err;
   std::string path;
+  bool kept = false;
   {
     std::lock_guard<std::mutex> lock(g_folderMutex);
     auto found = FolderOverrides().find(folderType);
@@ -206,9 +213,11 @@ OSErr FSFindFolder(SInt16, OSType folderType, Boolean createFolder, FSRef* found
       path = found->second;
     } else if (!DefaultFolder(folderType, &path)) {
       return fnfErr;
+    } else {
+      kept = KeptInEveryHome(folderType);
     }
   }
-  if (createFolder && !MakeFolders(path))
+  if ((createFolder || kept) && !MakeFolders(path))
     return dirNFErr;
   return MakeRefFromPath(path, foundRef);
 }

@@ -25,25 +25,34 @@ CMError AllConversionsSucceed(CMColor&, OSType, OSType) {
   return 0;
 }
 
-// A home of its own: the start-up makes the user's colour database in its Preferences folder.
+// A new user's home, empty: the first start makes the user's colour database in its Preferences
+// folder.
 class MKRX_ProgramBundleTest : public ::testing::Test {
 protected:
   void SetUp() override {
     char folder[] = "/tmp/programhome_XXXXXX";
     ASSERT_NE(nullptr, ::mkdtemp(folder));
     m_Home = folder;
-    StandIn_SetFolder(kPreferencesFolderType, m_Home.c_str());
+    const char* home = std::getenv("HOME");
+    m_HadHome = home != nullptr;
+    m_OldHome = home ? home : "";
+    ::setenv("HOME", m_Home.c_str(), 1);
     MKRX_ColorProfileCheck::SetMatchFunction(&AllConversionsSucceed);
     StandIn_AlertsReset();
   }
   void TearDown() override {
     MKRX_ColorProfileCheck::SetMatchFunction(nullptr);
-    StandIn_SetFolder(kPreferencesFolderType, nullptr);
+    if (m_HadHome)
+      ::setenv("HOME", m_OldHome.c_str(), 1);
+    else
+      ::unsetenv("HOME");
     std::error_code ignored;
     std::filesystem::remove_all(m_Home, ignored);
   }
 
   std::string m_Home;
+  std::string m_OldHome;
+  bool m_HadHome = false;
 };
 
 TEST_F(MKRX_ProgramBundleTest, TheProgramStartsFromItsBundleWithEverythingItNeeds) {
@@ -54,7 +63,7 @@ TEST_F(MKRX_ProgramBundleTest, TheProgramStartsFromItsBundleWithEverythingItNeed
   EXPECT_EQ(0, StandIn_AlertCount()) << StandIn_LastAlert().message;
   std::string const& pantone = IMPN_ColorDatabase::sm_PantoneColorFilePath;
   EXPECT_NE(std::string::npos, pantone.find("ProgramProbe.app/Contents/Resources/")) << pantone;
-  EXPECT_TRUE(std::filesystem::exists(m_Home + "/com.nolt.krx.colordb"));
+  EXPECT_TRUE(std::filesystem::exists(m_Home + "/Library/Preferences/com.nolt.krx.colordb"));
 
   // The nibs hold every view the code looks for, once the classes are registered.
   EXPECT_EQ(std::vector<std::string>(), PPXA::CheckNibViews(PPXA::ProgramNibTable()));
