@@ -4,6 +4,7 @@
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "PPXA/iPPXA_CFHolder.h"
+#include "MKRX/iMKRX_CountText.h"
 
 MKRX_ImpositionItem::MKRX_ImpositionItem(IMPN_Imposition* job)
     : MKRX_RegistryItem(job, 0x496D706E),  // 'Impn'
@@ -23,8 +24,8 @@ OSStatus MKRX_ImpositionItem::CustomDrawItem(DataBrowserPropertyID property,
   if (property != kMKRX_InfoColumn)
     return eventNotHandledErr;
   PPXA::iPPXA_CFHolder<CFStringRef> const text(
-      NewCountText(static_cast<long>(m_Job->GetSignatures().size()), CFSTR("CKRX_Signature"),
-                   CFSTR("CKRX_Signatures")));
+      iMKRX_NewCountText(static_cast<long>(m_Job->GetSignatures().size()), CFSTR("CKRX_Signature"),
+                         CFSTR("CKRX_Signatures")));
   return DrawInfoText(itemState, rect, context, text.Get());
 }
 

@@ -3,7 +3,6 @@
 #include "IMPN/IMPN_Node.h"
 #include "MKRX/MKRX_RegistryBrowser.h"
 #include "MKRX/MKRX_Signatures.h"
-#include "MKRX/iMKRX_Alert.h"
 #include "MKRX/iMKRX_InkSquare.h"
 #include "PPXA/iPPXA_CFHolder.h"
 
@@ -44,13 +43,6 @@ IconRef MKRX_RegistryItem::LookUpIcon(OSType iconType) {
 
 CFStringRef MKRX_RegistryItem::NewText(const char* text) {
   return CFStringCreateWithCString(nullptr, text, GetApplicationTextEncoding());
-}
-
-CFStringRef MKRX_RegistryItem::NewCountText(long count, CFStringRef singularKey,
-                                            CFStringRef pluralKey) {
-  iMKRX_LocalizedText const word(count == 1 ? singularKey : pluralKey);
-  return CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%d %@"), static_cast<int>(count),
-                                  word.Get());
 }
 
 int MKRX_RegistryItem::GetSelectedState() const {

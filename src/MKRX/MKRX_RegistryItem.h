@@ -52,8 +52,6 @@ public:
   void UpdateSelections();
 
 protected:
-  // 'Info' text cells of the job, signature and surface rows: "<count> <word>".
-  static CFStringRef NewCountText(long count, CFStringRef singularKey, CFStringRef pluralKey);
   static CFStringRef NewText(const char* text);
   OSStatus DrawInfoText(DataBrowserItemState itemState, CGRect const& rect, CGContextRef context,
                         CFStringRef text) const;

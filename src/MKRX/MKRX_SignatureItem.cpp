@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "PPXA/iPPXA_CFHolder.h"
+#include "MKRX/iMKRX_CountText.h"
 
 MKRX_SignatureItem::MKRX_SignatureItem(IMPN_Signature* signature)
     : MKRX_RegistryItem(signature, 0x5369676E),  // 'Sign'
@@ -25,7 +26,7 @@ OSStatus MKRX_SignatureItem::CustomDrawItem(DataBrowserPropertyID property,
                                             CGContextRef context) {
   if (property != kMKRX_InfoColumn)
     return eventNotHandledErr;
-  PPXA::iPPXA_CFHolder<CFStringRef> const text(NewCountText(
+  PPXA::iPPXA_CFHolder<CFStringRef> const text(iMKRX_NewCountText(
       static_cast<long>(m_Signature->GetSheets().size()), CFSTR("CKRX_Web"), CFSTR("CKRX_Webs")));
   return DrawInfoText(itemState, rect, context, text.Get());
 }

@@ -3,6 +3,7 @@
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "PPXA/iPPXA_CFHolder.h"
+#include "MKRX/iMKRX_CountText.h"
 
 MKRX_SurfaceItem::MKRX_SurfaceItem(IMPN_Surface* surface, bool front)
     : MKRX_RegistryItem(surface, 0x53757266),  // 'Surf'
@@ -24,8 +25,8 @@ OSStatus MKRX_SurfaceItem::CustomDrawItem(DataBrowserPropertyID property,
   if (property != kMKRX_InfoColumn)
     return eventNotHandledErr;
   PPXA::iPPXA_CFHolder<CFStringRef> const text(
-      NewCountText(static_cast<long>(m_Surface->GetSeparations().size()), CFSTR("CKRX_Separation"),
-                   CFSTR("CKRX_Separations")));
+      iMKRX_NewCountText(static_cast<long>(m_Surface->GetSeparations().size()),
+                         CFSTR("CKRX_Separation"), CFSTR("CKRX_Separations")));
   return DrawInfoText(itemState, rect, context, text.Get());
 }
 

@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_Signatures.h"
 #include "MKRX/MKRX_VersionHeaderView.h"
 #include "MKRX/MKRX_VersionShoulderView.h"
+#include "MKRX/iMKRX_CountText.h"
 #include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_PlatformDetector.h"
@@ -165,9 +166,14 @@ void MKRX_VersionInfoDialog::SetWindowTitle(IMPN_Sheet* sheet) {
     versions = std::max(0L, static_cast<long>(sheet->GetVersionNames().size()) - 1);
     separations = static_cast<long>(CKRX_VersionRows(*sheet).size());
   }
+  // Each count with its word, for one or for several.
   USTR_StringVector parameters;
-  parameters.push_back(USTR_NStringToUString(std::to_string(versions)));
-  parameters.push_back(USTR_NStringToUString(std::to_string(separations)));
+  for (CFStringRef count :
+       {iMKRX_NewCountText(versions, CFSTR("CKRX_Version"), CFSTR("CKRX_Versions")),
+        iMKRX_NewCountText(separations, CFSTR("CKRX_Separation"), CFSTR("CKRX_Separations"))}) {
+    PPXA::iPPXA_CFHolder<CFStringRef> const held(count);
+    parameters.push_back(USTR_CFStringToUString(held.Get()));
+  }
   title += USTR_InstantiateParameters(
       iUSTR_GetLocalizedString(CFSTR("CKRX_VersionDialogTitleInfo")), parameters);
   PPXA::iPPXA_CFHolder<CFStringRef> const text(USTR_UStringToCFString(title));

@@ -17,6 +17,7 @@
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RegistryWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
+#include "MKRX/iMKRX_CountText.h"
 #include "UCTL/UCTL_Messages.h"
 
 #include <CoreServices/Files.h>
@@ -465,16 +466,13 @@ TEST_F(MKRX_RegistryRowsTest, RowsNameTheirLevelAndCountWhatIsBelow) {
 }
 
 TEST_F(MKRX_RegistryRowsTest, CountWordsAreSingularForOneOnly) {
-  // NewCountText is what the 'Info' cells of job, signature and surface rows draw.
+  // What the 'Info' cells of job, signature and surface rows draw.
   struct Case {
     long count;
     const char* text;
   } const cases[] = {{0, "0 Sheets"}, {1, "1 Sheet"}, {2, "2 Sheets"}};
-  struct Probe : MKRX_RegistryItem {
-    using MKRX_RegistryItem::NewCountText;
-  };
   for (Case const& c : cases) {
-    CFStringRef const text = Probe::NewCountText(c.count, CFSTR("CKRX_Web"), CFSTR("CKRX_Webs"));
+    CFStringRef const text = iMKRX_NewCountText(c.count, CFSTR("CKRX_Web"), CFSTR("CKRX_Webs"));
     EXPECT_EQ(c.text, MKRX_Text(text));
     CFRelease(text);
   }

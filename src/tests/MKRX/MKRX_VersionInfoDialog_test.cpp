@@ -182,8 +182,8 @@ TEST_F(MKRX_VersionInfoDialogTest, ASheetWithVersionsOpensTheDialogThatCountsVer
     const char* title;
     long rows;
   };
-  for (Case const& c : {Case{kPerfector, "Leaflet – 3 versions, 8 separations", 8},
-                        Case{kWorkAndTurn, "Leaflet – 3 versions, 4 separations", 4}}) {
+  for (Case const& c : {Case{kPerfector, "Leaflet – 3 Versions, 8 Separations", 8},
+                        Case{kWorkAndTurn, "Leaflet – 3 Versions, 4 Separations", 4}}) {
     SCOPED_TRACE(c.title);
     MKRX_SheetWindow* window = OpenPlates(ThreeVersions(), c.workStyle);
     ASSERT_NE(nullptr, window);
@@ -215,6 +215,17 @@ TEST_F(MKRX_VersionInfoDialogTest, ASheetWithVersionsOpensTheDialogThatCountsVer
     StandIn_RunUntilIdle();
     EXPECT_EQ(nullptr, MKRX_VersionInfoDialog::FromWindow(FrontNonFloatingWindow()));
   }
+}
+
+TEST_F(MKRX_VersionInfoDialogTest, TheTitleCountsOneVersionInTheSingular) {
+  MKRX_SheetWindow* window =
+      OpenPlates({{"K", "Black", true, {""}}, {"C", "Cyan", true, {"A"}}}, kPerfector);
+  ASSERT_NE(nullptr, window);
+  MKRX_VersionInfoDialog* dialog = OpenDialog(window);
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("Leaflet – 1 Version, 2 Separations", Title(dialog->GetSysWindow()));
+  EXPECT_EQ(noErr, SendCommand(dialog->GetSysWindow(), kOK));
+  StandIn_RunUntilIdle();
 }
 
 TEST_F(MKRX_VersionInfoDialogTest, DotsAndBarsInTheInksColoursBothWaysRound) {
@@ -462,7 +473,7 @@ TEST_F(MKRX_VersionInfoDialogTest, LabelSizesFollowTheWidestLabel) {
   MKRX_SheetWindow* window = OpenWindow({"Plain", 0});
   MKRX_VersionInfoDialog* dialog = OpenDialog(window);
   ASSERT_NE(nullptr, dialog);
-  EXPECT_EQ("Plain – 0 versions, 1 separations", Title(dialog->GetSysWindow()));
+  EXPECT_EQ("Plain – 0 Versions, 1 Separation", Title(dialog->GetSysWindow()));
   EXPECT_TRUE(dialog->GetHeaderView()->GetLabels().empty());
   EXPECT_EQ(0, dialog->GetHeaderView()->GetMaximumLabelLength());
   HISize current, minimum, maximum;
