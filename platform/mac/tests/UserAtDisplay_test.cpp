@@ -370,6 +370,59 @@ TEST_F(NavWindowTest, UpAndCommandUpGoToTheEnclosingFolder) {
   }
 }
 
+// Counts the commands that reach a window.
+OSStatus CountWindowCommand(EventHandlerCallRef, EventRef, void* data) {
+  ++*static_cast<int*>(data);
+  return noErr;
+}
+
+TEST_F(NavWindowTest, AFileSheetHoldsBackItsOwnWindowAloneWhileItWaits) {
+  WindowRef other = Make(kDocumentWindowClass, Rect{100, 600, 300, 900});
+  SetControlCommandID(AddView(other, "push", CGRectMake(10, 10, 80, 20)), 0x476f2020);
+  WindowRef parent = Make(kDocumentWindowClass, Rect{100, 40, 500, 560});
+  int otherCommands = 0;
+  const EventTypeSpec process{kEventClassCommand, kEventCommandProcess};
+  EventHandlerRef handler = nullptr;
+  InstallEventHandler(GetWindowEventTarget(other), &CountWindowCommand, 1, &process, &otherCommands,
+                      &handler);
+  bool sheetOnParent = false;
+  bool otherActive = false;
+  MacModalInput user;
+  // The other window comes forward and its button works; Escape then goes to it, not the sheet.
+  // A click on the parent brings it forward with its sheet, whose Escape cancels it.
+  user.Then([&] {
+        WindowRef shownParent = nullptr;
+        sheetOnParent =
+            GetSheetWindowParent(FrontWindow(), &shownParent) == noErr && shownParent == parent;
+        return MacModalInput::ClickAt(CGPointMake(615, 115), 0, 1);
+      })
+      .Click([] { return CGPointMake(615, 115); })
+      .Then([&] {
+        otherActive = ActiveNonFloatingWindow() == other;
+        return MacModalInput::KeyStroke(kVK_Escape, 27, 0);
+      })
+      .Click([] { return CGPointMake(300, 450); })
+      .Escape();
+  const long beeps = StandIn_BeepCount();
+  NavDialogCreationOptions options;
+  NavGetDefaultDialogCreationOptions(&options);
+  options.modality = kWindowModalityWindowModal;
+  options.parentWindow = parent;
+  NavClient client;
+  NavDialogRef dialog = nullptr;
+  ASSERT_EQ(noErr, NavCreateGetFileDialog(&options, nullptr, &NavEvents, nullptr, nullptr, &client,
+                                          &dialog));
+  ASSERT_EQ(noErr, NavDialogRun(dialog));
+  StandIn_RunUntilIdle();
+  EXPECT_TRUE(sheetOnParent);
+  EXPECT_TRUE(otherActive);
+  EXPECT_EQ(1, otherCommands);
+  EXPECT_EQ(0, StandIn_BeepCount() - beeps);
+  EXPECT_EQ(std::vector<NavUserAction>{kNavUserActionCancel}, client.actions);
+  EXPECT_EQ(parent, ActiveNonFloatingWindow());
+  RemoveEventHandler(handler);
+}
+
 struct DropLog {
   long entered = 0;
   long within = 0;

@@ -10,6 +10,7 @@
 //     class document            (document floating sheet plain modal movablemodal alert
 //                                movablealert utility toolbar)
 //     attributes close collapse resizable fullzoom compositing standardhandler liveresize
+//                inwindowmenu noactivates
 //     bounds 100 80 400 560     (content bounds: top left bottom right, global)
 //     title "Window title"
 //     limits 200 150 2000 1500  (resize limits: minimum width and height, maximum width and height)
@@ -33,7 +34,8 @@
 //       item "Open…" 'open'     (then optionally: checked, disabled, key "O" for the key
 //                                equivalent, and its modifiers shift option control nocommand)
 //       separator
-//       menu "Recent" ... end   (a submenu)
+//       menu "Recent" ... end   (a submenu; menu "Window" windowlist ... end: the Window menu,
+//                                which lists the windows, HIToolbox/Menus.h)
 //     end
 //   end
 //

@@ -67,6 +67,7 @@ enum : WindowAttributes {
   kWindowCollapseBoxAttribute = 1u << 3,
   kWindowToolbarButtonAttribute = 1u << 6,
   kWindowResizableAttribute = 1u << 4,
+  kWindowInWindowMenuAttribute = 1u << 15,
   kWindowNoActivatesAttribute = 1u << 17,
   kWindowCompositingAttribute = 1u << 19,
   kWindowStandardHandlerAttribute = 1u << 25,

@@ -19,8 +19,13 @@
 // the release on an enabled item chooses it; a release on a disabled item or outside the menus,
 // a click outside them or Escape closes them and chooses nothing. A click on a title, or on an
 // item with a submenu, leaves the menus open for the next click. While an alert or a modal dialog
-// shows, a press in the menu bar only beeps (SysBeep) and key equivalents choose nothing; a sheet
-// leaves the menu bar working.
+// shows, a press in the menu bar only beeps (SysBeep), key equivalents choose nothing and the
+// titles show disabled; a sheet leaves the menu bar working.
+//
+// The Window menu (a nib's menu marked "windowlist", HIToolbox/IBCarbonRuntime.h) lists, as it
+// opens, after a separator below its own items, every visible window made with
+// kWindowInWindowMenuAttribute by its title in the order they were made: the active one checked,
+// a collapsed one marked with a diamond. Choosing one brings that window forward, expanded.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
 

@@ -9,7 +9,10 @@
 // Shift-click and Command-click extend the selection where the dialog takes several files, a
 // double click opens a folder or chooses, "Up" (Command-Up) goes to the enclosing folder, the
 // action button (Return) chooses and "Cancel" (Escape) cancels. Its answer is taken as a scripted
-// one.
+// one. An application-modal dialog's window is a movable modal window, which holds back every
+// other window and the menu bar; a sheet's window shows as the sheet of its parent, which it alone
+// blocks: the other windows, the palettes and the menu bar go on taking the user's input while it
+// waits, and it is cancelled if its parent is disposed of meanwhile.
 //
 // A dialog runs as the Mac runs it. NavDialogRun sends kNavCBStart to the event callback; an
 // application-modal dialog then takes the next answer at once, a sheet returns and takes it when

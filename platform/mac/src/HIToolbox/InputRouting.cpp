@@ -250,6 +250,12 @@ OSStatus RouteMouseDown(const StandIn_Input& input) {
   if (window == nullptr)
     return eventNotHandledErr;  // the desk
   if (standin_tb::WindowBlockedByModal(window)) {
+    // A window under its own sheet still comes forward, the sheet with it; nothing else of it
+    // takes the click, and nothing at all while an alert or a modal dialog waits.
+    if (standin_tb::BlockedBySheetOnly(window) && !IsWindowActive(window)) {
+      SelectWindow(window);
+      return noErr;
+    }
     SysBeep(1);
     return eventNotHandledErr;
   }

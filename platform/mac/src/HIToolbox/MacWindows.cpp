@@ -22,6 +22,7 @@ class WindowImpl;
 struct WindowState {
   std::vector<WindowImpl*> zOrder;  // front to back
   WindowImpl* active = nullptr;     // the active non-floating window (not retained)
+  unsigned long created = 0;
 };
 
 WindowState& TheWindowState() {
@@ -159,6 +160,8 @@ public:
   std::map<std::pair<PropertyCreator, PropertyTag>, std::vector<UInt8>> m_Properties;
   WindowImpl* m_SheetParent = nullptr;
   CFHeld<StandIn_ViewImpl*> m_Root;
+  // The order of creation, which the Window menu lists windows in.
+  const unsigned long m_Serial = ++TheWindowState().created;
 
 protected:
   void Finalize() override {
@@ -347,6 +350,21 @@ bool AppModalWindowShown() {
     if (window->m_Visible && LayerOf(window->m_WindowClass) == 4)
       return true;
   return false;
+}
+
+bool BlockedBySheetOnly(WindowRef window) {
+  return WindowBlockedByModal(window) && !AppModalWindowShown();
+}
+
+std::vector<WindowRef> WindowMenuWindows() {
+  std::vector<WindowImpl*> listed;
+  for (WindowImpl* window : TheWindowState().zOrder)
+    if (window->m_Visible && !window->m_Disposed &&
+        (window->m_Attributes & kWindowInWindowMenuAttribute))
+      listed.push_back(window);
+  std::sort(listed.begin(), listed.end(),
+            [](const WindowImpl* a, const WindowImpl* b) { return a->m_Serial < b->m_Serial; });
+  return std::vector<WindowRef>(listed.begin(), listed.end());
 }
 
 HIViewRef ContentView(WindowRef window) {

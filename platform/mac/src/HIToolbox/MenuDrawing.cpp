@@ -189,8 +189,10 @@ _cairo_surface* StandIn_CopyMenuBarImage(MenuItemIndex highlighted) {
   Fill(canvas.context, CGRectMake(0, height - 1, screen.width, 1), kFrameDisabled);
   const std::vector<std::u16string> titles = MenuBarTitles();
   const std::vector<CGRect> boxes = TitleBoxes(titles, height - 1);
+  // While an alert or a modal dialog waits, the menus are out of reach and their titles say so.
+  const bool reachable = !standin_tb::AppModalWindowShown();
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    UInt32 text = kText;
+    UInt32 text = reachable ? kText : kTextDisabled;
     if (highlighted == i + 1) {
       Fill(canvas.context, boxes[i], kSelection);
       text = kSelectedText;

@@ -2,6 +2,7 @@
 #include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -20,6 +21,8 @@ public:
     CharParameter key = 0;                             // the key equivalent's character
     UInt8 keyModifiers = kMenuNoModifiers;
     MenuItemAttributes attributes = 0;
+    bool listed = false;         // one of the window list's items (its separator included)
+    WindowRef window = nullptr;  // the window the listed item brings forward (not retained)
   };
 
   explicit MenuImpl(MenuID menuID) : StandIn_Menu(standin_tb::HIObjectTypeID()), m_Id(menuID) {
@@ -35,6 +38,7 @@ public:
   MenuID m_Id;
   std::u16string m_Title;
   std::vector<Item> m_Items;
+  bool m_WindowList = false;  // the Window menu: lists the windows after its own items
 };
 
 MenuImpl* Impl(MenuRef menu) {
@@ -346,8 +350,53 @@ void UpdateItemStatus(MenuRef menu, MenuItemIndex index, UInt32 context) {
     SendMenuCommand(kEventCommandUpdateStatus, menu, index, context);
 }
 
+// The window list at the end of the Window menu, made again as the menu opens: a separator, then
+// each window by its title, the active one checked and a collapsed one marked with a diamond.
+void ListWindows(MenuImpl* menu) {
+  auto& items = menu->m_Items;
+  items.erase(std::remove_if(items.begin(), items.end(),
+                             [](const MenuImpl::Item& item) { return item.listed; }),
+              items.end());
+  const std::vector<WindowRef> windows = standin_tb::WindowMenuWindows();
+  if (windows.empty())
+    return;
+  MenuImpl::Item separator;
+  separator.listed = true;
+  separator.enabled = false;
+  separator.attributes = kMenuItemAttrSeparator;
+  items.push_back(separator);
+  const WindowRef active = ActiveNonFloatingWindow();
+  for (WindowRef window : windows) {
+    MenuImpl::Item item;
+    item.listed = true;
+    item.window = window;
+    CFStringRef title = nullptr;
+    if (CopyWindowTitleAsCFString(window, &title) == noErr && title != nullptr) {
+      item.text = standin_tb::Units(title);
+      CFRelease(title);
+    }
+    item.mark = IsWindowCollapsed(window) ? CharParameter(0x13)
+                : window == active        ? checkMark
+                                          : noMark;
+    items.push_back(item);
+  }
+}
+
+// A window-list item brings its window forward, expanded, if it is still listed.
+OSStatus BringListedWindowForward(WindowRef window) {
+  const std::vector<WindowRef> windows = standin_tb::WindowMenuWindows();
+  if (std::find(windows.begin(), windows.end(), window) == windows.end())
+    return eventNotHandledErr;
+  if (IsWindowCollapsed(window))
+    CollapseWindow(window, false);
+  SelectWindow(window);
+  return noErr;
+}
+
 // Runs the round for the item, then sends its command unless it is disabled.
 OSStatus PickItem(MenuRef menu, MenuItemIndex index, UInt32 context) {
+  if (const MenuImpl::Item* item = Impl(menu)->At(index); item && item->window)
+    return BringListedWindowForward(item->window);
   CFRetain(menu);
   UpdateItemStatus(menu, index, context);
   const MenuImpl::Item* item = Impl(menu)->At(index);
@@ -426,8 +475,15 @@ OSStatus standin_tb::ChooseMenuItem(MenuRef menu, MenuItemIndex item) {
   return PickItem(menu, item, kMenuContextMenuBar);
 }
 
+void standin_tb::MakeWindowListMenu(MenuRef menu) {
+  if (menu)
+    Impl(menu)->m_WindowList = true;
+}
+
 OSStatus standin_tb::PrepareMenuToOpen(MenuRef inMenu) {
   CFRetain(inMenu);
+  if (Impl(inMenu)->m_WindowList)
+    ListWindows(Impl(inMenu));
   for (MenuItemIndex index = 1; index <= Impl(inMenu)->m_Items.size(); ++index)
     UpdateItemStatus(inMenu, index, kMenuContextMenuBar);
   standin_tb::EventHolder opening(kEventClassMenu, kEventMenuOpening);

@@ -64,6 +64,8 @@ private:
            (m_Texts.flags & kNavAllowMultipleFiles) != 0;
   }
   void Cancel();
+  void Finish();
+  bool ParentGone() const;
   void Redraw() const {
     HIViewSetNeedsDisplay(m_List, true);
     TellScrollView();
@@ -82,6 +84,8 @@ private:
   long m_Anchor = -1;  // where a Shift-click's range starts
   long m_First = 0;    // the first row shown
   bool m_Done = false;
+  // Window-modal on a parent: shown as its sheet, blocking that window alone.
+  bool m_Sheet = false;
   StandIn_NavAnswer m_Answer;
 };
 
@@ -150,13 +154,31 @@ void NavWindow::ShowParent() {
 void NavWindow::Choose(const std::vector<std::string>& paths) {
   m_Answer.chosen = paths;
   m_Answer.cancel = false;
-  m_Done = true;
+  Finish();
 }
 
 void NavWindow::Cancel() {
   m_Answer.chosen.clear();
   m_Answer.cancel = true;
+  Finish();
+}
+
+// Answered, the dialog goes at once: a sheet's loop may wait under another's until that one is
+// answered too.
+void NavWindow::Finish() {
   m_Done = true;
+  if (m_Window == nullptr)
+    return;
+  if (m_Sheet)
+    HideSheetWindow(m_Window);
+  else
+    HideWindow(m_Window);
+}
+
+// A sheet whose parent went (closed from the menu bar meanwhile) is answered as cancelled.
+bool NavWindow::ParentGone() const {
+  WindowRef parent = nullptr;
+  return m_Sheet && (GetSheetWindowParent(m_Window, &parent) != noErr || parent == nullptr);
 }
 
 // A click on a row: alone it selects the row; with Shift, where several items may be chosen, the
@@ -370,8 +392,10 @@ void NavWindow::Draw(CGContextRef context) const {
 
 StandIn_NavAnswer NavWindow::Run(const std::string& start) {
   Rect place{0, 0, static_cast<short>(kHeight), static_cast<short>(kWidth)};
-  if (CreateNewWindow(kMovableModalWindowClass, kWindowStandardHandlerAttribute, &place,
-                      &m_Window) != noErr) {
+  m_Sheet = m_Texts.modality == kWindowModalityWindowModal && m_Texts.parentWindow != nullptr;
+  if (CreateNewWindow(m_Sheet ? kSheetWindowClass : kMovableModalWindowClass,
+                      kWindowStandardHandlerAttribute, &place, &m_Window) != noErr) {
+    m_Window = nullptr;
     Cancel();
     return m_Answer;
   }
@@ -418,10 +442,15 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
   InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnScrollable, 2, scrollTypes, this,
                       &scrollHandler);
   Show(start);
-  RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
-  ShowWindow(m_Window);
+  if (!m_Sheet || ShowSheetWindow(m_Window, m_Texts.parentWindow) != noErr) {
+    m_Sheet = false;
+    RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
+    ShowWindow(m_Window);
+  }
+  // A sheet leaves the other windows and the menu bar to the user meanwhile: the input goes
+  // where it would in the application's loop.
   StandIn_Input input;
-  while (!m_Done && standin_tb::NextModalInput(input))
+  while (!m_Done && !ParentGone() && standin_tb::NextModalInput(input))
     StandIn_DeliverInput(input);
   if (!m_Done)
     Cancel();

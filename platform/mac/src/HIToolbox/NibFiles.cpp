@@ -70,6 +70,7 @@ struct NibMenu {
   };
   std::string name;
   std::vector<Item> items;
+  bool windowList = false;  // the Window menu, which lists the windows
 };
 
 // One line's tokens.
@@ -241,7 +242,8 @@ private:
         {"compositing", kWindowCompositingAttribute},
         {"standardhandler", kWindowStandardHandlerAttribute},
         {"liveresize", kWindowLiveResizeAttribute},
-        {"noactivates", kWindowNoActivatesAttribute}};
+        {"noactivates", kWindowNoActivatesAttribute},
+        {"inwindowmenu", kWindowInWindowMenuAttribute}};
     std::vector<Token> line;
     while (Next(&line)) {
       if (IsWord(line, 0, "end") && line.size() == 1)
@@ -472,11 +474,13 @@ private:
         NibMenu::Item item;
         item.separator = true;
         menu->items.push_back(item);
-      } else if (IsWord(line, 0, "menu") && line.size() == 2 && Is(line, 1, Token::kText)) {
+      } else if (IsWord(line, 0, "menu") && Is(line, 1, Token::kText) &&
+                 (line.size() == 2 || (line.size() == 3 && IsWord(line, 2, "windowlist")))) {
         NibMenu::Item item;
         item.text = line[1].text;
         item.submenu = std::make_shared<NibMenu>();
         item.submenu->name = item.text;
+        item.submenu->windowList = line.size() == 3;
         if (!ParseMenu(item.submenu.get()))
           return false;
         menu->items.push_back(item);
@@ -575,6 +579,8 @@ OSStatus BuildMenu(const NibMenu& def, MenuRef* outMenu) {
   CFHeld<MenuRef> held(menu);
   CFHeld<CFStringRef> title(NewUnits(def.name));
   SetMenuTitleWithCFString(menu, title.Get());
+  if (def.windowList)
+    standin_tb::MakeWindowListMenu(menu);
   for (const NibMenu::Item& item : def.items) {
     CFHeld<CFStringRef> text(NewUnits(item.text));
     MenuItemIndex index = 0;

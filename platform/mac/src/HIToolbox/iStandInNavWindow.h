@@ -16,7 +16,8 @@ namespace standin_tb {
 // Command-Up go to the enclosing folder; the action button (Return) opens a folder selected alone
 // or chooses the selected files (a folder dialog: the selected folder, else the one shown);
 // Escape and "Cancel" cancel. The answer names every item shown as browsed; a source that runs out
-// cancels.
+// cancels. A window-modal dialog with a parent shows as that window's sheet; meanwhile the input
+// for everything else goes where the application's loop would send it.
 StandIn_NavAnswer RunNavWindow(const StandIn_NavDialogTexts& texts, const std::string& start,
                                const std::function<bool(const std::string&)>& filterShows);
 

@@ -261,6 +261,12 @@ bool WindowBlockedByModal(WindowRef window);
 // Whether an alert or a modal dialog shows: the menu bar waits until it is answered (its menus
 // do not open, its key equivalents do nothing). A sheet leaves the menu bar to the other windows.
 bool AppModalWindowShown();
+// Whether a sheet blocks the window while nothing application-modal shows: a click brings the
+// window forward with its sheet, and the other windows and the menu bar go on working.
+bool BlockedBySheetOnly(WindowRef window);
+// The visible windows that the Window menu lists (kWindowInWindowMenuAttribute), in the order
+// they were made.
+std::vector<WindowRef> WindowMenuWindows();
 // Records a scripted answer that could not be given (StandIn_TakeScriptFaults).
 void RecordScriptFault(const std::string& why);
 
@@ -385,6 +391,9 @@ MenuLook LookOf(MenuRef menu);
 MenuRef RootMenuOf();
 // A menu about to show: the update-status round of its items, then kEventMenuOpening.
 OSStatus PrepareMenuToOpen(MenuRef menu);
+// Makes the menu the Window menu: as it opens, it lists the windows that go in it after its own
+// items, and choosing one brings that window forward (expanded when it was collapsed).
+void MakeWindowListMenu(MenuRef menu);
 // The user chose the item: its update-status round, then its command unless it is disabled
 // (eventNotHandledErr); the command carries the modifier keys held now.
 OSStatus ChooseMenuItem(MenuRef menu, MenuItemIndex item);
