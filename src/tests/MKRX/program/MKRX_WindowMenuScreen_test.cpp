@@ -1,0 +1,241 @@
+// The Mac program on an X display of its own (run under tools/screen-run) on the sample job:
+// Colour > Ink Coverage… chosen with the mouse (XTest) opens the dialog; a click on a sheet
+// window's title bar brings that window in front of it. The Window menu then lists the dialog by
+// its title among the sheet windows, and choosing it there brings the same dialog forward: no
+// second one opens. The dialog's close box closes it, and Ctrl+Q ends the program.
+#include "MKRX/MKRX_InkCoverageDialog.h"
+#include "MKRX/MKRX_SheetWindow.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include <HIToolbox/Menus.h>
+#include <HIToolbox/StandInScreen.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UInt32 kInkCoverageCommand = 0x49537672;  // 'ISvr'
+constexpr UInt32 kCascadeCommand = 0x43736364;      // 'Cscd'
+
+enum class ListStage {
+  kOpening,
+  kColourMenuOpen,
+  kDialogShown,
+  kDialogBehind,
+  kWindowMenuOpen,
+  kBroughtForward,
+  kClosing,
+  kDone
+};
+
+struct ListProbe : MKRX_Probe {
+  ListStage stage = ListStage::kOpening;
+  WindowRef dialog = nullptr;
+  WindowRef sheetInFront = nullptr;
+  std::vector<std::string> listed;  // the Window menu's items as it showed them
+  MenuItemIndex dialogItem = 0;
+  long dialogsAtEnd = -1;
+  bool dialogInFront = false;
+  MKRX_ScreenMatch behind;
+  MKRX_ScreenMatch menuShown;
+  MKRX_ScreenMatch forward;
+};
+
+// The menu that holds a command, and the item.
+MenuRef MenuOf(UInt32 command, MenuItemIndex* item) {
+  MenuRef menu = nullptr;
+  GetIndMenuItemWithCommandID(nullptr, command, 1, &menu, item);
+  return menu;
+}
+
+// The middle of the menu bar's title of a menu.
+CGPoint TitleOf(MenuRef menu) {
+  MenuRef root = AcquireRootMenu();
+  HIRect box = CGRectMake(0, 0, 0, 0);
+  for (MenuItemIndex title = 1; title <= CountMenuItems(root); ++title) {
+    MenuRef held = nullptr;
+    GetMenuItemHierarchicalMenu(root, title, &held);
+    if (held == menu)
+      box = StandIn_MenuBarTitleBounds(title);
+  }
+  CFRelease(root);
+  return CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box));
+}
+
+// The middle of an item of the one open menu, when that menu is `menu`.
+bool OpenItemPoint(MenuRef menu, MenuItemIndex item, CGPoint* point) {
+  const std::vector<StandIn_ShownMenu> shown = StandIn_ShownMenus();
+  if (shown.size() != 1 || shown[0].menu != menu)
+    return false;
+  const HIRect row = StandIn_MenuItemBounds(menu, item);
+  *point = CGPointMake(shown[0].place.origin.x + CGRectGetMidX(row),
+                       shown[0].place.origin.y + CGRectGetMidY(row));
+  return true;
+}
+
+void ClickAt(Display* driver, CGPoint point) {
+  MKRX_Click(driver, static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+std::string ItemText(MenuRef menu, MenuItemIndex item) {
+  CFStringRef text = nullptr;
+  if (CopyMenuItemTextAsCFString(menu, item, &text) != noErr || text == nullptr)
+    return std::string();
+  char buffer[256] = {};
+  CFStringGetCString(text, buffer, sizeof buffer, kCFStringEncodingUTF8);
+  CFRelease(text);
+  return buffer;
+}
+
+bool IsInkCoverage(WindowRef window) {
+  return dynamic_cast<MKRX_InkCoverageDialog*>(PPXA::Window::GetWindowObject(window)) != nullptr;
+}
+
+long ShownInkCoverageDialogs() {
+  long count = 0;
+  for (WindowRef window : MKRX_ShownWindows())
+    count += IsInkCoverage(window) ? 1 : 0;
+  return count;
+}
+
+// A point of a sheet window's title bar that nothing covers: the user's click there brings it
+// forward.
+bool UncoveredTitlePoint(CGPoint* point, WindowRef* sheet) {
+  for (WindowRef window : MKRX_ShownWindows()) {
+    if (dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window)) == nullptr)
+      continue;
+    Rect structure{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    for (short x = static_cast<short>(structure.left + 80); x < structure.right - 10; x += 20) {
+      const Point where{static_cast<short>(structure.top + 10), x};
+      WindowRef hit = nullptr;
+      if (FindWindow(where, &hit) == inDrag && hit == window) {
+        *point = CGPointMake(x, where.v);
+        *sheet = window;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void NextListStage(ListProbe& probe, ListStage stage) {
+  probe.stage = stage;
+  probe.RestartStageClock();
+  probe.watch = MKRX_SettleWatch();
+}
+
+void ListProbeTimer(EventLoopTimerRef timer, void* data) {
+  ListProbe& probe = *static_cast<ListProbe*>(data);
+  if (probe.stage != ListStage::kDone && probe.GaveUp(timer))
+    return;
+  // One look at the windows per firing: at first the sample job's two, then every window shown.
+  const bool settled = probe.stage == ListStage::kOpening
+                           ? MKRX_SampleJobShown(probe)
+                           : probe.watch.Settled(MKRX_ShownWindows());
+  MenuItemIndex inkItem = 0;
+  MenuRef colourMenu = MenuOf(kInkCoverageCommand, &inkItem);
+  MenuItemIndex cascadeItem = 0;
+  MenuRef windowMenu = MenuOf(kCascadeCommand, &cascadeItem);
+  switch (probe.stage) {
+    case ListStage::kOpening:
+      if (!settled)
+        return;
+      ClickAt(probe.driver, TitleOf(colourMenu));
+      NextListStage(probe, ListStage::kColourMenuOpen);
+      return;
+    case ListStage::kColourMenuOpen: {
+      CGPoint item{0, 0};
+      if (!OpenItemPoint(colourMenu, inkItem, &item))
+        return;
+      ClickAt(probe.driver, item);
+      NextListStage(probe, ListStage::kDialogShown);
+      return;
+    }
+    case ListStage::kDialogShown: {
+      WindowRef front = FrontNonFloatingWindow();
+      if (!settled || !IsInkCoverage(front) || !StandIn_ShownMenus().empty())
+        return;
+      probe.dialog = front;
+      CGPoint title{0, 0};
+      if (!UncoveredTitlePoint(&title, &probe.sheetInFront))
+        break;
+      ClickAt(probe.driver, title);
+      NextListStage(probe, ListStage::kDialogBehind);
+      return;
+    }
+    case ListStage::kDialogBehind:
+      if (!settled || FrontNonFloatingWindow() != probe.sheetInFront)
+        return;
+      probe.behind = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                 "mac-ink-coverage-behind-a-sheet");
+      ClickAt(probe.driver, TitleOf(windowMenu));
+      NextListStage(probe, ListStage::kWindowMenuOpen);
+      return;
+    case ListStage::kWindowMenuOpen: {
+      CGPoint ignored{0, 0};
+      if (!OpenItemPoint(windowMenu, 1, &ignored) || !settled)
+        return;
+      for (MenuItemIndex item = 1; item <= CountMenuItems(windowMenu); ++item) {
+        probe.listed.push_back(ItemText(windowMenu, item));
+        if (probe.listed.back() == "Ink Coverage")
+          probe.dialogItem = item;
+      }
+      probe.menuShown = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                    "mac-window-menu-lists-ink-coverage");
+      CGPoint item{0, 0};
+      if (probe.dialogItem == 0 || !OpenItemPoint(windowMenu, probe.dialogItem, &item))
+        break;
+      ClickAt(probe.driver, item);
+      NextListStage(probe, ListStage::kBroughtForward);
+      return;
+    }
+    case ListStage::kBroughtForward: {
+      if (!settled || !StandIn_ShownMenus().empty() || FrontNonFloatingWindow() != probe.dialog)
+        return;
+      probe.dialogInFront = true;
+      probe.dialogsAtEnd = ShownInkCoverageDialogs();
+      probe.forward = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                  "mac-ink-coverage-brought-forward");
+      // The close box: the first of the title band's boxes.
+      Rect structure{0, 0, 0, 0};
+      GetWindowBounds(probe.dialog, kWindowStructureRgn, &structure);
+      MKRX_Click(probe.driver, structure.left + 14, structure.top + 10);
+      NextListStage(probe, ListStage::kClosing);
+      return;
+    }
+    case ListStage::kClosing:
+      if (ShownInkCoverageDialogs() != 0 || !settled)
+        return;
+      break;
+    case ListStage::kDone:
+      return;
+  }
+  NextListStage(probe, ListStage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, TheWindowMenuListsInkCoverageAndBringsTheSameDialogForward) {
+  ListProbe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&ListProbeTimer, &probe));
+
+  ASSERT_EQ(ListStage::kDone, probe.stage);
+  ASSERT_NE(nullptr, probe.dialog) << "Ink Coverage did not open";
+  ASSERT_NE(nullptr, probe.sheetInFront) << "no sheet window's title bar to click";
+  // The menu's own items, then the windows in the order they opened: the two sheets, the dialog.
+  ASSERT_GE(probe.listed.size(), 4u);
+  EXPECT_EQ("", probe.listed[probe.listed.size() - 4]);
+  EXPECT_EQ("Ink Coverage", probe.listed.back());
+  EXPECT_TRUE(probe.dialogInFront);
+  EXPECT_EQ(1, probe.dialogsAtEnd);
+  for (const MKRX_ScreenMatch* match : {&probe.behind, &probe.menuShown, &probe.forward}) {
+    EXPECT_GT(match->compared, 0);
+    EXPECT_EQ(0, match->mismatches) << match->firstMismatch;
+  }
+}
+
+}  // namespace
