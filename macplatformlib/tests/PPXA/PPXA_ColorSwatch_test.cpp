@@ -8,12 +8,13 @@
 
 #include <cstring>
 #include <vector>
+#include <StandInTest/Appearance.h>
+#include <StandInTest/Dialogs.h>
+#include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
-#include <StandInTest/Appearance.h>
-#include <StandInTest/Dialogs.h>
 
 namespace {
 

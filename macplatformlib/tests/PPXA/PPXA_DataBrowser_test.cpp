@@ -11,11 +11,12 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <StandInTest/Files.h>
-#include <StandInTest/CoreServices.h>
-#include <StandInTest/Events.h>
-#include <StandInTest/Views.h>
 #include <StandInTest/Appearance.h>
+#include <StandInTest/CoreServices.h>
+#include <StandInTest/DataBrowser.h>
+#include <StandInTest/Events.h>
+#include <StandInTest/Files.h>
+#include <StandInTest/Views.h>
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <StandInTest/Files.h>
+#include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Files.h>
 
 namespace {
 

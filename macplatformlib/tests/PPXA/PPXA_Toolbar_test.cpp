@@ -16,6 +16,7 @@
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Toolbar.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <vector>
+#include <StandInTest/DataBrowser.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/Views.h>
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Calls.h>
+#include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Events.h>
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Toolbar.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
 

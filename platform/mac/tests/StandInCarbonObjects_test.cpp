@@ -8,9 +8,10 @@
 #include <QD/QuickDraw.h>
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/CoreFoundation.h>
-#include <StandInTest/Files.h>
 #include <StandInTest/CoreServices.h>
+#include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
+#include <StandInTest/Files.h>
 
 #include <gtest/gtest.h>
 

@@ -27,6 +27,7 @@
 #include <vector>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/DataBrowser.h>
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <StandInTest/Events.h>
 #include <StandInTest/Views.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/DataBrowser.h>
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/DataBrowser.h>
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include <CoreGraphics/CGBitmapContext.h>
 #include <CoreServices/Files.h>
+#include <StandInTest/DataBrowser.h>
 
 #include <filesystem>
 #include <memory>

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <set>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/DataBrowser.h>
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <StandInTest/Events.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Drag.h>
 
 namespace {
 

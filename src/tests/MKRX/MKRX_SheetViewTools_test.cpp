@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <StandInTest/Events.h>
 #include <StandInTest/Screen.h>
+#include <StandInTest/Drag.h>
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/Drag.h>
 
 struct UMAC_LiveCounts {
   long cfObjects = StandIn_CFLiveObjectCount();

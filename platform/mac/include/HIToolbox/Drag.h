@@ -14,7 +14,7 @@
 // drag: kEventControlDragReceive on a view that accepted, and the receive handlers of the window
 // there. TrackDrag answers noErr when a receive answered noErr, else userCanceledErr (released
 // where nothing took it, Escape, or the source's input ran out). Before following it records
-// what it was given (StandIn_LastTrackedDrag); it never disposes of the region it is given.
+// what it was given (StandInTest/Drag.h); it never disposes of the region it is given.
 #pragma once
 #include <HIToolbox/Events.h>
 #include <HIToolbox/HIView.h>
@@ -119,10 +119,9 @@ OSErr GetFlavorFlags(DragRef theDrag, DragItemRef theItemRef, FlavorType theType
                      FlavorFlags* theFlags);
 
 // Failure injection by the calls' names (see StandInTest/Calls.h).
-// Test hooks: drags alive (a leak check); what the last TrackDrag was given (recorded only while
-// a test records calls, StandIn_RecordCalls; the count always), so that a program's drags never
-// copy their image.
-long StandIn_DragLiveCount();
+// What the last TrackDrag was given, which the tests read (StandInTest/Drag.h): recorded only
+// while a test records calls, StandIn_RecordCalls (the count always), so that a program's drags
+// never copy their image.
 struct StandIn_DragFlavorRecord {
   DragItemRef item;
   FlavorType type;
@@ -147,7 +146,6 @@ struct StandIn_TrackedDrag {
     return x < imageWidth && y < imageHeight ? imagePixels[y * imageWidth + x] : 0;
   }
 };
-StandIn_TrackedDrag StandIn_LastTrackedDrag();
 // The image of the drag that follows the mouse (see TrackDrag), retained for the caller, and where
 // its top left is (global: the mouse plus the image's offset); null when no drag follows the mouse
 // or it has no image.

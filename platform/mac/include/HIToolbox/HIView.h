@@ -97,7 +97,7 @@ OSStatus HIViewSimulateClick(HIViewRef inView, HIViewPartCode inPartToClick, UIn
                              ControlPartCode* outPartClicked);
 
 // Scrolls the view's content by dx, dy (the rectangle in view coordinates; null: the whole view).
-// The stand-in records the scroll (StandIn_HIViewLastScroll) and asks for a redraw.
+// The stand-in records the scroll (for the tests) and asks for a redraw.
 OSStatus HIViewScrollRect(HIViewRef inView, const HIRect* inRect, CGFloat inDX, CGFloat inDY);
 
 OSStatus HIViewChangeFeatures(HIViewRef inView, HIViewFeatures inFeaturesToSet,
@@ -188,13 +188,13 @@ _cairo_surface* StandIn_CopyWindowBackingStore(WindowRef window);
 HIRect StandIn_WindowDirtyBounds(WindowRef window);
 // How often the window's pixels changed (see above).
 long StandIn_WindowChangeCount(WindowRef window);
-// The last HIViewScrollRect of the view and how many there were.
+// The last HIViewScrollRect of the view and how many there were (the tests read it,
+// StandInTest/Views.h).
 struct StandIn_ScrollRecord {
   CGFloat dx;
   CGFloat dy;
   long count;
 };
-StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView);
 
 // Scroll views ("scrollview"): on kEventScrollableInfoChanged ('scrl' 2) the standard handling
 // asks the scroll view's subviews in order for kEventScrollableGetInfo ('scrl' 1) and records the

@@ -5,6 +5,7 @@
 
 #include "../Appearance/iStandInTheme.h"
 #include "iStandInControlDrawing.h"
+#include "iStandInDataBrowser.h"
 #include "iStandInRedraw.h"
 #include "iStandInToolbox.h"
 
@@ -15,107 +16,18 @@
 #include <functional>
 #include <set>
 
-struct StandIn_DataBrowserCell {
-  bool hasText = false;
-  std::string text;
-  std::u16string units;  // the text as drawn
-  SInt16 buttonValue = 0;
-  UInt32 dateTime = 0;
-  LongDateTime longDateTime = 0;
-  DataBrowserItemID itemID = 0;
-  bool hasIcon = false;
-  bool hasBoolean = false;
-  bool boolean = false;
-  DataBrowserPropertyID property = 0;
-};
-
-struct StandIn_BrowserModel {
-  struct Node {
-    DataBrowserItemID parent = kDataBrowserNoItem;
-    std::vector<DataBrowserItemID> children;  // in sort order
-    long order = 0;                           // when it was added
-    bool open = false;
-    bool selected = false;
-  };
-  struct CellRecord {
-    long asks = 0;
-    OSStatus status = noErr;
-    StandIn_DataBrowserCell answer;
-  };
-
-  StandIn_BrowserModel() { nodes[kDataBrowserNoItem].open = true; }
-
-  DataBrowserCallbacks callbacks{};
-  DataBrowserCustomCallbacks custom{};
-  bool lastDragAccepted = false;
-  std::map<DataBrowserItemID, Node> nodes;  // the root (0) included
-  long added = 0;
-  DataBrowserItemID anchor = kDataBrowserNoItem;
-  DataBrowserItemID cursor = kDataBrowserNoItem;  // the row the last click or arrow key chose
-  UInt16 rowHeight = 18;
-  int headerHeight = -1;  // as set; -1: a header row when a column has a title, else none
-  Rect insets{0, 0, 0, 0};
-  DataBrowserTableViewHiliteStyle hiliteStyle = kDataBrowserTableViewMinimalHilite;
-  DataBrowserPropertyID sortProperty = 0;
-  DataBrowserSortOrder sortOrder = kDataBrowserOrderIncreasing;
-  DataBrowserTableViewColumnID disclosureColumn = 0;
-  bool expandOnDoubleClick = false;
-  std::map<DataBrowserPropertyID, UInt16> widths;  // set after the nib
-  std::map<std::pair<DataBrowserItemID, DataBrowserPropertyID>, CellRecord> cells;
-  long updates = 0;
-  // What the mouse holds down while a click is tracked, drawn pressed.
-  std::pair<DataBrowserItemID, DataBrowserPropertyID> pressedCell{kDataBrowserNoItem, 0};
-  DataBrowserPropertyID pressedHeader = 0;
-  HIPoint scroll{0, 0};  // the rows' origin under the view, as scrolled
-};
-
 namespace {
 
 constexpr CGFloat kCellCheckBox = 12;
 constexpr UInt16 kDefaultHeaderHeight = 17;
 constexpr short kDisclosureWidth = 16;
 
-long g_liveProcedures = 0;
-long g_callbackExceptions = 0;
-
+using standin_db::g_callbackExceptions;
+using standin_db::g_liveProcedures;
+using standin_db::Guarded;
+using standin_db::ModelOf;
+using standin_db::Session;
 using standin_tb::View;
-
-StandIn_BrowserModel* ModelOf(ControlRef browser) {
-  return browser ? View(browser)->m_Browser.get() : nullptr;
-}
-
-// Runs a callback at the C boundary: an exception that leaves it is reported and counted, and the
-// neutral answer given.
-template <class R, class Call>
-R Guarded(R neutral, Call call) {
-  try {
-    return call();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "Data Browser stand-in: exception left a callback: %s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "Data Browser stand-in: exception left a callback\n");
-  }
-  ++g_callbackExceptions;
-  return neutral;
-}
-
-// Keeps the view and its model alive while callbacks run (one may release the view).
-class Session {
-public:
-  explicit Session(ControlRef browser) : m_View(View(browser)), m_Model(m_View->m_Browser) {
-    CFRetain(m_View);
-  }
-  ~Session() { CFRelease(m_View); }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
-  StandIn_BrowserModel& Model() const { return *m_Model; }
-  ControlRef Control() const { return m_View; }
-  StandIn_ViewImpl* Impl() const { return m_View; }
-
-private:
-  StandIn_ViewImpl* m_View;
-  std::shared_ptr<StandIn_BrowserModel> m_Model;
-};
 
 void Notify(ControlRef browser, StandIn_BrowserModel& model, DataBrowserItemID item,
             DataBrowserItemNotification message) {
@@ -200,11 +112,21 @@ void CollectRows(const StandIn_BrowserModel& model, DataBrowserItemID container,
   }
 }
 
+}  // namespace
+
+namespace standin_db {
+
 std::vector<DataBrowserItemID> Rows(const StandIn_BrowserModel& model) {
   std::vector<DataBrowserItemID> rows;
   CollectRows(model, kDataBrowserNoItem, &rows);
   return rows;
 }
+
+}  // namespace standin_db
+
+namespace {
+
+using standin_db::Rows;
 
 // Every item under the container (not itself), parents before their children.
 void CollectDescendants(const StandIn_BrowserModel& model, DataBrowserItemID container,
@@ -282,17 +204,9 @@ long ColumnsWidth(const StandIn_ViewImpl& view, const StandIn_BrowserModel& mode
   return width;
 }
 
-// Where the rows show: the part of the view under the header, of which the scroll bars take the
-// right and bottom edges when the rows or the columns need them; what that shows of all the rows
-// and columns, and the scroll origin kept within them.
-struct RowsArea {
-  CGRect area;   // under the header, the bars included
-  CGSize shown;  // the rows and columns shown: the area less the bars
-  CGSize image;  // all the shown rows, all the columns
-  HIPoint origin;
-  std::size_t first = 0;  // the rows lying (at least in part) in the area: first to end
-  std::size_t end = 0;
-};
+}  // namespace
+
+namespace standin_db {
 
 RowsArea AreaOf(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, std::size_t rows) {
   RowsArea a{};
@@ -334,6 +248,14 @@ Rect CellRect(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, c
   auto fit = [](long v) { return static_cast<short>(std::clamp<long>(v, -32768, 32767)); };
   return Rect{fit(top), fit(left), fit(top + model.rowHeight), fit(right)};
 }
+
+}  // namespace standin_db
+
+namespace {
+
+using standin_db::AreaOf;
+using standin_db::CellRect;
+using standin_db::RowsArea;
 
 // How deep the item lies: 0 for a row at the top level.
 int DepthOf(const StandIn_BrowserModel& model, DataBrowserItemID item) {
@@ -450,6 +372,10 @@ OSStatus OpenOrClose(ControlRef browser, DataBrowserItemID container, bool open)
   return noErr;
 }
 
+}  // namespace
+
+namespace standin_db {
+
 // The row under a view-local point and the index of the column there; none on the scroll bars.
 bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPoint where,
            std::size_t* row, std::size_t* column, DataBrowserItemID* item) {
@@ -476,6 +402,12 @@ bool RowAt(const StandIn_ViewImpl& view, const StandIn_BrowserModel& model, HIPo
   }
   return false;
 }
+
+}  // namespace standin_db
+
+namespace {
+
+using standin_db::RowAt;
 
 // How a cell that is not custom shows.
 struct CellLook {
@@ -569,6 +501,10 @@ CGFloat IndentOf(const StandIn_BrowserModel& model, DataBrowserItemID item) {
   return CGFloat(DepthOf(model, item)) * kDisclosureWidth;
 }
 
+}  // namespace
+
+namespace standin_db {
+
 // Asks each shown cell's data and draws the cells: the custom ones through the program's
 // callback, the others into the context when there is one, inside the rows' area; then the header
 // over rows scrolled up under it.
@@ -617,14 +553,11 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
   }
 }
 
-const StandIn_BrowserModel::CellRecord* FindCell(ControlRef browser, DataBrowserItemID item,
-                                                 DataBrowserPropertyID property) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  if (model == nullptr)
-    return nullptr;
-  auto found = model->cells.find({item, property});
-  return found == model->cells.end() ? nullptr : &found->second;
-}
+}  // namespace standin_db
+
+namespace {
+
+using standin_db::DrawCells;
 
 OSStatus Enter(const char* call, ControlRef browser, StandIn_BrowserModel** model) {
   if (OSStatus err = standin_tb::EnterCall(call))
@@ -772,6 +705,10 @@ OSStatus OpenOrCloseByKey(StandIn_ViewImpl* view, bool open) {
   return noErr;
 }
 
+}  // namespace
+
+namespace standin_db {
+
 // A mouse-down on the browser at a view-local point, tracked with the input source until the
 // release. Answers the row's item, 0 for none.
 DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers,
@@ -840,7 +777,7 @@ DataBrowserItemID TrackClick(ControlRef browser, HIPoint where, UInt32 modifiers
   return item;
 }
 
-}  // namespace
+}  // namespace standin_db
 
 namespace standin_tb {
 
@@ -868,7 +805,7 @@ OSStatus TrackBrowserClick(StandIn_ViewImpl* view, EventRef event) {
     if (focus != view)  // a click puts the keys in the browser
       SetKeyboardFocus(window, view, kControlFocusNextPart);
   }
-  TrackClick(view, where, modifiers, clickCount);
+  standin_db::TrackClick(view, where, modifiers, clickCount);
   return noErr;
 }
 
@@ -1511,158 +1448,4 @@ OSStatus GetDataBrowserItemDataButtonValue(DataBrowserItemDataRef itemData, SInt
     return errDataBrowserInvalidPropertyData;
   *theData = itemData->buttonValue;
   return noErr;
-}
-
-long StandIn_DataBrowserUPPLiveCount() {
-  return g_liveProcedures;
-}
-
-long StandIn_DataBrowserCallbackExceptionCount() {
-  return g_callbackExceptions;
-}
-
-long StandIn_DataBrowserUpdateCount(ControlRef browser) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  return model ? model->updates : 0;
-}
-
-OSStatus StandIn_DataBrowserAskShownCells(ControlRef browser) {
-  if (ModelOf(browser) == nullptr)
-    return errDataBrowserNotConfigured;
-  Session session(browser);
-  DrawCells(browser, session.Model(), nullptr);
-  return noErr;
-}
-
-long StandIn_DataBrowserCellAskCount(ControlRef browser, DataBrowserItemID item,
-                                     DataBrowserPropertyID property) {
-  auto cell = FindCell(browser, item, property);
-  return cell ? cell->asks : 0;
-}
-
-std::string StandIn_DataBrowserCellText(ControlRef browser, DataBrowserItemID item,
-                                        DataBrowserPropertyID property) {
-  auto cell = FindCell(browser, item, property);
-  return cell ? cell->answer.text : std::string();
-}
-
-SInt16 StandIn_DataBrowserCellButtonValue(ControlRef browser, DataBrowserItemID item,
-                                          DataBrowserPropertyID property) {
-  auto cell = FindCell(browser, item, property);
-  return cell ? cell->answer.buttonValue : 0;
-}
-
-OSStatus StandIn_DataBrowserCellStatus(ControlRef browser, DataBrowserItemID item,
-                                       DataBrowserPropertyID property) {
-  auto cell = FindCell(browser, item, property);
-  return cell ? cell->status : noErr;
-}
-
-DataBrowserItemID StandIn_DataBrowserClick(ControlRef browser, HIPoint where, UInt32 modifiers,
-                                           UInt32 clickCount) {
-  if (ModelOf(browser) == nullptr)
-    return kDataBrowserNoItem;
-  return TrackClick(browser, where, modifiers, clickCount);
-}
-
-long StandIn_DataBrowserStartDrag(ControlRef browser, DragRef drag, RgnHandle dragRgn) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  if (model == nullptr)
-    return 0;
-  Session session(browser);
-  if (dragRgn)
-    SetEmptyRgn(dragRgn);
-  const StandIn_ViewImpl& view = *session.Impl();
-  const std::vector<DataBrowserItemID> rows = Rows(*model);
-  const RowsArea area = AreaOf(view, *model, rows.size());
-  long accepted = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (!model->nodes.count(rows[r]) || !model->nodes.at(rows[r]).selected)
-      continue;
-    auto add = model->callbacks.u.v1.addDragItemCallback;
-    DragItemRef reference = static_cast<DragItemRef>(r + 1);
-    if (add && Guarded<Boolean>(false, [&] { return add(browser, drag, rows[r], &reference); }))
-      ++accepted;
-    auto region = model->custom.u.v1.dragRegionCallback;
-    if (region == nullptr || dragRgn == nullptr || r < area.first || r >= area.end)
-      continue;
-    for (std::size_t c = 0; c < view.m_Columns.size(); ++c) {
-      if (view.m_Columns[c].type != kDataBrowserCustomType)
-        continue;
-      const Rect cell = CellRect(view, *model, area, r, c);
-      RgnHandle part = NewRgn();
-      if (part == nullptr)
-        continue;
-      Guarded(0, [&] {
-        region(browser, rows[r], view.m_Columns[c].property, &cell, part);
-        return 0;
-      });
-      UnionRgn(dragRgn, part, dragRgn);
-      DisposeRgn(part);
-    }
-  }
-  return accepted;
-}
-
-Boolean StandIn_DataBrowserDragOver(ControlRef browser, DragRef drag, HIPoint where) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  if (model == nullptr || !View(browser)->m_TracksDrags)
-    return false;
-  Session session(browser);
-  HIPoint inWindow = where;
-  WindowRef window = HIViewGetWindow(browser);
-  Rect structure{0, 0, 0, 0};
-  if (window && HIViewConvertPoint(&inWindow, browser, nullptr) == noErr &&
-      GetWindowBounds(window, kWindowStructureRgn, &structure) == noErr)
-    StandIn_SetMouse(Point{static_cast<short>(structure.top + inWindow.y),
-                           static_cast<short>(structure.left + inWindow.x)});
-  std::size_t row = 0;
-  std::size_t column = 0;
-  DataBrowserItemID item = kDataBrowserNoItem;
-  RowAt(*session.Impl(), *model, where, &row, &column, &item);
-  auto accept = model->callbacks.u.v1.acceptDragCallback;
-  model->lastDragAccepted =
-      accept && Guarded<Boolean>(false, [&] { return accept(browser, drag, item); });
-  return model->lastDragAccepted;
-}
-
-Boolean StandIn_DataBrowserEndDrag(ControlRef browser, DragRef drag, HIPoint where, Boolean drop) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  if (model == nullptr || !View(browser)->m_TracksDrags)
-    return false;
-  Session session(browser);
-  Boolean received = false;
-  if (drop && model->lastDragAccepted) {
-    std::size_t row = 0;
-    std::size_t column = 0;
-    DataBrowserItemID item = kDataBrowserNoItem;
-    RowAt(*session.Impl(), *model, where, &row, &column, &item);
-    auto receive = model->callbacks.u.v1.receiveDragCallback;
-    received = receive && Guarded<Boolean>(false, [&] { return receive(browser, drag, item); });
-  }
-  model->lastDragAccepted = false;
-  const OSStatus result = !drop      ? OSStatus(userCanceledErr)
-                          : received ? OSStatus(noErr)
-                                     : dragNotAcceptedErr;
-  if (auto post = model->callbacks.u.v1.postProcessDragCallback)
-    Guarded(0, [&] {
-      post(browser, drag, result);
-      return 0;
-    });
-  return received;
-}
-
-Boolean StandIn_DataBrowserEditCell(ControlRef browser, DataBrowserItemID item,
-                                    DataBrowserPropertyID property, CFStringRef text) {
-  StandIn_BrowserModel* model = ModelOf(browser);
-  Rect cell{0, 0, 0, 0};
-  if (model == nullptr || model->custom.u.v1.editTextCallback == nullptr ||
-      GetDataBrowserItemPartBounds(browser, item, property, kDataBrowserPropertyContentPart,
-                                   &cell) != noErr)
-    return false;
-  Session session(browser);
-  auto edit = model->custom.u.v1.editTextCallback;
-  Boolean shrink = false;
-  return Guarded<Boolean>(false,
-                          [&] { return edit(browser, item, property, text, &cell, &shrink); });
 }

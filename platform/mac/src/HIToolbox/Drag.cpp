@@ -1,6 +1,7 @@
 // Drag Manager of the Mac stand-in (see HIToolbox/Drag.h).
 #include <HIToolbox/Drag.h>
 
+#include "iStandInDrag.h"
 #include "iStandInToolbox.h"
 
 #include "../Files/iStandInFiles.h"
@@ -49,21 +50,19 @@ struct OpaqueDragRef {
   }
 };
 
-namespace {
-
-using standin_files::EnterCall;
-
-struct DragState {
-  std::mutex mutex;
-  std::set<DragRef> drags;
-  StandIn_TrackedDrag last{};
-  DragRef followed = nullptr;  // the drag that follows the mouse, while it does
-};
+namespace standin_tb {
 
 DragState& TheDragState() {
   static DragState* state = new DragState;  // never destroyed: drags may go in static destructors
   return *state;
 }
+
+}  // namespace standin_tb
+
+namespace {
+
+using standin_files::EnterCall;
+using standin_tb::TheDragState;
 
 using Lock = std::lock_guard<std::mutex>;
 
@@ -479,16 +478,6 @@ OSErr TrackDrag(DragRef theDrag, const EventRecord* theEvent, RgnHandle theRegio
   Lock lock(TheDragState().mutex);
   TheDragState().last.result = result;
   return result;
-}
-
-long StandIn_DragLiveCount() {
-  Lock lock(TheDragState().mutex);
-  return static_cast<long>(TheDragState().drags.size());
-}
-
-StandIn_TrackedDrag StandIn_LastTrackedDrag() {
-  Lock lock(TheDragState().mutex);
-  return TheDragState().last;
 }
 
 OSErr GetDragOrigin(DragRef theDrag, Point* globalInitialMouse) {

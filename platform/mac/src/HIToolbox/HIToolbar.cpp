@@ -2,6 +2,7 @@
 #include <HIToolbox/HIToolbar.h>
 
 #include "iStandInRedraw.h"
+#include "iStandInToolbar.h"
 #include "iStandInToolbox.h"
 
 #include "../Appearance/iStandInTheme.h"
@@ -11,43 +12,13 @@
 
 namespace {
 
+using standin_tb::ItemOf;
+using standin_tb::kDragTrackingTag;
+using standin_tb::kStandInCreator;
+using standin_tb::ToolbarItem;
+
 const char kItemClassID[] = "com.apple.hitoolbaritem";
 const char kToolbarClassID[] = "com.apple.hitoolbar";
-// The window property that records automatic control drag tracking (the stand-in's own).
-constexpr PropertyCreator kStandInCreator = 0x73746e64;  // 'stnd'
-constexpr PropertyTag kDragTrackingTag = 0x61647267;     // 'adrg'
-
-class ToolbarItem final : public StandIn_HIObject {
-public:
-  ToolbarItem() : StandIn_HIObject(standin_tb::HIObjectTypeID()) {}
-
-  // The base class's part of the initialise event: the identifier and attributes.
-  OSStatus StandardHandler(EventRef event) override {
-    if (GetEventClass(event) != kEventClassHIObject ||
-        GetEventKind(event) != kEventHIObjectInitialize)
-      return eventNotHandledErr;
-    CFStringRef identifier = nullptr;
-    if (standin_tb::Get(event, kEventParamToolbarItemIdentifier, typeCFStringRef, &identifier) &&
-        identifier)
-      m_Identifier.Reset(static_cast<CFStringRef>(CFRetain(identifier)));
-    standin_tb::Get(event, kEventParamAttributes, typeUInt32, &m_Attributes);
-    return noErr;
-  }
-
-  CFHeld<CFStringRef> m_Identifier;
-  OptionBits m_Attributes = 0;
-  CFHeld<CFStringRef> m_Label;
-  CFHeld<CFStringRef> m_ShortHelp;
-  CFHeld<CFStringRef> m_LongHelp;
-  CFHeld<CGImageRef> m_Image;
-  MenuCommand m_Command = 0;
-  bool m_Enabled = true;
-  CFHeld<MenuRef> m_Menu;
-  CFHeld<HIViewRef> m_View;
-  bool m_MenuOpened = false;
-  StandIn_ViewImpl* m_ShownIn = nullptr;  // the toolbar view it shows in (not retained)
-};
-
 class ToolbarView;
 
 class Toolbar final : public StandIn_HIObject {
@@ -76,10 +47,6 @@ public:
   WindowRef m_Window = nullptr;
   ToolbarView* m_Shown = nullptr;  // its view while it shows in its window (held by the root)
 };
-
-ToolbarItem* ItemOf(HIToolbarItemRef item) {
-  return dynamic_cast<ToolbarItem*>(item);
-}
 
 Toolbar* ToolbarOf(HIToolbarRef toolbar) {
   return dynamic_cast<Toolbar*>(toolbar);
@@ -668,46 +635,4 @@ OSStatus SetAutomaticControlDragTrackingEnabledForWindow(WindowRef inWindow, Boo
   if (inWindow == nullptr)
     return errInvalidWindowRef;
   return SetWindowProperty(inWindow, kStandInCreator, kDragTrackingTag, sizeof inTracks, &inTracks);
-}
-
-bool StandIn_AutomaticControlDragTracking(WindowRef inWindow) {
-  Boolean tracks = false;
-  return inWindow &&
-         GetWindowProperty(inWindow, kStandInCreator, kDragTrackingTag, sizeof tracks, nullptr,
-                           &tracks) == noErr &&
-         tracks;
-}
-
-HIViewRef StandIn_HIToolbarItemView(HIToolbarItemRef inItem) {
-  ToolbarItem* item = ItemOf(inItem);
-  return item ? item->m_View.Get() : nullptr;
-}
-
-OSStatus StandIn_HIToolbarItemOpenMenu(HIToolbarItemRef inItem) {
-  ToolbarItem* item = ItemOf(inItem);
-  MenuRef menu = item ? item->m_Menu.Get() : nullptr;
-  if (menu == nullptr)
-    return menuItemNotFoundErr;
-  CFHeld<MenuRef> held(Retained(menu));  // a handler may replace the item's menu
-  const Boolean first = !item->m_MenuOpened;
-  item->m_MenuOpened = true;
-  standin_tb::EventHolder opening(kEventClassMenu, kEventMenuOpening);
-  opening.Set(kEventParamDirectObject, typeMenuRef, menu);
-  opening.Set(kEventParamMenuFirstOpen, typeBoolean, first);
-  opening.Set(kEventParamMenuContext, typeUInt32, UInt32(0));
-  return opening.SendTo(GetMenuEventTarget(menu));
-}
-
-OSStatus StandIn_MoveMouse(WindowRef inWindow, HIPoint inWindowPoint) {
-  if (inWindow == nullptr)
-    return errInvalidWindowRef;
-  Rect structure{0, 0, 0, 0};
-  GetWindowBounds(inWindow, kWindowStructureRgn, &structure);
-  const HIPoint global =
-      CGPointMake(inWindowPoint.x + structure.left, inWindowPoint.y + structure.top);
-  standin_tb::EventHolder moved(kEventClassMouse, kEventMouseMoved);
-  moved.Set(kEventParamWindowMouseLocation, typeHIPoint, inWindowPoint);
-  moved.Set(kEventParamMouseLocation, typeHIPoint, global);
-  moved.Set(kEventParamWindowRef, typeWindowRef, inWindow);
-  return moved.SendTo(GetWindowEventTarget(inWindow));
 }

@@ -83,7 +83,3 @@ OSStatus HIViewScrollRect(HIViewRef inView, const HIRect*, CGFloat inDX, CGFloat
   record = StandIn_ScrollRecord{inDX, inDY, record.count + 1};
   return HIViewSetNeedsDisplay(inView, true);
 }
-
-StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView) {
-  return inView ? standin_tb::View(inView)->m_LastScroll : StandIn_ScrollRecord{0, 0, 0};
-}

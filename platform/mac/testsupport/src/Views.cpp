@@ -22,6 +22,10 @@ long StandIn_HIViewDisplayRequests(HIViewRef inView) {
   return inView ? View(inView)->m_DisplayRequests : 0;
 }
 
+StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView) {
+  return inView ? View(inView)->m_LastScroll : StandIn_ScrollRecord{0, 0, 0};
+}
+
 OSStatus StandIn_SetViewItems(ControlRef inControl, long count, const CFStringRef* titles) {
   if (inControl == nullptr || count < 0)
     return paramErr;

@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_SheetWindow.h"
 
 #include <HIToolbox/Drag.h>
+#include <StandInTest/Drag.h>
 
 #include "MKRX_ScreenTest.h"
 

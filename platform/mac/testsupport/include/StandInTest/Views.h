@@ -10,6 +10,8 @@ const char* StandIn_HIViewKind(HIViewRef inView);
 long StandIn_HIViewSubviewCount(HIViewRef inView);
 // How often HIViewSetNeedsDisplay(view, true) was called for the view (HIViewScrollRect included).
 long StandIn_HIViewDisplayRequests(HIViewRef inView);
+// The last HIViewScrollRect of the view and how many there were.
+StandIn_ScrollRecord StandIn_HIViewLastScroll(HIViewRef inView);
 
 // Tabs and segments: sets their titles, by 1-based index.
 OSStatus StandIn_SetViewItems(ControlRef inControl, long count, const CFStringRef* titles);
