@@ -188,12 +188,14 @@ protected:
   // Zooming shows the limit at the last level in its direction; guide cursors turn with the view.
   template <class CursorManager>
   void ShowToolCursor(long tool, bool zoomingOut) const;
+  // What a tile timer does before it spends its time: when the next queued tile of a queue is
+  // not ready, asks the tiled images for all that queue's tiles at once, so that they are built
+  // together on the workers and the timer itself only draws.
+  void RequestQueuedTiles();
 
 private:
   // The queued requests of one timer pass.
   void DrawQueuedTiles(CKRX_Context& context);
-  // When the next queued tile is not ready, asks its tiled image for all the queued tiles at
-  // once, so that they are built together and the pass itself only draws.
   void RequestQueuedTiles(TileQueue const& requests);
   CKRX_SheetView(CKRX_SheetView const&) = delete;
   CKRX_SheetView& operator=(CKRX_SheetView const&) = delete;

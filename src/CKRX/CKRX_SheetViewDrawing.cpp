@@ -300,6 +300,11 @@ void CKRX_SheetView::NoticeUnreadablePlates() {
 
 void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
 
+void CKRX_SheetView::RequestQueuedTiles() {
+  RequestQueuedTiles(m_BackTileRequests);
+  RequestQueuedTiles(m_FrontTileRequests);
+}
+
 void CKRX_SheetView::RequestQueuedTiles(TileQueue const& requests) {
   if (requests.empty())
     return;
@@ -326,8 +331,7 @@ void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
     return;
   }
   // The tiles are built before the pass's time starts: its time is for drawing.
-  RequestQueuedTiles(m_BackTileRequests);
-  RequestQueuedTiles(m_FrontTileRequests);
+  RequestQueuedTiles();
   TickSource const& ticks = m_TickSource ? m_TickSource : TickSource(SystemTicks);
   std::uint32_t const start = ticks();
   // Unsigned difference: still right when the counter wraps during the pass.

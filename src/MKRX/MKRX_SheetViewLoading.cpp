@@ -40,6 +40,8 @@ void MKRX_SheetView::LoadFirstTile(TileQueue& queue, TileList& loaded) {
 }
 
 void MKRX_SheetView::DoTimer() {
+  // Every queued tile is built in one batch at the first firing; the firings then compose.
+  RequestQueuedTiles();
   // The surface behind first, so that the viewed one is laid over it.
   long count = 0;
   while (!m_BackTileRequests.empty() && count < kTilesPerFiring) {

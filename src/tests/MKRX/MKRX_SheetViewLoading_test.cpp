@@ -180,6 +180,26 @@ TEST_F(MKRX_SheetViewLoadingTest, TheLoadedPictureEqualsTheDirectPaint) {
           << " " << loaded.Pixel(x, y);
 }
 
+TEST_F(MKRX_SheetViewLoadingTest, TheFirstFiringBuildsEveryQueuedTileAsOneBatch) {
+  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(true), 639, 319);
+  view.Viewed().GetTiledImage()->ResetCache();
+  view.Other().GetTiledImage()->ResetCache();
+  view.SetSheetOpacity(60);
+  MKRX_Canvas canvas(639, 319);
+  canvas.Paint(view);
+  ASSERT_TRUE(view.IsLoading());
+  std::size_t const queued = view.QueuedBackTiles() + view.QueuedFrontTiles();
+  ASSERT_GT(queued, 20u);
+  view.DoTimer();
+  // Ten drawn, and every tile still queued on either side is ready for the next firings.
+  EXPECT_EQ(queued - 10, view.QueuedBackTiles() + view.QueuedFrontTiles());
+  for (auto const* queue : {&view.BackRequests(), &view.FrontRequests()})
+    for (IMPN_ImageTile const& request : *queue)
+      ASSERT_GE(request.image->GetTileTimeStamp(request.y, request.x, kIMPN_ZoomLevel1to8),
+                request.timeStamp)
+          << request.x << "," << request.y;
+}
+
 TEST_F(MKRX_SheetViewLoadingTest, AChangeOfWhatIsDrawnStopsTheLoader) {
   IMPN_Sheet* sheet = MakeTiledSheet(true);
   enum class Change {
