@@ -70,10 +70,13 @@ StandIn_ViewImpl* RootViewOf(WindowRef window) {
   return window ? standin_tb::View(HIViewGetRoot(window)) : nullptr;
 }
 
-// The pixels of a rectangle of a surface as they were, to tell whether drawing changed them.
+// The pixels of a rectangle of a surface as they were, to tell whether drawing changed them;
+// kept in the buffer given.
 class PixelSnapshot {
 public:
-  PixelSnapshot(cairo_surface_t* surface, const CGRect& rect) : m_Surface(surface) {
+  PixelSnapshot(cairo_surface_t* surface, const CGRect& rect, std::vector<UInt32>& pixels)
+      : m_Surface(surface),
+        m_Pixels(pixels) {
     cairo_surface_flush(surface);
     const int width = cairo_image_surface_get_width(surface);
     const int height = cairo_image_surface_get_height(surface);
@@ -81,8 +84,11 @@ public:
     m_Top = std::max(0, static_cast<int>(CGRectGetMinY(rect)));
     m_Right = std::min(width, static_cast<int>(CGRectGetMaxX(rect)));
     m_Bottom = std::min(height, static_cast<int>(CGRectGetMaxY(rect)));
+    const std::size_t rowWidth = static_cast<std::size_t>(std::max(0, m_Right - m_Left));
+    m_Pixels.resize(rowWidth * static_cast<std::size_t>(std::max(0, m_Bottom - m_Top)));
     for (int y = m_Top; y < m_Bottom; ++y)
-      m_Pixels.insert(m_Pixels.end(), Row(y) + m_Left, Row(y) + std::max(m_Left, m_Right));
+      std::copy(Row(y) + m_Left, Row(y) + m_Left + rowWidth,
+                m_Pixels.begin() + static_cast<std::ptrdiff_t>(rowWidth * (y - m_Top)));
   }
 
   bool Changed() const {
@@ -103,8 +109,8 @@ private:
   }
 
   cairo_surface_t* m_Surface;
+  std::vector<UInt32>& m_Pixels;
   int m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0;
-  std::vector<UInt32> m_Pixels;
 };
 
 // Paints the rectangle of the backing store with the window's background: white, or transparent
@@ -172,7 +178,7 @@ OSStatus StandIn_WindowRender(WindowRef window) {
     return noErr;
   const CGRect whole =
       CGRectMake(0, 0, cairo_image_surface_get_width(store), cairo_image_surface_get_height(store));
-  const PixelSnapshot before(store, Intersection(pixels->dirty.Bounds(), whole));
+  const PixelSnapshot before(store, Intersection(pixels->dirty.Bounds(), whole), pixels->before);
   const std::vector<CGRect> rects = pixels->dirty.Take();
   CFRetain(root);
   pixels->rendering = true;

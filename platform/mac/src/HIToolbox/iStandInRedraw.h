@@ -28,6 +28,9 @@ struct StandIn_WindowPixels {
   StandIn_DirtyRegion dirty;
   long changes = 0;
   bool rendering = false;  // the render pass counts its own change once
+  // The pixels a render pass started from; kept, so that each pass of a large window does not
+  // allocate and fault in their memory afresh.
+  std::vector<UInt32> before;
 };
 
 namespace standin_tb {
