@@ -20,6 +20,19 @@ class CKRX_Context;
 class IMPN_Separation;
 class IMPN_Surface;
 
+// Hears when a sheet view starts on its picture and when it has drawn all of it: a paint that
+// drew every tile, or the tile timer's last pass. The programs set none; their timed builds set
+// one to learn when the picture a user waits for is complete. Called on the user-interface
+// thread.
+class CKRX_PictureListener {
+public:
+  virtual void DrawingBegun() = 0;
+  virtual void PictureDrawn() = 0;
+
+protected:
+  ~CKRX_PictureListener() = default;
+};
+
 // The platform-free half of the window that shows one press sheet: viewing state, the geometry
 // between view, level and base image space, tile requests, drawing order, tools and guides.
 // Everything that touches a window or a drawing surface goes through the pure hooks.
@@ -85,6 +98,8 @@ public:
   // Tells the user which plates could not be read: their tiles show without them. Comes
   // straight after drawing or loading tiles, so it must do neither; nothing by default.
   virtual void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates);
+  // Every sheet view of the process tells this listener (none: nullptr) about its pictures.
+  static void SetPictureListener(CKRX_PictureListener* listener);
 
   // Binding and zoom.
   void SetSheet(IMPN_Sheet* sheet);

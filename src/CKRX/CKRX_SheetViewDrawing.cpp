@@ -26,7 +26,23 @@ std::uint32_t SystemTicks() {
 // A pass gives the thread back once this many milliseconds have passed.
 std::uint32_t const kDrawPassMilliseconds = 2;
 
+CKRX_PictureListener* g_PictureListener = nullptr;
+
+void TellDrawingBegun() {
+  if (g_PictureListener)
+    g_PictureListener->DrawingBegun();
+}
+
+void TellPictureDrawn() {
+  if (g_PictureListener)
+    g_PictureListener->PictureDrawn();
+}
+
 }  // namespace
+
+void CKRX_SheetView::SetPictureListener(CKRX_PictureListener* listener) {
+  g_PictureListener = listener;
+}
 
 void CKRX_SheetView::SetTickSource(TickSource source) {
   m_TickSource = std::move(source);
@@ -156,6 +172,7 @@ bool CKRX_SheetView::OtherSideShown() {
 void CKRX_SheetView::DrawImage(CKRX_Context& context) {
   if (m_Sheet == nullptr)
     return;
+  TellDrawingBegun();
   IMPN_Surface& viewed = ViewedSurface();
   IMPN_Surface& other = OtherSurface();
   if (OtherSideShown())
@@ -164,6 +181,7 @@ void CKRX_SheetView::DrawImage(CKRX_Context& context) {
     ForgetVisibleArea(other);
   if (viewed.HasSeparations())
     DrawFront(context, viewed, DetermineFrontTileRange(viewed), ViewedGuideLines());
+  TellPictureDrawn();
   NoticeUnreadablePlates();
 }
 
@@ -273,6 +291,7 @@ void CKRX_SheetView::CacheImage() {
   m_FrontTileRequests.clear();
   if (m_Sheet == nullptr)
     return;
+  TellDrawingBegun();
   IMPN_Surface& viewed = ViewedSurface();
   IMPN_Surface& other = OtherSurface();
   if (OtherSideShown())
@@ -380,4 +399,5 @@ void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
   DrawOverlays(context, ViewedSurface(), ViewedGuideLines(), false);
   EndFrontMode(context);
   StopDrawCachedImageTimer();
+  TellPictureDrawn();
 }

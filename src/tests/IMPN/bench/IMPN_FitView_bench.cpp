@@ -19,7 +19,7 @@
 #include "SheetFixture.h"
 #include "SpecFromPath.h"
 #include "TIFX/TIFX_KRXFile.h"
-#include "bench/HalftonePlates.h"
+#include "bench/FitPlates.h"
 
 #include <benchmark/benchmark.h>
 #include <tiffio.h>
@@ -36,16 +36,8 @@
 #include <vector>
 
 namespace {
-struct PlateSet {
-  char const* name;
-  int plates;
-  std::uint32_t width;
-  std::uint32_t length;
-  IMPN_ZoomLevel fit;
-};
-
-PlateSet const kPlateSets[] = {{"A", 8, 20000, 14000, kIMPN_ZoomLevel1to16},
-                               {"B", 4, 40000, 28000, kIMPN_ZoomLevel1to32}};
+using FitPlates::kPlateSets;
+using FitPlates::PlateSet;
 
 std::uint32_t Divisor() {
   char const* value = std::getenv("IMPN_FIT_BENCH_DIVISOR");
@@ -57,35 +49,6 @@ std::filesystem::path FitCacheFolder() {
   std::error_code error;
   std::filesystem::path const exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return (error ? std::filesystem::current_path() : exe.parent_path()) / "fit-bench-cache";
-}
-
-std::string FitPlatePath(PlateSet const& set, std::uint32_t width, std::uint32_t length,
-                         int plate) {
-  return (FitCacheFolder() / (std::string(set.name) + "-" + std::to_string(width) + "x" +
-                              std::to_string(length) + "-plate" + std::to_string(plate) + ".tif"))
-      .string();
-}
-
-void WriteFitPlate(std::string const& path, std::uint32_t width, std::uint32_t length, int plate) {
-  std::vector<std::vector<std::uint8_t>> const dots = HalftonePlates::DotTiles(plate);
-  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(width, length, 64);
-  file.image.compression =
-      plate % 2 ? PreviewFixture::Compression::Deflate : PreviewFixture::Compression::PackBits;
-  file.job.inkName = "Plate " + std::to_string(plate + 1);
-  file.job.color = 0;
-  file.image.tiles = [&dots, plate](std::uint32_t left, std::uint32_t top, std::uint8_t* tile,
-                                    std::uint32_t rowBytes) {
-    std::uint32_t const c = (left / 512 * 3 + top / 512 * 5 + std::uint32_t(plate) * 7) % 15 + 1;
-    std::vector<std::uint8_t> const& source = dots[c];
-    for (std::uint32_t y = 0; y < SheetFixture::kTile; ++y)
-      std::memcpy(tile + std::size_t(y) * rowBytes, source.data() + y * (SheetFixture::kTile / 8),
-                  SheetFixture::kTile / 8);
-  };
-  file.thumbnail.grey = [](std::uint32_t, std::uint32_t) { return std::uint8_t(128); };
-  // Written under another name first, so that a run stopped halfway leaves no short plate.
-  std::string const partial = path + ".partial";
-  PreviewFixture::Write(partial, file);
-  std::filesystem::rename(partial, path);
 }
 
 struct FitSheet : SheetFixture::Surface {
@@ -102,15 +65,11 @@ FitSheet& TheSheet(int index) {
     sheet.reset(new FitSheet);
     sheet->width = set.width / Divisor();
     sheet->length = set.length / Divisor();
-    std::filesystem::create_directories(FitCacheFolder());
-    for (int plate = 0; plate < set.plates; ++plate) {
-      std::string const path = FitPlatePath(set, sheet->width, sheet->length, plate);
-      if (!std::filesystem::exists(path))
-        WriteFitPlate(path, sheet->width, sheet->length, plate);
-      sheet->paths.push_back(path);
-      sheet->Open(path).SetInk(IMPN_Ink(
-          IMPN_RGBColor8(std::uint8_t(30 * plate), std::uint8_t(255 - 25 * plate), 200), 90));
-    }
+    sheet->paths = FitPlates::Plates(FitCacheFolder(), set, sheet->width, sheet->length);
+    for (std::size_t plate = 0; plate < sheet->paths.size(); ++plate)
+      sheet->Open(sheet->paths[plate])
+          .SetInk(IMPN_Ink(
+              IMPN_RGBColor8(std::uint8_t(30 * plate), std::uint8_t(255 - 25 * plate), 200), 90));
   }
   return *sheet;
 }
@@ -119,30 +78,15 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Every tile of one file, through the program's own file access.
-void ReadEveryTile(std::string const& path, std::uint32_t width, std::uint32_t length) {
-  std::vector<std::uint8_t> buffer(SheetFixture::kTile / 8 * SheetFixture::kTile);
-  TIFX_KRXFile file(PreviewFixture::SpecFromPath(path));
-  file.Open();
-  for (std::uint32_t top = 0; top < length; top += SheetFixture::kTile)
-    for (std::uint32_t left = 0; left < width; left += SheetFixture::kTile)
-      benchmark::DoNotOptimize(TIFFReadTile(file.GetTIFFHandle(), buffer.data(), left, top, 0, 0));
-}
-
 double FloorOnOneThread(FitSheet const& sheet) {
   auto const start = std::chrono::steady_clock::now();
-  for (std::string const& path : sheet.paths)
-    ReadEveryTile(path, sheet.width, sheet.length);
+  benchmark::DoNotOptimize(FitPlates::ReadOnOneThread(sheet.paths, sheet.width, sheet.length));
   return SecondsSince(start);
 }
 
 double FloorWithAThreadPerFile(FitSheet const& sheet) {
   auto const start = std::chrono::steady_clock::now();
-  std::vector<std::thread> threads;
-  for (std::string const& path : sheet.paths)
-    threads.emplace_back(ReadEveryTile, path, sheet.width, sheet.length);
-  for (std::thread& thread : threads)
-    thread.join();
+  FitPlates::ReadWithAThreadPerFile(sheet.paths, sheet.width, sheet.length);
   return SecondsSince(start);
 }
 
