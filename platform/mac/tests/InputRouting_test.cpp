@@ -446,3 +446,54 @@ TEST_F(InputRoutingTest, AViewIsActiveWhileItsWindowIs) {
 }
 
 }  // namespace
+
+namespace {
+
+OSStatus CountClose(EventHandlerCallRef, EventRef, void* data) {
+  ++*static_cast<int*>(data);
+  return noErr;
+}
+
+StandIn_Input WindowRequest(StandIn_InputKind kind, WindowRef window) {
+  StandIn_Input input;
+  input.kind = kind;
+  input.window = window;
+  return input;
+}
+
+}  // namespace
+
+// A window manager's requests go the roads of the window's own frame: activation as a click,
+// close as the close box, collapse and expand as the collapse box, each only where these act.
+TEST_F(InputRoutingTest, AWindowManagersRequestsActAsTheFramesBoxes) {
+  using Kind = StandIn_InputKind;
+  WindowRef back = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
+  WindowRef plain = Make(kDocumentWindowClass, Rect{100, 500, 300, 800}, true, kWindowNoAttributes);
+  WindowRef front = Make(kDocumentWindowClass, Rect{400, 100, 600, 400});
+  int closes = 0;
+  const EventTypeSpec closeSpec{kEventClassWindow, kEventWindowClose};
+  for (WindowRef window : {back, plain, front})
+    InstallEventHandler(GetWindowEventTarget(window), &CountClose, 1, &closeSpec, &closes, nullptr);
+  ASSERT_EQ(front, ActiveNonFloatingWindow());
+
+  EXPECT_EQ(noErr, StandIn_DeliverInput(WindowRequest(Kind::WindowActivate, back)));
+  EXPECT_EQ(back, ActiveNonFloatingWindow());
+  EXPECT_EQ(noErr, StandIn_DeliverInput(WindowRequest(Kind::WindowClose, front)));
+  EXPECT_EQ(1, closes);
+  EXPECT_EQ(eventNotHandledErr, StandIn_DeliverInput(WindowRequest(Kind::WindowClose, plain)));
+  EXPECT_EQ(1, closes) << "a window without a close box does not close";
+  EXPECT_EQ(noErr, StandIn_DeliverInput(WindowRequest(Kind::WindowCollapse, front)));
+  EXPECT_TRUE(IsWindowCollapsed(front));
+  EXPECT_EQ(noErr, StandIn_DeliverInput(WindowRequest(Kind::WindowExpand, front)));
+  EXPECT_FALSE(IsWindowCollapsed(front));
+  EXPECT_EQ(eventNotHandledErr, StandIn_DeliverInput(WindowRequest(Kind::WindowCollapse, plain)));
+  EXPECT_FALSE(IsWindowCollapsed(plain));
+
+  // A modal dialog holds the others back: they stay where they are.
+  WindowRef modal = Make(kMovableModalWindowClass, Rect{200, 200, 300, 300});
+  ASSERT_EQ(modal, ActiveNonFloatingWindow());
+  EXPECT_EQ(eventNotHandledErr, StandIn_DeliverInput(WindowRequest(Kind::WindowActivate, front)));
+  EXPECT_EQ(eventNotHandledErr, StandIn_DeliverInput(WindowRequest(Kind::WindowClose, back)));
+  EXPECT_EQ(modal, ActiveNonFloatingWindow());
+  EXPECT_EQ(1, closes);
+}

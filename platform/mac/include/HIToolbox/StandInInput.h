@@ -21,6 +21,11 @@ enum class StandIn_InputKind {
   KeyUp,
   ModifiersChanged,
   Text,
+  // What a window manager asks of a window (a desktop's input; see StandIn_DeliverInput).
+  WindowActivate,
+  WindowClose,
+  WindowCollapse,
+  WindowExpand,
 };
 
 struct StandIn_Input {
@@ -32,7 +37,8 @@ struct StandIn_Input {
   UniChar character = 0;    // KeyDown and KeyUp
   bool wheelVertical = true;
   SInt32 wheelDelta = 0;
-  std::u16string text;  // Text
+  std::u16string text;         // Text
+  WindowRef window = nullptr;  // the window kinds: the window asked about, alive when delivered
 };
 
 // Where input comes from.
@@ -105,4 +111,8 @@ void StandIn_ScriptInputClear();
 //   kEventRawKeyUp; kEventRawKeyModifiersChanged. Keys down are kept for GetKeys
 //   (HIToolbox/Events.h).
 // - Text goes to the same target as text input, then into a text view.
+// - The window kinds come as a window manager asks, and go the roads the window's own frame
+//   takes, so that a window held back by a modal one stays where it is: activation selects the
+//   window (SelectWindow) as a click on it does, close is a click on its close box
+//   (kEventWindowClose, when it has one), collapse and expand go through CollapseWindow.
 OSStatus StandIn_DeliverInput(const StandIn_Input& input);

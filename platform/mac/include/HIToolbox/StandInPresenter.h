@@ -12,6 +12,16 @@
 //   (the stand-in draws the frame and moves and closes windows itself), stacked and focused in the
 //   stand-in's order. An overlay window (kOverlayWindowClass) shows the windows beneath it through
 //   its transparent pixels, as the screen model composes it.
+// - A window manager, when one runs, is told what each window is (a normal window; a utility
+//   window without a taskbar entry for a palette; a dialog for an alert, a modal dialog or a sheet,
+//   these and the palettes transient for their owner or the front document window), the sizes
+//   it may give it (from its resize limits) and to leave it where the stand-in put it. The
+//   stand-in's order is asked of the manager, which stacks its frames; an overlay is left
+//   unmanaged and stands right above the window beneath it. What the manager does, the stand-in
+//   follows: a window it moves or sizes moves and sizes with its bounds-changed events; focus it
+//   gives a document or a dialog activates that window (as a click would), an iconified window
+//   collapses and expands again when shown, and its close request is the close box (raw input
+//   of the window kinds, HIToolbox/StandInInput.h).
 // - The menu bar: one strip along the top of the screen, the program's own, and the menus the
 //   stand-in opens while it tracks them (a press in the menu bar, a pop-up button), each an X
 //   window of its own over everything (HIToolbox/StandInScreen.h); while they show, the pointer

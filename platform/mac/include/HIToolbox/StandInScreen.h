@@ -59,4 +59,8 @@ struct StandIn_ShownMenu {
   MenuItemIndex checked;
 };
 MenuItemIndex StandIn_MenuBarHighlight();
+
+// The content sizes a window takes by its grow box: its resize limits as its minimum and maximum
+// size events answer them. Either may be null.
+void StandIn_WindowSizeLimits(WindowRef window, HISize* minimum, HISize* maximum);
 std::vector<StandIn_ShownMenu> StandIn_ShownMenus();

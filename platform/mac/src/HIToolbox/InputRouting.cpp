@@ -2,6 +2,7 @@
 // testing, control tracking, keys by focus and key equivalents, the wheel and the keyboard map.
 #include <HIToolbox/Events.h>
 #include <HIToolbox/StandInInput.h>
+#include <HIToolbox/StandInScreen.h>
 
 #include "iStandInRouting.h"
 #include "iStandInToolbox.h"
@@ -142,9 +143,7 @@ void TrackGrow(WindowRef window, Point start) {
   GetWindowBounds(window, kWindowContentRgn, &content);
   HISize minimum{0, 0};
   HISize maximum{0, 0};
-  GetWindowResizeLimits(window, &minimum, &maximum);
-  minimum = AskSize(window, kEventWindowGetMinimumSize, minimum);
-  maximum = AskSize(window, kEventWindowGetMaximumSize, maximum);
+  StandIn_WindowSizeLimits(window, &minimum, &maximum);
   standin_tb::EventHolder started(kEventClassWindow, kEventWindowResizeStarted);
   started.Set(kEventParamDirectObject, typeWindowRef, window);
   started.SendTo(GetWindowEventTarget(window));
@@ -198,9 +197,10 @@ bool TrackBox(WindowRef window, WindowPartCode part) {
 }
 
 // The parts of a window's frame: dragging, closing, collapsing, zooming and resizing.
-OSStatus RouteFramePart(WindowRef window, WindowPartCode part, Point where) {
+// A box that is not tracked (a window manager's request) acts at once.
+OSStatus RouteFramePart(WindowRef window, WindowPartCode part, Point where, bool tracked = true) {
   if ((part == inGoAway || part == inCollapseBox || part == inZoomIn || part == inZoomOut) &&
-      !TrackBox(window, part))
+      tracked && !TrackBox(window, part))
     return noErr;  // released off the box: nothing happens
   switch (part) {
     case inDrag:
@@ -275,6 +275,42 @@ OSStatus RouteMouseDown(const StandIn_Input& input) {
   standin_tb::RouteClickToView(view, standin_tb::GlobalToView(view, input.global), input.modifiers,
                                clicks);
   return noErr;
+}
+
+// A window manager's request, taken as the same act on the window's frame would be.
+OSStatus RouteWindowRequest(const StandIn_Input& input) {
+  WindowRef window = input.window;
+  if (window == nullptr || !IsWindowVisible(window))
+    return eventNotHandledErr;
+  if (standin_tb::WindowBlockedByModal(window)) {
+    if (input.kind == StandIn_InputKind::WindowActivate && standin_tb::BlockedBySheetOnly(window) &&
+        !IsWindowActive(window)) {
+      SelectWindow(window);
+      return noErr;
+    }
+    return eventNotHandledErr;
+  }
+  WindowAttributes attributes = 0;
+  GetWindowAttributes(window, &attributes);
+  switch (input.kind) {
+    case StandIn_InputKind::WindowActivate:
+      if (!IsWindowActive(window))
+        SelectWindow(window);
+      return noErr;
+    case StandIn_InputKind::WindowClose:
+      if (!(attributes & kWindowCloseBoxAttribute))
+        return eventNotHandledErr;
+      return RouteFramePart(window, inGoAway, Point{0, 0}, false);
+    case StandIn_InputKind::WindowCollapse:
+    case StandIn_InputKind::WindowExpand: {
+      const bool collapse = input.kind == StandIn_InputKind::WindowCollapse;
+      if (!(attributes & kWindowCollapseBoxAttribute) || IsWindowCollapsed(window) == collapse)
+        return eventNotHandledErr;
+      return CollapseWindow(window, collapse);
+    }
+    default:
+      return eventNotHandledErr;
+  }
 }
 
 // The target of keys: the user-focus window's keyboard focus, else that window, else the
@@ -438,8 +474,23 @@ OSStatus StandIn_DeliverInput(const StandIn_Input& input) {
       return RouteModifiers(input);
     case StandIn_InputKind::Text:
       return RouteText(input);
+    case StandIn_InputKind::WindowActivate:
+    case StandIn_InputKind::WindowClose:
+    case StandIn_InputKind::WindowCollapse:
+    case StandIn_InputKind::WindowExpand:
+      return RouteWindowRequest(input);
   }
   return eventNotHandledErr;
+}
+
+void StandIn_WindowSizeLimits(WindowRef window, HISize* minimum, HISize* maximum) {
+  HISize low{0, 0};
+  HISize high{0, 0};
+  GetWindowResizeLimits(window, &low, &high);
+  if (minimum)
+    *minimum = AskSize(window, kEventWindowGetMinimumSize, low);
+  if (maximum)
+    *maximum = AskSize(window, kEventWindowGetMaximumSize, high);
 }
 
 UInt32 GetDblTime() {

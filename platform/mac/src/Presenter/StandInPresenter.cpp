@@ -107,6 +107,79 @@ bool IsOverlay(WindowRef window) {
   return GetWindowClass(window, &windowClass) == noErr && windowClass == kOverlayWindowClass;
 }
 
+// What a window is to a window manager.
+enum class Role {
+  kNormal,   // documents and dialogs that stand among them
+  kPalette,  // floating above the documents, without a taskbar entry
+  kDialog,   // alerts, modal dialogs and sheets, in front of their owner
+  kOverlay,  // over its document, unmanaged
+};
+
+Role RoleOf(WindowRef window) {
+  WindowClass windowClass = 0;
+  GetWindowClass(window, &windowClass);
+  switch (windowClass) {
+    case kFloatingWindowClass:
+    case kUtilityWindowClass:
+    case kToolbarWindowClass:
+    case kHelpWindowClass:
+      return Role::kPalette;
+    case kAlertWindowClass:
+    case kMovableAlertWindowClass:
+    case kModalWindowClass:
+    case kMovableModalWindowClass:
+    case kSheetWindowClass:
+    case kSheetAlertWindowClass:
+      return Role::kDialog;
+    case kOverlayWindowClass:
+      return Role::kOverlay;
+    default:
+      return Role::kNormal;
+  }
+}
+
+short ClampToShort(long value) {
+  return static_cast<short>(std::max(-32768L, std::min(32767L, value)));
+}
+
+// The sizes of a window's structure a window manager may give it: what its grow box allows, with
+// its frame around it, and never less or more than it has now (the program's own sizes stand).
+struct SizeRange {
+  int minWidth = 1;
+  int minHeight = 1;
+  int maxWidth = 32767;
+  int maxHeight = 32767;
+  bool operator==(const SizeRange& other) const {
+    return minWidth == other.minWidth && minHeight == other.minHeight &&
+           maxWidth == other.maxWidth && maxHeight == other.maxHeight;
+  }
+};
+
+SizeRange SizeRangeOf(WindowRef window, const Rect& structure) {
+  const int width = WidthOf(structure);
+  const int height = HeightOf(structure);
+  SizeRange range{width, height, width, height};
+  WindowAttributes attributes = 0;
+  GetWindowAttributes(window, &attributes);
+  if (!(attributes & kWindowResizableAttribute))
+    return range;
+  Rect content{0, 0, 0, 0};
+  GetWindowBounds(window, kWindowContentRgn, &content);
+  const double frameWidth = width - (content.right - content.left);
+  const double frameHeight = height - (content.bottom - content.top);
+  HISize minimum{0, 0};
+  HISize maximum{0, 0};
+  StandIn_WindowSizeLimits(window, &minimum, &maximum);
+  auto bounded = [](double value) {
+    return static_cast<int>(std::max(1.0, std::min(32767.0, value)));
+  };
+  range.minWidth = std::min(width, bounded(minimum.width + frameWidth));
+  range.minHeight = std::min(height, bounded(minimum.height + frameHeight));
+  range.maxWidth = std::max(width, bounded(maximum.width + frameWidth));
+  range.maxHeight = std::max(height, bounded(maximum.height + frameHeight));
+  return range;
+}
+
 std::string TitleOf(WindowRef window) {
   CFStringRef title = nullptr;
   if (CopyWindowTitleAsCFString(window, &title) != noErr || title == nullptr)
@@ -165,6 +238,16 @@ private:
     Rect structure{0, 0, 0, 0};
     long copiedCount = -1;  // the change count its pixels show
     bool overlay = false;
+    Role role = Role::kNormal;
+    // What a window manager was told and did: the owner it stands in front of, the sizes it may
+    // give, the window it put this one in (the root: none), and whether it iconified the window
+    // when the stand-in collapsed it.
+    Window owner = 0;
+    SizeRange sizes{};
+    Window parent = 0;
+    Window frame = 0;  // the root's child that holds it; 0 until looked up
+    bool iconified = false;
+    bool collapsedIconified = false;  // the stand-in collapsed it since
   };
   // What a render pass is about to change in a window.
   struct Pending {
@@ -184,6 +267,17 @@ private:
   void ComposeBeneath(cairo_t* cr, const Rect& place, WindowRef last);
   void SyncDragImage();
   void SyncStacking(const std::vector<WindowRef>& order);
+  void RestackManaged(const std::vector<Window>& stacking);
+  bool StackedAsAsked(const std::vector<Window>& stacking);
+  // Tells a window manager what a window is, once before it maps, and whom it belongs to and the
+  // sizes it may take as these change.
+  void Describe(WindowRef window, Shown& shown);
+  void SyncHints(const std::vector<WindowRef>& order);
+  void SyncIconified(const std::vector<WindowRef>& order);
+  void SetSizeHints(Window xid, const Rect& place, const SizeRange& sizes);
+  // A window manager puts the windows it manages in frames of its own.
+  bool Managed() const;
+  Window TopLevelOf(Window xid) const;
   void SyncFocus();
   void SyncMenuBar();
   void SyncMenus();
@@ -192,6 +286,13 @@ private:
 
   // Input.
   void Handle(XEvent& event);
+  // What a window manager did to a window: moved or sized it, focused it, iconified it or asked
+  // to close it.
+  void TakeConfigure(const XConfigureEvent& event);
+  void TakeFocus(const XFocusChangeEvent& event);
+  void TakeWindowState(Window xid);
+  void PushWindowRequest(StandIn_InputKind kind, WindowRef window);
+  WindowRef WindowOfX(Window xid) const;
   void Push(const StandIn_Input& input);
   void HandleKey(XKeyEvent& event);
   UInt32 CountClick(const XButtonEvent& event);
@@ -207,13 +308,29 @@ private:
   Atom m_DeleteWindow;
   Atom m_WindowType;
   Atom m_TypeDock;
+  Atom m_TypeNormal;
+  Atom m_TypeUtility;
+  Atom m_TypeDialog;
+  Atom m_State;
+  Atom m_SkipTaskbar;
+  Atom m_SkipPager;
+  Atom m_UserTime;
+  Atom m_Protocols;
+  Atom m_WmState;
   standin_x11::ModifierMasks m_Masks;
   bool m_DirectPixels = false;
 
   std::map<WindowRef, Shown> m_Shown;
   std::vector<Window> m_Stacking;
+  // A window manager stacked windows its own way meanwhile: the stand-in's order is asked again.
+  bool m_RestackWanted = false;
+  // Times the order was asked for since it last changed: a manager that keeps its own order
+  // (a transient over its owner) is not asked for ever.
+  int m_RestackTries = 0;
   std::map<Window, bool> m_Viewable;
   Window m_Focused = 0;
+  // The request that last set the focus: focus changes from before it are the presenter's own.
+  unsigned long m_FocusSerial = 0;
 
   Window m_MenuBar = 0;
   SurfacePtr m_MenuBarSurface;
@@ -254,7 +371,16 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
       m_MotifHints(XInternAtom(display, "_MOTIF_WM_HINTS", False)),
       m_DeleteWindow(XInternAtom(display, "WM_DELETE_WINDOW", False)),
       m_WindowType(XInternAtom(display, "_NET_WM_WINDOW_TYPE", False)),
-      m_TypeDock(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False)) {
+      m_TypeDock(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False)),
+      m_TypeNormal(XInternAtom(display, "_NET_WM_WINDOW_TYPE_NORMAL", False)),
+      m_TypeUtility(XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False)),
+      m_TypeDialog(XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False)),
+      m_State(XInternAtom(display, "_NET_WM_STATE", False)),
+      m_SkipTaskbar(XInternAtom(display, "_NET_WM_STATE_SKIP_TASKBAR", False)),
+      m_SkipPager(XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)),
+      m_UserTime(XInternAtom(display, "_NET_WM_USER_TIME", False)),
+      m_Protocols(XInternAtom(display, "WM_PROTOCOLS", False)),
+      m_WmState(XInternAtom(display, "WM_STATE", False)) {
   XSetErrorHandler(&IgnoreXError);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -274,6 +400,8 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
     XFreeModifiermap(map);
   }
   m_DirectPixels = DisplayTakesCairoPixels();
+  // How a window manager stacks the root's windows, ours in its frames among them.
+  XSelectInput(display, RootWindow(display, m_Screen), SubstructureNotifyMask);
   // The stand-in's screen is the X screen; its menu bar is the strip along the top.
   StandIn_Screen screen = StandIn_MainScreen();
   screen.width = static_cast<SInt16>(std::min(DisplayWidth(display, m_Screen), 32767));
@@ -282,6 +410,14 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   m_MenuBar = NewWindow(Rect{0, 0, screen.menuBarHeight, screen.width}, false, "Menu bar");
   XChangeProperty(display, m_MenuBar, m_WindowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&m_TypeDock), 1);
+  // The menu bar leads the program's windows, which a window manager then knows as one group.
+  if (XWMHints* hints = XAllocWMHints()) {
+    hints->flags = InputHint | WindowGroupHint;
+    hints->input = True;
+    hints->window_group = m_MenuBar;
+    XSetWMHints(display, m_MenuBar, hints);
+    XFree(hints);
+  }
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
   XMapWindow(display, m_MenuBar);
@@ -325,7 +461,8 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
   attributes.background_pixmap = None;  // what the window shows is always copied in
   attributes.override_redirect = overrideRedirect ? True : False;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
+                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask |
+                          PropertyChangeMask;
   const Window xid =
       XCreateWindow(m_Display, RootWindow(m_Display, m_Screen), place.left, place.top,
                     WidthOf(place), HeightOf(place), 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -338,18 +475,17 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
   } hints = {2, 0, 0, 0, 0};
   XChangeProperty(m_Display, xid, m_MotifHints, m_MotifHints, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&hints), 5);
-  // Where the stand-in put it, not where a window manager would.
-  XSizeHints size{};
-  size.flags = USPosition | USSize | PPosition | PSize;
-  size.x = place.left;
-  size.y = place.top;
-  size.width = WidthOf(place);
-  size.height = HeightOf(place);
-  XSetWMNormalHints(m_Display, xid, &size);
+  SetSizeHints(xid, place,
+               SizeRange{WidthOf(place), HeightOf(place), WidthOf(place), HeightOf(place)});
   XStoreName(m_Display, xid, title.c_str());
+  // The title as it is, in UTF-8, for a manager's lists.
+  XChangeProperty(m_Display, xid, XInternAtom(m_Display, "_NET_WM_NAME", False),
+                  XInternAtom(m_Display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
   XClassHint classHint{const_cast<char*>("HalvorenKRXMac"), const_cast<char*>("HalvorenKRXMac")};
   XSetClassHint(m_Display, xid, &classHint);
-  // A window manager's close is refused: windows close by their own close box.
+  // A window manager's close request is a click on the close box.
   XSetWMProtocols(m_Display, xid, &m_DeleteWindow, 1);
   if (m_XCursor)
     XDefineCursor(m_Display, xid, m_XCursor);
@@ -433,6 +569,8 @@ void StandIn_X11Presenter::Impl::Present() {
   SyncMenuBar();
   SyncCursor();
   SyncFocus();
+  // Last: a window manager may raise a window it focuses.
+  SyncStacking(VisibleFrontToBack());
   // The display has done all of it when the caller goes on (a test reads the screen then).
   XSync(m_Display, False);
 }
@@ -458,15 +596,25 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
     auto found = m_Shown.find(window);
     if (found == m_Shown.end()) {
       Shown shown{HeldWindow(window), 0, nullptr, structure, -1, IsOverlay(window)};
-      shown.xid = NewWindow(structure, false, TitleOf(window));
+      shown.role = RoleOf(window);
+      // An overlay stays where its document is: no window manager places or frames it.
+      shown.xid = NewWindow(structure, shown.overlay, TitleOf(window));
+      shown.parent = RootWindow(m_Display, m_Screen);
       shown.surface.reset(cairo_xlib_surface_create(m_Display, shown.xid,
                                                     DefaultVisual(m_Display, m_Screen),
                                                     WidthOf(structure), HeightOf(structure)));
+      Describe(window, shown);
       XMapWindow(m_Display, shown.xid);
       found = m_Shown.emplace(window, std::move(shown)).first;
       moved = true;
     } else if (!SameRect(found->second.structure, structure)) {
       Shown& shown = found->second;
+      // The sizes a window manager allows take the new size in before it is asked for.
+      const SizeRange sizes = SizeRangeOf(window, structure);
+      if (!(sizes == shown.sizes)) {
+        SetSizeHints(shown.xid, structure, sizes);
+        shown.sizes = sizes;
+      }
       XMoveResizeWindow(m_Display, shown.xid, structure.left, structure.top, WidthOf(structure),
                         HeightOf(structure));
       cairo_xlib_surface_set_size(shown.surface.get(), WidthOf(structure), HeightOf(structure));
@@ -477,6 +625,8 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
       moved = true;
     }
   }
+  SyncHints(order);
+  SyncIconified(order);
   bool changed = moved;
   for (WindowRef window : order) {
     Shown& shown = m_Shown.find(window)->second;
@@ -493,7 +643,6 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
     if (shown.overlay && (changed || shown.copiedCount != StandIn_WindowChangeCount(window)))
       ComposeOverlay(window, shown);
   }
-  SyncStacking(order);
 }
 
 void StandIn_X11Presenter::Impl::CopyChanged(WindowRef window, Shown& shown,
@@ -616,13 +765,219 @@ void StandIn_X11Presenter::Impl::SyncStacking(const std::vector<WindowRef>& orde
     stacking.insert(stacking.begin(), menu.xid);
   if (m_DragWindow)
     stacking.insert(stacking.begin(), m_DragWindow);
-  for (WindowRef window : order)
-    stacking.push_back(m_Shown.find(window)->second.xid);
-  if (stacking == m_Stacking)
+  for (WindowRef window : order) {
+    auto found = m_Shown.find(window);
+    if (found != m_Shown.end())
+      stacking.push_back(found->second.xid);
+  }
+  if (stacking == m_Stacking && !m_RestackWanted)
     return;
+  if (stacking != m_Stacking)
+    m_RestackTries = 0;
+  m_Stacking = stacking;
+  m_RestackWanted = false;
+  if (Managed()) {
+    constexpr int kRestackTries = 3;
+    if (m_RestackTries < kRestackTries && !StackedAsAsked(stacking)) {
+      ++m_RestackTries;
+      RestackManaged(stacking);
+    }
+    return;
+  }
   XRaiseWindow(m_Display, stacking.front());
   XRestackWindows(m_Display, stacking.data(), static_cast<int>(stacking.size()));
-  m_Stacking = stacking;
+}
+
+bool StandIn_X11Presenter::Impl::Managed() const {
+  const Window root = RootWindow(m_Display, m_Screen);
+  return std::any_of(m_Shown.begin(), m_Shown.end(),
+                     [&](const auto& entry) { return entry.second.parent != root; });
+}
+
+Window StandIn_X11Presenter::Impl::TopLevelOf(Window xid) const {
+  const Window root = RootWindow(m_Display, m_Screen);
+  for (Window at = xid; at != 0;) {
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_Display, at, &rootReturn, &parent, &children, &count))
+      return xid;
+    if (children)
+      XFree(children);
+    if (parent == root || parent == 0)
+      return at;
+    at = parent;
+  }
+  return xid;
+}
+
+void StandIn_X11Presenter::Impl::RestackManaged(const std::vector<Window>& stacking) {
+  // A window manager stacks the frames it put the windows in, and restacks them as it is asked:
+  // each window asks to go on top, from the back one up. An overlay goes right above the frame of
+  // the window behind it, so that other programs' windows over that one stay over it too.
+  for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
+    WindowRef window = WindowOfX(*it);
+    if (window == nullptr || !m_Shown.find(window)->second.overlay) {
+      XRaiseWindow(m_Display, *it);
+      continue;
+    }
+    for (auto behind = it.base(); behind != stacking.end(); ++behind) {
+      WindowRef under = WindowOfX(*behind);
+      if (under && m_Shown.find(under)->second.overlay)
+        continue;
+      XWindowChanges changes{};
+      changes.sibling = TopLevelOf(*behind);
+      changes.stack_mode = Above;
+      XConfigureWindow(m_Display, *it, CWSibling | CWStackMode, &changes);
+      break;
+    }
+  }
+}
+
+bool StandIn_X11Presenter::Impl::StackedAsAsked(const std::vector<Window>& stacking) {
+  // The root's children bottom to top; the shown windows' frames, front to back, must come in
+  // falling places.
+  Window rootReturn = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(m_Display, RootWindow(m_Display, m_Screen), &rootReturn, &parent, &children,
+                  &count))
+    return false;
+  std::map<Window, unsigned int> place;
+  for (unsigned int i = 0; i < count; ++i)
+    place[children[i]] = i;
+  if (children)
+    XFree(children);
+  long above = -1;
+  for (Window xid : stacking) {
+    WindowRef window = WindowOfX(xid);
+    if (window == nullptr)
+      continue;
+    Shown& shown = m_Shown.find(window)->second;
+    if (shown.overlay)
+      continue;
+    if (shown.frame == 0)
+      shown.frame = TopLevelOf(xid);
+    auto found = place.find(shown.frame);
+    if (found == place.end())
+      continue;
+    if (above >= 0 && long(found->second) > above)
+      return false;
+    above = found->second;
+  }
+  return true;
+}
+
+WindowRef StandIn_X11Presenter::Impl::WindowOfX(Window xid) const {
+  for (const auto& [window, shown] : m_Shown)
+    if (shown.xid == xid)
+      return window;
+  return nullptr;
+}
+
+void StandIn_X11Presenter::Impl::SetSizeHints(Window xid, const Rect& place,
+                                              const SizeRange& sizes) {
+  // Where the stand-in put it, not where a window manager would; a frame goes around it, leaving
+  // it where it is (static gravity).
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+  size.x = place.left;
+  size.y = place.top;
+  size.width = WidthOf(place);
+  size.height = HeightOf(place);
+  size.min_width = sizes.minWidth;
+  size.min_height = sizes.minHeight;
+  size.max_width = sizes.maxWidth;
+  size.max_height = sizes.maxHeight;
+  size.win_gravity = StaticGravity;
+  XSetWMNormalHints(m_Display, xid, &size);
+}
+
+void StandIn_X11Presenter::Impl::Describe(WindowRef window, Shown& shown) {
+  Atom type = m_TypeNormal;
+  if (shown.role == Role::kPalette)
+    type = m_TypeUtility;
+  else if (shown.role == Role::kDialog)
+    type = m_TypeDialog;
+  XChangeProperty(m_Display, shown.xid, m_WindowType, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&type), 1);
+  if (shown.role == Role::kPalette || shown.role == Role::kOverlay) {
+    Atom states[] = {m_SkipTaskbar, m_SkipPager};
+    XChangeProperty(m_Display, shown.xid, m_State, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), 2);
+  }
+  // The program focuses its windows itself: a manager does not focus one as it maps it.
+  long never = 0;
+  XChangeProperty(m_Display, shown.xid, m_UserTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&never), 1);
+  if (XWMHints* hints = XAllocWMHints()) {
+    hints->flags = InputHint | WindowGroupHint | StateHint;
+    hints->input = True;
+    hints->initial_state = NormalState;
+    hints->window_group = m_MenuBar;
+    XSetWMHints(m_Display, shown.xid, hints);
+    XFree(hints);
+  }
+  shown.sizes = SizeRangeOf(window, shown.structure);
+  SetSizeHints(shown.xid, shown.structure, shown.sizes);
+}
+
+void StandIn_X11Presenter::Impl::SyncIconified(const std::vector<WindowRef>& order) {
+  // A window a window manager iconified while the stand-in collapsed it comes back when the
+  // program expands it; one that went with its owner, when its owner is no longer iconified.
+  for (WindowRef window : order) {
+    Shown& shown = m_Shown.find(window)->second;
+    if (!shown.iconified)
+      continue;
+    WindowAttributes attributes = 0;
+    GetWindowAttributes(window, &attributes);
+    bool back = false;
+    if (attributes & kWindowCollapseBoxAttribute) {
+      if (IsWindowCollapsed(window))
+        shown.collapsedIconified = true;
+      else
+        back = shown.collapsedIconified;
+    } else {
+      WindowRef owner = WindowOfX(shown.owner);
+      back = owner == nullptr || !m_Shown.find(owner)->second.iconified;
+    }
+    if (back) {
+      shown.iconified = false;
+      shown.collapsedIconified = false;
+      XMapWindow(m_Display, shown.xid);
+    }
+  }
+}
+
+void StandIn_X11Presenter::Impl::SyncHints(const std::vector<WindowRef>& order) {
+  // Palettes and the alerts and dialogs that hold the program up stand in front of the active
+  // document, sheets in front of their own window.
+  WindowRef front = nullptr;
+  for (WindowRef window : order)
+    if (m_Shown.find(window)->second.role == Role::kNormal) {
+      front = window;
+      break;
+    }
+  for (WindowRef window : order) {
+    Shown& shown = m_Shown.find(window)->second;
+    if (shown.role != Role::kPalette && shown.role != Role::kDialog)
+      continue;
+    WindowRef owner = front;
+    WindowRef parent = nullptr;
+    if (GetSheetWindowParent(window, &parent) == noErr && parent)
+      owner = parent;
+    auto ownerShown = owner ? m_Shown.find(owner) : m_Shown.end();
+    const Window ownerX = ownerShown == m_Shown.end() ? 0 : ownerShown->second.xid;
+    if (ownerX == shown.owner)
+      continue;
+    shown.owner = ownerX;
+    if (ownerX)
+      XSetTransientForHint(m_Display, shown.xid, ownerX);
+    else
+      XDeleteProperty(m_Display, shown.xid, XA_WM_TRANSIENT_FOR);
+  }
 }
 
 void StandIn_X11Presenter::Impl::SyncFocus() {
@@ -637,6 +992,7 @@ void StandIn_X11Presenter::Impl::SyncFocus() {
   }
   if (target == m_Focused || !m_Viewable[target])
     return;
+  m_FocusSerial = NextRequest(m_Display);
   XSetInputFocus(m_Display, target, RevertToParent, CurrentTime);
   m_Focused = target;
 }
@@ -850,9 +1206,13 @@ bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& in
       XNextEvent(m_Display, &event);
       Handle(event);
     }
-    if (!m_Inputs.empty()) {
+    while (!m_Inputs.empty()) {
       input = m_Inputs.front();
       m_Inputs.pop_front();
+      // A window a request names is the presenter's to hold while it is shown; one that went
+      // meanwhile takes no request.
+      if (input.window && m_Shown.find(input.window) == m_Shown.end())
+        continue;
       return true;
     }
     if (TakeWake())
@@ -921,11 +1281,40 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       return;
     case MapNotify:
       m_Viewable[event.xmap.window] = true;
+      // A window manager puts a window it maps on top of the others.
+      m_RestackWanted = m_RestackWanted || Managed();
       return;
     case UnmapNotify:
       m_Viewable[event.xunmap.window] = false;
       if (m_Focused == event.xunmap.window)
         m_Focused = 0;
+      return;
+    case ReparentNotify:
+      for (auto& [window, shown] : m_Shown)
+        if (shown.xid == event.xreparent.window) {
+          shown.parent = event.xreparent.parent;
+          shown.frame = 0;
+        }
+      // A window manager came or went: the order is asked for anew.
+      m_RestackWanted = true;
+      return;
+    case ConfigureNotify:
+      // Another window restacked or moved on the root (a manager's frame among them).
+      if (event.xconfigure.event == RootWindow(m_Display, m_Screen))
+        m_RestackWanted = m_RestackWanted || Managed();
+      TakeConfigure(event.xconfigure);
+      return;
+    case FocusIn:
+      TakeFocus(event.xfocus);
+      return;
+    case PropertyNotify:
+      if (event.xproperty.atom == m_WmState)
+        TakeWindowState(event.xproperty.window);
+      return;
+    case ClientMessage:
+      if (event.xclient.message_type == m_Protocols && event.xclient.format == 32 &&
+          static_cast<Atom>(event.xclient.data.l[0]) == m_DeleteWindow)
+        PushWindowRequest(StandIn_InputKind::WindowClose, WindowOfX(event.xclient.window));
       return;
     case MotionNotify: {
       // Only the latest position of a run of moves, and only of moves in a row: a move queued
@@ -947,6 +1336,9 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
     case ButtonPress:
     case ButtonRelease: {
       const XButtonEvent& button = event.xbutton;
+      // A window manager may raise the window clicked.
+      if (event.type == ButtonPress)
+        m_RestackWanted = m_RestackWanted || Managed();
       StandIn_Input input;
       input.global = CGPointMake(button.x_root, button.y_root);
       input.modifiers = standin_x11::MacModifiers(button.state, m_Masks);
@@ -973,6 +1365,101 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
     default:
       return;
   }
+}
+
+void StandIn_X11Presenter::Impl::TakeConfigure(const XConfigureEvent& event) {
+  WindowRef window = WindowOfX(event.window);
+  if (window == nullptr)
+    return;
+  Shown& shown = m_Shown.find(window)->second;
+  // A window manager's own report gives the place on the screen; the server's gives it in the
+  // parent, which is a manager's frame once one took the window in.
+  int x = event.x;
+  int y = event.y;
+  const Window root = RootWindow(m_Display, m_Screen);
+  if (!event.send_event && shown.parent != root) {
+    Window child = 0;
+    if (!XTranslateCoordinates(m_Display, event.window, root, 0, 0, &x, &y, &child))
+      return;
+  }
+  const Rect reported{ClampToShort(y), ClampToShort(x), ClampToShort(long(y) + event.height),
+                      ClampToShort(long(x) + event.width)};
+  if (SameRect(reported, shown.structure))
+    return;
+  // The window is where X has it: the stand-in's window follows, and with it its bounds-changed
+  // handlers and where clicks land.
+  if (WidthOf(reported) != WidthOf(shown.structure) ||
+      HeightOf(reported) != HeightOf(shown.structure)) {
+    cairo_xlib_surface_set_size(shown.surface.get(), WidthOf(reported), HeightOf(reported));
+    shown.copiedCount = -1;
+  }
+  shown.structure = reported;
+  if (!SameRect(StructureOf(window), reported))
+    SetWindowBounds(window, kWindowStructureRgn, &reported);
+}
+
+void StandIn_X11Presenter::Impl::TakeFocus(const XFocusChangeEvent& event) {
+  if (event.mode != NotifyNormal && event.mode != NotifyWhileGrabbed)
+    return;
+  if (event.detail == NotifyInferior || event.detail == NotifyPointer)
+    return;
+  // The focus the presenter set itself, or set before it last did.
+  if (event.serial <= m_FocusSerial && m_FocusSerial != 0)
+    return;
+  WindowRef window = WindowOfX(event.window);
+  if (window == nullptr)
+    return;
+  m_RestackWanted = true;
+  const Role role = m_Shown.find(window)->second.role;
+  if ((role == Role::kNormal || role == Role::kDialog) && !IsWindowActive(window))
+    PushWindowRequest(StandIn_InputKind::WindowActivate, window);
+}
+
+void StandIn_X11Presenter::Impl::TakeWindowState(Window xid) {
+  WindowRef window = WindowOfX(xid);
+  if (window == nullptr)
+    return;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(m_Display, xid, m_WmState, 0, 2, False, m_WmState, &type, &format, &count,
+                         &after, &data) != Success)
+    return;
+  long state = WithdrawnState;
+  if (data && format == 32 && count >= 1)
+    state = reinterpret_cast<long*>(data)[0];
+  if (data)
+    XFree(data);
+  Shown& shown = m_Shown.find(window)->second;
+  // Iconified by the manager: collapsed, and expanded when it shows the window again. A window
+  // without a collapse box is shown again at once.
+  WindowAttributes attributes = 0;
+  GetWindowAttributes(window, &attributes);
+  const bool collapsible = attributes & kWindowCollapseBoxAttribute;
+  if (state == IconicState && !shown.iconified) {
+    // A window without a collapse box (a palette) went with its owner, and comes back when its
+    // owner is another or shows again.
+    shown.iconified = true;
+    shown.collapsedIconified = false;
+    if (collapsible && !IsWindowCollapsed(window))
+      PushWindowRequest(StandIn_InputKind::WindowCollapse, window);
+  } else if (state == NormalState && shown.iconified) {
+    shown.iconified = false;
+    shown.collapsedIconified = false;
+    if (collapsible)
+      PushWindowRequest(StandIn_InputKind::WindowExpand, window);
+  }
+}
+
+void StandIn_X11Presenter::Impl::PushWindowRequest(StandIn_InputKind kind, WindowRef window) {
+  if (window == nullptr)
+    return;
+  StandIn_Input input;
+  input.kind = kind;
+  input.window = window;
+  Push(input);
 }
 
 void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {

@@ -1,0 +1,519 @@
+// The Mac program on an X display with a window manager (run under tools/screen-run --wm) on the
+// sample job, its two sheet windows set apart: a click (XTest) on the back one's title bar makes
+// it the active sheet window, on top on the display with the palettes above it, and the
+// separations palette shows and changes its plates: a click on Cyan's visibility box hides Cyan
+// in that window's view. The manager then moves the palette (asked as a pager asks it): the
+// stand-in's palette follows, and a click on the box where it now shows brings Cyan back. The
+// screenshots go to the build's screenshots folder.
+#include "IMPN/IMPN_Separation.h"
+#include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_SeparationPanel.h"
+#include "MKRX/MKRX_SeparationPanelView.h"
+#include "MKRX/MKRX_SeparationWindow.h"
+#include "MKRX/MKRX_SheetPanel.h"
+#include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_SheetWindow.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+enum class Stage {
+  kOpening,
+  kLaidOut,
+  kActivated,
+  kCyanHidden,
+  kPaletteMoved,
+  kCyanShown,
+  kDone
+};
+
+// The root's child that holds an X window: the manager's frame around it.
+Window FrameOf(Display* display, Window window) {
+  for (Window at = window; at != 0;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, at, &root, &parent, &children, &count))
+      return 0;
+    if (children)
+      XFree(children);
+    if (parent == root)
+      return at;
+    at = parent;
+  }
+  return 0;
+}
+
+// Where the display has an X window: its place on the screen and its size.
+Rect XPlaceOf(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (window == 0 || !XGetWindowAttributes(display, window, &attributes) ||
+      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return Rect{0, 0, 0, 0};
+  return Rect{static_cast<short>(y), static_cast<short>(x),
+              static_cast<short>(y + attributes.height), static_cast<short>(x + attributes.width)};
+}
+
+bool SameRect(const Rect& a, const Rect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+
+Rect StructureOf(WindowRef window) {
+  Rect structure{0, 0, 0, 0};
+  GetWindowBounds(window, kWindowStructureRgn, &structure);
+  return structure;
+}
+
+// The stand-in's window stands where the display shows it.
+bool PlacedAsShown(const MKRX_Probe& probe, WindowRef window) {
+  return SameRect(StructureOf(window), XPlaceOf(probe.driver, probe.presenter->XWindowOf(window)));
+}
+
+// How the display stacks the windows' frames.
+struct Stacking {
+  bool activeAboveOther = false;
+  bool palettesAboveActive = false;
+  int palettes = 0;
+};
+
+struct Probe : MKRX_Probe {
+  Stage stage = Stage::kOpening;
+  WindowRef front = nullptr;
+  WindowRef back = nullptr;  // activated by the click on its title bar
+  WindowRef palette = nullptr;
+  MKRX_SheetView* backView = nullptr;
+  bool laidOut = false;
+  bool managed = false;  // the windows stand in frames of a manager
+  bool backActive = false;
+  Stacking stacking;
+  bool paletteShowsBack = false;
+  MKRX_SeparationPanel* cyan = nullptr;
+  bool cyanHiddenInBack = false;
+  bool cyanShownInFront = false;
+  MKRX_TileMatch hiddenTiles;
+  Rect paletteBefore{0, 0, 0, 0};
+  Rect paletteAfter{0, 0, 0, 0};
+  bool paletteFollowsDisplay = false;
+  bool cyanShownAgain = false;
+  MKRX_ScreenMatch screen;
+  MKRX_TileMatch shownTiles;
+};
+
+Stacking LookAtStacking(const Probe& probe) {
+  Stacking stacking;
+  const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
+  auto place = [&](WindowRef window) -> long {
+    const Window frame = FrameOf(probe.driver, probe.presenter->XWindowOf(window));
+    const auto found = std::find(order.begin(), order.end(), frame);
+    return frame == 0 || found == order.end() ? -1 : found - order.begin();
+  };
+  const long active = place(probe.back);
+  stacking.activeAboveOther = active > place(probe.front) && place(probe.front) >= 0;
+  stacking.palettesAboveActive = active >= 0;
+  for (WindowRef window : MKRX_ShownWindows()) {
+    WindowClass windowClass = 0;
+    GetWindowClass(window, &windowClass);
+    if (windowClass != kFloatingWindowClass)
+      continue;
+    ++stacking.palettes;
+    stacking.palettesAboveActive = stacking.palettesAboveActive && place(window) > active;
+  }
+  return stacking;
+}
+
+// Sets the two sheet windows apart: the back one at the top left, the front one lower and to the
+// right, both clear of the palettes along the right edge.
+void LayOut(Probe& probe) {
+  const Rect back{40, 20, 520, 760};
+  const Rect front{200, 300, 760, 1000};
+  probe.laidOut = SetWindowBounds(probe.back, kWindowStructureRgn, &back) == noErr &&
+                  SetWindowBounds(probe.front, kWindowStructureRgn, &front) == noErr;
+}
+
+void ClickTitleBar(Probe& probe, WindowRef window) {
+  Rect title{};
+  GetWindowBounds(window, kWindowTitleBarRgn, &title);
+  MKRX_Click(probe.driver, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+}
+
+// The front surface's Cyan row in the separations palette.
+MKRX_SeparationPanel* CyanRow() {
+  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
+  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
+  if (column == nullptr)
+    return nullptr;
+  for (MKRX_SeparationPanel* row : column->GetPanels())
+    if (row->GetSeparation()->GetInkName() == "Cyan")
+      return row;
+  return nullptr;
+}
+
+// Cyan's visibility box, clicked where the stand-in has it.
+void ClickCyansBox(Probe& probe) {
+  HIViewRef box = probe.cyan->CheckBox().GetView();
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(box, &bounds);
+  const HIPoint at =
+      MKRX_ScreenPointOfView(box, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
+  MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+bool CyanVisibleIn(WindowRef window) {
+  auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
+  MKRX_SheetPanel* panel = sheetWindow ? sheetWindow->GetSheetPanel() : nullptr;
+  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
+  if (column == nullptr)
+    return false;
+  for (MKRX_SeparationPanel* row : column->GetPanels())
+    if (row->GetSeparation()->GetInkName() == "Cyan")
+      return row->GetSeparation()->IsVisible();
+  return false;
+}
+
+// How far the manager moves the palette.
+constexpr int kMoveX = -420;
+constexpr int kMoveY = 60;
+
+// Asks the window manager to move a window's frame, as a pager does (_NET_MOVERESIZE_WINDOW,
+// static gravity: the window itself to that place).
+void AskManagerToMove(const Probe& probe, WindowRef window, int left, int top) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = probe.presenter->XWindowOf(window);
+  event.xclient.message_type = XInternAtom(probe.driver, "_NET_MOVERESIZE_WINDOW", False);
+  event.xclient.format = 32;
+  constexpr long kStaticGravity = 10;
+  constexpr long kMoveOnly = (1L << 8) | (1L << 9);  // x and y
+  constexpr long kFromPager = 2L << 12;
+  event.xclient.data.l[0] = kStaticGravity | kMoveOnly | kFromPager;
+  event.xclient.data.l[1] = left;
+  event.xclient.data.l[2] = top;
+  XSendEvent(probe.driver, DefaultRootWindow(probe.driver), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(probe.driver);
+}
+
+void NextStage(Probe& probe, Stage stage) {
+  probe.stage = stage;
+  probe.RestartStageClock();
+  probe.watch = MKRX_SettleWatch();
+}
+
+// Fires in the program's own loop; each stage waits for the state it expects: opened, laid out
+// where the manager shows the windows, the back one activated, Cyan hidden in it, the palette
+// moved by the manager, Cyan shown again. At the end it presses Ctrl+Q.
+void ProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  const bool settled = MKRX_SampleJobShown(probe) &&
+                       (probe.backView == nullptr || MKRX_TilesDrained(*probe.backView));
+  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+    return;
+  switch (probe.stage) {
+    case Stage::kOpening:
+      if (!settled)
+        return;
+      probe.front = sheets[0];
+      probe.back = sheets[1];
+      probe.backView = MKRX_SheetViewOf(probe.back);
+      LayOut(probe);
+      NextStage(probe, Stage::kLaidOut);
+      return;
+    case Stage::kLaidOut:
+      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+        return;
+      probe.managed = FrameOf(probe.driver, probe.presenter->XWindowOf(probe.back)) !=
+                      probe.presenter->XWindowOf(probe.back);
+      ClickTitleBar(probe, probe.back);
+      NextStage(probe, Stage::kActivated);
+      return;
+    case Stage::kActivated:
+      if (!(settled && sheets[0] == probe.back && IsWindowActive(probe.back)))
+        return;
+      probe.presenter->Present();
+      probe.backActive = true;
+      probe.stacking = LookAtStacking(probe);
+      {
+        MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+        auto* sheetWindow =
+            dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(probe.back));
+        probe.paletteShowsBack =
+            palette && sheetWindow && palette->GetPanel() == sheetWindow->GetSheetPanel();
+        probe.palette = palette ? palette->GetSysWindow() : nullptr;
+      }
+      probe.cyan = CyanRow();
+      if (probe.cyan == nullptr || probe.palette == nullptr)
+        break;
+      ClickCyansBox(probe);
+      NextStage(probe, Stage::kCyanHidden);
+      return;
+    case Stage::kCyanHidden: {
+      if (!(settled && !CyanVisibleIn(probe.back)))
+        return;
+      probe.cyanHiddenInBack = true;
+      probe.cyanShownInFront = CyanVisibleIn(probe.front);
+      const MKRX_ScreenMatch look =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-wm-cyan-hidden");
+      if (look.shot)
+        probe.hiddenTiles = MKRX_CompareViewWithTiles(probe.back, *probe.backView, *look.shot);
+      // The palette moved by the manager, as a pager or a user's move asks it to.
+      probe.paletteBefore = StructureOf(probe.palette);
+      AskManagerToMove(probe, probe.palette, probe.paletteBefore.left + kMoveX,
+                       probe.paletteBefore.top + kMoveY);
+      NextStage(probe, Stage::kPaletteMoved);
+      return;
+    }
+    case Stage::kPaletteMoved: {
+      const Rect now = StructureOf(probe.palette);
+      if (!(settled && now.left == probe.paletteBefore.left + kMoveX &&
+            now.top == probe.paletteBefore.top + kMoveY && PlacedAsShown(probe, probe.palette)))
+        return;
+      probe.paletteAfter = now;
+      probe.paletteFollowsDisplay = true;
+      ClickCyansBox(probe);
+      NextStage(probe, Stage::kCyanShown);
+      return;
+    }
+    case Stage::kCyanShown:
+      if (!(settled && CyanVisibleIn(probe.back)))
+        return;
+      probe.cyanShownAgain = true;
+      probe.screen =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-wm-palette-moved");
+      if (probe.screen.shot)
+        probe.shownTiles =
+            MKRX_CompareViewWithTiles(probe.back, *probe.backView, *probe.screen.shot);
+      break;
+    case Stage::kDone:
+      return;
+  }
+  NextStage(probe, Stage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerTheClickedSheetTakesThePalettesClicks) {
+  Probe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+
+  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(probe.front && probe.back) << "the two sheet windows did not open";
+  EXPECT_TRUE(probe.laidOut);
+  EXPECT_TRUE(probe.managed) << "no window manager framed the windows";
+  // The click on the back window's title bar made it the active one, on top on the display with
+  // the palettes above it, and the palettes show its plates.
+  EXPECT_TRUE(probe.backActive);
+  EXPECT_TRUE(probe.stacking.activeAboveOther);
+  EXPECT_EQ(2, probe.stacking.palettes);
+  EXPECT_TRUE(probe.stacking.palettesAboveActive);
+  EXPECT_TRUE(probe.paletteShowsBack);
+  // Cyan's box hid Cyan in that window alone, and its view shows it so.
+  EXPECT_TRUE(probe.cyanHiddenInBack);
+  EXPECT_TRUE(probe.cyanShownInFront);
+  EXPECT_GT(probe.hiddenTiles.compared, 300);
+  EXPECT_EQ(0, probe.hiddenTiles.mismatches) << "first at " << probe.hiddenTiles.firstMismatch;
+  // The manager moved the palette; the stand-in's palette stands where the display shows it, and
+  // the click on the box where it now is reached it.
+  EXPECT_TRUE(probe.paletteFollowsDisplay);
+  EXPECT_TRUE(probe.cyanShownAgain);
+  EXPECT_GT(probe.shownTiles.compared, 300);
+  EXPECT_EQ(0, probe.shownTiles.mismatches) << "first at " << probe.shownTiles.firstMismatch;
+}
+
+// A message to the window manager about a window, as a pager or a taskbar sends it.
+void AskManager(const MKRX_Probe& probe, WindowRef window, const char* message, long first,
+                long second = 0) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = probe.presenter->XWindowOf(window);
+  event.xclient.message_type = XInternAtom(probe.driver, message, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  XSendEvent(probe.driver, DefaultRootWindow(probe.driver), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(probe.driver);
+}
+
+constexpr long kFromPager = 2;
+constexpr long kIconic = 3;  // WM_CHANGE_STATE's IconicState
+
+void PressWithCtrl(Display* driver, KeySym key) {
+  MKRX_PressKey(driver, XK_Control_L, true);
+  MKRX_PressKey(driver, key, true);
+  MKRX_PressKey(driver, key, false);
+  MKRX_PressKey(driver, XK_Control_L, false);
+  XFlush(driver);
+}
+
+enum class PagerStage {
+  kOpening,
+  kLaidOut,
+  kActivated,
+  kRotated,
+  kIconified,
+  kShownAgain,
+  kClosed,
+  kDone
+};
+
+struct PagerProbe : MKRX_Probe {
+  PagerStage stage = PagerStage::kOpening;
+  WindowRef front = nullptr;
+  WindowRef back = nullptr;  // activated through the manager
+  bool backActive = false;
+  long frontRotation = 0;
+  long backRotation = 0;
+  bool backRotated = false;
+  bool frontRotated = true;
+  bool collapsed = false;
+  bool expandedActive = false;
+  bool frontClosed = false;
+  bool backActiveAfterClose = false;
+  int palettes = 0;
+  bool palettesAboveBack = false;
+  MKRX_ScreenMatch screen;
+};
+
+long RotationOf(WindowRef window) {
+  MKRX_SheetView* view = MKRX_SheetViewOf(window);
+  return view ? view->GetRotation() : -1;
+}
+
+void NextPagerStage(PagerProbe& probe, PagerStage stage) {
+  probe.stage = stage;
+  probe.RestartStageClock();
+  probe.watch = MKRX_SettleWatch();
+}
+
+// Fires in the program's own loop; each stage waits for the state it expects: opened, laid out,
+// the back window activated by the manager, rotated by Ctrl+R, iconified and shown again by the
+// manager, the front window closed at the manager's request. At the end it presses Ctrl+Q.
+void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
+  PagerProbe& probe = *static_cast<PagerProbe*>(data);
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  // Opening waits for the sample job's two windows; then the windows stopped redrawing.
+  const bool settled = probe.stage == PagerStage::kOpening
+                           ? MKRX_SampleJobShown(probe)
+                           : !sheets.empty() && probe.watch.Settled(MKRX_ShownWindows());
+  if (probe.stage != PagerStage::kDone && probe.GaveUp(timer))
+    return;
+  switch (probe.stage) {
+    case PagerStage::kOpening: {
+      if (!settled)
+        return;
+      probe.front = sheets[0];
+      probe.back = sheets[1];
+      const Rect back{40, 20, 520, 760};
+      const Rect front{200, 300, 760, 1000};
+      SetWindowBounds(probe.back, kWindowStructureRgn, &back);
+      SetWindowBounds(probe.front, kWindowStructureRgn, &front);
+      NextPagerStage(probe, PagerStage::kLaidOut);
+      return;
+    }
+    case PagerStage::kLaidOut:
+      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+        return;
+      AskManager(probe, probe.back, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
+      NextPagerStage(probe, PagerStage::kActivated);
+      return;
+    case PagerStage::kActivated:
+      if (!(settled && sheets[0] == probe.back && IsWindowActive(probe.back)))
+        return;
+      probe.backActive = true;
+      probe.frontRotation = RotationOf(probe.front);
+      probe.backRotation = RotationOf(probe.back);
+      PressWithCtrl(probe.driver, XK_r);
+      NextPagerStage(probe, PagerStage::kRotated);
+      return;
+    case PagerStage::kRotated:
+      if (!(settled && RotationOf(probe.back) != probe.backRotation))
+        return;
+      probe.backRotated = true;
+      probe.frontRotated = RotationOf(probe.front) != probe.frontRotation;
+      AskManager(probe, probe.back, "WM_CHANGE_STATE", kIconic);
+      NextPagerStage(probe, PagerStage::kIconified);
+      return;
+    case PagerStage::kIconified:
+      if (!IsWindowCollapsed(probe.back))
+        return;
+      probe.collapsed = true;
+      AskManager(probe, probe.back, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
+      NextPagerStage(probe, PagerStage::kShownAgain);
+      return;
+    case PagerStage::kShownAgain:
+      if (!(settled && !IsWindowCollapsed(probe.back) && IsWindowActive(probe.back) &&
+            PlacedAsShown(probe, probe.back)))
+        return;
+      probe.expandedActive = true;
+      AskManager(probe, probe.front, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
+      NextPagerStage(probe, PagerStage::kClosed);
+      return;
+    case PagerStage::kClosed: {
+      if (!(settled && sheets == std::vector<WindowRef>{probe.back} && IsWindowActive(probe.back)))
+        return;
+      probe.frontClosed = true;
+      probe.backActiveAfterClose = true;
+      probe.presenter->Present();
+      const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
+      auto place = [&](WindowRef window) -> long {
+        const Window frame = FrameOf(probe.driver, probe.presenter->XWindowOf(window));
+        const auto found = std::find(order.begin(), order.end(), frame);
+        return frame == 0 || found == order.end() ? -1 : found - order.begin();
+      };
+      const long back = place(probe.back);
+      probe.palettesAboveBack = back >= 0;
+      for (WindowRef window : MKRX_ShownWindows()) {
+        WindowClass windowClass = 0;
+        GetWindowClass(window, &windowClass);
+        if (windowClass != kFloatingWindowClass)
+          continue;
+        ++probe.palettes;
+        probe.palettesAboveBack = probe.palettesAboveBack && place(window) > back;
+      }
+      probe.screen =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-wm-front-closed");
+      break;
+    }
+    case PagerStage::kDone:
+      return;
+  }
+  NextPagerStage(probe, PagerStage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseActOnTheSheet) {
+  PagerProbe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&PagerProbeTimer, &probe));
+
+  ASSERT_EQ(PagerStage::kDone, probe.stage);
+  // The manager activated the back window: Ctrl+R rotated it and not the other.
+  EXPECT_TRUE(probe.backActive);
+  EXPECT_TRUE(probe.backRotated);
+  EXPECT_FALSE(probe.frontRotated);
+  // Iconified, it collapsed; shown again, it expanded, active, where the display has it.
+  EXPECT_TRUE(probe.collapsed);
+  EXPECT_TRUE(probe.expandedActive);
+  // The close request closed the other window; the palettes stand above the one left.
+  EXPECT_TRUE(probe.frontClosed);
+  EXPECT_TRUE(probe.backActiveAfterClose);
+  EXPECT_EQ(2, probe.palettes);
+  EXPECT_TRUE(probe.palettesAboveBack);
+}
+
+}  // namespace
