@@ -245,7 +245,8 @@ private:
     Window owner = 0;
     SizeRange sizes{};
     Window parent = 0;
-    Window frame = 0;  // the root's child that holds it; 0 until looked up
+    // The root's child that holds it (0 until looked up); an overlay's, the one it stands above.
+    Window frame = 0;
     bool iconified = false;
     bool collapsedIconified = false;  // the stand-in collapsed it since
   };
@@ -268,6 +269,7 @@ private:
   void SyncDragImage();
   void SyncStacking(const std::vector<WindowRef>& order);
   void RestackManaged(const std::vector<Window>& stacking);
+  void PlaceOverlays(const std::vector<Window>& stacking);
   bool StackedAsAsked(const std::vector<Window>& stacking);
   // Tells a window manager what a window is, once before it maps, and whom it belongs to and the
   // sizes it may take as these change.
@@ -324,8 +326,9 @@ private:
   std::vector<Window> m_Stacking;
   // A window manager stacked windows its own way meanwhile: the stand-in's order is asked again.
   bool m_RestackWanted = false;
-  // Times the order was asked for since it last changed: a manager that keeps its own order
-  // (a transient over its owner) is not asked for ever.
+  // Times in a row the order was asked for and not found on the display: a manager that keeps
+  // its own order (a transient over its owner) is not asked for ever. The user's clicks and a
+  // manager's focus start the count again.
   int m_RestackTries = 0;
   std::map<Window, bool> m_Viewable;
   Window m_Focused = 0;
@@ -778,10 +781,13 @@ void StandIn_X11Presenter::Impl::SyncStacking(const std::vector<WindowRef>& orde
   m_RestackWanted = false;
   if (Managed()) {
     constexpr int kRestackTries = 3;
-    if (m_RestackTries < kRestackTries && !StackedAsAsked(stacking)) {
+    if (StackedAsAsked(stacking)) {
+      m_RestackTries = 0;
+    } else if (m_RestackTries < kRestackTries) {
       ++m_RestackTries;
       RestackManaged(stacking);
     }
+    PlaceOverlays(stacking);
     return;
   }
   XRaiseWindow(m_Display, stacking.front());
@@ -814,22 +820,34 @@ Window StandIn_X11Presenter::Impl::TopLevelOf(Window xid) const {
 
 void StandIn_X11Presenter::Impl::RestackManaged(const std::vector<Window>& stacking) {
   // A window manager stacks the frames it put the windows in, and restacks them as it is asked:
-  // each window asks to go on top, from the back one up. An overlay goes right above the frame of
-  // the window behind it, so that other programs' windows over that one stay over it too.
+  // each window asks to go on top, from the back one up.
   for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) {
     WindowRef window = WindowOfX(*it);
-    if (window == nullptr || !m_Shown.find(window)->second.overlay) {
+    if (window == nullptr || !m_Shown.find(window)->second.overlay)
       XRaiseWindow(m_Display, *it);
+  }
+}
+
+void StandIn_X11Presenter::Impl::PlaceOverlays(const std::vector<Window>& stacking) {
+  // An overlay goes right above the frame of the window behind it, so that other programs'
+  // windows over that one stay over it too.
+  for (auto it = stacking.begin(); it != stacking.end(); ++it) {
+    WindowRef window = WindowOfX(*it);
+    if (window == nullptr || !m_Shown.find(window)->second.overlay)
       continue;
-    }
-    for (auto behind = it.base(); behind != stacking.end(); ++behind) {
+    Shown& overlay = m_Shown.find(window)->second;
+    for (auto behind = it + 1; behind != stacking.end(); ++behind) {
       WindowRef under = WindowOfX(*behind);
-      if (under && m_Shown.find(under)->second.overlay)
+      if (under == nullptr || m_Shown.find(under)->second.overlay)
         continue;
-      XWindowChanges changes{};
-      changes.sibling = TopLevelOf(*behind);
-      changes.stack_mode = Above;
-      XConfigureWindow(m_Display, *it, CWSibling | CWStackMode, &changes);
+      const Window frame = TopLevelOf(*behind);
+      if (frame != overlay.frame) {
+        XWindowChanges changes{};
+        changes.sibling = frame;
+        changes.stack_mode = Above;
+        XConfigureWindow(m_Display, *it, CWSibling | CWStackMode, &changes);
+        overlay.frame = frame;  // for an overlay: the frame it stands above
+      }
       break;
     }
   }
@@ -1337,8 +1355,10 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
     case ButtonRelease: {
       const XButtonEvent& button = event.xbutton;
       // A window manager may raise the window clicked.
-      if (event.type == ButtonPress)
-        m_RestackWanted = m_RestackWanted || Managed();
+      if (event.type == ButtonPress && Managed()) {
+        m_RestackWanted = true;
+        m_RestackTries = 0;
+      }
       StandIn_Input input;
       input.global = CGPointMake(button.x_root, button.y_root);
       input.modifiers = standin_x11::MacModifiers(button.state, m_Masks);
@@ -1410,6 +1430,7 @@ void StandIn_X11Presenter::Impl::TakeFocus(const XFocusChangeEvent& event) {
   if (window == nullptr)
     return;
   m_RestackWanted = true;
+  m_RestackTries = 0;
   const Role role = m_Shown.find(window)->second.role;
   if ((role == Role::kNormal || role == Role::kDialog) && !IsWindowActive(window))
     PushWindowRequest(StandIn_InputKind::WindowActivate, window);
