@@ -166,6 +166,30 @@ std::vector<unsigned long> MKRX_XStackingOrder(Display* display) {
   return order;
 }
 
+unsigned long MKRX_XTopLevelOf(Display* display, unsigned long window) {
+  for (Window at = window; at != 0;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, at, &root, &parent, &children, &count))
+      return 0;
+    if (children)
+      XFree(children);
+    if (parent == root)
+      return at;
+    at = parent;
+  }
+  return 0;
+}
+
+long MKRX_XStackingPlace(Display* display, const std::vector<unsigned long>& order,
+                         unsigned long window) {
+  const unsigned long top = window ? MKRX_XTopLevelOf(display, window) : 0;
+  const auto found = std::find(order.begin(), order.end(), top);
+  return top == 0 || found == order.end() ? -1 : static_cast<long>(found - order.begin());
+}
+
 bool MKRX_SettleWatch::Settled(const std::vector<WindowRef>& windows) {
   std::vector<long> counts;
   for (WindowRef window : windows)

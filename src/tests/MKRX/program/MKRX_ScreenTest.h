@@ -62,6 +62,11 @@ std::vector<WindowRef> MKRX_ShownWindows();
 std::vector<WindowRef> MKRX_ShownSheetWindows();
 // The X windows that are the root's children, bottom to top.
 std::vector<unsigned long> MKRX_XStackingOrder(Display* display);
+// The root's child that holds an X window: a window manager's frame around it, else the window.
+unsigned long MKRX_XTopLevelOf(Display* display, unsigned long window);
+// Where the root's child that holds an X window stands in MKRX_XStackingOrder; -1: nowhere.
+long MKRX_XStackingPlace(Display* display, const std::vector<unsigned long>& order,
+                         unsigned long window);
 
 // Tells when windows stopped redrawing: the same windows with the same change counts as at the
 // last look, and no shown window with anything left to draw. A program that lays out, draws and

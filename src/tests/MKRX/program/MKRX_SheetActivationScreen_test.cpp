@@ -50,11 +50,6 @@ std::ptrdiff_t IndexOf(const std::vector<WindowRef>& list, WindowRef window) {
   return found == list.end() ? -1 : found - list.begin();
 }
 
-std::ptrdiff_t IndexOf(const std::vector<unsigned long>& list, unsigned long window) {
-  const auto found = std::find(list.begin(), list.end(), window);
-  return window == 0 || found == list.end() ? -1 : found - list.begin();
-}
-
 Order LookAtOrder(const Probe& probe, WindowRef active, WindowRef other) {
   Order order;
   order.frontActive = IsWindowActive(probe.front);
@@ -65,8 +60,10 @@ Order LookAtOrder(const Probe& probe, WindowRef active, WindowRef other) {
 
   const std::vector<WindowRef> shown = MKRX_ShownWindows();
   const std::vector<unsigned long> stacking = MKRX_XStackingOrder(probe.driver);
-  const auto xActive = IndexOf(stacking, probe.presenter->XWindowOf(active));
-  const auto xOther = IndexOf(stacking, probe.presenter->XWindowOf(other));
+  const auto xActive =
+      MKRX_XStackingPlace(probe.driver, stacking, probe.presenter->XWindowOf(active));
+  const auto xOther =
+      MKRX_XStackingPlace(probe.driver, stacking, probe.presenter->XWindowOf(other));
   order.activeStackedAboveOther = xOther >= 0 && xActive > xOther;
   order.allViewable = MKRX_XWindowViewable(probe.driver, probe.presenter->XWindowOf(active)) &&
                       MKRX_XWindowViewable(probe.driver, probe.presenter->XWindowOf(other));
@@ -80,8 +77,9 @@ Order LookAtOrder(const Probe& probe, WindowRef active, WindowRef other) {
                                  IndexOf(shown, window) < IndexOf(shown, active) &&
                                  IndexOf(shown, window) < IndexOf(shown, other);
     const unsigned long xPalette = probe.presenter->XWindowOf(window);
-    order.palettesStackedAbove =
-        order.palettesStackedAbove && IndexOf(stacking, xPalette) > xActive && xActive >= 0;
+    order.palettesStackedAbove = order.palettesStackedAbove &&
+                                 MKRX_XStackingPlace(probe.driver, stacking, xPalette) > xActive &&
+                                 xActive >= 0;
     order.allViewable = order.allViewable && MKRX_XWindowViewable(probe.driver, xPalette);
   }
   return order;

@@ -34,24 +34,6 @@ enum class Stage {
   kDone
 };
 
-// The root's child that holds an X window: the manager's frame around it.
-Window FrameOf(Display* display, Window window) {
-  for (Window at = window; at != 0;) {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, at, &root, &parent, &children, &count))
-      return 0;
-    if (children)
-      XFree(children);
-    if (parent == root)
-      return at;
-    at = parent;
-  }
-  return 0;
-}
-
 // Where the display has an X window: its place on the screen and its size.
 Rect XPlaceOf(Display* display, Window window) {
   XWindowAttributes attributes{};
@@ -113,10 +95,8 @@ struct Probe : MKRX_Probe {
 Stacking LookAtStacking(const Probe& probe) {
   Stacking stacking;
   const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
-  auto place = [&](WindowRef window) -> long {
-    const Window frame = FrameOf(probe.driver, probe.presenter->XWindowOf(window));
-    const auto found = std::find(order.begin(), order.end(), frame);
-    return frame == 0 || found == order.end() ? -1 : found - order.begin();
+  auto place = [&](WindowRef window) {
+    return MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window));
   };
   const long active = place(probe.back);
   stacking.activeAboveOther = active > place(probe.front) && place(probe.front) >= 0;
@@ -234,7 +214,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kLaidOut:
       if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
         return;
-      probe.managed = FrameOf(probe.driver, probe.presenter->XWindowOf(probe.back)) !=
+      probe.managed = MKRX_XTopLevelOf(probe.driver, probe.presenter->XWindowOf(probe.back)) !=
                       probe.presenter->XWindowOf(probe.back);
       ClickTitleBar(probe, probe.back);
       NextStage(probe, Stage::kActivated);
@@ -469,10 +449,8 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.backActiveAfterClose = true;
       probe.presenter->Present();
       const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
-      auto place = [&](WindowRef window) -> long {
-        const Window frame = FrameOf(probe.driver, probe.presenter->XWindowOf(window));
-        const auto found = std::find(order.begin(), order.end(), frame);
-        return frame == 0 || found == order.end() ? -1 : found - order.begin();
+      auto place = [&](WindowRef window) {
+        return MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window));
       };
       const long back = place(probe.back);
       probe.palettesAboveBack = back >= 0;
