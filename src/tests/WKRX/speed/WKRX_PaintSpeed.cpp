@@ -1,10 +1,12 @@
 // How long one paint of the sheet view at 1:1 takes, against a floor measured in the same run:
 // a plain BitBlt of the same area between two bitmaps. The view is 2048 x 1536 pixels, shows four
 // plates and paints into a 32-bit bitmap as into a window's surface; its tiles are composed
-// before the clock starts and the pause after each tile is left out. Prints the floor and one
-// opaque AlphaBlend of the same area (what the tiles' blends cost together), then one line per
-// turn and scroll position: milliseconds per paint (median of the runs) and its ratio to the
-// floor.
+// before the clock starts and the pause after each tile is left out. The view shows the sheet's
+// inside only, where every tile is fully opaque and copied with BitBlt. Prints the floor and, for
+// comparison, one AlphaBlend of the same area (what the paint would cost if every tile were
+// blended, as the tiles that are not opaque are: the sheet's edges, a surface seen through
+// another), then one line per turn and scroll position: milliseconds per paint (median of the
+// runs) and its ratio to the floor.
 //
 //   WKRX_paint_speed.exe [RUNS]
 #include "CKRX/CKRX_Context.h"
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     BitBlt(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, SRCCOPY);
   });
 
-  // What the tiles' blends alone cost, for comparison: one opaque AlphaBlend of the same area.
+  // What blending every tile would cost, for comparison: one AlphaBlend of the same area.
   const BLENDFUNCTION opaque = {AC_SRC_OVER, 0, 255, 0};
   const double blendAlone = MedianMilliseconds(runs, [&] {
     AlphaBlend(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, kViewWidth,
