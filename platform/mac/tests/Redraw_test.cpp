@@ -165,6 +165,24 @@ TEST_F(RedrawTest, TheChangeCountMovesOnlyWhenPixelsChanged) {
   EXPECT_EQ(start + 4, StandIn_WindowChangeCount(m_Window));
 }
 
+TEST_F(RedrawTest, ARenderPassTellsTheBoundsOfThePixelsItChanged) {
+  // The whole window redrawn, one pane's colour changed: only that pane's pixels moved.
+  m_Right.red = 0;
+  HIViewSetNeedsDisplay(m_Content, true);
+  StandIn_WindowRender(m_Window);
+  EXPECT_EQ(1, m_Left.draws);
+  const HIRect changed = StandIn_WindowRenderedChange(m_Window);
+  HIRect content;
+  HIViewGetFrame(m_Content, &content);
+  EXPECT_TRUE(CGRectEqualToRect(CGRectMake(100, content.origin.y + 10, 40, 30), changed))
+      << changed.origin.x << "," << changed.origin.y << " " << changed.size.width << "x"
+      << changed.size.height;
+
+  HIViewSetNeedsDisplay(m_Content, true);
+  StandIn_WindowRender(m_Window);  // drawn again the same
+  EXPECT_TRUE(IsEmpty(StandIn_WindowRenderedChange(m_Window)));
+}
+
 TEST_F(RedrawTest, TheBackingStoreHandedOutIsTheWholeStructure) {
   cairo_surface_t* store = StandIn_CopyWindowBackingStore(m_Window);
   ASSERT_NE(nullptr, store);

@@ -188,6 +188,9 @@ _cairo_surface* StandIn_CopyWindowBackingStore(WindowRef window);
 HIRect StandIn_WindowDirtyBounds(WindowRef window);
 // How often the window's pixels changed (see above).
 long StandIn_WindowChangeCount(WindowRef window);
+// The bounds of the pixels the window's last render pass changed, in its structure; empty when it
+// changed none or no pass has run since the last StandIn_WindowRender began.
+HIRect StandIn_WindowRenderedChange(WindowRef window);
 // The last HIViewScrollRect of the view and how many there were (the tests read it,
 // StandInTest/Views.h).
 struct StandIn_ScrollRecord {

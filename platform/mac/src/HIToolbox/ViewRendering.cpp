@@ -9,6 +9,7 @@
 #include <CoreServices/MacMemory.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -91,14 +92,29 @@ public:
                 m_Pixels.begin() + static_cast<std::ptrdiff_t>(rowWidth * (y - m_Top)));
   }
 
-  bool Changed() const {
+  // The bounds of the pixels that differ from the snapshot now; empty when none does.
+  CGRect ChangedBounds() const {
     cairo_surface_flush(m_Surface);
-    const std::size_t width = static_cast<std::size_t>(std::max(0, m_Right - m_Left));
-    for (int y = m_Top; y < m_Bottom; ++y)
-      if (!std::equal(Row(y) + m_Left, Row(y) + m_Left + width,
-                      m_Pixels.begin() + static_cast<std::ptrdiff_t>(width * (y - m_Top))))
-        return true;
-    return false;
+    const std::ptrdiff_t width = std::max(0, m_Right - m_Left);
+    int left = m_Right, right = m_Left, top = m_Bottom, bottom = m_Top;
+    for (int y = m_Top; y < m_Bottom; ++y) {
+      const UInt32* now = Row(y) + m_Left;
+      const UInt32* was = m_Pixels.data() + width * (y - m_Top);
+      const auto first = std::mismatch(now, now + width, was);
+      if (first.first == now + width)
+        continue;
+      // The row's last difference, found from its end.
+      const auto last = std::mismatch(std::reverse_iterator<const UInt32*>(now + width),
+                                      std::reverse_iterator<const UInt32*>(first.first),
+                                      std::reverse_iterator<const UInt32*>(was + width));
+      left = std::min(left, m_Left + static_cast<int>(first.first - now));
+      right = std::max(right, m_Left + static_cast<int>(last.first.base() - now));
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+    if (right <= left || bottom <= top)
+      return CGRectMake(0, 0, 0, 0);
+    return CGRectMake(left, top, right - left, bottom - top);
   }
 
 private:
@@ -168,6 +184,7 @@ OSStatus StandIn_WindowRender(WindowRef window) {
   StandIn_ViewImpl* root = RootViewOf(window);
   if (root == nullptr)
     return errInvalidWindowRef;
+  standin_tb::PixelsOf(root).lastChanged = CGRectMake(0, 0, 0, 0);
   cairo_surface_t* store = standin_tb::EnsureBackingStore(root);
   if (store == nullptr)
     return memFullErr;
@@ -191,7 +208,8 @@ OSStatus StandIn_WindowRender(WindowRef window) {
   }
   pixels->rendering = false;
   cairo_surface_flush(store);
-  if (before.Changed())
+  pixels->lastChanged = before.ChangedBounds();
+  if (!CGRectIsEmpty(pixels->lastChanged))
     ++pixels->changes;
   ClearNeedsDisplay(root);
   CFRelease(root);
@@ -207,6 +225,11 @@ _cairo_surface* StandIn_CopyWindowBackingStore(WindowRef window) {
 HIRect StandIn_WindowDirtyBounds(WindowRef window) {
   StandIn_ViewImpl* root = RootViewOf(window);
   return root ? standin_tb::PixelsOf(root).dirty.Bounds() : CGRectMake(0, 0, 0, 0);
+}
+
+HIRect StandIn_WindowRenderedChange(WindowRef window) {
+  StandIn_ViewImpl* root = RootViewOf(window);
+  return root ? standin_tb::PixelsOf(root).lastChanged : CGRectMake(0, 0, 0, 0);
 }
 
 long StandIn_WindowChangeCount(WindowRef window) {

@@ -31,6 +31,8 @@ struct StandIn_WindowPixels {
   // The pixels a render pass started from; kept, so that each pass of a large window does not
   // allocate and fault in their memory afresh.
   std::vector<UInt32> before;
+  // The bounds of the pixels the last render pass changed.
+  CGRect lastChanged = {{0, 0}, {0, 0}};
 };
 
 namespace standin_tb {

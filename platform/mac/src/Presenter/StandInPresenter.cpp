@@ -563,6 +563,9 @@ void StandIn_X11Presenter::Impl::Present() {
     CFRetain(window);
     Pending pending{StandIn_WindowChangeCount(window), StandIn_WindowDirtyBounds(window)};
     StandIn_WindowRender(window);
+    // Of the part redrawn, only what the pass changed needs to go to the display.
+    if (!CGRectIsEmpty(pending.dirty))
+      pending.dirty = StandIn_WindowRenderedChange(window);
     rendered.emplace(window, pending);
     CFRelease(window);
   }
