@@ -1,8 +1,10 @@
 // Raw input for a Mac test that answers a modal window the code under test opens (an alert, the
 // colour picker, a file dialog). Each step is played when the input source is next asked for
 // input, so a click aims at a control of the window that is in front at that moment, the way a
-// user looks before clicking. Once its steps are played, input comes from the source that was
-// current before (the script, usually empty: the end of input).
+// user looks before clicking; a repeated step is played again once its input is taken, until it
+// gives none. Once its steps are played, input comes from the source that was current before (the
+// script, usually empty: the end of input). A step that cannot be played as asked (no file dialog
+// shows, no row of that name) fails the test.
 #pragma once
 
 #include <CoreFoundation/CFString.h>
@@ -13,9 +15,13 @@
 #include <HIToolbox/MacWindows.h>
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
+#include <StandInTest/Navigation.h>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <StandInTest/Dialogs.h>
@@ -30,7 +36,11 @@ public:
   MacModalInput& operator=(const MacModalInput&) = delete;
 
   MacModalInput& Then(Step step) {
-    m_Steps.push_back(std::move(step));
+    m_Steps.push_back(Entry{std::move(step), false, 0});
+    return *this;
+  }
+  MacModalInput& Repeat(Step step) {
+    m_Steps.push_back(Entry{std::move(step), true, 0});
     return *this;
   }
   // A key pressed and released.
@@ -92,22 +102,118 @@ public:
     return Then([=] { return ClickAt(where(), modifiers, clicks); });
   }
 
-  bool NextInput(EventTime deadline, StandIn_Input& input) override {
-    while (m_Pending.empty() && !m_Steps.empty()) {
-      const Step step = std::move(m_Steps.front());
-      m_Steps.pop_front();
-      for (const StandIn_Input& played : step())
-        m_Pending.push_back(played);
+  // The user doing nothing for a while (a pause of the script, HIToolbox/StandInInput.h): the
+  // event clock moves on, timers fire, and the next click is one of its own.
+  MacModalInput& Pause(EventTimerInterval seconds) {
+    return Then([this, seconds] {
+      PauseNow(seconds);
+      return std::vector<StandIn_Input>();
+    });
+  }
+  // The file dialog in front (StandInTest/Navigation.h), each move found when it is played: goes
+  // to the folder as a user does, by Up towards the top and a double click on each folder on the
+  // way down, with the wheel over the list first where a row is out of sight. Each click comes a
+  // while after the last, so that it does not count as a double click with it.
+  MacModalInput& GoToFolder(const std::string& folder) {
+    return Repeat([this, folder] { return NavMoveInputs(StandIn_NavMoveToFolder(folder)); });
+  }
+  // A click (a double click for two) on the row of that name in the folder the file dialog in
+  // front shows, scrolled into sight by the wheel first.
+  MacModalInput& ClickRow(const std::string& name, UInt32 modifiers = 0, UInt32 clicks = 1) {
+    auto clicked = std::make_shared<bool>(false);
+    return Repeat([this, clicked, name, modifiers, clicks] {
+      if (*clicked)
+        return std::vector<StandIn_Input>();
+      const StandIn_NavMove move = StandIn_NavMoveToRow(name);
+      if (move.kind != StandIn_NavMove::Kind::There)
+        return NavMoveInputs(move);
+      *clicked = true;
+      PauseNow(ClickApart());
+      return ClickAt(move.at, modifiers, clicks);
+    });
+  }
+  // Chooses items of a folder in the file dialog in front: goes there, clicks the first row,
+  // Command-clicks the others and presses Return. With no names, a folder dialog chooses the
+  // folder itself.
+  MacModalInput& ChooseInFolder(const std::string& folder,
+                                const std::vector<std::string>& names = {}) {
+    GoToFolder(folder);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      ClickRow(names[i], i == 0 ? 0u : UInt32(cmdKey));
+    return Return();
+  }
+  // The same for one item given by its path.
+  MacModalInput& ChooseItem(const std::string& path) {
+    const std::string::size_type slash = path.find_last_of('/');
+    return ChooseInFolder(slash == 0 ? "/" : path.substr(0, slash), {path.substr(slash + 1)});
+  }
+  // Only looks: the file dialog in front as it shows then (no window when none shows).
+  MacModalInput& LookAtFileDialog(StandIn_NavWindow* seen) {
+    return Then([seen] {
+      *seen = StandIn_FrontNavWindow();
+      return std::vector<StandIn_Input>();
+    });
+  }
+  // The raw input of a move in a file dialog, a click a while after the last: none once there.
+  std::vector<StandIn_Input> NavMoveInputs(const StandIn_NavMove& move) {
+    switch (move.kind) {
+      case StandIn_NavMove::Kind::There:
+        return {};
+      case StandIn_NavMove::Kind::Click:
+        PauseNow(ClickApart());
+        return ClickAt(move.at, 0, 1);
+      case StandIn_NavMove::Kind::DoubleClick:
+        PauseNow(ClickApart());
+        return ClickAt(move.at, 0, 2);
+      case StandIn_NavMove::Kind::Wheel: {
+        StandIn_Input wheel;
+        wheel.kind = StandIn_InputKind::Wheel;
+        wheel.global = move.at;
+        wheel.wheelDelta = move.wheelDelta;
+        return {wheel};
+      }
+      case StandIn_NavMove::Kind::Fault:
+        break;
     }
-    if (m_Pending.empty())
-      return m_Before.NextInput(deadline, input);
-    input = m_Pending.front();
-    m_Pending.pop_front();
-    return true;
+    ADD_FAILURE() << "file dialog: " << move.fault;
+    return {};
+  }
+
+  bool NextInput(EventTime deadline, StandIn_Input& input) override {
+    for (;;) {
+      if (m_Pausing) {
+        // The pause is the script's: it ends when the script has played it.
+        if (m_Before.NextInput(deadline, input))
+          return true;
+        if (!m_Before.Exhausted())
+          return false;  // the deadline came first, or a wake
+        m_Pausing = false;
+      }
+      if (!m_Pending.empty()) {
+        input = m_Pending.front();
+        m_Pending.pop_front();
+        return true;
+      }
+      if (m_Steps.empty())
+        return m_Before.NextInput(deadline, input);
+      Entry entry = std::move(m_Steps.front());
+      m_Steps.pop_front();
+      const std::vector<StandIn_Input> played = entry.step();
+      for (const StandIn_Input& one : played)
+        m_Pending.push_back(one);
+      if (entry.repeats && !played.empty()) {
+        // Played again once its input is taken; one that never gets there fails.
+        constexpr int kMostPlays = 1000;
+        if (++entry.plays < kMostPlays)
+          m_Steps.push_front(std::move(entry));
+        else
+          ADD_FAILURE() << "a repeated step played " << kMostPlays << " times without end";
+      }
+    }
   }
   void Wake() override { m_Before.Wake(); }
   bool Exhausted() const override {
-    return m_Steps.empty() && m_Pending.empty() && m_Before.Exhausted();
+    return !m_Pausing && m_Steps.empty() && m_Pending.empty() && m_Before.Exhausted();
   }
 
   static std::vector<StandIn_Input> KeyStroke(UInt32 keyCode, UniChar character, UInt32 modifiers) {
@@ -161,6 +267,12 @@ public:
   }
 
 private:
+  // Longer than a double click takes.
+  static EventTimerInterval ClickApart() { return GetDblTime() / 60.0 + 0.1; }
+  void PauseNow(EventTimerInterval seconds) {
+    StandIn_ScriptPause(seconds);
+    m_Pausing = true;
+  }
   static std::string TitleOf(HIViewRef view) {
     CFStringRef title = nullptr;
     if (CopyControlTitleAsCFString(view, &title) != noErr || title == nullptr)
@@ -187,7 +299,14 @@ private:
       Collect(child, is, found);
   }
 
+  struct Entry {
+    Step step;
+    bool repeats;
+    int plays;
+  };
+
   StandIn_InputSource& m_Before;
-  std::deque<Step> m_Steps;
+  std::deque<Entry> m_Steps;
   std::deque<StandIn_Input> m_Pending;
+  bool m_Pausing = false;
 };

@@ -6,6 +6,8 @@
 #include "support/UMAC_LiveCounts.h"
 #include "support/UMAC_TempFolder.h"
 
+#include "MacModalInput.h"
+
 #include <CoreFoundation/CFBundle.h>
 #include <CoreServices/Aliases.h>
 #include <HIServices/Processes.h>
@@ -13,10 +15,13 @@
 #include <StandInTest/AppleEvents.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/Environment.h>
+#include <StandInTest/Navigation.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -166,14 +171,24 @@ TEST_F(UMAC_LocateAppBundleTest, ChosenBundleComesBackAndTheFilterShowsOnlyWhatF
   m_Temp.Bundle("Theirs.app", kFolderApplication, kOtherFolderCreator);
   m_Temp.Folder("Plain");
   m_Temp.File("Plain.txt");
-  std::vector<FSRef> const browsed = {m_Temp.Ref("Mine.app"), m_Temp.Ref("Theirs.app"),
-                                      m_Temp.Ref("Plain"), m_Temp.Ref("Plain.txt")};
-  FSRef const chosen = m_Temp.Ref("Mine.app");
-  StandIn_NavScriptChoice(browsed, &chosen);
+  // The bundle shows as a file, chosen by a double click; "Plain" is browsed as a folder.
+  MacModalInput user;
+  StandIn_NavWindow shown;
+  user.GoToFolder(m_Temp.Path()).LookAtFileDialog(&shown).ClickRow("Mine.app", 0, 2);
   FSRef out{};
   ASSERT_TRUE(Locate(&out));
+  FSRef const chosen = m_Temp.Ref("Mine.app");
   EXPECT_EQ(noErr, FSCompareFSRefs(&chosen, &out));
-  EXPECT_EQ((std::vector<bool>{true, false, true, false}), StandIn_NavFilterAnswers());
+  const std::map<std::string, bool> filtered = StandIn_NavFilterAnswers();
+  const std::pair<const char*, bool> expected[] = {
+      {"Mine.app", true}, {"Theirs.app", false}, {"Plain", true}, {"Plain.txt", false}};
+  for (const auto& [name, shownByFilter] : expected) {
+    EXPECT_EQ(shownByFilter, filtered.at(m_Temp.At(name))) << name;
+    const auto row = std::find_if(shown.rows.begin(), shown.rows.end(),
+                                  [&](const StandIn_NavRow& r) { return r.name == name; });
+    ASSERT_NE(shown.rows.end(), row) << name;
+    EXPECT_EQ(shownByFilter, row->choosable || row->folder) << name;
+  }
   StandIn_NavDialogTexts const texts = StandIn_NavLastDialogTexts();
   EXPECT_EQ(0x1002u, texts.flags);
   EXPECT_EQ("Client", texts.clientName);
@@ -182,7 +197,8 @@ TEST_F(UMAC_LocateAppBundleTest, ChosenBundleComesBackAndTheFilterShowsOnlyWhatF
 }
 
 TEST_F(UMAC_LocateAppBundleTest, CancelGivesFalseAndLeavesTheReference) {
-  StandIn_NavScriptChoice({}, nullptr);
+  MacModalInput user;
+  user.Escape();
   FSRef out;
   std::memset(&out, 0xA5, sizeof out);
   FSRef const before = out;

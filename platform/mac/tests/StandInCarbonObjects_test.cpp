@@ -12,6 +12,7 @@
 #include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Navigation.h>
 
 #include <gtest/gtest.h>
 

@@ -39,6 +39,7 @@
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/CoreServices.h>
 #include <StandInTest/Icons.h>
+#include <StandInTest/Navigation.h>
 #include <StandInTest/Environment.h>
 
 #include <filesystem>
@@ -506,7 +507,6 @@ TEST_F(MKRX_CommandsTest, AJobBrowserThatCannotBeMadeIsReportedAndTriedAgainNext
   MenuItemIndex item = 0;
   ASSERT_EQ(noErr, GetIndMenuItemWithCommandID(nullptr, kJobBrowserCommand, 1, &menu, &item));
   StandIn_NavReset();
-  StandIn_NavScriptCancel();
   StandIn_FailNext("CreateWindowFromNib", -108);
   StandIn_ChooseMenuItem(menu, item);
   StandIn_RunUntilIdle();
@@ -515,18 +515,25 @@ TEST_F(MKRX_CommandsTest, AJobBrowserThatCannotBeMadeIsReportedAndTriedAgainNext
   EXPECT_EQ(kAlertCautionAlert, StandIn_LastAlert().type);
   EXPECT_EQ("The window cannot be opened.", StandIn_LastAlert().message);
 
+  // The browser asks for its folder on a sheet; the user cancels it.
+  MacModalInput user;
+  StandIn_NavWindow asked;
+  user.LookAtFileDialog(&asked).Escape();
   StandIn_ChooseMenuItem(menu, item);
   StandIn_RunUntilIdle();
   ASSERT_NE(nullptr, m_Application->GetRegistryWindow());
   EXPECT_TRUE(m_Application->GetRegistryWindow()->IsVisible());
+  EXPECT_NE(nullptr, asked.window);
+  EXPECT_EQ(StandIn_NavKind::ChooseFolder, StandIn_NavLastDialogTexts().kind);
   EXPECT_EQ(1, StandIn_AlertCount());
   StandIn_NavReset();
 }
 
 TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   StandIn_NavReset();
-  StandIn_NavScriptCancel();
   StandIn_CallsReset();
+  MacModalInput user;
+  user.Escape();
   m_Application->ShowRegistryWindow();
   MKRX_RegistryWindow* const browser = m_Application->GetRegistryWindow();
   ASSERT_NE(nullptr, browser);
@@ -534,6 +541,7 @@ TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   m_Application->ShowRegistryWindow();
   EXPECT_EQ(browser, m_Application->GetRegistryWindow());  // made once, shown again
   EXPECT_TRUE(browser->IsVisible());
+  StandIn_RunUntilIdle();  // the folder dialog's sheet: cancelled
   EXPECT_EQ(1, StandIn_CallCount("NavCreateChooseFolderDialog"));
   EXPECT_TRUE(StandIn_NavLastDialogTexts().kind == StandIn_NavKind::ChooseFolder);
   StandIn_RecordCalls(false);

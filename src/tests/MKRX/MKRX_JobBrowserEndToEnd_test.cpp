@@ -19,7 +19,6 @@
 #include <CoreServices/Multiprocessing.h>
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/Navigation.h>
-#include <HIToolbox/StandInScript.h>
 #include <StandInTest/CoreServices.h>
 
 #include <cstring>
@@ -95,11 +94,8 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
   }
 
   // 1. The job browser and a chosen folder: one singular report, whose Details list the file.
-  FSRef const chosen = MKRX_RefOf(folder);
-  StandIn_NavReset();
-  StandIn_NavScriptChoice({}, &chosen);
   MacModalInput user;
-  user.ClickAlertButton(kAlertStdAlertOtherButton);
+  user.ChooseInFolder(folder.string()).ClickAlertButton(kAlertStdAlertOtherButton);
   ASSERT_EQ(noErr, SendApplicationCommand(0x534A4272));  // 'SJBr'
   StandIn_RunUntilIdle();
   StandIn_MPWaitForTasks();

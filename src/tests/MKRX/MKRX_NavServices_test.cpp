@@ -1,22 +1,25 @@
 // The file and folder choosers: which items the preview-file filter shows, and what a choice, a
-// cancel and the next dialog do.
+// cancel and the next dialog do, answered in the dialogs' windows with raw input.
 #include "MKRX/MKRX_NavServices.h"
 
 #include "GFIL/GFIL_FileSpec.h"
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 
+#include "MacModalInput.h"
 #include "TempFolder.h"
 #include "TestBundle.h"
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Navigation.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,17 +198,18 @@ TEST_F(MKRX_NavServicesTest, AnItemWhoseDataCannotBeReadIsHidden) {
 }
 
 TEST_F(MKRX_NavServicesTest, ChosenFilesArriveAsAListTheReceiverOwns) {
-  StandIn_NavAnswer answer;
-  answer.browsed = {Path("jobs/notes.txt")};
-  answer.chosen = {Path("jobs/a.krx"), Path("jobs/b.Tif")};
-  StandIn_NavScriptAnswer(answer);
+  MacModalInput user;
+  user.ChooseInFolder(Path("jobs"), {"a.krx", "b.Tif"});
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
 
   ASSERT_EQ(std::vector<UInt32>{MKRX_NavServices::kFilesChosenCommand}, m_Received.commands);
   EXPECT_EQ((std::vector<std::vector<std::string>>{{Path("jobs/a.krx"), Path("jobs/b.Tif")}}),
             m_Received.files);
-  // The text file was offered and hidden; the mixed-case extension is shown.
-  EXPECT_EQ((std::vector<bool>{false, true, true}), StandIn_NavFilterAnswers());
+  // The text file was shown to the filter and hidden; the mixed-case extension is shown.
+  const std::map<std::string, bool> filtered = StandIn_NavFilterAnswers();
+  EXPECT_FALSE(filtered.at(Path("jobs/notes.txt")));
+  EXPECT_TRUE(filtered.at(Path("jobs/a.krx")));
+  EXPECT_TRUE(filtered.at(Path("jobs/b.Tif")));
 
   StandIn_NavDialogTexts const texts = StandIn_NavLastDialogTexts();
   EXPECT_EQ(StandIn_NavKind::GetFile, texts.kind);
@@ -218,27 +222,26 @@ TEST_F(MKRX_NavServicesTest, ChosenFilesArriveAsAListTheReceiverOwns) {
 }
 
 TEST_F(MKRX_NavServicesTest, TheNextDialogOpensWhereTheLastChoiceWas) {
-  StandIn_NavAnswer answer;
-  answer.chosen = {Path("jobs/inner/c.PRV")};
-  StandIn_NavScriptAnswer(answer);
+  MacModalInput user;
+  StandIn_NavWindow opened;
+  user.ChooseItem(Path("jobs/inner/c.PRV")).LookAtFileDialog(&opened).Escape();
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
-  StandIn_NavScriptCancel();
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
+  EXPECT_EQ(Path("jobs/inner"), opened.folder);
   EXPECT_EQ(Path("jobs/inner"), StandIn_NavLastDialogTexts().location);
 
   // A chosen folder is itself the next place.
-  answer.chosen = {Path("jobs")};
-  StandIn_NavScriptAnswer(answer);
+  user.ChooseInFolder(Path("jobs")).LookAtFileDialog(&opened).Escape();
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFolder(GetApplicationEventTarget(), nullptr));
-  StandIn_NavScriptCancel();
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
+  EXPECT_EQ(Path("jobs"), opened.folder);
   EXPECT_EQ(Path("jobs"), StandIn_NavLastDialogTexts().location);
 }
 
 TEST_F(MKRX_NavServicesTest, ACancelSendsNothing) {
-  StandIn_NavScriptCancel();
+  MacModalInput user;
+  user.Escape().ClickButton("Cancel");
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
-  StandIn_NavScriptCancel();
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFolder(GetApplicationEventTarget(), nullptr));
   EXPECT_TRUE(m_Received.commands.empty());
 }
@@ -248,11 +251,10 @@ TEST_F(MKRX_NavServicesTest, AChosenFolderArrivesAsItsReferenceOnASheet) {
   WindowRef window = nullptr;
   ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds,
                                    &window));
-  StandIn_NavAnswer answer;
-  answer.chosen = {Path("jobs/inner")};
-  StandIn_NavScriptAnswer(answer);
+  MacModalInput user;
+  user.ChooseInFolder(Path("jobs"), {"inner"});
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFolder(GetApplicationEventTarget(), window));
-  // A sheet takes its answer from the event loop.
+  // A sheet shows when the event loop comes to it.
   EXPECT_TRUE(m_Received.commands.empty());
   StandIn_RunUntilIdle();
 
@@ -271,9 +273,8 @@ TEST_F(MKRX_NavServicesTest, AChosenFolderArrivesAsItsReferenceOnASheet) {
 // Nobody takes the list: it must not be lost (the sanitiser build sees a leak).
 TEST_F(MKRX_NavServicesTest, AListNobodyTakesIsFreed) {
   m_Received.handle = false;
-  StandIn_NavAnswer answer;
-  answer.chosen = {Path("jobs/a.krx")};
-  StandIn_NavScriptAnswer(answer);
+  MacModalInput user;
+  user.ChooseItem(Path("jobs/a.krx"));
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFiles(GetApplicationEventTarget(), nullptr));
   EXPECT_EQ(std::vector<UInt32>{MKRX_NavServices::kFilesChosenCommand}, m_Received.commands);
 }

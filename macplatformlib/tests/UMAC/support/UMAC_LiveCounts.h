@@ -19,6 +19,7 @@
 #include <StandInTest/Files.h>
 #include <StandInTest/CoreServices.h>
 #include <StandInTest/Icons.h>
+#include <StandInTest/Navigation.h>
 #include <StandInTest/Drawing.h>
 
 #include <gtest/gtest.h>

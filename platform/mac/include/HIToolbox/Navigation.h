@@ -1,34 +1,31 @@
 // Navigation Services of the Mac stand-in: the choose-file, get-file and choose-folder dialogs,
 // application-modal or as sheets on a window, with their event and filter callbacks, replies and
-// the start location. No dialog is shown: the script answers each one from a queue of answers of
-// its own (chosen items, or a cancel), and the items it browses past are offered to the filter.
+// the start location.
 //
-// With a user at a display (StandIn_UserAtDisplay in HIToolbox/StandInInput.h), a dialog that no
-// scripted answer waits for shows as a window instead: the items of a folder (where the dialog was
-// told to start, else the home folder) one a row, those the filter hides greyed; a click selects,
-// Shift-click and Command-click extend the selection where the dialog takes several files, a
-// double click opens a folder or chooses, "Up" (Command-Up) goes to the enclosing folder, the
-// action button (Return) chooses and "Cancel" (Escape) cancels. Its answer is taken as a scripted
-// one. An application-modal dialog's window is a movable modal window, which holds back every
-// other window and the menu bar; a sheet's window shows as the sheet of its parent, which it alone
-// blocks: the other windows, the palettes and the menu bar go on taking the user's input while it
-// waits, and it is cancelled if its parent is disposed of meanwhile.
+// Each dialog shows as a window that the user answers: the items of a folder (where the dialog
+// was told to start, else the home folder) one a row, those the filter hides greyed; a click
+// selects, Shift-click and Command-click extend the selection where the dialog takes several
+// files, a double click opens a folder or chooses, "Up" (Command-Up) goes to the enclosing folder,
+// the wheel scrolls the list, the action button (Return) chooses and "Cancel" (Escape) cancels.
+// Each item shown is offered to the filter (browser-list mode). Where the dialog supports
+// packages (kNavSupportPackages), a folder with a package type shows as a file. An
+// application-modal dialog's window is a movable modal window, which holds back every other window
+// and the menu bar; a sheet's window shows as the sheet of its parent, which it alone blocks: the
+// other windows, the palettes and the menu bar go on taking the user's input while it waits, and
+// it is cancelled if its parent is disposed of meanwhile.
 //
 // A dialog runs as the Mac runs it. NavDialogRun sends kNavCBStart to the event callback; an
-// application-modal dialog then takes the next answer at once, a sheet returns and takes it when
-// the event loop delivers its turn (StandIn_RunUntilIdle in tests). The answer is offered to the
-// filter (browser-list mode), becomes the user action (open, choose or cancel) and the reply,
-// and the callback hears kNavCBUserAction and then kNavCBTerminate, after which the dialog may be
-// disposed of (also by the callback itself). With no answer scripted the user cancels.
-//
-// An answer the dialog cannot give (an item that does not exist, a folder for a file dialog, a
-// file for the folder dialog, several items where one is allowed, an item the filter hides) is a
-// fault of the test: it is reported (StandIn_NavSetFaultReporter; by default written to the error
-// stream before an abort) and the dialog is cancelled.
+// application-modal dialog then shows its window at once, a sheet returns and shows it when the
+// event loop delivers its turn (StandIn_RunUntilIdle in tests). The user's answer becomes the user
+// action (open, choose or cancel) and the reply, and the callback hears kNavCBUserAction and then
+// kNavCBTerminate, after which the dialog may be disposed of (also by the callback itself). When
+// the input source runs out before the user answers, the user cancels.
 //
 // The callbacks run under a guard: a C++ exception that leaves one is written to the error stream,
-// counted (StandIn_NavCallbackExceptionCount) and goes no further; the item it was filtering is
-// shown.
+// counted and goes no further; the item it was filtering is shown.
+//
+// What tests observe of the dialogs (their records, the window in front) is in the test library
+// (StandInTest/Navigation.h).
 #pragma once
 #include <AE/AEDataModel.h>
 #include <CoreFoundation/CFArray.h>
@@ -36,9 +33,6 @@
 #include <CoreServices/Files.h>
 #include <HIToolbox/MacWindows.h>
 #include <MacTypes.h>
-
-#include <string>
-#include <vector>
 
 struct __NavDialog;
 typedef __NavDialog* NavDialogRef;
@@ -210,44 +204,3 @@ void NavDialogDispose(NavDialogRef inDialog);
 OSStatus NavDisposeReply(NavReplyRecord* inReply);
 
 // Failure injection by the calls' names (see StandInTest/Calls.h).
-// Test hooks: a new dialog, and the dialogs alive (a leak check).
-NavDialogRef StandIn_NavNewDialog();
-long StandIn_NavLiveDialogCount();
-
-// One scripted answer: the items the user browses past (offered to the filter first), then the
-// items chosen, by POSIX path; cancel: the user cancels.
-struct StandIn_NavAnswer {
-  std::vector<std::string> browsed;
-  std::vector<std::string> chosen;
-  bool cancel = false;
-};
-void StandIn_NavScriptAnswer(const StandIn_NavAnswer& answer);
-void StandIn_NavScriptCancel();
-// The same by FSRefs: chosen null means a cancel.
-void StandIn_NavScriptChoice(const std::vector<FSRef>& browsed, const FSRef* chosen);
-long StandIn_NavScriptedAnswerCount();
-// Forgets the answers not taken, the last dialog's record and the exception count.
-void StandIn_NavReset();
-// Reports a fault of the test's script; null restores the default (error stream, then abort).
-void StandIn_NavSetFaultReporter(void (*report)(const char* why));
-// Exceptions caught at the callbacks' guard since the last reset.
-long StandIn_NavCallbackExceptionCount();
-
-// What the filter answered for each offered item of the last run, and what that dialog was made
-// with and where it opened (texts "" when none; location: the POSIX path set by
-// kNavCtlSetLocation, "" when none).
-std::vector<bool> StandIn_NavFilterAnswers();
-enum class StandIn_NavKind {
-  ChooseFile,
-  GetFile,
-  ChooseFolder
-};
-struct StandIn_NavDialogTexts {
-  NavDialogOptionFlags flags = 0;
-  std::string clientName, windowTitle, message, actionButtonLabel;
-  StandIn_NavKind kind = StandIn_NavKind::ChooseFile;
-  WindowModality modality = kWindowModalityAppModal;
-  WindowRef parentWindow = nullptr;
-  std::string location;
-};
-StandIn_NavDialogTexts StandIn_NavLastDialogTexts();

@@ -63,11 +63,6 @@ public:
 // install a timer or post an event.
 EventTime StandIn_NextLoopWake(EventTime deadline);
 
-// Whether a user at a display answers what the script answers otherwise (a presenter turns it on;
-// off by default): alerts the script does not answer show as windows (HIToolbox/Dialogs.h).
-void StandIn_SetUserAtDisplay(bool atDisplay);
-bool StandIn_UserAtDisplay();
-
 // The current source; the script when none was set. Null sets the script back.
 void StandIn_SetInputSource(StandIn_InputSource* source);
 StandIn_InputSource& StandIn_CurrentInputSource();

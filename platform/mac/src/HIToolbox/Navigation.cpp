@@ -2,7 +2,6 @@
 #include <HIToolbox/Navigation.h>
 
 #include <HIToolbox/CarbonEvents.h>
-#include <HIToolbox/StandInInput.h>
 
 #include "iStandInNavWindow.h"
 
@@ -12,12 +11,11 @@
 #include <CoreFoundation/CFBundle.h>
 #include <CoreFoundation/CFURL.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <map>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -27,7 +25,7 @@
 #include <vector>
 
 struct __NavDialog {
-  StandIn_NavDialogTexts texts;
+  standin_tb::NavDialogTexts texts;
   NavEventUPP events = nullptr;
   NavObjectFilterUPP filter = nullptr;
   void* clientData = nullptr;
@@ -41,6 +39,8 @@ struct __NavDialog {
 
 namespace {
 
+using standin_tb::NavKind;
+
 // The private event that gives a sheet its turn; 'ndlg' holds the dialog.
 constexpr UInt32 kEventClassStandInNav = 0x534e6176;  // 'SNav'
 constexpr UInt32 kEventStandInNavSheetTurn = 1;
@@ -49,31 +49,16 @@ constexpr EventParamName kParamDialog = 0x6e646c67;  // 'ndlg'
 std::atomic<long> g_liveDialogs{0};
 std::atomic<long> g_callbackExceptions{0};
 
-struct NavScript {
+// What the dialogs leave behind for the test library: the last one run and its filter's answers.
+struct NavRecords {
   std::mutex mutex;
-  std::deque<StandIn_NavAnswer> answers;
-  std::vector<bool> filterAnswers;
-  StandIn_NavDialogTexts lastTexts;
-  void (*reportFault)(const char*) = nullptr;
+  std::map<std::string, bool> filterAnswers;
+  standin_tb::NavDialogTexts lastTexts;
 };
 
-NavScript& NavigationScript() {
-  static auto* script = new NavScript;
-  return *script;
-}
-
-void ReportFault(const std::string& why) {
-  void (*report)(const char*) = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-    report = NavigationScript().reportFault;
-  }
-  if (report != nullptr) {
-    report(why.c_str());
-    return;
-  }
-  std::fprintf(stderr, "Navigation Services stand-in: %s\n", why.c_str());
-  std::abort();
+NavRecords& Records() {
+  static auto* records = new NavRecords;
+  return *records;
 }
 
 // Runs a client callback; an exception stops here (the Mac would crash), is logged and counted.
@@ -132,19 +117,31 @@ NavFileOrFolderInfo InfoOf(const FSRef& ref) {
   return info;
 }
 
-// Whether the dialog's filter shows the item (no filter: every item).
-bool FilterShows(NavDialogRef dialog, const FSRef& ref) {
-  if (dialog->filter == nullptr)
-    return true;
-  AEDesc item;
-  AECreateDesc(typeFSRef, &ref, sizeof ref, &item);
+// How the dialog shows an item it browses: the filter is asked (no filter: every item shows;
+// a filter that throws shows it), and a folder with a package type is a file where the dialog
+// takes packages.
+standin_tb::NavItemJudgement Judge(NavDialogRef dialog, const std::string& path) {
+  standin_tb::NavItemJudgement judged;
+  FSRef ref;
+  if (standin_files::MakeRefFromPath(path, &ref) != noErr) {
+    judged.shown = false;
+    return judged;
+  }
   NavFileOrFolderInfo info = InfoOf(ref);
-  bool shown = true;
-  Guarded("filter", [&] {
-    shown = dialog->filter(&item, &info, dialog->clientData, kNavFilteringBrowserList) != 0;
-  });
-  AEDisposeDesc(&item);
-  return shown;
+  judged.package = info.isFolder && info.fileAndFolder.folderInfo.folderType != 0 &&
+                   (dialog->texts.flags & kNavSupportPackages) != 0;
+  if (dialog->filter != nullptr) {
+    AEDesc item;
+    AECreateDesc(typeFSRef, &ref, sizeof ref, &item);
+    Guarded("filter", [&] {
+      judged.shown =
+          dialog->filter(&item, &info, dialog->clientData, kNavFilteringBrowserList) != 0;
+    });
+    AEDisposeDesc(&item);
+  }
+  std::lock_guard<std::mutex> lock(Records().mutex);
+  Records().filterAnswers[path] = judged.shown;
+  return judged;
 }
 
 void SendEvent(NavDialogRef dialog, NavEventCallbackMessage message) {
@@ -159,120 +156,29 @@ void SendEvent(NavDialogRef dialog, NavEventCallbackMessage message) {
   Guarded("event", [&] { events(message, &record, clientData); });
 }
 
-std::optional<FSRef> RefOfPath(const std::string& path) {
-  FSRef ref;
-  if (standin_files::MakeRefFromPath(path, &ref) != noErr)
-    return std::nullopt;
-  return ref;
-}
-
 bool IsFolder(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-const char* KindName(StandIn_NavKind kind) {
-  switch (kind) {
-    case StandIn_NavKind::ChooseFile:
-      return "choose-file";
-    case StandIn_NavKind::GetFile:
-      return "get-file";
-    case StandIn_NavKind::ChooseFolder:
-      return "choose-folder";
-  }
-  return "";
-}
-
-// Why the dialog cannot give this choice; empty when it can.
-std::string WhyNotChosen(NavDialogRef dialog, const std::vector<std::string>& chosen) {
-  const StandIn_NavKind kind = dialog->texts.kind;
-  const std::string dialogName = std::string("the ") + KindName(kind) + " dialog";
-  if (chosen.empty())
-    return dialogName + " was answered with no item (script a cancel instead)";
-  const bool several =
-      kind == StandIn_NavKind::GetFile && (dialog->texts.flags & kNavAllowMultipleFiles) != 0;
-  if (chosen.size() > 1 && !several)
-    return dialogName + " chooses one item, not " + std::to_string(chosen.size());
-  for (const std::string& path : chosen) {
-    const std::optional<FSRef> ref = RefOfPath(path);
-    if (!ref)
-      return dialogName + " cannot choose " + path + ": it does not exist";
-    const bool folder = IsFolder(path);
-    if (kind == StandIn_NavKind::ChooseFolder && !folder)
-      return dialogName + " cannot choose the file " + path;
-    if (kind != StandIn_NavKind::ChooseFolder && folder &&
-        (dialog->texts.flags & kNavSupportPackages) == 0)
-      return dialogName + " cannot choose the folder " + path;
-  }
-  return std::string();
-}
-
-// Offers the answer's items to the filter, checks the choice and settles the user action.
-void TakeAnswer(NavDialogRef dialog, const std::optional<StandIn_NavAnswer>& answer) {
-  dialog->action = kNavUserActionCancel;
-  dialog->chosen.clear();
-  std::vector<bool> filterAnswers;
-  std::vector<std::string> offered;
-  if (answer) {
-    offered = answer->browsed;
-    for (const std::string& path : answer->chosen) {
-      if (std::find(offered.begin(), offered.end(), path) == offered.end())
-        offered.push_back(path);
-    }
-  }
-  for (const std::string& path : offered) {
-    const std::optional<FSRef> ref = RefOfPath(path);
-    filterAnswers.push_back(ref && FilterShows(dialog, *ref));
-  }
-  {
-    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-    NavigationScript().filterAnswers = filterAnswers;
-  }
-  if (!answer || answer->cancel)
-    return;
-  std::string why = WhyNotChosen(dialog, answer->chosen);
-  for (std::size_t i = 0; why.empty() && i < offered.size(); ++i) {
-    const bool isChosen =
-        std::find(answer->chosen.begin(), answer->chosen.end(), offered[i]) != answer->chosen.end();
-    if (isChosen && !filterAnswers[i])
-      why = std::string("the ") + KindName(dialog->texts.kind) + " dialog's filter hides " +
-            offered[i] + ", which cannot be chosen";
-  }
-  if (!why.empty()) {
-    ReportFault(why);
-    return;
-  }
-  for (const std::string& path : answer->chosen)
-    dialog->chosen.push_back(*RefOfPath(path));
-  dialog->action = dialog->texts.kind == StandIn_NavKind::ChooseFolder ? kNavUserActionChoose
-                                                                       : kNavUserActionOpen;
-}
-
-std::optional<StandIn_NavAnswer> NextAnswer() {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  if (NavigationScript().answers.empty())
-    return std::nullopt;
-  StandIn_NavAnswer answer = NavigationScript().answers.front();
-  NavigationScript().answers.pop_front();
-  return answer;
-}
-
-// The user acts; the callback hears the action and the end. The dialog may be gone afterwards.
-// With a user at the display and no scripted answer, the user answers in a window of the
-// dialog's own, which starts where the dialog was told to or in the home folder.
+// The user answers in the dialog's window, which opens where the dialog was told to, else in the
+// home folder; the callback hears the action and the end. The dialog may be gone afterwards.
 void Conclude(NavDialogRef dialog) {
-  std::optional<StandIn_NavAnswer> answer = NextAnswer();
-  if (!answer && StandIn_UserAtDisplay()) {
-    const char* home = std::getenv("HOME");
-    const std::string start = !dialog->texts.location.empty() ? dialog->texts.location
-                              : home && *home                 ? std::string(home)
-                                                              : std::string("/");
-    answer = standin_tb::RunNavWindow(dialog->texts, start, [dialog](const std::string& path) {
-      const std::optional<FSRef> ref = RefOfPath(path);
-      return ref && FilterShows(dialog, *ref);
-    });
+  const char* home = std::getenv("HOME");
+  const std::string start = !dialog->texts.location.empty() ? dialog->texts.location
+                            : home && *home                 ? std::string(home)
+                                                            : std::string("/");
+  const std::vector<std::string> chosen = standin_tb::RunNavWindow(
+      dialog->texts, start, [dialog](const std::string& path) { return Judge(dialog, path); });
+  dialog->chosen.clear();
+  for (const std::string& path : chosen) {
+    FSRef ref;
+    if (standin_files::MakeRefFromPath(path, &ref) == noErr)  // else gone since it was listed
+      dialog->chosen.push_back(ref);
   }
-  TakeAnswer(dialog, answer);
+  dialog->action = dialog->chosen.empty()                        ? kNavUserActionCancel
+                   : dialog->texts.kind == NavKind::ChooseFolder ? kNavUserActionChoose
+                                                                 : kNavUserActionOpen;
   SendEvent(dialog, kNavCBUserAction);
   SendEvent(dialog, kNavCBTerminate);
 }
@@ -315,9 +221,8 @@ OSStatus QueueSheetTurn(NavDialogRef dialog) {
   return err;
 }
 
-OSStatus CreateDialog(const char* function, StandIn_NavKind kind,
-                      const NavDialogCreationOptions* inOptions, NavEventUPP inEventProc,
-                      NavObjectFilterUPP inFilterProc, void* inClientData,
+OSStatus CreateDialog(const char* function, NavKind kind, const NavDialogCreationOptions* inOptions,
+                      NavEventUPP inEventProc, NavObjectFilterUPP inFilterProc, void* inClientData,
                       NavDialogRef* outDialog) {
   if (outDialog)
     *outDialog = nullptr;
@@ -366,23 +271,23 @@ OSStatus NavCreateChooseFileDialog(const NavDialogCreationOptions* inOptions, Na
                                    NavEventUPP inEventProc, NavPreviewUPP,
                                    NavObjectFilterUPP inFilterProc, void* inClientData,
                                    NavDialogRef* outDialog) {
-  return CreateDialog("NavCreateChooseFileDialog", StandIn_NavKind::ChooseFile, inOptions,
-                      inEventProc, inFilterProc, inClientData, outDialog);
+  return CreateDialog("NavCreateChooseFileDialog", NavKind::ChooseFile, inOptions, inEventProc,
+                      inFilterProc, inClientData, outDialog);
 }
 
 OSStatus NavCreateGetFileDialog(const NavDialogCreationOptions* inOptions, NavTypeListHandle,
                                 NavEventUPP inEventProc, NavPreviewUPP,
                                 NavObjectFilterUPP inFilterProc, void* inClientData,
                                 NavDialogRef* outDialog) {
-  return CreateDialog("NavCreateGetFileDialog", StandIn_NavKind::GetFile, inOptions, inEventProc,
+  return CreateDialog("NavCreateGetFileDialog", NavKind::GetFile, inOptions, inEventProc,
                       inFilterProc, inClientData, outDialog);
 }
 
 OSStatus NavCreateChooseFolderDialog(const NavDialogCreationOptions* inOptions,
                                      NavEventUPP inEventProc, NavObjectFilterUPP inFilterProc,
                                      void* inClientData, NavDialogRef* outDialog) {
-  return CreateDialog("NavCreateChooseFolderDialog", StandIn_NavKind::ChooseFolder, inOptions,
-                      inEventProc, inFilterProc, inClientData, outDialog);
+  return CreateDialog("NavCreateChooseFolderDialog", NavKind::ChooseFolder, inOptions, inEventProc,
+                      inFilterProc, inClientData, outDialog);
 }
 
 OSStatus NavDialogRun(NavDialogRef inDialog) {
@@ -392,9 +297,9 @@ OSStatus NavDialogRun(NavDialogRef inDialog) {
     return paramErr;
   inDialog->ran = true;
   {
-    std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-    NavigationScript().lastTexts = inDialog->texts;
-    NavigationScript().filterAnswers.clear();
+    std::lock_guard<std::mutex> lock(Records().mutex);
+    Records().lastTexts = inDialog->texts;
+    Records().filterAnswers.clear();
   }
   SendEvent(inDialog, kNavCBStart);
   if (inDialog->texts.modality == kWindowModalityWindowModal)
@@ -461,62 +366,9 @@ OSStatus NavCustomControl(NavDialogRef inDialog, NavCustomControlMessage inSelec
     return fnfErr;
   inDialog->location = folder;
   inDialog->texts.location = path;
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  NavigationScript().lastTexts.location = path;
+  std::lock_guard<std::mutex> lock(Records().mutex);
+  Records().lastTexts.location = path;
   return noErr;
-}
-
-void StandIn_NavScriptAnswer(const StandIn_NavAnswer& answer) {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  NavigationScript().answers.push_back(answer);
-}
-
-void StandIn_NavScriptCancel() {
-  StandIn_NavAnswer answer;
-  answer.cancel = true;
-  StandIn_NavScriptAnswer(answer);
-}
-
-void StandIn_NavScriptChoice(const std::vector<FSRef>& browsed, const FSRef* chosen) {
-  StandIn_NavAnswer answer;
-  for (const FSRef& ref : browsed)
-    answer.browsed.push_back(PathOf(ref));
-  if (chosen)
-    answer.chosen.push_back(PathOf(*chosen));
-  answer.cancel = chosen == nullptr;
-  StandIn_NavScriptAnswer(answer);
-}
-
-long StandIn_NavScriptedAnswerCount() {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  return static_cast<long>(NavigationScript().answers.size());
-}
-
-void StandIn_NavReset() {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  NavigationScript().answers.clear();
-  NavigationScript().filterAnswers.clear();
-  NavigationScript().lastTexts = StandIn_NavDialogTexts();
-  g_callbackExceptions = 0;
-}
-
-void StandIn_NavSetFaultReporter(void (*report)(const char* why)) {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  NavigationScript().reportFault = report;
-}
-
-long StandIn_NavCallbackExceptionCount() {
-  return g_callbackExceptions.load();
-}
-
-std::vector<bool> StandIn_NavFilterAnswers() {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  return NavigationScript().filterAnswers;
-}
-
-StandIn_NavDialogTexts StandIn_NavLastDialogTexts() {
-  std::lock_guard<std::mutex> lock(NavigationScript().mutex);
-  return NavigationScript().lastTexts;
 }
 
 void NavDialogDispose(NavDialogRef inDialog) {
@@ -540,11 +392,32 @@ OSStatus NavDisposeReply(NavReplyRecord* inReply) {
   return noErr;
 }
 
-NavDialogRef StandIn_NavNewDialog() {
+standin_tb::NavDialogTexts standin_tb::LastNavDialogTexts() {
+  std::lock_guard<std::mutex> lock(Records().mutex);
+  return Records().lastTexts;
+}
+
+std::map<std::string, bool> standin_tb::NavFilterAnswers() {
+  std::lock_guard<std::mutex> lock(Records().mutex);
+  return Records().filterAnswers;
+}
+
+long standin_tb::NavCallbackExceptionCount() {
+  return g_callbackExceptions.load();
+}
+
+void standin_tb::NavRecordsReset() {
+  std::lock_guard<std::mutex> lock(Records().mutex);
+  Records().filterAnswers.clear();
+  Records().lastTexts = NavDialogTexts();
+  g_callbackExceptions = 0;
+}
+
+NavDialogRef standin_tb::NewBareNavDialog() {
   ++g_liveDialogs;
   return new __NavDialog;
 }
 
-long StandIn_NavLiveDialogCount() {
+long standin_tb::NavLiveDialogCount() {
   return g_liveDialogs.load();
 }

@@ -1,4 +1,4 @@
-// A Navigation dialog as a window that a user at a display answers (see iStandInNavWindow.h).
+// A Navigation dialog as the window the user answers (see iStandInNavWindow.h).
 #include "iStandInNavWindow.h"
 
 #include "iStandInControlDrawing.h"
@@ -27,21 +27,24 @@ constexpr CGFloat kButtonWidth = 90;
 constexpr CGFloat kButtonHeight = 20;
 const CGRect kListFrame = CGRectMake(kMargin, 44, kWidth - 2 * kMargin, 236);
 
+const long kRowsPerWheelStep = 3;
+
 struct Entry {
   std::string name;
   std::string path;
-  bool folder;
+  bool folder;  // a folder the dialog opens (a package taken as a file is not)
+  bool shown;   // by the filter
   bool choosable;
 };
 
 class NavWindow {
 public:
-  NavWindow(const StandIn_NavDialogTexts& texts,
-            const std::function<bool(const std::string&)>& filterShows)
+  NavWindow(const standin_tb::NavDialogTexts& texts, const standin_tb::NavItemJudge& judge)
       : m_Texts(texts),
-        m_FilterShows(filterShows) {}
+        m_Judge(judge) {}
 
-  StandIn_NavAnswer Run(const std::string& start);
+  std::vector<std::string> Run(const std::string& start);
+  standin_tb::NavWindowLook Look() const;
 
 private:
   static OSStatus OnWindowEvent(EventHandlerCallRef, EventRef event, void* data);
@@ -60,7 +63,7 @@ private:
   void Choose(const std::vector<std::string>& paths);
   void SelectRow(long row, UInt32 modifiers);
   bool Several() const {
-    return m_Texts.kind != StandIn_NavKind::ChooseFolder &&
+    return m_Texts.kind != standin_tb::NavKind::ChooseFolder &&
            (m_Texts.flags & kNavAllowMultipleFiles) != 0;
   }
   void Cancel();
@@ -70,14 +73,16 @@ private:
     HIViewSetNeedsDisplay(m_List, true);
     TellScrollView();
   }
-  bool FolderDialog() const { return m_Texts.kind == StandIn_NavKind::ChooseFolder; }
+  bool FolderDialog() const { return m_Texts.kind == standin_tb::NavKind::ChooseFolder; }
+  long ShownRows() const;
 
-  const StandIn_NavDialogTexts& m_Texts;
-  const std::function<bool(const std::string&)>& m_FilterShows;
+  const standin_tb::NavDialogTexts& m_Texts;
+  const standin_tb::NavItemJudge& m_Judge;
   WindowRef m_Window = nullptr;
   HIViewRef m_Scroll = nullptr;  // the list's, with its bar at the right
   HIViewRef m_List = nullptr;
   HIViewRef m_Path = nullptr;
+  HIViewRef m_Up = nullptr;
   std::string m_Folder;
   std::vector<Entry> m_Entries;
   std::set<long> m_Selected;
@@ -86,8 +91,14 @@ private:
   bool m_Done = false;
   // Window-modal on a parent: shown as its sheet, blocking that window alone.
   bool m_Sheet = false;
-  StandIn_NavAnswer m_Answer;
+  std::vector<std::string> m_Chosen;
 };
+
+// The dialogs' windows that show, the front one last.
+std::vector<const NavWindow*>& ShownNavWindows() {
+  static auto* shown = new std::vector<const NavWindow*>;
+  return *shown;
+}
 
 HIViewRef AddView(WindowRef window, const char* kind, CGRect frame, const std::string& title,
                   UInt32 command) {
@@ -124,12 +135,11 @@ void NavWindow::Show(const std::string& folder) {
     if (name.empty() || name[0] == '.')
       continue;
     std::error_code ignored;
-    const bool isFolder = it->is_directory(ignored);
     const std::string path = it->path().string();
-    const bool shown = m_FilterShows(path);
-    const bool choosable = shown && (FolderDialog() ? isFolder : true);
-    entries.push_back(Entry{name, path, isFolder, choosable});
-    m_Answer.browsed.push_back(path);
+    const standin_tb::NavItemJudgement judged = m_Judge(path);
+    const bool isFolder = it->is_directory(ignored) && !judged.package;
+    const bool choosable = judged.shown && (FolderDialog() ? isFolder : !isFolder);
+    entries.push_back(Entry{name, path, isFolder, judged.shown, choosable});
   }
   if (error && !m_Folder.empty())
     return;  // an unreadable folder: stay where the user was
@@ -152,14 +162,12 @@ void NavWindow::ShowParent() {
 }
 
 void NavWindow::Choose(const std::vector<std::string>& paths) {
-  m_Answer.chosen = paths;
-  m_Answer.cancel = false;
+  m_Chosen = paths;
   Finish();
 }
 
 void NavWindow::Cancel() {
-  m_Answer.chosen.clear();
-  m_Answer.cancel = true;
+  m_Chosen.clear();
   Finish();
 }
 
@@ -179,6 +187,12 @@ void NavWindow::Finish() {
 bool NavWindow::ParentGone() const {
   WindowRef parent = nullptr;
   return m_Sheet && (GetSheetWindowParent(m_Window, &parent) != noErr || parent == nullptr);
+}
+
+long NavWindow::ShownRows() const {
+  HIRect bounds{};
+  HIViewGetBounds(m_List, &bounds);
+  return long(bounds.size.height / kRowHeight);
 }
 
 // A click on a row: alone it selects the row; with Shift, where several items may be chosen, the
@@ -261,6 +275,8 @@ OSStatus NavWindow::WindowEvent(EventRef event) {
             std::clamp<long>(from + (code == 125 ? 1 : -1), 0, long(m_Entries.size()) - 1);
         SelectRow(row, modifiers & shiftKey);
         Reveal(row);
+      } else {
+        return eventNotHandledErr;  // Command-period, say, presses Cancel
       }
       return noErr;
     }
@@ -390,14 +406,13 @@ void NavWindow::Draw(CGContextRef context) const {
   CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
 }
 
-StandIn_NavAnswer NavWindow::Run(const std::string& start) {
+std::vector<std::string> NavWindow::Run(const std::string& start) {
   Rect place{0, 0, static_cast<short>(kHeight), static_cast<short>(kWidth)};
   m_Sheet = m_Texts.modality == kWindowModalityWindowModal && m_Texts.parentWindow != nullptr;
   if (CreateNewWindow(m_Sheet ? kSheetWindowClass : kMovableModalWindowClass,
                       kWindowStandardHandlerAttribute, &place, &m_Window) != noErr) {
     m_Window = nullptr;
-    Cancel();
-    return m_Answer;
+    return {};
   }
   const std::string title = !m_Texts.windowTitle.empty() ? m_Texts.windowTitle
                             : FolderDialog()             ? "Choose a Folder"
@@ -407,7 +422,7 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
   SetWindowTitleWithCFString(m_Window, windowTitle.Get());
   m_Path = AddView(m_Window, "statictext",
                    CGRectMake(kMargin + 60, 14, kWidth - 2 * kMargin - 60, 20), "", 0);
-  AddView(m_Window, "push", CGRectMake(kMargin, 12, 50, kButtonHeight), "Up", kUpCommand);
+  m_Up = AddView(m_Window, "push", CGRectMake(kMargin, 12, 50, kButtonHeight), "Up", kUpCommand);
   m_Scroll = AddView(m_Window, "scrollview", kListFrame, "", 0);
   HIScrollViewSetScrollBarAutoHide(m_Scroll, true);
   m_List = StandIn_NewView("userpane",
@@ -447,6 +462,7 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
     RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
     ShowWindow(m_Window);
   }
+  ShownNavWindows().push_back(this);
   // A sheet leaves the other windows and the menu bar to the user meanwhile: the input goes
   // where it would in the application's loop.
   StandIn_Input input;
@@ -454,18 +470,50 @@ StandIn_NavAnswer NavWindow::Run(const std::string& start) {
     StandIn_DeliverInput(input);
   if (!m_Done)
     Cancel();
+  ShownNavWindows().pop_back();
   RemoveEventHandler(scrollHandler);
   RemoveEventHandler(drawHandler);
   RemoveEventHandler(windowHandler);
   DisposeWindow(m_Window);
-  return m_Answer;
+  return m_Chosen;
+}
+
+CGPoint GlobalPoint(HIViewRef view, HIPoint where) {
+  HIViewConvertPoint(&where, view, nullptr);
+  Rect structure{};
+  GetWindowBounds(HIViewGetWindow(view), kWindowStructureRgn, &structure);
+  return CGPointMake(where.x + structure.left, where.y + structure.top);
+}
+
+standin_tb::NavWindowLook NavWindow::Look() const {
+  standin_tb::NavWindowLook look;
+  look.window = m_Window;
+  look.folder = m_Folder;
+  for (std::size_t row = 0; row < m_Entries.size(); ++row) {
+    const Entry& entry = m_Entries[row];
+    look.rows.push_back(standin_tb::NavRowLook{entry.name, entry.folder, entry.shown,
+                                               entry.choosable, m_Selected.count(long(row)) != 0});
+  }
+  look.firstShown = m_First;
+  look.shownRows = ShownRows();
+  look.rowsPerWheelStep = kRowsPerWheelStep;
+  look.firstRowMiddle = GlobalPoint(m_List, CGPointMake(kListFrame.size.width / 2, kRowHeight / 2));
+  look.rowHeight = kRowHeight;
+  HIRect up{};
+  HIViewGetBounds(m_Up, &up);
+  look.upButton = GlobalPoint(m_Up, CGPointMake(CGRectGetMidX(up), CGRectGetMidY(up)));
+  return look;
 }
 
 }  // namespace
 
-StandIn_NavAnswer
-standin_tb::RunNavWindow(const StandIn_NavDialogTexts& texts, const std::string& start,
-                         const std::function<bool(const std::string&)>& filterShows) {
-  NavWindow window(texts, filterShows);
+std::vector<std::string> standin_tb::RunNavWindow(const NavDialogTexts& texts,
+                                                  const std::string& start,
+                                                  const NavItemJudge& judge) {
+  NavWindow window(texts, judge);
   return window.Run(start);
+}
+
+standin_tb::NavWindowLook standin_tb::FrontNavWindowLook() {
+  return ShownNavWindows().empty() ? NavWindowLook() : ShownNavWindows().back()->Look();
 }

@@ -1,11 +1,41 @@
-// A Navigation dialog as a window that a user at a display answers (see HIToolbox/Navigation.h).
+// Internals of the Navigation dialogs (see HIToolbox/Navigation.h): the window the user answers
+// (NavigationWindow.cpp), and what the test library reads of the dialogs
+// (StandInTest/Navigation.h): the dialogs' records kept by Navigation.cpp and the window in front
+// as a user sees it. The dialogs record; nothing they do depends on what a test reads or sets.
 #pragma once
 #include <HIToolbox/Navigation.h>
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace standin_tb {
+
+enum class NavKind {
+  ChooseFile,
+  GetFile,
+  ChooseFolder
+};
+
+// What a dialog was made with and where it opens (location: the POSIX path kNavCtlSetLocation
+// set, "" when none; texts "" when none).
+struct NavDialogTexts {
+  NavDialogOptionFlags flags = 0;
+  std::string clientName, windowTitle, message, actionButtonLabel;
+  NavKind kind = NavKind::ChooseFile;
+  WindowModality modality = kWindowModalityAppModal;
+  WindowRef parentWindow = nullptr;
+  std::string location;
+};
+
+// How the dialog shows an item of a folder: whether its filter shows it, and whether it is a
+// package the dialog takes as a file (kNavSupportPackages).
+struct NavItemJudgement {
+  bool shown = true;
+  bool package = false;
+};
+using NavItemJudge = std::function<NavItemJudgement(const std::string& path)>;
 
 // Shows the dialog's window on the folder at start and takes the input of the current source
 // until the user chooses or cancels: the folder's items one a row (folders first, hidden items
@@ -13,12 +43,43 @@ namespace standin_tb {
 // selects a row; where the dialog takes several files (kNavAllowMultipleFiles), Shift-click
 // selects the rows from the last clicked one and Command-click (Control on a PC keyboard) adds or
 // takes out a row. A double click opens a folder or chooses a file; the "Up" button and
-// Command-Up go to the enclosing folder; the action button (Return) opens a folder selected alone
-// or chooses the selected files (a folder dialog: the selected folder, else the one shown);
-// Escape and "Cancel" cancel. The answer names every item shown as browsed; a source that runs out
-// cancels. A window-modal dialog with a parent shows as that window's sheet; meanwhile the input
-// for everything else goes where the application's loop would send it.
-StandIn_NavAnswer RunNavWindow(const StandIn_NavDialogTexts& texts, const std::string& start,
-                               const std::function<bool(const std::string&)>& filterShows);
+// Command-Up go to the enclosing folder; the wheel over the list scrolls it; the action button
+// (Return) opens a folder selected alone or chooses the selected files (a folder dialog: the
+// selected folder, else the one shown); Escape and "Cancel" cancel. Answers the POSIX paths
+// chosen, none when the user cancelled or the source ran out. A window-modal dialog with a parent
+// shows as that window's sheet; meanwhile the input for everything else goes where the
+// application's loop would send it.
+std::vector<std::string> RunNavWindow(const NavDialogTexts& texts, const std::string& start,
+                                      const NavItemJudge& judge);
+
+// The file dialog window in front, as a user sees it (window null: none shows). Points are global.
+struct NavRowLook {
+  std::string name;
+  bool folder = false;  // opened by a double click (a package taken as a file is not)
+  bool shown = true;    // the filter shows it
+  bool choosable = false;
+  bool selected = false;
+};
+struct NavWindowLook {
+  WindowRef window = nullptr;
+  std::string folder;
+  std::vector<NavRowLook> rows;  // in the order shown
+  long firstShown = 0;           // the row at the top of the list
+  long shownRows = 0;            // the rows the list shows whole
+  long rowsPerWheelStep = 0;
+  CGPoint firstRowMiddle = {0, 0};  // the middle of the top row of the list
+  CGFloat rowHeight = 0;
+  CGPoint upButton = {0, 0};  // the middle of "Up"
+};
+NavWindowLook FrontNavWindowLook();
+
+// The records of Navigation.cpp: the last dialog run, what the filter answered for each item
+// offered in it (by path), the exceptions caught at the callbacks' guard, and the dialogs alive.
+NavDialogTexts LastNavDialogTexts();
+std::map<std::string, bool> NavFilterAnswers();
+long NavCallbackExceptionCount();
+void NavRecordsReset();
+NavDialogRef NewBareNavDialog();
+long NavLiveDialogCount();
 
 }  // namespace standin_tb

@@ -424,12 +424,9 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
   XMapWindow(display, m_MenuBar);
-  // A user at the display answers alerts and drags.
-  StandIn_SetUserAtDisplay(true);
 }
 
 StandIn_X11Presenter::Impl::~Impl() {
-  StandIn_SetUserAtDisplay(false);
   // cairo's state for the display goes with it: finished here, so that uploads still under way
   // are waited for and their records freed before the connection closes.
   cairo_device_t* device = cairo_device_reference(cairo_surface_get_device(m_MenuBarSurface.get()));

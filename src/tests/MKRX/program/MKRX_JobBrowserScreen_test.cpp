@@ -1,8 +1,9 @@
 // The Mac program on an X display of its own (run under tools/screen-run) with the sample job
-// open: the Job Browser command with a folder chosen for it, the scan's rows with the recent
-// plates ticked and the older copy not, and a click on Open that shows the two ticked sheets in
-// new windows, sheet 1 without the older plate. One screenshot of the browser and one of the new
-// windows; the display shows what the screen model composes. Ctrl+Q ends the program.
+// open: the Job Browser command, its folder chosen in the file dialog by clicks (Up, double clicks
+// on folders, the wheel) and Return, the scan's rows with the recent plates ticked and the older
+// copy not, and a click on Open that shows the two ticked sheets in new windows, sheet 1 without
+// the older plate. Screenshots of the file dialog, the browser and the new windows; the display
+// shows what the screen model composes. Ctrl+Q ends the program.
 // Before X11's headers, whose macros clash with its names.
 #include "SampleJob.h"
 
@@ -15,12 +16,13 @@
 #include "MKRX/MKRX_RegistryWindow.h"
 #include "MKRX/MKRX_SheetWindow.h"
 
-#include <CoreServices/Files.h>
-#include <HIToolbox/Navigation.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
+
+#define Cursor XCursor
+#include <X11/keysym.h>
+#undef Cursor
 
 namespace {
 
@@ -29,11 +31,13 @@ namespace fs = std::filesystem;
 constexpr UInt32 kJobBrowser = 0x534A4272;  // 'SJBr'
 
 struct Probe : MKRX_Probe {
-  int stage = 0;             // 0 opening the job, 1 the scan, 2 the new windows, 3 done
+  int stage = 0;  // 0 opening the job, 1 the folder, 2 the scan, 3 the new windows, 4 done
+  MKRX_FileDialogWalk walk;
   int olderCopyTicked = -1;  // the older black plate's box, by IMPN_ButtonState
   int recentTicked = 0;      // ticked plates of sheet 1
   std::size_t sheetWindows = 0;
   std::size_t sheet1FrontPlates = 0;  // in the new window of sheet 1
+  MKRX_ScreenMatch dialogMatch;
   MKRX_ScreenMatch browserMatch;
   MKRX_ScreenMatch sheetMatch;
 };
@@ -84,12 +88,23 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case 0: {
       if (!MKRX_SampleJobShown(probe))
         return;
-      MKRX_SendCommand(GetApplicationEventTarget(),
-                       kJobBrowser);  // the folder chooser takes the scripted choice
+      MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);
       Next(probe);
       return;
     }
     case 1: {
+      // The folder dialog: walked to the job's folder, which Return chooses.
+      if (!(probe.walk.Arrived(probe.driver) && probe.watch.Settled(MKRX_ShownWindows())))
+        return;
+      probe.dialogMatch =
+          MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-folder");
+      MKRX_PressKey(probe.driver, XK_Return, true);
+      MKRX_PressKey(probe.driver, XK_Return, false);
+      XFlush(probe.driver);
+      Next(probe);
+      return;
+    }
+    case 2: {
       const bool scanned = browser != nullptr &&
                            browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
                            browser->GetOpenButton().IsControlEnabled();
@@ -124,7 +139,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       Next(probe);
       return;
     }
-    case 2: {
+    case 3: {
       const std::vector<WindowRef> sheets = SheetWindows();
       if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())))
         return;
@@ -159,23 +174,20 @@ TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirShe
     sample.file.job.printTime = "2026:12:01 09:30:00";
     PreviewFixture::Write((folder / "Old_Sheet1_Front_Black.krx").string(), sample.file);
   }
-  FSRef chosen{};
-  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &chosen, nullptr));
-  StandIn_NavReset();
-  StandIn_NavScriptChoice({}, &chosen);
-
   Probe probe;
+  probe.walk.SetFolder(folder.string());
   AttachProbe(probe);
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 
-  EXPECT_EQ(3, probe.stage);
+  EXPECT_EQ(4, probe.stage);
   EXPECT_EQ(kIMPN_ButtonOff, probe.olderCopyTicked);
   EXPECT_EQ(10, probe.recentTicked);  // sheet 1's five plates a surface
   EXPECT_EQ(4u, probe.sheetWindows);
   EXPECT_EQ(5u, probe.sheet1FrontPlates);  // the recent black plate, not the older one too
-  for (const MKRX_ScreenMatch* match : {&probe.browserMatch, &probe.sheetMatch}) {
+  for (const MKRX_ScreenMatch* match :
+       {&probe.dialogMatch, &probe.browserMatch, &probe.sheetMatch}) {
     EXPECT_GT(match->compared, 10000);
     EXPECT_EQ(0, match->mismatches) << "first at " << match->firstMismatch;
   }
@@ -187,7 +199,9 @@ TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirShe
 // shows the front surface without Cyan.
 
 struct ClickProbe : MKRX_Probe {
-  int stage = 0;      // 0 opening the job, 1 expanding, 2 unticking, 3 the new windows, 4 done
+  // 0 opening the job, 1 the folder, 2 expanding, 3 unticking, 4 the new windows, 5 done
+  int stage = 0;
+  MKRX_FileDialogWalk walk;
   int triangles = 0;  // disclosure triangles clicked
   MKRX_RegistryItem* cyan = nullptr;
   int cyanTicked = -1;                   // Cyan's box after the click
@@ -261,7 +275,14 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);
       return Next(probe);
-    case 1: {
+    case 1:
+      if (!probe.walk.Arrived(probe.driver))
+        return;
+      MKRX_PressKey(probe.driver, XK_Return, true);
+      MKRX_PressKey(probe.driver, XK_Return, false);
+      XFlush(probe.driver);
+      return Next(probe);
+    case 2: {
       const bool scanned = browser != nullptr &&
                            browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
                            browser->GetOpenButton().IsControlEnabled();
@@ -292,7 +313,7 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
                 kDataBrowserPropertyEnclosingPart);
       return Next(probe);
     }
-    case 2: {
+    case 3: {
       if (browser == nullptr || probe.cyan->GetSelectedState() != kIMPN_ButtonOff ||
           !probe.watch.Settled(MKRX_ShownWindows()))
         return;
@@ -301,7 +322,7 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
       ClickView(probe.driver, open, CGPointMake(10, 10));
       return Next(probe);
     }
-    case 3: {
+    case 4: {
       const std::vector<WindowRef> sheets = SheetWindows();
       if (!(sheets.size() == 4 && probe.watch.Settled(MKRX_ShownWindows())))
         return;
@@ -327,18 +348,14 @@ TEST_F(MKRX_ProgramScreenTest, ClicksOpenTheJobBrowsersRowsAndUntickAPlateLeftOu
   ASSERT_NE(nullptr, ::mkdtemp(name.data()));
   const fs::path folder(name.data());
   SampleJob::WriteAll(folder.string());
-  FSRef chosen{};
-  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &chosen, nullptr));
-  StandIn_NavReset();
-  StandIn_NavScriptChoice({}, &chosen);
-
   ClickProbe probe;
+  probe.walk.SetFolder(folder.string());
   AttachProbe(probe);
   EXPECT_EQ(0, RunProgram(&ClickProbeTimer, &probe));
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 
-  EXPECT_EQ(4, probe.stage);
+  EXPECT_EQ(5, probe.stage);
   EXPECT_EQ(4, probe.triangles);  // the job, its sheets' row, sheet 1 and its front
   EXPECT_EQ(kIMPN_ButtonOff, probe.cyanTicked);
   EXPECT_GT(probe.expanded.compared, 10000);

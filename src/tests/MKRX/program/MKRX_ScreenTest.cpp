@@ -16,6 +16,7 @@
 #include <CoreServices/Folders.h>
 #include <HIToolbox/StandInScreen.h>
 #include <StandInTest/Environment.h>
+#include <StandInTest/Navigation.h>
 
 #include <cairo.h>
 
@@ -239,6 +240,55 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY) {
                          fromY + (toY - fromY) * step / kSteps, CurrentTime);
   XTestFakeButtonEvent(driver, 1, False, CurrentTime);
   XFlush(driver);
+}
+
+bool MKRX_FileDialogWalk::Arrived(Display* driver) {
+  const StandIn_NavWindow front = StandIn_FrontNavWindow();
+  if (front.window == nullptr || m_Failed)
+    return false;
+  const StandIn_NavMove move = StandIn_NavMoveToFolder(m_Folder);
+  if (move.kind == StandIn_NavMove::Kind::There)
+    return true;
+  if (move.kind == StandIn_NavMove::Kind::Fault) {
+    m_Failed = true;
+    ADD_FAILURE() << "file dialog: " << move.fault;
+    return false;
+  }
+  const bool same = front.folder == m_LastFolder && static_cast<int>(move.kind) == m_LastKind &&
+                    move.at.x == m_LastAt.x && move.at.y == m_LastAt.y &&
+                    move.wheelDelta == m_LastDelta;
+  if (m_Moved && same)
+    return false;  // the last move has not shown yet
+  const int x = static_cast<int>(move.at.x);
+  const int y = static_cast<int>(move.at.y);
+  switch (move.kind) {
+    case StandIn_NavMove::Kind::Click:
+      MKRX_Click(driver, x, y);
+      break;
+    case StandIn_NavMove::Kind::DoubleClick:
+      MKRX_Click(driver, x, y);
+      MKRX_Click(driver, x, y);
+      break;
+    case StandIn_NavMove::Kind::Wheel: {
+      // Buttons 4 and 5 turn the wheel a step up and down.
+      const unsigned int button = move.wheelDelta > 0 ? 4 : 5;
+      XTestFakeMotionEvent(driver, -1, x, y, CurrentTime);
+      for (SInt32 step = 0; step < std::abs(move.wheelDelta); ++step) {
+        XTestFakeButtonEvent(driver, button, True, CurrentTime);
+        XTestFakeButtonEvent(driver, button, False, CurrentTime);
+      }
+      XFlush(driver);
+      break;
+    }
+    default:
+      break;
+  }
+  m_Moved = true;
+  m_LastFolder = front.folder;
+  m_LastKind = static_cast<int>(move.kind);
+  m_LastAt = move.at;
+  m_LastDelta = move.wheelDelta;
+  return false;
 }
 
 HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where) {

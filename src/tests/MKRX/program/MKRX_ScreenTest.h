@@ -90,6 +90,27 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY);
 // A point of a view (from its top left) on the screen.
 HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where);
 
+// Walks the file dialog in front to a folder as a user does, one move at a firing of the probe:
+// Up towards the top, a double click on each folder on the way down, the wheel first where a row
+// is out of sight (the moves of StandInTest/Navigation.h, played with XTest). A move is made only
+// once the last one shows: the dialog shows another folder, or the next move differs.
+class MKRX_FileDialogWalk {
+public:
+  void SetFolder(const std::string& folder) { m_Folder = folder; }
+  // True once the dialog in front shows the folder; false while it shows none, while the last
+  // move has not shown yet, or after a move made now. A move the dialog cannot make fails the test.
+  bool Arrived(Display* driver);
+
+private:
+  std::string m_Folder;
+  bool m_Moved = false;
+  bool m_Failed = false;
+  std::string m_LastFolder;
+  int m_LastKind = -1;
+  CGPoint m_LastAt = {0, 0};
+  SInt32 m_LastDelta = 0;
+};
+
 // The screen points of the middles of a tab view's tabs, left to right, where the screenshot shows
 // them: side by side along the top of the view, each in a frame of its own.
 std::vector<HIPoint> MKRX_TabCentres(const MKRX_Screenshot& shot, HIViewRef tabView);
