@@ -52,8 +52,6 @@ protected:
     HIViewFindByID(HIViewGetRoot(m_Window), kHIViewWindowContentID, &m_Content);
   }
   void TearDown() override {
-    for (const std::string& fault : StandIn_TakeScriptFaults())
-      ADD_FAILURE() << "scripted answer not given: " << fault;
     m_Adapters.clear();
     DisposeWindow(m_Window);
     StandIn_EventsReset();

@@ -29,10 +29,9 @@ struct EventRecord {
   EventModifiers modifiers;
 };
 
-// Whether the mouse moves away from the point before the button goes up: the script's next
-// answer (HIToolbox/StandInScript.h) when one is scripted, else the mouse inputs of the current
-// input source (HIToolbox/StandInInput.h): true at a move of more than 2 points, false at the
-// release or when the source has nothing more.
+// Whether the mouse moves away from the point before the button goes up, by the mouse inputs of
+// the current input source (HIToolbox/StandInInput.h): true at a move of more than 2 points, false
+// at the release or when the source has nothing more.
 Boolean WaitMouseMoved(Point initialGlobalMouse);
 
 // The keyboard as routed input left it (HIToolbox/StandInInput.h).

@@ -21,17 +21,10 @@
 // selection.
 //
 // Drags follow the mouse inputs of the input source (see HIToolbox/Drag.h), and so does
-// WaitMouseMoved.
-//
-// Modal answers: none is scripted any more; the queues stand empty.
+// WaitMouseMoved. Modal windows (alerts, dialogs, file dialogs, the colour picker) and every kind
+// of tracking take the input of the source as a user's: tests answer them with raw input.
 #pragma once
 #include <HIToolbox/HIView.h>
-
-#include <string>
-#include <vector>
-
-enum class StandIn_AnswerKind {
-};
 
 // A click straight at the view (past window hit testing; StandIn_DeliverInput takes the whole
 // road): the control road of routed input, released where it was pressed unless the input source
@@ -43,9 +36,5 @@ OSStatus StandIn_PressKey(HIViewRef view, UniChar character, UInt32 modifiers);
 // The Mac virtual key code of a character on a US keyboard (space 49, return 36); 0xFFFF for a
 // character without a key.
 UInt32 StandIn_KeyCodeOf(UniChar character);
-void StandIn_ScriptAnswer(StandIn_AnswerKind kind, long answer);
-long StandIn_ScriptedAnswerCount(StandIn_AnswerKind kind);
-// The scripted answers that could not be given since the last call, each saying why; emptied.
-std::vector<std::string> StandIn_TakeScriptFaults();
 // Forgets the raw input scripted so far.
 void StandIn_ScriptClear();

@@ -8,21 +8,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <deque>
 
 namespace {
-
-constexpr int kAnswerKinds = 0;
-
-std::deque<long>& Answers(StandIn_AnswerKind kind) {
-  static auto* answers = new std::deque<long>[kAnswerKinds];
-  return answers[static_cast<int>(kind)];
-}
-
-std::vector<std::string>& Faults() {
-  static auto* faults = new std::vector<std::string>;
-  return *faults;
-}
 
 // Sets the modifier keys the toolbox reports while a scripted action runs.
 class ModifiersDuring {
@@ -66,22 +53,6 @@ OSStatus SendControlClick(StandIn_ViewImpl* view, HIPoint where, UInt32 modifier
 }  // namespace
 
 namespace standin_tb {
-
-bool TakeScriptedAnswer(StandIn_AnswerKind kind, long minimum, long maximum, const char* dialog,
-                        long* answer) {
-  std::deque<long>& answers = Answers(kind);
-  if (answers.empty())
-    return false;
-  const long scripted = answers.front();
-  answers.pop_front();
-  if (scripted < minimum || scripted > maximum) {
-    RecordScriptFault(std::string(dialog) + " cannot answer " + std::to_string(scripted) +
-                      ": it takes " + std::to_string(minimum) + " to " + std::to_string(maximum));
-    return false;
-  }
-  *answer = scripted;
-  return true;
-}
 
 ControlPartCode RouteClickToView(StandIn_ViewImpl* view, HIPoint where, UInt32 modifiers,
                                  UInt32 clickCount) {
@@ -199,24 +170,6 @@ UInt32 StandIn_KeyCodeOf(UniChar character) {
   return 0xFFFF;
 }
 
-void StandIn_ScriptAnswer(StandIn_AnswerKind kind, long answer) {
-  Answers(kind).push_back(answer);
-}
-
-long StandIn_ScriptedAnswerCount(StandIn_AnswerKind kind) {
-  return static_cast<long>(Answers(kind).size());
-}
-
-void standin_tb::RecordScriptFault(const std::string& why) {
-  Faults().push_back(why);
-}
-
-std::vector<std::string> StandIn_TakeScriptFaults() {
-  std::vector<std::string> faults;
-  faults.swap(Faults());
-  return faults;
-}
-
 Boolean WaitMouseMoved(Point initialGlobalMouse) {
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
@@ -253,8 +206,5 @@ OSStatus HIViewSimulateClick(HIViewRef inView, HIViewPartCode inPartToClick, UIn
 }
 
 void StandIn_ScriptClear() {
-  for (int kind = 0; kind < kAnswerKinds; ++kind)
-    Answers(static_cast<StandIn_AnswerKind>(kind)).clear();
-  Faults().clear();
   StandIn_ScriptInputClear();
 }

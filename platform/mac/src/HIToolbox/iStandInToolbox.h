@@ -8,7 +8,6 @@
 #include <HIToolbox/MacWindows.h>
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
 #include <QD/QuickDraw.h>
 
 #include <CoreFoundation/CFString.h>
@@ -196,10 +195,6 @@ ControlPartCode ClickPart(const StandIn_ViewImpl& view);
 StandIn_ViewImpl* RootOf(StandIn_ViewImpl* view);
 // The content view of a window.
 HIViewRef ContentView(WindowRef window);
-// Takes the next scripted answer of the kind when it lies within minimum..maximum; false when none
-// is scripted, or when it lies outside (the fault is recorded with the dialog's name).
-bool TakeScriptedAnswer(StandIn_AnswerKind kind, long minimum, long maximum, const char* dialog,
-                        long* answer);
 // The part of the view at a point of its own, as its hit test answers (kControlNoPart: none).
 ControlPartCode PartAt(StandIn_ViewImpl* view, HIPoint where);
 // The tracking of sliders and scroll bars (ControlTracking.cpp), from a press at a point of the
@@ -267,8 +262,6 @@ bool BlockedBySheetOnly(WindowRef window);
 // The visible windows that the Window menu lists (kWindowInWindowMenuAttribute), in the order
 // they were made.
 std::vector<WindowRef> WindowMenuWindows();
-// Records a scripted answer that could not be given (StandIn_TakeScriptFaults).
-void RecordScriptFault(const std::string& why);
 
 // The one CF type id of every HIObject, event and nib reference kind.
 CFTypeID HIObjectTypeID();

@@ -14,6 +14,7 @@
 #include <CoreFoundation/CFNumber.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreServices/Folders.h>
+#include <HIToolbox/Events.h>
 #include <HIToolbox/StandInScreen.h>
 #include <StandInTest/Environment.h>
 #include <StandInTest/Navigation.h>
@@ -259,6 +260,12 @@ bool MKRX_FileDialogWalk::Arrived(Display* driver) {
                     move.wheelDelta == m_LastDelta;
   if (m_Moved && same)
     return false;  // the last move has not shown yet
+  const bool click = move.kind != StandIn_NavMove::Kind::Wheel;
+  const EventTime now = GetCurrentEventTime();
+  if (click && m_LastClick >= 0 && now - m_LastClick <= GetDblTime() / 60.0 + 0.1)
+    return false;  // it would count with the last click
+  if (click)
+    m_LastClick = now;
   const int x = static_cast<int>(move.at.x);
   const int y = static_cast<int>(move.at.y);
   switch (move.kind) {

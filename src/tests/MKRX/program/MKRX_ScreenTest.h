@@ -93,7 +93,8 @@ HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where);
 // Walks the file dialog in front to a folder as a user does, one move at a firing of the probe:
 // Up towards the top, a double click on each folder on the way down, the wheel first where a row
 // is out of sight (the moves of StandInTest/Navigation.h, played with XTest). A move is made only
-// once the last one shows: the dialog shows another folder, or the next move differs.
+// once the last one shows: the dialog shows another folder, or the next move differs; a click
+// comes a double-click time after the last, as a user's next click does.
 class MKRX_FileDialogWalk {
 public:
   void SetFolder(const std::string& folder) { m_Folder = folder; }
@@ -109,6 +110,7 @@ private:
   int m_LastKind = -1;
   CGPoint m_LastAt = {0, 0};
   SInt32 m_LastDelta = 0;
+  EventTime m_LastClick = -1;
 };
 
 // The screen points of the middles of a tab view's tabs, left to right, where the screenshot shows
