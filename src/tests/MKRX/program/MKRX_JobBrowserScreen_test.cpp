@@ -88,7 +88,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case 0: {
       if (!MKRX_SampleJobShown(probe))
         return;
-      MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);
+      MKRX_PostCommand(kJobBrowser);
       Next(probe);
       return;
     }
@@ -273,7 +273,7 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
     case 0:
       if (!MKRX_SampleJobShown(probe))
         return;
-      MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);
+      MKRX_PostCommand(kJobBrowser);
       return Next(probe);
     case 1:
       if (!probe.walk.Arrived(probe.driver))

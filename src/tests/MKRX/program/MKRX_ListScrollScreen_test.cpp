@@ -1,5 +1,6 @@
 // The Mac program on an X display of its own (run under tools/screen-run) with the sample job
-// open: the Job Browser on a copy of the job, every row opened so that the rows run past the
+// open: the Job Browser on a copy of the job (its folder chosen in the file dialog by clicks and
+// Return), every row opened so that the rows run past the
 // browser's foot. The wheel (XTest button 5) over the rows scrolls them down by three rows a step,
 // and a drag of the vertical scroll bar's thumb scrolls them further. After each the display shows
 // what the screen model composes, the rows from the new place down, and the thumb where the
@@ -12,8 +13,7 @@
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RegistryWindow.h"
 
-#include <CoreServices/Files.h>
-#include <HIToolbox/Navigation.h>
+#include <StandInTest/Views.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@
 
 #define Cursor XCursor
 #include <X11/extensions/XTest.h>
-#include <StandInTest/Views.h>
+#include <X11/keysym.h>
 #undef Cursor
 
 namespace {
@@ -35,6 +35,7 @@ constexpr int kThumbDrag = 20;              // down the bar
 
 enum class Stage {
   kOpening,
+  kChoosing,
   kScanning,
   kOpened,
   kWheeled,
@@ -54,6 +55,7 @@ struct Look {
 
 struct Probe : MKRX_Probe {
   Stage stage = Stage::kOpening;
+  MKRX_FileDialogWalk walk;
   WindowRef window = nullptr;
   HIViewRef rows = nullptr;
   UInt16 header = 0;  // the browser's header row's height
@@ -167,7 +169,16 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kOpening:
       if (!MKRX_SampleJobShown(probe))
         return;
-      MKRX_SendCommand(GetApplicationEventTarget(), kJobBrowser);  // on the scripted folder
+      MKRX_PostCommand(kJobBrowser);
+      Next(probe, Stage::kChoosing);
+      return;
+    case Stage::kChoosing:
+      // The folder dialog, walked to the job's folder, which Return chooses.
+      if (!probe.walk.Arrived(probe.driver))
+        return;
+      MKRX_PressKey(probe.driver, XK_Return, true);
+      MKRX_PressKey(probe.driver, XK_Return, false);
+      XFlush(probe.driver);
       Next(probe, Stage::kScanning);
       return;
     case Stage::kScanning:
@@ -227,12 +238,8 @@ TEST_F(MKRX_ProgramScreenTest, TheWheelAndTheScrollBarsThumbScrollTheJobBrowsers
   ASSERT_NE(nullptr, ::mkdtemp(name.data()));
   const fs::path folder(name.data());
   SampleJob::WriteAll(folder.string());
-  FSRef chosen{};
-  ASSERT_EQ(noErr, FSPathMakeRef(reinterpret_cast<const UInt8*>(folder.c_str()), &chosen, nullptr));
-  StandIn_NavReset();
-  StandIn_NavScriptChoice({}, &chosen);
-
   Probe probe;
+  probe.walk.SetFolder(folder.string());
   AttachProbe(probe);
   EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
   std::error_code ignored;

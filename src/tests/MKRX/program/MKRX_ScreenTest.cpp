@@ -378,6 +378,16 @@ void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes) {
   ReleaseEvent(event);
 }
 
+void MKRX_PostCommand(UInt32 id) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, 0, &event);
+  HICommandExtended command = {};
+  command.commandID = id;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+  ReleaseEvent(event);
+}
+
 void MKRX_ZoomToFitOnOpen() {
   CFPreferencesSetAppValue(CFSTR("MKRX_ZoomToFitWindowOnOpen"), kCFBooleanTrue,
                            kCFPreferencesCurrentApplication);

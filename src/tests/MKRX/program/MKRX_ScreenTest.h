@@ -127,6 +127,9 @@ void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
 
 // A command sent to a target as a menu item or a control sends it.
 void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes = 0);
+// Posts the command to the application, as a menu choice does: it runs from the event loop once
+// the probe's timer has returned, so a modal dialog it opens leaves the probe's timer firing.
+void MKRX_PostCommand(UInt32 id);
 
 // Sets the preference that opens sheet windows zoomed to fit, before the program runs.
 void MKRX_ZoomToFitOnOpen();
