@@ -456,7 +456,14 @@ std::vector<std::string> NavWindow::Run(const std::string& start) {
   EventHandlerRef scrollHandler = nullptr;
   InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnScrollable, 2, scrollTypes, this,
                       &scrollHandler);
-  Show(start);
+  // A start folder that is gone (a home never made, a folder removed since) opens the nearest
+  // enclosing folder that is there, so that Up always leads somewhere.
+  std::filesystem::path first(start);
+  std::error_code missing;
+  while (!std::filesystem::is_directory(first, missing) && first.has_parent_path() &&
+         first.parent_path() != first)
+    first = first.parent_path();
+  Show(first.string());
   if (!m_Sheet || ShowSheetWindow(m_Window, m_Texts.parentWindow) != noErr) {
     m_Sheet = false;
     RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
