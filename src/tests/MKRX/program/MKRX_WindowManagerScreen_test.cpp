@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <signal.h>
 #include <vector>
 
 namespace {
@@ -121,7 +122,7 @@ void LayOut(Probe& probe) {
                   SetWindowBounds(probe.front, kWindowStructureRgn, &front) == noErr;
 }
 
-void ClickTitleBar(Probe& probe, WindowRef window) {
+void ClickTitleBar(const MKRX_Probe& probe, WindowRef window) {
   Rect title{};
   GetWindowBounds(window, kWindowTitleBarRgn, &title);
   MKRX_Click(probe.driver, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
@@ -168,7 +169,7 @@ constexpr int kMoveY = 60;
 
 // Asks the window manager to move a window's frame, as a pager does (_NET_MOVERESIZE_WINDOW,
 // static gravity: the window itself to that place).
-void AskManagerToMove(const Probe& probe, WindowRef window, int left, int top) {
+void AskManagerToMove(const MKRX_Probe& probe, WindowRef window, int left, int top) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = probe.presenter->XWindowOf(window);
@@ -490,6 +491,150 @@ TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseAc
   // The close request closed the other window; the palettes stand above the one left.
   EXPECT_TRUE(probe.frontClosed);
   EXPECT_TRUE(probe.backActiveAfterClose);
+  EXPECT_EQ(2, probe.palettes);
+  EXPECT_TRUE(probe.palettesAboveBack);
+}
+
+enum class GoneStage {
+  kOpening,
+  kLaidOut,
+  kOffScreen,
+  kManagerGone,
+  kActivated,
+  kDone
+};
+
+struct GoneProbe : MKRX_Probe {
+  GoneStage stage = GoneStage::kOpening;
+  WindowRef front = nullptr;  // moved off the screen by the manager
+  WindowRef back = nullptr;   // activated once the manager is gone
+  long frontRotation = 0;
+  bool followedOffScreen = false;
+  bool rotatedOffScreen = false;
+  bool managerEnded = false;
+  bool unframed = false;
+  bool backActive = false;
+  int palettes = 0;
+  bool palettesAboveBack = false;
+};
+
+constexpr short kOffLeft = 1500;  // right of a screen 1280 wide
+constexpr short kOffTop = 900;
+
+void NextGoneStage(GoneProbe& probe, GoneStage stage) {
+  probe.stage = stage;
+  probe.RestartStageClock();
+  probe.watch = MKRX_SettleWatch();
+}
+
+// Fires in the program's own loop; each stage waits for the state it expects: opened, laid out,
+// the front window off the screen where the manager put it and rotated there by Ctrl+R, the
+// manager ended and the windows back on the root, the back window activated by a click. At the
+// end it presses Ctrl+Q.
+void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
+  GoneProbe& probe = *static_cast<GoneProbe*>(data);
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  const bool settled = probe.stage == GoneStage::kOpening
+                           ? MKRX_SampleJobShown(probe)
+                           : !sheets.empty() && probe.watch.Settled(MKRX_ShownWindows());
+  if (probe.stage != GoneStage::kDone && probe.GaveUp(timer))
+    return;
+  switch (probe.stage) {
+    case GoneStage::kOpening: {
+      if (!settled)
+        return;
+      probe.front = sheets[0];
+      probe.back = sheets[1];
+      const Rect back{40, 20, 520, 760};
+      const Rect front{200, 300, 760, 1000};
+      SetWindowBounds(probe.back, kWindowStructureRgn, &back);
+      SetWindowBounds(probe.front, kWindowStructureRgn, &front);
+      NextGoneStage(probe, GoneStage::kLaidOut);
+      return;
+    }
+    case GoneStage::kLaidOut:
+      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+        return;
+      probe.frontRotation = RotationOf(probe.front);
+      AskManagerToMove(probe, probe.front, kOffLeft, kOffTop);
+      NextGoneStage(probe, GoneStage::kOffScreen);
+      return;
+    case GoneStage::kOffScreen: {
+      const Rect now = StructureOf(probe.front);
+      // Where the manager put it: off the screen, or (a manager that keeps a corner on the
+      // screen, as openbox does) mostly off it; the stand-in's window stands there too.
+      if (!(now.left >= 1000 && now.top >= 600 && PlacedAsShown(probe, probe.front)))
+        return;
+      probe.followedOffScreen = true;
+      if (RotationOf(probe.front) == probe.frontRotation) {
+        if (probe.watch.Settled(MKRX_ShownWindows()) && !probe.rotatedOffScreen) {
+          PressWithCtrl(probe.driver, XK_r);
+          probe.rotatedOffScreen = true;  // asked; the next firings wait for the rotation
+        }
+        return;
+      }
+      // The manager ends; its frames go and the windows stand on the root again.
+      const char* pid = std::getenv("SCREEN_RUN_WM_PID");
+      probe.managerEnded = pid && ::kill(static_cast<pid_t>(std::atol(pid)), SIGTERM) == 0;
+      if (!probe.managerEnded)
+        break;
+      NextGoneStage(probe, GoneStage::kManagerGone);
+      return;
+    }
+    case GoneStage::kManagerGone: {
+      const unsigned long back = probe.presenter->XWindowOf(probe.back);
+      const unsigned long front = probe.presenter->XWindowOf(probe.front);
+      if (!(settled && MKRX_XTopLevelOf(probe.driver, back) == back &&
+            MKRX_XTopLevelOf(probe.driver, front) == front))
+        return;
+      probe.unframed = true;
+      ClickTitleBar(probe, probe.back);
+      NextGoneStage(probe, GoneStage::kActivated);
+      return;
+    }
+    case GoneStage::kActivated: {
+      if (!(settled && sheets[0] == probe.back && IsWindowActive(probe.back)))
+        return;
+      probe.backActive = true;
+      probe.presenter->Present();
+      const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
+      const long back =
+          MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(probe.back));
+      probe.palettesAboveBack = back >= 0;
+      for (WindowRef window : MKRX_ShownWindows()) {
+        WindowClass windowClass = 0;
+        GetWindowClass(window, &windowClass);
+        if (windowClass != kFloatingWindowClass)
+          continue;
+        ++probe.palettes;
+        probe.palettesAboveBack =
+            probe.palettesAboveBack &&
+            MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window)) > back;
+      }
+      break;
+    }
+    case GoneStage::kDone:
+      return;
+  }
+  NextGoneStage(probe, GoneStage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, AWindowOffTheScreenAndAManagerThatEndsLeaveTheProgramWorking) {
+  GoneProbe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&GoneProbeTimer, &probe));
+
+  ASSERT_EQ(GoneStage::kDone, probe.stage);
+  // The manager put the front window (mostly) off the screen: the stand-in's window is there
+  // too, and still takes the commands.
+  EXPECT_TRUE(probe.followedOffScreen);
+  EXPECT_TRUE(probe.rotatedOffScreen);
+  // With the manager gone, the windows stand on the root and the program stacks them itself.
+  EXPECT_TRUE(probe.managerEnded);
+  EXPECT_TRUE(probe.unframed);
+  EXPECT_TRUE(probe.backActive);
   EXPECT_EQ(2, probe.palettes);
   EXPECT_TRUE(probe.palettesAboveBack);
 }
