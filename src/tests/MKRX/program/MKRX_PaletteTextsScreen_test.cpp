@@ -170,7 +170,7 @@ void ReadNames(SeparationsProbe& probe, const MKRX_Screenshot& shot) {
   if (MKRX_SurfacePanel* surface = panel ? panel->GetSurfacePanel(true) : nullptr) {
     ShownText text;
     text.name = "the front surface";
-    text.expected = "Front";
+    text.expected = "Front Surface";
     text.set = Utf8(surface->SurfaceText().ControlText());
     LookAtText(surface->SurfaceText().GetView(), shot, text);
     probe.names.push_back(text);
