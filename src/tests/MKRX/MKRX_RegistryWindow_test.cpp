@@ -23,8 +23,10 @@
 #include <CoreServices/Files.h>
 #include <CoreServices/Multiprocessing.h>
 #include <StandInTest/Calls.h>
+#include <StandInTest/Views.h>
 #include <HIToolbox/Dialogs.h>
 #include <CoreGraphics/CGBitmapContext.h>
+#include <HIToolbox/StandInInput.h>
 #include <HIToolbox/StandInScript.h>
 #include <StandInTest/CoreServices.h>
 
@@ -582,6 +584,41 @@ TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListShowsTheNamesInIncreasingOrder
   std::string const path = MKRX_Utf8(list.GetPathText().ControlText());
   EXPECT_EQ("scan:", path.substr(path.size() - 5));
   EXPECT_EQ("2 files were ignored.", MKRX_Utf8(list.GetMessageText().ControlText()));
+}
+
+// A scan that rejected a thousand and one files lists them all: the wheel takes the list down to
+// its last entry, which then shows at the list's foot.
+TEST_F(MKRX_RegistryWindowTest, TheInvalidFileListReachesItsLastEntry) {
+  GFIL_FileSpecVector files;
+  std::vector<std::string> reasons;
+  WriteNoPreviewFile(m_Folder / "bad.tif");
+  for (int i = 0; i < 1001; ++i) {
+    files.push_back(GFIL_FileSpecMacOS(MKRX_RefOf(m_Folder / "bad.tif")));
+    reasons.push_back("reason " + std::to_string(i));
+  }
+  MKRX_FileListWindow list;
+  list.SetFileDetails(files, reasons, CFSTR("1001 files were ignored."));
+  list.Show();
+  ControlRef browser = list.GetBrowser().GetSysView();
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(browser, &bounds);
+  HIPoint middle = CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds));
+  HIViewConvertPoint(&middle, browser, nullptr);
+  Rect structure = {0, 0, 0, 0};
+  GetWindowBounds(list.GetSysWindow(), kWindowStructureRgn, &structure);
+  StandIn_Input wheel;
+  wheel.kind = StandIn_InputKind::Wheel;
+  wheel.global = CGPointMake(structure.left + middle.x, structure.top + middle.y);
+  wheel.wheelDelta = -100000;
+  StandIn_DeliverInput(wheel);
+  StandIn_ScrollInfo const info = StandIn_ScrollViewInfo(browser);
+  EXPECT_GT(info.imageSize.height, info.viewSize.height);
+  EXPECT_EQ(info.imageSize.height - info.viewSize.height, info.origin.y);
+  ASSERT_EQ(noErr, StandIn_DataBrowserAskShownCells(browser));
+  PPXA::DataBrowserItem* last = list.GetBrowser().FindItemForRow(1001);
+  ASSERT_NE(nullptr, last);
+  EXPECT_EQ(nullptr, list.GetBrowser().FindItemForRow(1002));
+  EXPECT_LT(0, StandIn_DataBrowserCellAskCount(browser, last->GetID(), 0x44746C73));  // 'Dtls'
 }
 
 TEST(MKRX_FileListItemTest, TheNameIsWhatFollowsTheLastColonOrTheWholePath) {
