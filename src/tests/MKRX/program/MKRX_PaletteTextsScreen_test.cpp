@@ -1,7 +1,8 @@
 // The Mac program on an X display of its own (run under tools/screen-run) on the sample job: the
 // texts of the palettes show on the display as the program set them at run time. The separations
 // palette names each plate as its file does and its surface; with the densitometer chosen by its
-// key (Ctrl+Alt+D) and the mouse over the sheet, each plate's row reads its density there. With
+// key (Ctrl+Alt+D) and the mouse over inked parts of the sheet, each plate's row reads its density
+// there. With
 // the measure tool chosen by its key (Ctrl+Alt+M), a drag across the sheet at 1:1 shows its
 // distance and angle in the measurement palette. The screenshots go to the build's screenshots
 // folder.
@@ -188,6 +189,27 @@ std::string ExpectedDensity(MKRX_SheetView& view, IMPN_Separation& plate, HIPoin
   return text;
 }
 
+// A point of the sheet view on the screen, shown uncovered by its window, where the most plates
+// of the front have ink under the densitometer: a reading of ink, not of the bare sheet.
+bool InkedViewPoint(WindowRef window, MKRX_SheetView& view, HIPoint* screen) {
+  int most = 0;
+  MKRX_ForEachViewProbePoint(
+      window, view, [&](long x, long y, int screenX, int screenY, std::uint32_t) {
+        const IMPN_RectT<long> under =
+            view.PixelDensityRect(CGPointMake(static_cast<CGFloat>(x), static_cast<CGFloat>(y)));
+        int inked = 0;
+        for (MKRX_SeparationPanel* row : FrontRows())
+          if (row->GetSeparation()->IsVisible() &&
+              row->GetSeparation()->CalculateInkDensity(under) > 0)
+            ++inked;
+        if (inked > most) {
+          most = inked;
+          *screen = CGPointMake(static_cast<CGFloat>(screenX), static_cast<CGFloat>(screenY));
+        }
+      });
+  return most > 0;
+}
+
 bool DensitiesShown() {
   const std::vector<MKRX_SeparationPanel*> rows = FrontRows();
   return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](MKRX_SeparationPanel* row) {
@@ -232,8 +254,7 @@ void SeparationsTimer(EventLoopTimerRef timer, void* data) {
       return;
     }
     case Stage::kToolChosen:
-      if (!settled ||
-          !UncoveredViewPoint(probe.window, *probe.view, CGPointMake(120, 160), &probe.mouse))
+      if (!settled || !InkedViewPoint(probe.window, *probe.view, &probe.mouse))
         return;
       XTestFakeMotionEvent(probe.driver, -1, static_cast<int>(probe.mouse.x),
                            static_cast<int>(probe.mouse.y), CurrentTime);
@@ -271,6 +292,9 @@ TEST_F(MKRX_ProgramScreenTest, TheSeparationsPaletteNamesEachPlateAndReadsItsDen
   ASSERT_EQ(5u, probe.densities.size());
   for (const ShownText& text : probe.densities)
     ExpectShown(text);
+  EXPECT_TRUE(std::any_of(probe.densities.begin(), probe.densities.end(),
+                          [](const ShownText& text) { return text.expected != "   0.0 %"; }))
+      << "the densitometer stood on ink";
 }
 
 // ---------------------------------------------------------------------------------------------
