@@ -468,14 +468,20 @@ void DrawWindowFrame(StandIn_ViewImpl& root, CGContextRef context) {
   } boxes[] = {{look.closeBox, 8, kCloseBox, root.m_Hilite == inGoAway},
                {look.collapseBox, 28, kCollapseBox, root.m_Hilite == inCollapseBox},
                {look.zoomBox, 48, kZoomBox, zoomPressed}};
+  // The title stays centred clear of the boxes shown, with as much room on the right as they
+  // take on the left: a palette with a close box alone keeps its title whole while narrow.
+  CGFloat boxesEnd = 8;
   for (const auto& box : boxes)
-    if (box.shown)
+    if (box.shown) {
       Disc(context, CGRectMake(box.left, std::floor((band - 12) / 2), 12, 12),
            !look.active  ? kBoxInactive
            : box.pressed ? kBoxPressed
                          : box.colour);
-  Text(context, look.title, CGRectMake(68, 0, std::max<CGFloat>(0, width - 136), band - 1),
-       kSystemSize, look.active ? kText : kTextDisabled, Align::kCentre);
+      boxesEnd = box.left + 20;
+    }
+  Text(context, look.title,
+       CGRectMake(boxesEnd, 0, std::max<CGFloat>(0, width - 2 * boxesEnd), band - 1), kSystemSize,
+       look.active ? kText : kTextDisabled, Align::kCentre);
 }
 
 CGContextRef ContextOf(EventRef event) {
