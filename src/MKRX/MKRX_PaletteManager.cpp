@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/iMKRX_PalettePlacement.h"
+#include "MKRX/iMKRX_SheetWindowBand.h"
 
 #include <QD/QuickDraw.h>
 
@@ -127,7 +128,8 @@ void MKRX_PaletteManager::ArrangePalettes() {
     return;
   Rect screen{0, 0, 0, 0};
   GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
-  long top = screen.top;
+  // The column starts under the toolbar of a sheet window zoomed to the screen.
+  long top = screen.top + iMKRX_SheetWindowBand::Height();
   PPXA::Window* const palettes[] = {sm_NavigationWindow, sm_SeparationWindow, sm_MeasurementWindow};
   for (PPXA::Window* palette : palettes) {
     if (!palette->IsVisible())

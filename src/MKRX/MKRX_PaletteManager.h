@@ -27,7 +27,8 @@ public:
   static bool PalettesConcealed() { return sm_PalettesConcealed; }
   // Keeps the palettes' places and visibility in the preferences and writes all preferences.
   static void SavePaletteStates();
-  // Stacks the visible palettes flush right from the top of the screen boundary.
+  // Stacks the visible palettes flush right from the top of the screen boundary, below the band
+  // a sheet window's title bar and toolbar take there.
   static void ArrangePalettes();
 
   static void ToggleNavigationPalette();

@@ -1,6 +1,7 @@
 #include "MKRX/MKRX_Preferences.h"
 
 #include "IMPN/IMPN_Preferences.h"
+#include "MKRX/iMKRX_SheetWindowBand.h"
 #include "PPXA/PPXA_Window.h"
 #include "UMAC/UMAC_CFDictionary.h"
 #include "UMAC/UMAC_CFType.h"
@@ -264,9 +265,9 @@ PaletteFrame MeasurePalette(CFStringRef nib, CFStringRef windowName) {
   return frame;
 }
 
-// A palette whose content starts at top and whose right edge meets the screen's.
-IMPN_RectT<long> PaletteBounds(SInt16 top, SInt16 screenRight, PaletteFrame const& frame) {
-  return IMPN_RectT<long>(top, static_cast<SInt16>(screenRight - frame.width), frame.width,
+// A palette whose content starts at top and whose right edge meets right.
+IMPN_RectT<long> PaletteBounds(SInt16 top, SInt16 right, PaletteFrame const& frame) {
+  return IMPN_RectT<long>(top, static_cast<SInt16>(right - frame.width), frame.width,
                           frame.contentHeight);
 }
 
@@ -278,13 +279,17 @@ void MKRX_Preferences::SetToDefaultValues() {
   const Rect screen = (*GetMainDevice())->gdRect;
   SInt16 menuBarHeight = 0;
   GetThemeMenuBarHeight(&menuBarHeight);
-  const auto belowMenuBar = static_cast<SInt16>(screen.top + menuBarHeight);
+  // Below the title bar and toolbar of a sheet window zoomed to the screen, which the palettes
+  // leave in sight.
+  const auto columnTop =
+      static_cast<SInt16>(screen.top + menuBarHeight + iMKRX_SheetWindowBand::Height());
 
-  // The separations palette sits right under the navigation palette, the measurement palette
-  // over it; all three flush with the screen's right edge.
+  // The separations palette sits right under the navigation palette, both flush with the
+  // screen's right edge; the measurement palette beside the navigation palette, to its left, out
+  // of the way of the separations palette as that grows with its plates.
   const PaletteFrame navigation =
       MeasurePalette(CFSTR("MKRX_Resources"), CFSTR("Navigation Palette"));
-  const auto navigationTop = static_cast<SInt16>(belowMenuBar + navigation.titleBarHeight);
+  const auto navigationTop = static_cast<SInt16>(columnTop + navigation.titleBarHeight);
   sm_NavigationWindowBounds = PaletteBounds(navigationTop, screen.right, navigation);
   sm_NavigationWindowVisible = true;
   const auto belowNavigation = static_cast<SInt16>(navigationTop + navigation.contentHeight + 1);
@@ -297,8 +302,9 @@ void MKRX_Preferences::SetToDefaultValues() {
 
   const PaletteFrame measurement =
       MeasurePalette(CFSTR("MKRX_Localized"), CFSTR("Measurement Palette"));
-  sm_MeasurementWindowBounds = PaletteBounds(
-      static_cast<SInt16>(belowMenuBar + measurement.titleBarHeight), screen.right, measurement);
+  sm_MeasurementWindowBounds =
+      PaletteBounds(static_cast<SInt16>(columnTop + measurement.titleBarHeight),
+                    static_cast<SInt16>(screen.right - navigation.width), measurement);
 
   sm_ShowImageTileBoundaries = false;
   sm_ShowSplashScreen = true;

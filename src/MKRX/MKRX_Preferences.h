@@ -35,8 +35,8 @@ public:
   // Writes all 25 keys, then has them written to disk at once. A number that cannot be made
   // throws PPx::RuntimeError "CFNumberCreate failed"; the keys before it are written.
   static void SavePreferences();
-  // The shared defaults, the palettes at the top right of the main screen below the menu bar
-  // (their sizes from their nib windows) and the flags. Writes no key.
+  // The shared defaults, the palettes at the top right of the main screen below the menu bar and
+  // a sheet window's toolbar (their sizes from their nib windows) and the flags. Writes no key.
   static void SetToDefaultValues();
 
   // One key each, in the encoding of its kind: a CFNumber of 32 bits, a dictionary of

@@ -141,15 +141,19 @@ TEST_F(MKRX_PaletteManagerTest, TheRememberedFlagsCountOnlyWhileConcealed) {
   EXPECT_EQ((std::vector<bool>{false, true, true}), Shown());
 }
 
-TEST_F(MKRX_PaletteManagerTest, ArrangingStacksTheShownPalettesFlushRight) {
-  OpenWindow();
+TEST_F(MKRX_PaletteManagerTest, ArrangingStacksTheShownPalettesFlushRightBelowTheToolbar) {
+  WindowRef const sheet = OpenWindow()->GetSysWindow();
+  // The band of the sheet window's title bar and toolbar, above its content.
+  short const band = static_cast<short>(Bounds(sheet, kWindowContentRgn).top -
+                                        Bounds(sheet, kWindowStructureRgn).top);
+  EXPECT_GT(band, 40) << "a title bar and a toolbar";
   if (M::NavigationPaletteVisible())
     M::ToggleNavigationPalette();
   M::ShowSeparationPalette();
   EXPECT_EQ(noErr, SendCommand(nullptr, kArrange));
   Rect const screen = Available();
   Rect const separations = M::GetSeparationPaletteBounds();
-  EXPECT_EQ(screen.top, separations.top);
+  EXPECT_EQ(screen.top + band, separations.top);
   EXPECT_EQ(screen.right, separations.right);
 
   ShowAll();
@@ -157,7 +161,7 @@ TEST_F(MKRX_PaletteManagerTest, ArrangingStacksTheShownPalettesFlushRight) {
   Rect const navigation = M::GetNavigationPaletteBounds();
   Rect const stacked = M::GetSeparationPaletteBounds();
   Rect const measurement = M::GetMeasurementPaletteBounds();
-  EXPECT_EQ(screen.top, navigation.top);
+  EXPECT_EQ(screen.top + band, navigation.top);
   EXPECT_EQ(navigation.bottom + 1, stacked.top);
   EXPECT_EQ(stacked.bottom + 1, measurement.top);
   for (Rect const& r : {navigation, stacked, measurement})
@@ -257,14 +261,14 @@ TEST_F(MKRX_PaletteManagerTest, TheSavedPlacesAreThePalettesContentBounds) {
 // takes the stored size only when it may have it and some display shows the place; otherwise it
 // comes back at its least size. Its title bar is on the screen in every case.
 TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeGivesItsLeastSize) {
-  // The separations palette: 240 wide at most and at least, 100 to 2000 high.
+  // The separations palette: 242 wide at most and at least, 100 to 2000 high.
   WindowRef palette = M::GetSeparationWindow()->GetSysWindow();
   Rect const nib = Bounds(palette, kWindowContentRgn);
   HISize least = {0, 0};
   ASSERT_EQ(noErr, GetWindowResizeLimits(palette, &least, nullptr));
   auto const leastWidth = static_cast<short>(least.width);
   auto const leastHeight = static_cast<short>(least.height);
-  ASSERT_EQ(240, leastWidth);
+  ASSERT_EQ(242, leastWidth);
   ASSERT_EQ(100, leastHeight);
   Rect const screen = Available();
   struct Case {
@@ -274,23 +278,23 @@ TEST_F(MKRX_PaletteManagerTest, AStoredRectangleThePaletteCannotTakeGivesItsLeas
     short height;
   };
   const Case cases[] = {
-      {"usable", {100, 300, 240, 500}, 240, 500},
-      {"partly off the screen", {screen.bottom - 100, screen.right - 100, 240, 500}, 240, 500},
+      {"usable", {100, 300, 242, 500}, 242, 500},
+      {"partly off the screen", {screen.bottom - 100, screen.right - 100, 242, 500}, 242, 500},
       {"no width", {100, 300, 0, 500}, leastWidth, leastHeight},
       {"one by one", {100, 300, 1, 1}, leastWidth, leastHeight},
-      {"negative height", {100, 300, 240, -20}, leastWidth, leastHeight},
-      {"wider than its limit", {100, 300, 241, 500}, leastWidth, leastHeight},
-      {"too low", {100, 300, 240, 99}, leastWidth, leastHeight},
-      {"too high", {100, 300, 240, 2001}, leastWidth, leastHeight},
-      {"beyond 16 bits", {100, 300, 240, 70000}, leastWidth, leastHeight},
-      {"right of every display", {100, screen.right + 10, 240, 400}, leastWidth, leastHeight},
-      {"below every display", {screen.bottom + 10, 100, 240, 400}, leastWidth, leastHeight},
-      {"far off the screen", {900000, -900000, 240, 400}, leastWidth, leastHeight},
-      {"off the 16 bits' end", {32700, 32700, 240, 400}, leastWidth, leastHeight},
+      {"negative height", {100, 300, 242, -20}, leastWidth, leastHeight},
+      {"wider than its limit", {100, 300, 243, 500}, leastWidth, leastHeight},
+      {"too low", {100, 300, 242, 99}, leastWidth, leastHeight},
+      {"too high", {100, 300, 242, 2001}, leastWidth, leastHeight},
+      {"beyond 16 bits", {100, 300, 242, 70000}, leastWidth, leastHeight},
+      {"right of every display", {100, screen.right + 10, 242, 400}, leastWidth, leastHeight},
+      {"below every display", {screen.bottom + 10, 100, 242, 400}, leastWidth, leastHeight},
+      {"far off the screen", {900000, -900000, 242, 400}, leastWidth, leastHeight},
+      {"off the 16 bits' end", {32700, 32700, 242, 400}, leastWidth, leastHeight},
       // No room above for the title bar within 16 bits.
-      {"title bar above the 16 bits", {-32747, 300, 240, 400}, leastWidth, leastHeight},
-      {"at the 16 bits' start", {-32768, -32768, 240, 400}, leastWidth, leastHeight},
-      {"far above and left of the screen", {-900000, -900000, 240, 400}, leastWidth, leastHeight},
+      {"title bar above the 16 bits", {-32747, 300, 242, 400}, leastWidth, leastHeight},
+      {"at the 16 bits' start", {-32768, -32768, 242, 400}, leastWidth, leastHeight},
+      {"far above and left of the screen", {-900000, -900000, 242, 400}, leastWidth, leastHeight},
   };
   for (Case const& c : cases) {
     SetWindowBounds(palette, kWindowContentRgn, &nib);  // as the nib made it

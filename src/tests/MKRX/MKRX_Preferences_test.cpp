@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 #include "TestBundle.h"
 #include "support/MKRX_PaletteNibs.h"
+#include "MKRX/iMKRX_SheetWindowBand.h"
 
 #include <CoreFoundation/CoreFoundation.h>
 #include <CoreGraphics/CGDirectDisplay.h>
@@ -131,6 +132,16 @@ private:
   StandIn_Screen m_Screen;
 };
 
+// The palettes' column starts under the menu bar (22) and the band of a sheet window's title bar
+// and toolbar; each palette's content under its own title bar (22).
+long PaletteTop() {
+  return 22 + iMKRX_SheetWindowBand::Height() + 22;
+}
+
+IMPN_RectT<long> DefaultNavigation() {
+  return IMPN_RectT<long>(PaletteTop(), 1080, 200, 150);
+}
+
 void ExpectSharedDefaults() {
   EXPECT_EQ(IMPN_RGBColor8(0, 0, 255), P::sm_PageEdgeColor);
   EXPECT_EQ(IMPN_RGBColor8(255, 0, 0), P::sm_BleedEdgeColor);
@@ -161,10 +172,13 @@ TEST_F(MKRX_PreferencesTest, AFreshUserGetsEveryDefaultAndThePalettesAtTheTopRig
 
   ExpectSharedDefaults();
   // 1280 x 800 under a menu bar of 22; every palette has a title bar of 22 above its content.
-  // Navigation: 200 x 150; separations 220 x 300 right under it; measurement 240 x 100 over it.
-  EXPECT_EQ(IMPN_RectT<long>(44, 1080, 200, 150), M::sm_NavigationWindowBounds);
-  EXPECT_EQ(IMPN_RectT<long>(44 + 150 + 1 + 22, 1060, 220, 300), M::sm_SeparationWindowBounds);
-  EXPECT_EQ(IMPN_RectT<long>(44, 1040, 240, 100), M::sm_MeasurementWindowBounds);
+  // Below a sheet window's title bar and toolbar: navigation 200 x 150; separations 220 x 300
+  // right under it; measurement 240 x 100 to its left.
+  EXPECT_GT(iMKRX_SheetWindowBand::Height(), 40) << "a title bar and a toolbar";
+  EXPECT_EQ(DefaultNavigation(), M::sm_NavigationWindowBounds);
+  EXPECT_EQ(IMPN_RectT<long>(PaletteTop() + 150 + 1 + 22, 1060, 220, 300),
+            M::sm_SeparationWindowBounds);
+  EXPECT_EQ(IMPN_RectT<long>(PaletteTop(), 1080 - 240, 240, 100), M::sm_MeasurementWindowBounds);
   EXPECT_TRUE(M::sm_NavigationWindowVisible);
   EXPECT_TRUE(M::sm_SeparationWindowVisible);
   EXPECT_FALSE(M::sm_ShowImageTileBoundaries);
@@ -175,9 +189,10 @@ TEST_F(MKRX_PreferencesTest, AFreshUserGetsEveryDefaultAndThePalettesAtTheTopRig
 TEST_F(MKRX_PreferencesTest, PalettesWhoseWindowsCannotBeMadeSitAtTheCornerWithNoSize) {
   TestBundle empty("");  // no nib at all
   M::SetToDefaultValues();
-  EXPECT_EQ(IMPN_RectT<long>(22, 1280, 0, 0), M::sm_NavigationWindowBounds);
-  EXPECT_EQ(IMPN_RectT<long>(23, 1280, 0, 0), M::sm_SeparationWindowBounds);
-  EXPECT_EQ(IMPN_RectT<long>(22, 1280, 0, 0), M::sm_MeasurementWindowBounds);
+  const long top = 22 + iMKRX_SheetWindowBand::Height();
+  EXPECT_EQ(IMPN_RectT<long>(top, 1280, 0, 0), M::sm_NavigationWindowBounds);
+  EXPECT_EQ(IMPN_RectT<long>(top + 1, 1280, 0, 0), M::sm_SeparationWindowBounds);
+  EXPECT_EQ(IMPN_RectT<long>(top, 1280, 0, 0), M::sm_MeasurementWindowBounds);
 }
 
 // One stored situation: the keys present, and what the load must make of them.
@@ -300,7 +315,7 @@ std::vector<StoredCase> StoredCases() {
        [] {
          EXPECT_EQ(IMPN_RGBColor8(0, 0, 255), P::sm_PageEdgeColor);
          EXPECT_EQ(IMPN_RGBColor8(6, 6, 6), P::sm_BleedEdgeColor);
-         EXPECT_EQ(IMPN_RectT<long>(44, 1080, 200, 150), M::sm_NavigationWindowBounds);
+         EXPECT_EQ(DefaultNavigation(), M::sm_NavigationWindowBounds);
        }},
       {"a component keeps its low 8 bits",
        [] {
@@ -320,9 +335,9 @@ std::vector<StoredCase> StoredCases() {
        [] {
          EXPECT_EQ(IMPN_RGBColor8(255, 255, 0), P::sm_TypeSafetyEdgeColor);
          EXPECT_FALSE(P::sm_RotateUprightOnOpen);
-         EXPECT_EQ(IMPN_RectT<long>(44, 1080, 200, 150), M::sm_NavigationWindowBounds);
+         EXPECT_EQ(DefaultNavigation(), M::sm_NavigationWindowBounds);
          EXPECT_EQ(1060, M::sm_SeparationWindowBounds.left);
-         EXPECT_EQ(1040, M::sm_MeasurementWindowBounds.left);
+         EXPECT_EQ(1080 - 240, M::sm_MeasurementWindowBounds.left);
          EXPECT_TRUE(M::sm_ShowSplashScreen);
          EXPECT_TRUE(M::sm_UnifiedTitleAndToolbar);
        }},
@@ -396,7 +411,7 @@ TEST_F(MKRX_PreferencesTest, ValuesItsUsersCannotTakeKeepTheirDefaults) {
        },
        [] {
          EXPECT_EQ(0, P::sm_PreferredLinearUnits);
-         EXPECT_EQ(IMPN_RectT<long>(44, 1080, 200, 150), M::sm_NavigationWindowBounds);
+         EXPECT_EQ(DefaultNavigation(), M::sm_NavigationWindowBounds);
          EXPECT_EQ(IMPN_RGBColor8(0, 0, 255), P::sm_PageEdgeColor);
        }},
       {"64-bit numbers that fit 32 bits",
@@ -445,7 +460,7 @@ TEST_F(MKRX_PreferencesTest, ASaveWritesAll25KeysAndReadsBackTheSame) {
   EXPECT_EQ(5, P::sm_AngularUnitPrecision);
   EXPECT_EQ(IMPN_RectT<long>(-5, 6, 7, 8), M::sm_SeparationWindowBounds);
   EXPECT_FALSE(M::sm_NavigationWindowVisible);
-  EXPECT_EQ(IMPN_RectT<long>(44, 1080, 200, 150), M::sm_NavigationWindowBounds);
+  EXPECT_EQ(DefaultNavigation(), M::sm_NavigationWindowBounds);
 }
 
 TEST_F(MKRX_PreferencesTest, EachKindIsWrittenInItsOwnEncoding) {

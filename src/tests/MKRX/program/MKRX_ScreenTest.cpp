@@ -624,6 +624,36 @@ MKRX_SheetWindow* MKRX_OpenVersionedSheet(std::string const& folder) {
   return sheets.empty() ? nullptr : MKRX_SheetWindowManager::CreateSheetWindow(sheets.front());
 }
 
+MenuRef MKRX_MenuOf(UInt32 command, MenuItemIndex* item) {
+  MenuRef menu = nullptr;
+  if (GetIndMenuItemWithCommandID(nullptr, command, 1, &menu, item) != noErr)
+    return nullptr;
+  return menu;
+}
+
+CGPoint MKRX_MenuTitlePoint(MenuRef menu) {
+  MenuRef root = AcquireRootMenu();
+  HIRect box = CGRectMake(0, 0, 0, 0);
+  for (MenuItemIndex title = 1; title <= CountMenuItems(root); ++title) {
+    MenuRef held = nullptr;
+    GetMenuItemHierarchicalMenu(root, title, &held);
+    if (held == menu)
+      box = StandIn_MenuBarTitleBounds(title);
+  }
+  CFRelease(root);
+  return CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box));
+}
+
+bool MKRX_OpenMenuItemPoint(MenuRef menu, MenuItemIndex item, CGPoint* point) {
+  const std::vector<StandIn_ShownMenu> shown = StandIn_ShownMenus();
+  if (shown.size() != 1 || shown[0].menu != menu)
+    return false;
+  const HIRect row = StandIn_MenuItemBounds(menu, item);
+  *point = CGPointMake(shown[0].place.origin.x + CGRectGetMidX(row),
+                       shown[0].place.origin.y + CGRectGetMidY(row));
+  return true;
+}
+
 bool MKRX_SampleJobShown(MKRX_Probe& probe) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   return probe.watch.Settled(sheets) && sheets.size() == 2 &&

@@ -7,6 +7,7 @@
 #include <HIToolbox/CarbonEvents.h>
 #include <HIToolbox/HIView.h>
 #include <HIToolbox/MacWindows.h>
+#include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInPresenter.h>
 
 #include <gtest/gtest.h>
@@ -124,6 +125,13 @@ std::vector<HIPoint> MKRX_TabCentres(const MKRX_Screenshot& shot, HIViewRef tabV
 void MKRX_ForEachViewProbePoint(WindowRef window, MKRX_SheetView& view,
                                 const std::function<void(long x, long y, int screenX, int screenY,
                                                          std::uint32_t expected)>& visit);
+
+// The menu bar's menu that holds a command's item, and the item; null when none does.
+MenuRef MKRX_MenuOf(UInt32 command, MenuItemIndex* item);
+// The middle of the menu bar's title of a menu, where a click opens it.
+CGPoint MKRX_MenuTitlePoint(MenuRef menu);
+// The middle of an item of the one open menu on the screen; false unless that menu is `menu`.
+bool MKRX_OpenMenuItemPoint(MenuRef menu, MenuItemIndex item, CGPoint* point);
 
 // A command sent to a target as a menu item or a control sends it.
 void MKRX_SendCommand(EventTargetRef target, UInt32 id, UInt32 attributes = 0);

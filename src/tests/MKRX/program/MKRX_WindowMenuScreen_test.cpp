@@ -43,38 +43,6 @@ struct ListProbe : MKRX_Probe {
   MKRX_ScreenMatch forward;
 };
 
-// The menu that holds a command, and the item.
-MenuRef MenuOf(UInt32 command, MenuItemIndex* item) {
-  MenuRef menu = nullptr;
-  GetIndMenuItemWithCommandID(nullptr, command, 1, &menu, item);
-  return menu;
-}
-
-// The middle of the menu bar's title of a menu.
-CGPoint TitleOf(MenuRef menu) {
-  MenuRef root = AcquireRootMenu();
-  HIRect box = CGRectMake(0, 0, 0, 0);
-  for (MenuItemIndex title = 1; title <= CountMenuItems(root); ++title) {
-    MenuRef held = nullptr;
-    GetMenuItemHierarchicalMenu(root, title, &held);
-    if (held == menu)
-      box = StandIn_MenuBarTitleBounds(title);
-  }
-  CFRelease(root);
-  return CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box));
-}
-
-// The middle of an item of the one open menu, when that menu is `menu`.
-bool OpenItemPoint(MenuRef menu, MenuItemIndex item, CGPoint* point) {
-  const std::vector<StandIn_ShownMenu> shown = StandIn_ShownMenus();
-  if (shown.size() != 1 || shown[0].menu != menu)
-    return false;
-  const HIRect row = StandIn_MenuItemBounds(menu, item);
-  *point = CGPointMake(shown[0].place.origin.x + CGRectGetMidX(row),
-                       shown[0].place.origin.y + CGRectGetMidY(row));
-  return true;
-}
-
 void ClickAt(Display* driver, CGPoint point) {
   MKRX_Click(driver, static_cast<int>(point.x), static_cast<int>(point.y));
 }
@@ -136,19 +104,19 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
                            ? MKRX_SampleJobShown(probe)
                            : probe.watch.Settled(MKRX_ShownWindows());
   MenuItemIndex inkItem = 0;
-  MenuRef colourMenu = MenuOf(kInkCoverageCommand, &inkItem);
+  MenuRef colourMenu = MKRX_MenuOf(kInkCoverageCommand, &inkItem);
   MenuItemIndex cascadeItem = 0;
-  MenuRef windowMenu = MenuOf(kCascadeCommand, &cascadeItem);
+  MenuRef windowMenu = MKRX_MenuOf(kCascadeCommand, &cascadeItem);
   switch (probe.stage) {
     case ListStage::kOpening:
       if (!settled)
         return;
-      ClickAt(probe.driver, TitleOf(colourMenu));
+      ClickAt(probe.driver, MKRX_MenuTitlePoint(colourMenu));
       NextListStage(probe, ListStage::kColourMenuOpen);
       return;
     case ListStage::kColourMenuOpen: {
       CGPoint item{0, 0};
-      if (!OpenItemPoint(colourMenu, inkItem, &item))
+      if (!MKRX_OpenMenuItemPoint(colourMenu, inkItem, &item))
         return;
       ClickAt(probe.driver, item);
       NextListStage(probe, ListStage::kDialogShown);
@@ -171,12 +139,12 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.behind = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
                                                  "mac-ink-coverage-behind-a-sheet");
-      ClickAt(probe.driver, TitleOf(windowMenu));
+      ClickAt(probe.driver, MKRX_MenuTitlePoint(windowMenu));
       NextListStage(probe, ListStage::kWindowMenuOpen);
       return;
     case ListStage::kWindowMenuOpen: {
       CGPoint ignored{0, 0};
-      if (!OpenItemPoint(windowMenu, 1, &ignored) || !settled)
+      if (!MKRX_OpenMenuItemPoint(windowMenu, 1, &ignored) || !settled)
         return;
       for (MenuItemIndex item = 1; item <= CountMenuItems(windowMenu); ++item) {
         probe.listed.push_back(ItemText(windowMenu, item));
@@ -186,7 +154,7 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.menuShown = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
                                                     "mac-window-menu-lists-ink-coverage");
       CGPoint item{0, 0};
-      if (probe.dialogItem == 0 || !OpenItemPoint(windowMenu, probe.dialogItem, &item))
+      if (probe.dialogItem == 0 || !MKRX_OpenMenuItemPoint(windowMenu, probe.dialogItem, &item))
         break;
       ClickAt(probe.driver, item);
       NextListStage(probe, ListStage::kBroughtForward);

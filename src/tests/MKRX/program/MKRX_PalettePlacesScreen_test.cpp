@@ -1,0 +1,174 @@
+// The Mac program on an X display of its own (run under tools/screen-run, 1280 x 800) on the sample
+// job with a new user's preferences: the navigation and separations palettes where they start, the
+// measurement palette shown by Window > Show Measurement Palette, and all three after Window >
+// Arrange Palettes (both chosen with the mouse), lie on the screen clear of each other and of the
+// title bar and toolbar of every sheet window. The screenshots go to the build's screenshots
+// folder.
+#include "MKRX/MKRX_PaletteManager.h"
+
+#include "MKRX_ScreenTest.h"
+
+#include <HIToolbox/StandInScreen.h>
+#include <QD/QuickDraw.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UInt32 kShowMeasurement = 0x574D6573;  // 'WMes'
+constexpr UInt32 kArrangePalettes = 0x41727250;  // 'ArrP'
+
+enum class Stage {
+  kOpening,
+  kMenuForMeasurement,
+  kMeasurementShown,
+  kMenuForArrange,
+  kArranged,
+  kDone
+};
+
+struct Box {
+  std::string name;
+  Rect bounds;
+};
+
+// Where the palettes and the sheet windows' title bars and toolbars were at one moment.
+struct Places {
+  std::vector<Box> palettes;  // structures, the shown palettes only
+  std::vector<Box> bands;     // each shown sheet window's title bar and toolbar
+  Rect screen{0, 0, 0, 0};
+  MKRX_ScreenMatch look;
+};
+
+struct PlacesProbe : MKRX_Probe {
+  Stage stage = Stage::kOpening;
+  Places started;
+  Places arranged;
+};
+
+bool Overlap(Rect const& a, Rect const& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+std::string Text(Rect const& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
+         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+Places Look(PlacesProbe& probe, const char* shot) {
+  Places places;
+  using M = MKRX_PaletteManager;
+  if (M::NavigationPaletteVisible())
+    places.palettes.push_back({"navigation", M::GetNavigationPaletteBounds()});
+  if (M::SeparationPaletteVisible())
+    places.palettes.push_back({"separations", M::GetSeparationPaletteBounds()});
+  if (M::MeasurementPaletteVisible())
+    places.palettes.push_back({"measurement", M::GetMeasurementPaletteBounds()});
+  for (WindowRef sheet : MKRX_ShownSheetWindows()) {
+    Rect structure{0, 0, 0, 0};
+    Rect content{0, 0, 0, 0};
+    GetWindowBounds(sheet, kWindowStructureRgn, &structure);
+    GetWindowBounds(sheet, kWindowContentRgn, &content);
+    structure.bottom = content.top;
+    places.bands.push_back({"a sheet window's title bar and toolbar", structure});
+  }
+  places.screen = (*GetMainDevice())->gdRect;
+  places.look = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, shot);
+  return places;
+}
+
+void ExpectClear(Places const& places, const char* when) {
+  SCOPED_TRACE(when);
+  EXPECT_EQ(3u, places.palettes.size()) << "every palette shown";
+  for (std::size_t i = 0; i < places.palettes.size(); ++i) {
+    Box const& palette = places.palettes[i];
+    Rect inside{0, 0, 0, 0};
+    EXPECT_TRUE(SectRect(&palette.bounds, &places.screen, &inside) &&
+                EqualRect(&inside, &palette.bounds))
+        << palette.name << " at " << Text(palette.bounds) << " runs off the screen";
+    for (std::size_t j = i + 1; j < places.palettes.size(); ++j)
+      EXPECT_FALSE(Overlap(palette.bounds, places.palettes[j].bounds))
+          << palette.name << " at " << Text(palette.bounds) << " over " << places.palettes[j].name
+          << " at " << Text(places.palettes[j].bounds);
+    for (Box const& band : places.bands)
+      EXPECT_FALSE(Overlap(palette.bounds, band.bounds))
+          << palette.name << " at " << Text(palette.bounds) << " over " << band.name << " at "
+          << Text(band.bounds);
+  }
+  EXPECT_FALSE(places.bands.empty());
+  EXPECT_EQ(0, places.look.mismatches) << places.look.firstMismatch;
+}
+
+void Next(PlacesProbe& probe, Stage stage) {
+  probe.stage = stage;
+  probe.RestartStageClock();
+  probe.watch = MKRX_SettleWatch();
+}
+
+void Click(Display* driver, CGPoint point) {
+  MKRX_Click(driver, static_cast<int>(point.x), static_cast<int>(point.y));
+}
+
+// Fires in the program's own loop, each step once the windows stopped redrawing.
+void PlacesTimer(EventLoopTimerRef timer, void* data) {
+  PlacesProbe& probe = *static_cast<PlacesProbe*>(data);
+  if (probe.stage == Stage::kDone || probe.GaveUp(timer))
+    return;
+  const bool settled = MKRX_SampleJobShown(probe) && StandIn_ShownMenus().empty();
+  MenuItemIndex item = 0;
+  MenuRef const windowMenu = MKRX_MenuOf(kShowMeasurement, &item);
+  CGPoint point = CGPointMake(0, 0);
+  switch (probe.stage) {
+    case Stage::kOpening:
+      if (!settled || !MKRX_PaletteManager::NavigationPaletteVisible() ||
+          !MKRX_PaletteManager::SeparationPaletteVisible())
+        return;
+      Click(probe.driver, MKRX_MenuTitlePoint(windowMenu));
+      Next(probe, Stage::kMenuForMeasurement);
+      return;
+    case Stage::kMenuForMeasurement:
+      if (!MKRX_OpenMenuItemPoint(windowMenu, item, &point))
+        return;
+      Click(probe.driver, point);
+      Next(probe, Stage::kMeasurementShown);
+      return;
+    case Stage::kMeasurementShown:
+      if (!settled || !MKRX_PaletteManager::MeasurementPaletteVisible())
+        return;
+      probe.started = Look(probe, "mac-palette-places");
+      Click(probe.driver, MKRX_MenuTitlePoint(windowMenu));
+      Next(probe, Stage::kMenuForArrange);
+      return;
+    case Stage::kMenuForArrange:
+      if (!MKRX_OpenMenuItemPoint(windowMenu, MKRX_MenuOf(kArrangePalettes, &item) ? item : 0,
+                                  &point))
+        return;
+      Click(probe.driver, point);
+      Next(probe, Stage::kArranged);
+      return;
+    case Stage::kArranged:
+      // The command runs as the menu closes.
+      if (!settled)
+        return;
+      probe.arranged = Look(probe, "mac-palettes-arranged");
+      break;
+    case Stage::kDone:
+      return;
+  }
+  Next(probe, Stage::kDone);
+  MKRX_StopProbing(timer, probe.driver);
+}
+
+TEST_F(MKRX_ProgramScreenTest, ThePalettesStandClearOfEachOtherAndOfTheToolbar) {
+  PlacesProbe probe;
+  AttachProbe(probe);
+
+  EXPECT_EQ(0, RunProgram(&PlacesTimer, &probe));
+
+  ASSERT_EQ(Stage::kDone, probe.stage);
+  ExpectClear(probe.started, "where the palettes start");
+  ExpectClear(probe.arranged, "after Arrange Palettes");
+}
+
+}  // namespace
