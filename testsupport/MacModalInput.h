@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -110,6 +111,15 @@ public:
       return std::vector<StandIn_Input>();
     });
   }
+  // The user waiting for the program to show something: each time the loop wakes (a timer due,
+  // an event posted) the condition is asked again, and the next step plays once it holds. The
+  // event clock moves on from one wake to the next; a wait with nothing left to wake it fails.
+  MacModalInput& WaitUntil(std::function<bool()> holds) {
+    return Then([this, holds] {
+      m_Until = holds;
+      return std::vector<StandIn_Input>();
+    });
+  }
   // The file dialog in front (StandInTest/Navigation.h), each move found when it is played: goes
   // to the folder as a user does, by Up towards the top and a double click on each folder on the
   // way down, with the wheel over the list first where a row is out of sight. Each click comes a
@@ -189,6 +199,11 @@ public:
           return false;  // the deadline came first, or a wake
         m_Pausing = false;
       }
+      if (m_Until) {
+        if (!m_Until())
+          return WaitForWake(deadline, input);
+        m_Until = nullptr;
+      }
       if (!m_Pending.empty()) {
         input = m_Pending.front();
         m_Pending.pop_front();
@@ -203,7 +218,6 @@ public:
         m_Pending.push_back(one);
       if (entry.repeats && !played.empty()) {
         // Played again once its input is taken; one that never gets there fails.
-        constexpr int kMostPlays = 1000;
         if (++entry.plays < kMostPlays)
           m_Steps.push_front(std::move(entry));
         else
@@ -213,7 +227,7 @@ public:
   }
   void Wake() override { m_Before.Wake(); }
   bool Exhausted() const override {
-    return !m_Pausing && m_Steps.empty() && m_Pending.empty() && m_Before.Exhausted();
+    return !m_Pausing && !m_Until && m_Steps.empty() && m_Pending.empty() && m_Before.Exhausted();
   }
 
   static std::vector<StandIn_Input> KeyStroke(UInt32 keyCode, UniChar character, UInt32 modifiers) {
@@ -267,11 +281,33 @@ public:
   }
 
 private:
+  static constexpr int kMostPlays = 1000;
+
   // Longer than a double click takes.
   static EventTimerInterval ClickApart() { return GetDblTime() / 60.0 + 0.1; }
   void PauseNow(EventTimerInterval seconds) {
     StandIn_ScriptPause(seconds);
     m_Pausing = true;
+  }
+  // Until the loop's next wake, as a pause of the script: the script stops at the deadline, so
+  // the little it runs past is left for the next wait.
+  bool WaitForWake(EventTime deadline, StandIn_Input& input) {
+    if (deadline == kEventDurationForever) {
+      ADD_FAILURE() << "waited for a condition with nothing left to wake the loop";
+      m_Until = nullptr;
+      return false;
+    }
+    // A wake for something already due that the loop then leaves undone never moves the clock.
+    m_StuckWakes = deadline <= GetCurrentEventTime() ? m_StuckWakes + 1 : 0;
+    if (m_StuckWakes >= kMostPlays) {
+      ADD_FAILURE() << "waited for a condition while the loop did not fire what was due";
+      m_Until = nullptr;
+      m_StuckWakes = 0;
+      return false;
+    }
+    if (m_Before.Exhausted())
+      StandIn_ScriptPause(std::max(0.0, deadline - GetCurrentEventTime()) + 0.001);
+    return m_Before.NextInput(deadline, input);
   }
   static std::string TitleOf(HIViewRef view) {
     CFStringRef title = nullptr;
@@ -309,4 +345,6 @@ private:
   std::deque<Entry> m_Steps;
   std::deque<StandIn_Input> m_Pending;
   bool m_Pausing = false;
+  std::function<bool()> m_Until;
+  int m_StuckWakes = 0;
 };

@@ -2,16 +2,20 @@
 // and follows the navigation palette.
 #include "support/MKRX_SheetViewFixture.h"
 
+#include "CKRX/CKRX_SheetView.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 
+#include <HIToolbox/Dialogs.h>
 #include <HIToolbox/HIView.h>
 
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <StandInTest/Dialogs.h>
 #include <StandInTest/Views.h>
+#include "MacModalInput.h"
 
 namespace {
 
@@ -237,6 +241,57 @@ TEST_F(MKRX_SheetViewLoadingTest, AChangeOfWhatIsDrawnStopsTheLoader) {
     }
     m_Views.clear();
   }
+}
+
+// Counts the whole pictures the views draw, and whether an alert was up at the last.
+class PicturesDrawn : public CKRX_PictureListener {
+public:
+  PicturesDrawn() { CKRX_SheetView::SetPictureListener(this); }
+  ~PicturesDrawn() { CKRX_SheetView::SetPictureListener(nullptr); }
+  PicturesDrawn(PicturesDrawn const&) = delete;
+  PicturesDrawn& operator=(PicturesDrawn const&) = delete;
+  void DrawingBegun() override {}
+  void PictureDrawn() override {
+    ++count;
+    alertUp = StandIn_AlertLiveCount() > 0;
+  }
+  int count = 0;
+  bool alertUp = false;
+};
+
+TEST_F(MKRX_SheetViewLoadingTest, TheTilesLoadWhileAnAlertWaits) {
+  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(false), 639, 319);
+  view.Viewed().GetTiledImage()->ResetCache();
+  MKRX_Canvas canvas(639, 319);
+  canvas.Paint(view);
+  ASSERT_TRUE(view.IsLoading());
+  ASSERT_EQ(50u, view.QueuedFrontTiles());
+
+  // The user reads the alert until the sheet behind it is whole, then presses Return. Each time
+  // the program waits for input the view is painted, as the display would after the last firing.
+  PicturesDrawn pictures;
+  bool alertUpWhenLoaded = false;
+  MacModalInput user;
+  user.WaitUntil([&] {
+        if (view.IsLoading())
+          return false;
+        alertUpWhenLoaded = StandIn_AlertLiveCount() > 0;
+        canvas.Paint(view);
+        return pictures.count > 0;
+      })
+      .Return();
+  DialogRef alert = nullptr;
+  ASSERT_EQ(noErr, CreateStandardAlert(kAlertNoteAlert, CFSTR("Note"), nullptr, nullptr, &alert));
+  DialogItemIndex hit = 0;
+  ASSERT_EQ(noErr, RunStandardAlert(alert, nullptr, &hit));
+  EXPECT_EQ(kAlertStdAlertOKButton, hit);
+  EXPECT_TRUE(alertUpWhenLoaded);
+  EXPECT_EQ(1, pictures.count);
+  EXPECT_TRUE(pictures.alertUp);
+  EXPECT_EQ(0u, view.QueuedFrontTiles());
+  long current = 0;
+  EXPECT_EQ(0, Stale(view, current));
+  EXPECT_EQ(50, current);
 }
 
 // ---------------------------------------------------------------------------------------------
