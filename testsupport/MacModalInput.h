@@ -14,8 +14,8 @@
 #include <HIToolbox/HIView.h>
 #include <HIToolbox/MacWindows.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
 #include <StandInTest/Navigation.h>
+#include <StandInTest/Script.h>
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,8 @@
 
 namespace {
 
-// Uses the input source for the run and sets the script back when the run ends, however it ends.
+// Uses the input source for the run and sets the default one back when the run ends, however it
+// ends.
 class InputSourceScope {
 public:
   explicit InputSourceScope(StandIn_InputSource& source) { StandIn_SetInputSource(&source); }

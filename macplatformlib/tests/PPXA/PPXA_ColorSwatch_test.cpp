@@ -15,6 +15,7 @@
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
   }
   void TearDown() override {
     StandIn_EventLogRecord(false);
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     RemoveEventHandler(m_Handler);
     DisposeWindow(m_Window);
     EXPECT_EQ(0, StandIn_HIObjectLiveCount(CFSTR("com.nolt.PPXA.ColorSwatch")));
@@ -203,7 +204,7 @@ TEST_F(PPXA_ColorSwatchTest, PartsRegionsAndSizes) {
 
   EXPECT_EQ(10, StandIn_ClickView(m_View, CGPointMake(29, 19), 0));
   EXPECT_EQ(0, StandIn_ClickView(m_View, CGPointMake(30, 5), 0));
-  StandIn_ScriptClear();
+  StandIn_ScriptInputClear();
 }
 
 TEST_F(PPXA_ColorSwatchTest, TakesTheFocusForItsPartOrByTabWhenEverythingIsFocused) {
@@ -237,7 +238,7 @@ TEST_F(PPXA_ColorSwatchTest, ClicksAndTheSpaceKeyOpenThePickerUnlessTheWellIsDra
                         {{15, 10}, false, true},   // the well released in place
                         {{15, 10}, true, false}};  // the well dragged
   for (const Case& c : cases) {
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     const long pickers = StandIn_LastPicker().count;
     const long drags = StandIn_LastTrackedDrag().count;
     if (c.moved)

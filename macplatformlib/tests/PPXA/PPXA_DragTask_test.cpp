@@ -10,6 +10,7 @@
 #include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Files.h>
+#include <StandInTest/Script.h>
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
   }
   void TearDown() override {
     m_MouseDown.reset();
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     EXPECT_EQ(m_Regions, StandIn_RegionLiveCount());
     EXPECT_EQ(m_Drags, StandIn_DragLiveCount());
     PPXA_FixtureTest::TearDown();

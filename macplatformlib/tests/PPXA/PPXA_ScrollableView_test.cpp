@@ -3,6 +3,7 @@
 #include "support/PPXA_Fixture.h"
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <TestPng.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
 #include <StandInTest/Toolbar.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "MacModalInput.h"
 
-#include <HIToolbox/StandInScript.h>
 #include <StandInTest/ColorSync.h>
 #include <StandInTest/Files.h>
 

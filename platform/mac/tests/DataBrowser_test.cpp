@@ -3,7 +3,7 @@
 #include "StandInToolboxTest.h"
 
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <algorithm>
 #include <map>

@@ -9,6 +9,7 @@
 #include <StandInTest/Drag.h>
 #include <StandInTest/Drawing.h>
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
     m_Regions = StandIn_RegionLiveCount();
   }
   void TearDown() override {
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     EXPECT_EQ(m_Drags, StandIn_DragLiveCount());
     EXPECT_EQ(m_Regions, StandIn_RegionLiveCount());
     StandInToolboxTest::TearDown();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <StandInTest/Toolbar.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

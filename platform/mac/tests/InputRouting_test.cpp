@@ -12,6 +12,7 @@
 #include <vector>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

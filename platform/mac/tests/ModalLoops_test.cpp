@@ -12,6 +12,7 @@
 #include <thread>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

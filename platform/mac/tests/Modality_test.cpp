@@ -5,6 +5,7 @@
 
 #include <HIToolbox/Events.h>
 #include <HIToolbox/StandInScreen.h>
+#include <StandInTest/Script.h>
 
 #include <cairo.h>
 

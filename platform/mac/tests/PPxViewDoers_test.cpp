@@ -6,6 +6,7 @@
 #include <vector>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <StandInTest/Views.h>
+#include <StandInTest/Script.h>
 
 namespace {
 

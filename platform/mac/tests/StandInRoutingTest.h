@@ -7,6 +7,7 @@
 
 #include <vector>
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 class StandInRoutingTest : public StandInToolboxTest {
 protected:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <Carbon/Carbon.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/Environment.h>
@@ -22,7 +22,7 @@ class StandInToolboxTest : public ::testing::Test {
 protected:
   void SetUp() override {
     StandIn_EventsReset();
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     StandIn_RoutingReset();
     StandIn_FilesReset();
     m_CF = StandIn_CFLiveObjectCount();

@@ -11,7 +11,7 @@
 
 #include <HIToolbox/ControlDefinitions.h>
 #include <HIToolbox/MacTextEditor.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <cmath>
 #include <StandInTest/Events.h>

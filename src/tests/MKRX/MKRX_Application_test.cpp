@@ -36,7 +36,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <PPx/PPxSignature.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreServices.h>
 #include <StandInTest/Icons.h>
 #include <StandInTest/Navigation.h>
@@ -690,7 +690,7 @@ TEST_F(MKRX_ApplicationTest, AFactoryResetGivesInksTheDefaultSpotColourAgain) {
       user.Escape();
     MKRX_SplashWindow::CheckForFactoryReset();
     StandIn_SetKeyModifiers(0);
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     EXPECT_EQ((c.keys & cmdKey) && (c.keys & optionKey) ? 1 : 0, StandIn_AlertCount()) << c.keys;
     EXPECT_EQ(c.reset ? IMPN_RGBColor8(153, 153, 153) : IMPN_RGBColor8(1, 2, 3),
               IMPN_Ink::sm_DefaultColor)

@@ -15,7 +15,7 @@
 #include <CoreServices/Gestalt.h>
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Dialogs.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/CoreServices.h>
 

@@ -10,7 +10,7 @@
 #include <HIToolbox/Events.h>
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Environment.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>

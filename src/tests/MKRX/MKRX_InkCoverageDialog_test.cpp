@@ -17,7 +17,7 @@
 #include <StandInTest/Calls.h>
 #include <HIToolbox/Dialogs.h>
 #include <PPx/PPxSignature.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreServices.h>
 
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "TestBundle.h"
 
 #include <Carbon/Carbon.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/Navigation.h>
 
@@ -86,7 +86,7 @@ protected:
         "\"CKRX_ChooseFilesMessage\" = \"Choose preview files.\";\n\"CKRX_Add\" = \"Add\";\n"
         "\"CKRX_ChooseFolderTitle\" = \"Choose a Folder\";\n");
     StandIn_EventsReset();
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     StandIn_NavReset();
     m_Dialogs = StandIn_NavLiveDialogCount();
     m_Root = std::filesystem::canonical(m_Folder.Path()).string();

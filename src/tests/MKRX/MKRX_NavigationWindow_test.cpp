@@ -6,7 +6,7 @@
 
 #include <HIToolbox/HIView.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <cmath>
 #include <StandInTest/Toolbox.h>
@@ -23,7 +23,7 @@ protected:
     m_Palette->Show();
   }
   void TearDown() override {
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     m_Palette.reset();
     MKRX_SheetViewFixture::TearDown();
   }

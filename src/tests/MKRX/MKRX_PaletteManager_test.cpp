@@ -15,7 +15,6 @@
 #include <Carbon/Carbon.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreFoundation/CFPropertyList.h>
-#include <HIToolbox/StandInScript.h>
 #include <QD/QuickDraw.h>
 
 #include <fstream>

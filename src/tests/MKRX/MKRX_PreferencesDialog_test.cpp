@@ -12,7 +12,7 @@
 #include "USTR/USTR_String.h"
 
 #include <CoreFoundation/CFPreferences.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Environment.h>
 
 #include <string>

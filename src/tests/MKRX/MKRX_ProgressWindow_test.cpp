@@ -6,7 +6,7 @@
 #include "MKRX/MKRX_ProgressWindowData.h"
 #include "USTR/USTR_String.h"
 
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <atomic>
 #include <thread>

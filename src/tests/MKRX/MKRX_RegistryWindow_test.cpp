@@ -27,7 +27,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <CoreGraphics/CGBitmapContext.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreServices.h>
 
 #include <atomic>

@@ -11,7 +11,7 @@
 
 #include <Carbon/Carbon.h>
 #include <StandInTest/Calls.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <cmath>
 #include <StandInTest/Events.h>
@@ -157,7 +157,7 @@ TEST_F(MKRX_RulerViewsTest, AGuideIsDraggedOutOfARulerOnlyWhenTheMouseMovesAndGu
       EXPECT_EQ(MKRX_SheetView::kGuideFlavor, drag.flavors[0].type);
       EXPECT_EQ(std::vector<UInt8>{c.payload}, drag.flavors[0].data);
     }
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
   }
 }
 

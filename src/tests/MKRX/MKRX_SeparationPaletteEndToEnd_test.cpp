@@ -27,7 +27,7 @@
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Events.h>
 #include <HIToolbox/HIView.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <filesystem>
 #include <StandInTest/Views.h>

@@ -25,7 +25,7 @@
 #include <HIServices/ColorPicker.h>
 #include <HIToolbox/Drag.h>
 #include <HIToolbox/HIView.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <Carbon/Carbon.h>
 
 #include <array>

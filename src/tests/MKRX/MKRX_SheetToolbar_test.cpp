@@ -8,7 +8,6 @@
 
 #include <Carbon/Carbon.h>
 #include <CoreServices/Gestalt.h>
-#include <HIToolbox/StandInScript.h>
 #include <StandInTest/CoreServices.h>
 
 #include <map>

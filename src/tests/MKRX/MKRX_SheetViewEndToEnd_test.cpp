@@ -9,7 +9,7 @@
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Events.h>
 #include <HIToolbox/HIView.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Views.h>
 
 namespace {

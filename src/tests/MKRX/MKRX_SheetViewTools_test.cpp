@@ -25,7 +25,7 @@
 #include <Carbon/Carbon.h>
 #include <StandInTest/Calls.h>
 #include <HIToolbox/StandInScreen.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 
 #include <cmath>
 #include <filesystem>

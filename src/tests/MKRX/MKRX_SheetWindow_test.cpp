@@ -18,7 +18,6 @@
 #include "PPXA/PPXA_Window.h"
 
 #include <Carbon/Carbon.h>
-#include <HIToolbox/StandInScript.h>
 #include <QD/QuickDraw.h>
 
 #include <functional>

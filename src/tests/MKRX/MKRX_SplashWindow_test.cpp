@@ -11,7 +11,7 @@
 
 #include <CoreFoundation/CFPreferences.h>
 #include <HIToolbox/Dialogs.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/Environment.h>
 #include <StandInTest/Dialogs.h>
 

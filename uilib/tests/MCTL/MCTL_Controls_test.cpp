@@ -3,7 +3,7 @@
 #include "UCTL/UCTL_Messages.h"
 
 #include <Carbon/Carbon.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreFoundation.h>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class MCTL_ControlsTest : public ::testing::Test {
 protected:
   void SetUp() override {
     StandIn_EventsReset();
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     m_CF = StandIn_CFLiveObjectCount();
     m_Handlers = StandIn_EventHandlerLiveCount();
     Rect bounds = {100, 100, 400, 500};

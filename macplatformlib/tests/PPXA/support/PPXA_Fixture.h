@@ -10,7 +10,7 @@
 
 #include <Carbon/Carbon.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <PPx/PPxSignature.h>
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
@@ -95,7 +95,7 @@ protected:
     m_Bundle = std::make_unique<TestBundle>("");
     m_Bundle->AddResource("Fixture.nib", FixtureNib());
     StandIn_EventsReset();
-    StandIn_ScriptClear();
+    StandIn_ScriptInputClear();
     StandIn_FilesReset();
     StandIn_AlertsReset();
     StandIn_WindowsResetCounts();

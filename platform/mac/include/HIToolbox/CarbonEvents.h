@@ -460,9 +460,9 @@ UInt32 GetCurrentEventKeyModifiers();
 // on from its next time after now), and then waits on the current input source until the next
 // timer is due or input arrives, which it hands to StandIn_DeliverInput. Before the first round
 // it queues the open-documents event of the launch arguments (StandIn_SetLaunchArguments).
-// When the source has nothing more to give (the script in a test has run out) the loop returns
-// instead of waiting. A test that wants time to pass scripts a pause (StandIn_ScriptPause); the
-// loop fires the timers due within it at their times.
+// When the source has nothing more to give (no source set, or a test's script run out) the loop
+// returns instead of waiting. A pause that the source hands out as time passing with no input
+// lets the loop fire the timers due within it at their times.
 void RunApplicationEventLoop();
 // Ends the loop after the event or timer at hand; the rest stays queued.
 void QuitApplicationEventLoop();

@@ -1,5 +1,5 @@
-// Raw user input of the Mac stand-in: what an input source delivers (the script in tests, a
-// display's input on a desktop), and the one entry that routes it as the Mac does.
+// Raw user input of the Mac stand-in: what an input source delivers (a display's input on a
+// desktop, a script in tests), and the one entry that routes it as the Mac does.
 //
 // The application event loop and every modal loop (mouse tracking, control tracking, window
 // dragging, drags, alerts, Navigation dialogs) take their input from the current source, so a test
@@ -63,23 +63,10 @@ public:
 // install a timer or post an event.
 EventTime StandIn_NextLoopWake(EventTime deadline);
 
-// The current source; the script when none was set. Null sets the script back.
+// The current source. While none is set, loops take their input from a source that has nothing to
+// give, ever: the application loop returns at once. Null sets that back.
 void StandIn_SetInputSource(StandIn_InputSource* source);
 StandIn_InputSource& StandIn_CurrentInputSource();
-
-// The script: raw input and pauses, handed out in order on the event clock. A pause is the user
-// doing nothing for a while: a NextInput whose deadline comes first moves the clock to its
-// deadline and answers false, and the rest of the pause is still to come; a later deadline (or
-// none) moves the clock past the whole pause and goes on with what follows. Under the virtual
-// clock nothing takes real time. Once the script is empty it is exhausted: NextInput answers
-// false at once, without moving the clock, and the application loop returns (see
-// RunApplicationEventLoop).
-// Appends raw input to the script.
-void StandIn_ScriptInput(const StandIn_Input& input);
-// Appends a pause of that many seconds (less than 0 counts as 0).
-void StandIn_ScriptPause(EventTimerInterval seconds);
-// Empties the script (StandIn_EventsReset does it too).
-void StandIn_ScriptInputClear();
 
 // Routes one input as the Mac does. Answers noErr when something took it, else
 // eventNotHandledErr. Every input sets the modifier keys GetCurrentEventKeyModifiers reports.
@@ -92,9 +79,20 @@ void StandIn_ScriptInputClear();
 //   frame's parts drag (DragWindow), close (kEventWindowClose), collapse, zoom (kEventWindowZoom)
 //   or resize by the grow box (the minimum and maximum size events, then
 //   kEventWindowResizeCompleted); in the content the deepest visible view under the point, when it
-//   and its superviews are enabled, takes the click as StandIn_ClickView describes, tracking until
-//   the release comes from the source. The click count is the source's when above 1, else counted
-//   here: a press within GetDblTime ticks and 4 points of the last counts one more.
+//   and its superviews are enabled, takes the click, tracking until the release comes from the
+//   source: the view is sent kEventControlClick (the direct object, 'kmod' and 'mloc' in global
+//   coordinates), and when a handler answers it (anything but eventNotHandledErr) the view took
+//   the click. Otherwise it is sent in order kEventControlHitTest (answering the part), and for a
+//   part other than 0 kEventControlTrack and kEventControlHit, each with the direct object,
+//   'cprt', 'kmod', 'mloc' and 'ccnt'; while it runs GetCurrentEventKeyModifiers reports the
+//   modifiers. The standard tracking of the plain kinds highlights the part and follows the mouse
+//   until the release; released outside the view, the part becomes 0 and there is no hit. A
+//   pop-up opens its menu over itself; a slider's thumb follows the mouse (a press in the track
+//   brings it there) and Escape puts the old value back; a scroll view's bars scroll by their
+//   arrows and page areas, repeating while held, and by the thumb. The standard handling of the
+//   hit (when every handler answers eventNotHandledErr) sends the control's command. The click
+//   count is the source's when above 1, else counted here: a press within GetDblTime ticks and 4
+//   points of the last counts one more.
 // - A release no tracking loop took goes to its window as kEventMouseUp.
 // - A move sends kEventMouseExited to the view the mouse leaves, kEventMouseEntered to the one it
 //   enters and kEventMouseMoved to the view under it (else its window or the application).

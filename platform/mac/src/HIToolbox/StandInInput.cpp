@@ -1,69 +1,29 @@
-// The input sources of the stand-in: the current one and the script (see HIToolbox/StandInInput.h).
+// The input sources of the stand-in: the current one and the one used while none is set (see
+// HIToolbox/StandInInput.h).
 #include <HIToolbox/StandInInput.h>
 
 #include "iStandInEventClock.h"
-#include "iStandInToolbox.h"
 
-#include <algorithm>
 #include <atomic>
-#include <deque>
 
 namespace {
 
-// Raw input and pauses in order. Main thread only, but for Wake.
-class ScriptSource : public StandIn_InputSource {
+// Has nothing to give, ever.
+class NoInput : public StandIn_InputSource {
 public:
-  bool NextInput(EventTime deadline, StandIn_Input& input) override {
-    while (!m_Entries.empty()) {
-      if (m_Waiter.TakeWake())
-        return false;
-      Entry& next = m_Entries.front();
-      if (!next.pause) {
-        input = next.input;
-        m_Entries.pop_front();
-        return true;
-      }
-      if (next.end < 0)
-        next.end = standin_tb::ClockNow() + next.seconds;
-      if (deadline != kEventDurationForever && deadline < next.end) {
-        m_Waiter.WaitUntil(deadline);  // at the deadline or woken: the pause goes on later
-        return false;
-      }
-      if (!m_Waiter.WaitUntil(next.end))
-        return false;  // woken: the pause goes on from where it stands
-      m_Entries.pop_front();
-    }
-    return false;
-  }
-  void Wake() override { m_Waiter.Wake(); }
-  bool Exhausted() const override { return m_Entries.empty(); }
-
-  void Append(const StandIn_Input& input) { m_Entries.push_back(Entry{false, input, 0, -1}); }
-  void AppendPause(EventTimerInterval seconds) {
-    m_Entries.push_back(Entry{true, StandIn_Input(), std::max(0.0, seconds), -1});
-  }
-  void Clear() {
-    m_Entries.clear();
-    m_Waiter.TakeWake();
-  }
-
-private:
-  struct Entry {
-    bool pause;
-    StandIn_Input input;
-    EventTimerInterval seconds;
-    EventTime end;  // < 0: the pause has not begun
-  };
-  std::deque<Entry> m_Entries;
-  standin_tb::ClockWaiter m_Waiter;
+  bool NextInput(EventTime, StandIn_Input&) override { return false; }
+  void Wake() override {}
+  bool Exhausted() const override { return true; }
 };
 
-ScriptSource& InputScript() {
-  static ScriptSource* script = new ScriptSource;  // never destroyed: tasks may wake it at exit
-  return *script;
+NoInput& TheNoInput() {
+  static NoInput* none = new NoInput;  // never destroyed: tasks may wake it at exit
+  return *none;
 }
 
-std::atomic<StandIn_InputSource*> g_Source{nullptr};  // read by any thread that wakes the loop
+// Read by any thread that wakes the loop.
+std::atomic<StandIn_InputSource*> g_Source{nullptr};
+std::atomic<StandIn_InputSource*> g_Default{nullptr};
 
 }  // namespace
 
@@ -72,18 +32,12 @@ void StandIn_SetInputSource(StandIn_InputSource* source) {
 }
 
 StandIn_InputSource& StandIn_CurrentInputSource() {
-  StandIn_InputSource* source = g_Source.load();
-  return source ? *source : InputScript();
+  if (StandIn_InputSource* source = g_Source.load())
+    return *source;
+  StandIn_InputSource* fallback = g_Default.load();
+  return fallback ? *fallback : TheNoInput();
 }
 
-void StandIn_ScriptInput(const StandIn_Input& input) {
-  InputScript().Append(input);
-}
-
-void StandIn_ScriptPause(EventTimerInterval seconds) {
-  InputScript().AppendPause(seconds);
-}
-
-void StandIn_ScriptInputClear() {
-  InputScript().Clear();
+void standin_tb::SetDefaultInputSource(StandIn_InputSource* source) {
+  g_Default.store(source);
 }

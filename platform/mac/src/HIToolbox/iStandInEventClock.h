@@ -1,9 +1,11 @@
-// The event clock of the stand-in's Carbon events, and the wait of the input sources on it.
+// The event clock of the stand-in's Carbon events, the wait of the input sources on it, and the
+// source the loops take input from while none is set.
 //
 // One clock: virtual in tests (it moves only when told), live in a desktop run (it follows real
 // time from where it stood). Reading it is safe from any thread.
 #pragma once
 #include <HIToolbox/CarbonEvents.h>
+#include <HIToolbox/StandInInput.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -35,5 +37,9 @@ private:
   std::condition_variable m_Woken;
   bool m_Wake = false;
 };
+
+// The source StandIn_CurrentInputSource answers while none is set (null: one that has nothing to
+// give). The test library's script sets itself here.
+void SetDefaultInputSource(StandIn_InputSource* source);
 
 }  // namespace standin_tb

@@ -347,8 +347,21 @@ std::string Utf8(CFStringRef text);
 CFStringRef NewString(const std::string& utf8);
 std::u16string Units(CFStringRef text);
 
-// The roads of routed input, shared by StandIn_DeliverInput and the scripted calls: a click on a
-// view (the control click, hit test, tracking and hit; answers the part hit), a key down to a
+// Sets the modifier keys the toolbox reports while a click or a key runs, and puts the old ones
+// back after.
+class ModifiersDuring {
+public:
+  explicit ModifiersDuring(UInt32 modifiers);
+  ~ModifiersDuring();
+  ModifiersDuring(const ModifiersDuring&) = delete;
+  ModifiersDuring& operator=(const ModifiersDuring&) = delete;
+
+private:
+  UInt32 m_Old;
+};
+
+// The roads of routed input, shared by StandIn_DeliverInput and the tests' direct calls: a click
+// on a view (the control click, hit test, tracking and hit; answers the part hit), a key down to a
 // target (raw key, then text input, then a text view's own insertion), text to a target, a key
 // equivalent of the menus (true when an enabled item took it), and the raw key's parameters.
 ControlPartCode RouteClickToView(StandIn_ViewImpl* view, HIPoint where, UInt32 modifiers,

@@ -1,5 +1,6 @@
 // Test hooks of the stand-in's Carbon Event Manager and input routing (see StandInTest/Events.h).
 #include <StandInTest/Events.h>
+#include <StandInTest/Script.h>
 
 #include "AppleEvents/iStandInAppleEvents.h"
 #include "Events/iStandInTicks.h"

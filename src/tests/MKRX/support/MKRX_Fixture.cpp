@@ -16,7 +16,7 @@
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInInput.h>
-#include <HIToolbox/StandInScript.h>
+#include <StandInTest/Script.h>
 #include <StandInTest/CoreServices.h>
 #include <StandInTest/Environment.h>
 
@@ -126,7 +126,7 @@ void MKRX_Fixture::SetUp() {
   StandIn_CFPreferencesSetCurrentApplication("com.nolt.krx.tests");
   StandIn_CFPreferencesForget();
   StandIn_EventsReset();
-  StandIn_ScriptClear();
+  StandIn_ScriptInputClear();
   StandIn_AlertsReset();
   StandIn_SetGestaltValue(kMKRX_SystemVersionSelector, 0x1049);
   MKRX_ColorProfileCheck::SetMatchFunction(&AllConversionsSucceed);
@@ -140,7 +140,7 @@ void MKRX_Fixture::TearDown() {
   delete MKRX_SplashWindow::Current();
   MKRX_SheetWindowManager::CloseAll();
   StandIn_RunUntilIdle();
-  StandIn_ScriptClear();
+  StandIn_ScriptInputClear();
   MKRX_ColorProfileCheck::SetMatchFunction(nullptr);
   StandIn_ResetGestalt();
   StandIn_SetFolder(kPreferencesFolderType, nullptr);

@@ -15,6 +15,7 @@
 #include <HIToolbox/StandInInput.h>
 #include <HIToolbox/CarbonEvents.h>
 #include <HIToolbox/MacWindows.h>
+#include <StandInTest/Script.h>
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ MKRX_MenuItemStatus MKRX_UpdateMenuItemStatus(EventTargetRef target, UInt32 comm
 class MKRX_WatchedScript : public StandIn_InputSource {
 public:
   explicit MKRX_WatchedScript(std::function<void()> watch)
-      : m_Script(StandIn_CurrentInputSource()),
+      : m_Script(StandIn_InputScript()),
         m_Watch(std::move(watch)) {}
   bool NextInput(EventTime deadline, StandIn_Input& input) override {
     m_Watch();

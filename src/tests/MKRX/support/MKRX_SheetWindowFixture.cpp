@@ -7,7 +7,6 @@
 #include "PreviewFileWriter.h"
 
 #include <Carbon/Carbon.h>
-#include <HIToolbox/StandInScript.h>
 #include <StandInTest/Toolbox.h>
 
 void MKRX_SheetWindowFixture::SetUp() {

@@ -1,27 +1,13 @@
-// Scripted input of the Mac stand-in (see HIToolbox/StandInScript.h).
-#include <HIToolbox/StandInScript.h>
-
+// The roads of a click on a view and of a key to a target (see HIToolbox/StandInInput.h), and the
+// calls that click or follow the mouse outside the routing: HIViewSimulateClick, WaitMouseMoved.
 #include "iStandInToolbox.h"
 
 #include <HIToolbox/Events.h>
 #include <HIToolbox/StandInInput.h>
 
-#include <cctype>
 #include <cmath>
 
 namespace {
-
-// Sets the modifier keys the toolbox reports while a scripted action runs.
-class ModifiersDuring {
-public:
-  explicit ModifiersDuring(UInt32 modifiers) : m_Old(GetCurrentEventKeyModifiers()) {
-    StandIn_SetKeyModifiers(modifiers);
-  }
-  ~ModifiersDuring() { StandIn_SetKeyModifiers(m_Old); }
-
-private:
-  UInt32 m_Old;
-};
 
 OSStatus SendClickEvent(HIViewRef view, UInt32 kind, HIPoint where, UInt32 modifiers,
                         UInt32 clickCount, ControlPartCode* part) {
@@ -53,6 +39,14 @@ OSStatus SendControlClick(StandIn_ViewImpl* view, HIPoint where, UInt32 modifier
 }  // namespace
 
 namespace standin_tb {
+
+ModifiersDuring::ModifiersDuring(UInt32 modifiers) : m_Old(GetCurrentEventKeyModifiers()) {
+  StandIn_SetKeyModifiers(modifiers);
+}
+
+ModifiersDuring::~ModifiersDuring() {
+  StandIn_SetKeyModifiers(m_Old);
+}
 
 ControlPartCode RouteClickToView(StandIn_ViewImpl* view, HIPoint where, UInt32 modifiers,
                                  UInt32 clickCount) {
@@ -128,48 +122,6 @@ OSStatus RouteKeyDown(HIViewRef focus, EventTargetRef target, const StandIn_Inpu
 
 }  // namespace standin_tb
 
-ControlPartCode StandIn_ClickView(HIViewRef view, HIPoint where, UInt32 modifiers) {
-  if (view == nullptr)
-    return kControlNoPart;
-  return standin_tb::RouteClickToView(standin_tb::View(view), where, modifiers, 1);
-}
-
-OSStatus StandIn_PressKey(HIViewRef view, UniChar character, UInt32 modifiers) {
-  ModifiersDuring held(modifiers);
-  StandIn_Input input;
-  input.kind = StandIn_InputKind::KeyDown;
-  input.character = character;
-  input.keyCode = StandIn_KeyCodeOf(character);
-  input.modifiers = modifiers;
-  if (view == nullptr && (modifiers & cmdKey) && standin_tb::MatchKeyEquivalent(input))
-    return noErr;
-  WindowRef front = GetUserFocusWindow();
-  if (view == nullptr && front != nullptr)
-    GetKeyboardFocus(front, &view);
-  EventTargetRef target = view    ? GetControlEventTarget(view)
-                          : front ? GetWindowEventTarget(front)
-                                  : GetApplicationEventTarget();
-  return standin_tb::RouteKeyDown(view, target, input);
-}
-
-UInt32 StandIn_KeyCodeOf(UniChar character) {
-  // The US layout's keys by code: letters, digits and punctuation in code order.
-  static const char kKeys[] = "asdfhgzxcv\0bqweryt123465=97-80]ou[ip\rlj'k;\\,/nm.\t `";
-  if (character == 0x08 || character == 0x7f)
-    return kVK_Delete;
-  if (character == 0x1b)
-    return kVK_Escape;
-  if (character == '+')
-    character = '=';
-  if (character < 0x80 && character != 0) {
-    const char lower = static_cast<char>(std::tolower(character));
-    for (UInt32 code = 0; code < sizeof kKeys - 1; ++code)
-      if (kKeys[code] == lower)
-        return code;
-  }
-  return 0xFFFF;
-}
-
 Boolean WaitMouseMoved(Point initialGlobalMouse) {
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
@@ -194,7 +146,7 @@ OSStatus HIViewSimulateClick(HIViewRef inView, HIViewPartCode inPartToClick, UIn
   if (inView == nullptr)
     return paramErr;
   CFRetain(inView);
-  ModifiersDuring held(inModifiers);
+  standin_tb::ModifiersDuring held(inModifiers);
   HiliteControl(inView, inPartToClick);
   HiliteControl(inView, kControlNoPart);
   ControlPartCode part = inPartToClick;
@@ -203,8 +155,4 @@ OSStatus HIViewSimulateClick(HIViewRef inView, HIViewPartCode inPartToClick, UIn
   if (outPartClicked)
     *outPartClicked = inPartToClick;
   return noErr;
-}
-
-void StandIn_ScriptClear() {
-  StandIn_ScriptInputClear();
 }
