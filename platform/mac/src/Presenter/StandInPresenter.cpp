@@ -1301,6 +1301,9 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       m_Viewable[event.xmap.window] = true;
       // A window manager puts a window it maps on top of the others.
       m_RestackWanted = m_RestackWanted || Managed();
+      // The window that takes the keyboard may only now be viewable: without this a manager
+      // keeps the focus on itself, and the user's first keys are lost, until the next drawing.
+      SyncFocus();
       return;
     case UnmapNotify:
       m_Viewable[event.xunmap.window] = false;

@@ -342,6 +342,7 @@ void PressWithCtrl(Display* driver, KeySym key) {
 
 enum class PagerStage {
   kOpening,
+  kFirstKey,
   kLaidOut,
   kActivated,
   kRotated,
@@ -355,6 +356,8 @@ struct PagerProbe : MKRX_Probe {
   PagerStage stage = PagerStage::kOpening;
   WindowRef front = nullptr;
   WindowRef back = nullptr;  // activated through the manager
+  bool firstKeyRotatedFront = false;
+  bool firstKeyRotatedBack = true;
   bool backActive = false;
   long frontRotation = 0;
   long backRotation = 0;
@@ -380,8 +383,9 @@ void NextPagerStage(PagerProbe& probe, PagerStage stage) {
   probe.watch = MKRX_SettleWatch();
 }
 
-// Fires in the program's own loop; each stage waits for the state it expects: opened, laid out,
-// the back window activated by the manager, rotated by Ctrl+R, iconified and shown again by the
+// Fires in the program's own loop; each stage waits for the state it expects: opened, the
+// front window rotated by a Ctrl+R pressed before any click, laid out, the back window activated
+// by the manager, rotated by Ctrl+R, iconified and shown again by the
 // manager, the front window closed at the manager's request. At the end it presses Ctrl+Q.
 void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
   PagerProbe& probe = *static_cast<PagerProbe*>(data);
@@ -396,8 +400,26 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
     case PagerStage::kOpening: {
       if (!settled)
         return;
+      // The keyboard goes to the sheet on top from the start, before any click: the display
+      // gives it the focus (not the manager, which keeps it until the program asks).
+      Window focus = 0;
+      int revertTo = 0;
+      XGetInputFocus(probe.driver, &focus, &revertTo);
+      if (focus != probe.presenter->XWindowOf(sheets[0]))
+        return;
       probe.front = sheets[0];
       probe.back = sheets[1];
+      probe.frontRotation = RotationOf(probe.front);
+      probe.backRotation = RotationOf(probe.back);
+      PressWithCtrl(probe.driver, XK_r);
+      NextPagerStage(probe, PagerStage::kFirstKey);
+      return;
+    }
+    case PagerStage::kFirstKey: {
+      if (!(settled && RotationOf(probe.front) != probe.frontRotation))
+        return;
+      probe.firstKeyRotatedFront = true;
+      probe.firstKeyRotatedBack = RotationOf(probe.back) != probe.backRotation;
       const Rect back{40, 20, 520, 760};
       const Rect front{200, 300, 760, 1000};
       SetWindowBounds(probe.back, kWindowStructureRgn, &back);
@@ -481,6 +503,9 @@ TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseAc
   EXPECT_EQ(0, RunProgram(&PagerProbeTimer, &probe));
 
   ASSERT_EQ(PagerStage::kDone, probe.stage);
+  // Ctrl+R pressed before any click rotated the sheet on top and not the one under it.
+  EXPECT_TRUE(probe.firstKeyRotatedFront);
+  EXPECT_FALSE(probe.firstKeyRotatedBack);
   // The manager activated the back window: Ctrl+R rotated it and not the other.
   EXPECT_TRUE(probe.backActive);
   EXPECT_TRUE(probe.backRotated);
