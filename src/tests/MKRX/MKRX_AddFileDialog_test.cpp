@@ -211,6 +211,19 @@ TEST_F(MKRX_AddFileDialogTest, BothListsShowEveryColumnOfAPreviewFile) {
   }
 }
 
+// Every column of both lists shows whole beside the list's vertical scroll bar.
+TEST_F(MKRX_AddFileDialogTest, EveryColumnShowsWholeBesideTheScrollBar) {
+  WritePlate(FilesFolder() / "front.krx");
+  WritePlate(FilesFolder() / "back.krx");
+  MKRX_AddFileDialog* dialog = Open();
+  EXPECT_EQ(noErr, Choose(dialog, {FilesFolder() / "front.krx"}));
+  ShowTab(dialog, 2);
+  EXPECT_EQ(noErr, Choose(dialog, {FilesFolder() / "back.krx"}));
+  for (MKRX_PreviewFileBrowser const* list :
+       {&dialog->GetFrontBrowser(), &dialog->GetBackBrowser()})
+    EXPECT_EQ(std::vector<UInt32>{}, MKRX_ColumnsUnderTheScrollBar(*list));
+}
+
 TEST_F(MKRX_AddFileDialogTest, AFileGoneBeforeOKIsLeftOutOfTheSheet) {
   WritePlate(FilesFolder() / "kept.krx");
   WritePlate(FilesFolder() / "gone.krx");

@@ -277,6 +277,19 @@ TEST_F(MKRX_InkCoverageDialogTest, CalculateNowListsTheRowsWhenTheSheetGoes) {
   EXPECT_TRUE(Results().empty());
 }
 
+// Every column of the three lists shows whole beside the list's vertical scroll bar.
+TEST_F(MKRX_InkCoverageDialogTest, EveryColumnShowsWholeBesideTheScrollBar) {
+  Choose({Plate("Black", 4, All)});
+  ShowTab(2);
+  Choose({Plate("Black", 4, LeftHalf)});
+  Calculate();
+  Finish();
+  for (PPXA::DataBrowser const* list : std::vector<PPXA::DataBrowser const*>{
+           &m_Dialog->GetReferenceList(), &m_Dialog->GetCandidateList(),
+           &m_Dialog->GetResultList()})
+    EXPECT_EQ(std::vector<UInt32>{}, MKRX_ColumnsUnderTheScrollBar(*list));
+}
+
 TEST_F(MKRX_InkCoverageDialogTest, StopLeavesTheResultsEmpty) {
   Choose({Plate("Black", 4, All), Plate("Cyan", 1, All)});
   StandIn_MPHoldTasks(true);

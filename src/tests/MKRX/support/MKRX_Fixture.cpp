@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_SplashWindow.h"
+#include "PPXA/PPXA_DataBrowser.h"
 #include "PPXA/PPXA_ViewUtils.h"
 #include "SampleJob.h"
 
@@ -87,6 +88,26 @@ FSRef MKRX_RefOf(std::filesystem::path const& path) {
 
 GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path) {
   return GFIL_FileSpecMacOS(MKRX_RefOf(path));
+}
+
+std::vector<UInt32> MKRX_ColumnsUnderTheScrollBar(PPXA::DataBrowser const& list) {
+  constexpr CGFloat kScrollBarWidth = 15;  // the Mac's
+  std::vector<PPXA::DataBrowserItem*> rows;
+  list.GetItems(&rows, 0, nullptr, false);
+  EXPECT_FALSE(rows.empty());
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(list.GetSysView(), &bounds);
+  std::vector<UInt32> under;
+  for (UInt32 index = 0; index < list.GetColumnCount() && !rows.empty(); ++index) {
+    DataBrowserTableViewColumnID column = 0;
+    Rect cell{0, 0, 0, 0};
+    if (list.GetTableViewColumnProperty(index, &column) != noErr ||
+        list.GetItemPartBounds(rows[0], column, kDataBrowserPropertyEnclosingPart, &cell) !=
+            noErr ||
+        cell.right > bounds.size.width - kScrollBarWidth)
+      under.push_back(index);
+  }
+  return under;
 }
 
 IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files) {

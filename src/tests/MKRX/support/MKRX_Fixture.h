@@ -52,6 +52,13 @@ std::string MKRX_Utf8(USTR_String const& text);
 FSRef MKRX_RefOf(std::filesystem::path const& path);
 // The spec of an existing file, found by its path.
 GFIL_FileSpecMacOS MKRX_FileSpecOf(std::string const& path);
+
+namespace PPXA {
+class DataBrowser;
+}
+// The columns of the list whose cells in its first row run under its vertical scroll bar (or past
+// the list), by index; none when every column shows whole. The list needs a row.
+std::vector<UInt32> MKRX_ColumnsUnderTheScrollBar(PPXA::DataBrowser const& list);
 // The one sheet the registry makes of the files, each file one of its plates; null for none.
 IMPN_Sheet* MKRX_RegisterOneSheet(GFIL_FileSpecVector files);
 
