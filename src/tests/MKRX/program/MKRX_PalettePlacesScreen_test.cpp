@@ -45,6 +45,7 @@ struct PlacesProbe : MKRX_Probe {
   Stage stage = Stage::kOpening;
   Places started;
   Places arranged;
+  int looks = 0;  // at the screen in this stage
 };
 
 bool Overlap(Rect const& a, Rect const& b) {
@@ -78,6 +79,15 @@ Places Look(PlacesProbe& probe, const char* shot) {
   return places;
 }
 
+// Takes the places and looks at the screen; false while the display has yet to repaint what the
+// palettes' moves uncovered, which it does as the program's loop takes the exposures, so the
+// next firing looks again (a few times at most, then the mismatch stands).
+bool LookedAtTheScreen(PlacesProbe& probe, Places& places, const char* shot) {
+  constexpr int kLooks = 20;
+  places = Look(probe, shot);
+  return places.look.mismatches == 0 || ++probe.looks >= kLooks;
+}
+
 void ExpectClear(Places const& places, const char* when) {
   SCOPED_TRACE(when);
   EXPECT_EQ(3u, places.palettes.size()) << "every palette shown";
@@ -102,6 +112,7 @@ void ExpectClear(Places const& places, const char* when) {
 
 void Next(PlacesProbe& probe, Stage stage) {
   probe.stage = stage;
+  probe.looks = 0;
   probe.RestartStageClock();
   probe.watch = MKRX_SettleWatch();
 }
@@ -134,9 +145,9 @@ void PlacesTimer(EventLoopTimerRef timer, void* data) {
       Next(probe, Stage::kMeasurementShown);
       return;
     case Stage::kMeasurementShown:
-      if (!settled || !MKRX_PaletteManager::MeasurementPaletteVisible())
+      if (!settled || !MKRX_PaletteManager::MeasurementPaletteVisible() ||
+          !LookedAtTheScreen(probe, probe.started, "mac-palette-places"))
         return;
-      probe.started = Look(probe, "mac-palette-places");
       Click(probe.driver, MKRX_MenuTitlePoint(windowMenu));
       Next(probe, Stage::kMenuForArrange);
       return;
@@ -149,9 +160,8 @@ void PlacesTimer(EventLoopTimerRef timer, void* data) {
       return;
     case Stage::kArranged:
       // The command runs as the menu closes.
-      if (!settled)
+      if (!settled || !LookedAtTheScreen(probe, probe.arranged, "mac-palettes-arranged"))
         return;
-      probe.arranged = Look(probe, "mac-palettes-arranged");
       break;
     case Stage::kDone:
       return;
