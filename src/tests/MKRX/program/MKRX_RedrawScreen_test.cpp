@@ -39,8 +39,7 @@ enum class Stage {
   kDone
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   int steps = 0;  // changes made in the current stage
   MKRX_ScreenMatch before, after;
   MKRX_TileMatch tilesAfter;
@@ -55,10 +54,8 @@ struct Probe : MKRX_SheetViewProbe {
 };
 
 void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
+  probe.Enter(stage);
   probe.steps = 0;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
 }
 
 bool Settled(Probe& probe) {
@@ -100,24 +97,7 @@ long StalePixels(Probe& probe, HIViewRef view, const std::string& name) {
   return stale;
 }
 
-void Finish(Probe& probe, EventLoopTimerRef timer) {
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
-}
-
 // ---- a plate hidden at 1:16 ----------------------------------------------------------------
-
-MKRX_SeparationPanel* BlackRow() {
-  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
-  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
-  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
-  if (column == nullptr)
-    return nullptr;
-  for (MKRX_SeparationPanel* row : column->GetPanels())
-    if (row->GetSeparation()->GetInkName() == "Black")
-      return row;
-  return nullptr;
-}
 
 struct ToggleProbe : Probe {
   MKRX_SeparationPanel* black = nullptr;
@@ -141,7 +121,7 @@ OSStatus WatchViewDrawing(EventHandlerCallRef call, EventRef event, void* data) 
 void ToggleTimer(EventLoopTimerRef timer, void* data) {
   ToggleProbe& probe = *static_cast<ToggleProbe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -154,7 +134,7 @@ void ToggleTimer(EventLoopTimerRef timer, void* data) {
       probe.ready = probe.view->GetZoomLevel() == kIMPN_ZoomLevel1to16;
       if (!Settled(probe))
         return;
-      probe.black = BlackRow();
+      probe.black = MKRX_FrontSurfaceRowOf("Black");
       if (!probe.ready || probe.black == nullptr)
         break;
       probe.before =
@@ -162,10 +142,7 @@ void ToggleTimer(EventLoopTimerRef timer, void* data) {
       const EventTypeSpec draw = {kEventClassControl, kEventControlDraw};
       InstallEventHandler(GetControlEventTarget(probe.view->GetSysView()), &WatchViewDrawing, 1,
                           &draw, &probe, &probe.drawWatch);
-      HIViewRef box = probe.black->CheckBox().GetView();
-      HIRect bounds = CGRectMake(0, 0, 0, 0);
-      HIViewGetBounds(box, &bounds);
-      ClickViewAt(probe, box, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
+      MKRX_ClickViewMiddle(probe.driver, probe.black->CheckBox().GetView());
       // From here only the program's own timers and the click turn the loop.
       MKRX_QuietenTestTimers(timer);
       NextStage(probe, Stage::kChanged);
@@ -187,7 +164,7 @@ void ToggleTimer(EventLoopTimerRef timer, void* data) {
   if (probe.drawWatch)
     RemoveEventHandler(probe.drawWatch);
   probe.drawWatch = nullptr;
-  Finish(probe, timer);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, APlateHiddenAtOneToSixteenRedrawsTheViewWithTheMouseStill) {
@@ -209,7 +186,7 @@ TEST_F(MKRX_ProgramScreenTest, APlateHiddenAtOneToSixteenRedrawsTheViewWithTheMo
 void NavigationTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -253,7 +230,7 @@ void NavigationTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  Finish(probe, timer);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, AScrollFromTheNavigationPaletteRenumbersTheRulers) {
@@ -277,7 +254,7 @@ TEST_F(MKRX_ProgramScreenTest, AScrollFromTheNavigationPaletteRenumbersTheRulers
 void ZoomToolTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -319,7 +296,7 @@ void ZoomToolTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  Finish(probe, timer);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ZoomToolClicksShowTheNewRatioInTheStatusBar) {
@@ -348,7 +325,7 @@ void ClickCollapseBox(Probe& probe) {
 void CollapseTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -380,7 +357,7 @@ void CollapseTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  Finish(probe, timer);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheCollapseBoxRollsASheetWindowUpToItsTitleBarAndDownAgain) {

@@ -1,7 +1,13 @@
 // The sample job's writer comes before X's headers, whose macros clash with its names.
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "IMPN/IMPN_Registry.h"
+#include "IMPN/IMPN_Separation.h"
 #include "MKRX/MKRX_Main.h"
+#include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_SeparationPanel.h"
+#include "MKRX/MKRX_SeparationPanelView.h"
+#include "MKRX/MKRX_SeparationWindow.h"
+#include "MKRX/MKRX_SheetPanel.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -215,13 +221,17 @@ constexpr EventTime kQuitLimit = 60;
 
 }  // namespace
 
-void MKRX_PressQuit(Display* driver) {
-  gQuitPressedAt = GetCurrentEventTime();
+void MKRX_PressWithCommand(Display* driver, KeySym symbol) {
   MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, XK_q, true);
-  MKRX_PressKey(driver, XK_q, false);
+  MKRX_PressKey(driver, symbol, true);
+  MKRX_PressKey(driver, symbol, false);
   MKRX_PressKey(driver, XK_Control_L, false);
   XFlush(driver);
+}
+
+void MKRX_PressQuit(Display* driver) {
+  gQuitPressedAt = GetCurrentEventTime();
+  MKRX_PressWithCommand(driver, XK_q);
 }
 
 void MKRX_Click(Display* driver, int x, int y) {
@@ -304,6 +314,41 @@ HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where) {
   Rect structure{};
   GetWindowBounds(HIViewGetWindow(view), kWindowStructureRgn, &structure);
   return CGPointMake(where.x + structure.left, where.y + structure.top);
+}
+
+void MKRX_ClickViewMiddle(Display* driver, HIViewRef view) {
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(view, &bounds);
+  const HIPoint at =
+      MKRX_ScreenPointOfView(view, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
+  MKRX_Click(driver, static_cast<int>(at.x), static_cast<int>(at.y));
+}
+
+void MKRX_ClickTitleBar(Display* driver, WindowRef window) {
+  Rect title{};
+  GetWindowBounds(window, kWindowTitleBarRgn, &title);
+  MKRX_Click(driver, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
+}
+
+bool MKRX_SetSheetsApart(WindowRef front, WindowRef back) {
+  const Rect backPlace{40, 20, 520, 760};
+  const Rect frontPlace{200, 300, 760, 1000};
+  // Both are set, whatever the first answers.
+  const bool backSet = SetWindowBounds(back, kWindowStructureRgn, &backPlace) == noErr;
+  const bool frontSet = SetWindowBounds(front, kWindowStructureRgn, &frontPlace) == noErr;
+  return backSet && frontSet;
+}
+
+MKRX_SeparationPanel* MKRX_FrontSurfaceRowOf(const std::string& ink) {
+  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
+  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
+  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
+  if (column == nullptr)
+    return nullptr;
+  for (MKRX_SeparationPanel* row : column->GetPanels())
+    if (row->GetSeparation()->GetInkName() == ink)
+      return row;
+  return nullptr;
 }
 
 std::vector<HIPoint> MKRX_TabCentres(const MKRX_Screenshot& shot, HIViewRef tabView) {
@@ -463,6 +508,17 @@ bool MKRX_SheetViewProbe::CatchFrontView(const std::vector<WindowRef>& sheets) {
   window = sheets[0];
   view = MKRX_SheetViewOf(window);
   return true;
+}
+
+bool MKRX_SheetViewProbe::FrontViewDrawn() {
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  const bool shown = MKRX_SampleJobShown(*this);
+  if (view == nullptr) {
+    // At the firing that takes the view, its state is not yet one that was waited for.
+    CatchFrontView(sheets);
+    return false;
+  }
+  return shown && MKRX_TilesDrained(*view);
 }
 
 void MKRX_ProgramScreenTest::SetUp() {

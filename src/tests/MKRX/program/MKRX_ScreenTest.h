@@ -23,6 +23,7 @@
 #undef Cursor
 
 struct _cairo_surface;
+class MKRX_SeparationPanel;
 class MKRX_SheetView;
 class MKRX_SheetWindow;
 
@@ -82,10 +83,16 @@ private:
 };
 
 void MKRX_PressKey(Display* driver, KeySym symbol, bool down);
+// Ctrl and a key: Command and that key on the presenter's keyboard.
+void MKRX_PressWithCommand(Display* driver, KeySym symbol);
 // Ctrl+Q: Command-Q on the presenter's keyboard.
 void MKRX_PressQuit(Display* driver);
 // Button 1 pressed and released at a point of the screen.
 void MKRX_Click(Display* driver, int x, int y);
+// A click on the middle of a view, where the screen shows it.
+void MKRX_ClickViewMiddle(Display* driver, HIViewRef view);
+// A click on the middle of a window's title bar.
+void MKRX_ClickTitleBar(Display* driver, WindowRef window);
 // Button 1 pressed at a point of the screen, moved in steps to another and released there.
 void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY);
 // A point of a view (from its top left) on the screen.
@@ -153,6 +160,15 @@ void MKRX_QuietenTestTimers(EventLoopTimerRef probeTimer);
 // a draw handler or anything else the program runs.
 void MKRX_WakeProbe();
 
+// Sets the sample job's two sheet windows (which open on the same place) apart: the back one at
+// the top left, the front one lower and to the right, both clear of the palettes along the
+// right edge. False where the stand-in refused either place.
+bool MKRX_SetSheetsApart(WindowRef front, WindowRef back);
+
+// The separations palette's row of an ink on the front surface of the sheet it shows; none where
+// the palette shows no such ink.
+MKRX_SeparationPanel* MKRX_FrontSurfaceRowOf(const std::string& ink);
+
 // The sheet view of a document window; none for another window.
 MKRX_SheetView* MKRX_SheetViewOf(WindowRef window);
 // The view loaded its sheet and has no tiles left to compose: what it shows is final.
@@ -205,6 +221,32 @@ struct MKRX_SheetViewProbe : MKRX_Probe {
 
   // Takes the front window and its view once both sheet windows show; true at that firing only.
   bool CatchFrontView(const std::vector<WindowRef>& sheets);
+  // Called once a firing: takes the front view as the sample job shows, then true once the
+  // windows stopped redrawing and the view has composed all its tiles.
+  bool FrontViewDrawn();
+};
+
+// A probe whose test goes through stages one at a time (an enum class from kOpening to kDone),
+// each waiting for the state it expects before it looks and acts. Base is MKRX_Probe or a probe
+// derived from it.
+template <typename Stage, typename Base = MKRX_Probe>
+struct MKRX_StagedProbe : Base {
+  Stage stage = Stage::kOpening;
+
+  // Goes on to a stage: its clock starts now and the windows have to settle again.
+  void Enter(Stage next) {
+    stage = next;
+    this->RestartStageClock();
+    this->watch = MKRX_SettleWatch();
+  }
+  // Whether this firing goes to the stage: not once the probe finished, nor once the stage waited
+  // its limit (which fails the test and ends the program).
+  bool Looking(EventLoopTimerRef timer) { return stage != Stage::kDone && !this->GaveUp(timer); }
+  // The last stage is over: no more firings, and Ctrl+Q.
+  void Finish(EventLoopTimerRef timer) {
+    Enter(Stage::kDone);
+    MKRX_StopProbing(timer, this->driver);
+  }
 };
 
 // Watches the program's loop from a thread of its own, from the test's set-up to its tear-down.

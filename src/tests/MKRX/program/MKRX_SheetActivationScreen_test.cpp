@@ -31,8 +31,7 @@ struct Order {
   bool allViewable = true;
 };
 
-struct Probe : MKRX_Probe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage> {
   // The sheet window in front as opened, and the one behind it, which the click activates.
   WindowRef front = nullptr;
   WindowRef back = nullptr;
@@ -85,27 +84,6 @@ Order LookAtOrder(const Probe& probe, WindowRef active, WindowRef other) {
   return order;
 }
 
-// Sets the two sheet windows (which open on the same place) apart: the back one at the top left,
-// the front one lower and to the right, both clear of the palettes along the right edge.
-void LayOut(Probe& probe) {
-  const Rect back{40, 20, 520, 760};
-  const Rect front{200, 300, 760, 1000};
-  probe.laidOut = SetWindowBounds(probe.back, kWindowStructureRgn, &back) == noErr &&
-                  SetWindowBounds(probe.front, kWindowStructureRgn, &front) == noErr;
-}
-
-// The middle of the back window's title bar, which the front window leaves clear.
-void ClickBackTitleBar(Probe& probe) {
-  Rect title{};
-  GetWindowBounds(probe.back, kWindowTitleBarRgn, &title);
-  MKRX_Click(probe.driver, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
-}
-
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-}
-
 // Fires in the program's own loop; each stage waits until the sheet windows have settled in the
 // state it expects: opened, laid out, activated by the click. At the end it compares the display
 // with the screen model and presses Ctrl+Q.
@@ -113,7 +91,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = MKRX_SampleJobShown(probe);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -121,16 +99,17 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.front = sheets[0];
       probe.back = sheets[1];
-      LayOut(probe);
-      NextStage(probe, Stage::kLaidOut);
+      probe.laidOut = MKRX_SetSheetsApart(probe.front, probe.back);
+      probe.Enter(Stage::kLaidOut);
       return;
     case Stage::kLaidOut:
       if (!settled)
         return;
       probe.presenter->Present();
       probe.before = LookAtOrder(probe, probe.front, probe.back);
-      ClickBackTitleBar(probe);
-      NextStage(probe, Stage::kClicked);
+      // The middle of the back window's title bar, which the front window leaves clear.
+      MKRX_ClickTitleBar(probe.driver, probe.back);
+      probe.Enter(Stage::kClicked);
       return;
     case Stage::kClicked:
       if (!(settled && sheets[0] == probe.back))
@@ -139,15 +118,13 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  RemoveEventLoopTimer(timer);
   probe.match = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-sheet-activation");
   if (probe.front && probe.back)
     probe.after = LookAtOrder(probe, probe.back, probe.front);
   probe.navigationShown = MKRX_PaletteManager::NavigationPaletteVisible();
   probe.separationsShown = MKRX_PaletteManager::SeparationPaletteVisible();
   probe.concealed = MKRX_PaletteManager::PalettesConcealed();
-  MKRX_PressQuit(probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, AClickOnTheBackSheetWindowActivatesItWithThePalettesInFront) {

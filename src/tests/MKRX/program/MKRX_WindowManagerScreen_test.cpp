@@ -70,13 +70,56 @@ struct Stacking {
   int palettes = 0;
 };
 
-struct Probe : MKRX_Probe {
-  Stage stage = Stage::kOpening;
+// How the display stacks the frames of the active sheet window, the other one (if still open) and
+// the palettes.
+Stacking LookAtStacking(const MKRX_Probe& probe, WindowRef active, WindowRef other) {
+  Stacking stacking;
+  const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
+  auto place = [&](WindowRef window) {
+    return MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window));
+  };
+  const long activePlace = place(active);
+  stacking.activeAboveOther = other && activePlace > place(other) && place(other) >= 0;
+  stacking.palettesAboveActive = activePlace >= 0;
+  for (WindowRef window : MKRX_ShownWindows()) {
+    WindowClass windowClass = 0;
+    GetWindowClass(window, &windowClass);
+    if (windowClass != kFloatingWindowClass)
+      continue;
+    ++stacking.palettes;
+    stacking.palettesAboveActive = stacking.palettesAboveActive && place(window) > activePlace;
+  }
+  return stacking;
+}
+
+// What the probes of this file share: the sample job's two sheet windows, set apart on the
+// display the manager frames.
+template <typename Stage>
+struct TwoSheetsProbe : MKRX_StagedProbe<Stage> {
   WindowRef front = nullptr;
-  WindowRef back = nullptr;  // activated by the click on its title bar
+  WindowRef back = nullptr;
+  bool laidOut = false;
+
+  // Takes the two sheet windows as they open, front to back.
+  void Take(const std::vector<WindowRef>& sheets) {
+    front = sheets[0];
+    back = sheets[1];
+  }
+  void SetApart() { laidOut = MKRX_SetSheetsApart(front, back); }
+  // Both stand where the display shows them.
+  bool ShownApart() const { return PlacedAsShown(*this, front) && PlacedAsShown(*this, back); }
+  // Called once a firing: the sample job shows while opening, then the windows stopped redrawing.
+  bool Settled(const std::vector<WindowRef>& sheets) {
+    return this->stage == Stage::kOpening
+               ? MKRX_SampleJobShown(*this)
+               : !sheets.empty() && this->watch.Settled(MKRX_ShownWindows());
+  }
+};
+
+// Who activated the back window: the click on its title bar.
+struct Probe : TwoSheetsProbe<Stage> {
   WindowRef palette = nullptr;
   MKRX_SheetView* backView = nullptr;
-  bool laidOut = false;
   bool managed = false;  // the windows stand in frames of a manager
   bool backActive = false;
   Stacking stacking;
@@ -93,62 +136,9 @@ struct Probe : MKRX_Probe {
   MKRX_TileMatch shownTiles;
 };
 
-Stacking LookAtStacking(const Probe& probe) {
-  Stacking stacking;
-  const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
-  auto place = [&](WindowRef window) {
-    return MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window));
-  };
-  const long active = place(probe.back);
-  stacking.activeAboveOther = active > place(probe.front) && place(probe.front) >= 0;
-  stacking.palettesAboveActive = active >= 0;
-  for (WindowRef window : MKRX_ShownWindows()) {
-    WindowClass windowClass = 0;
-    GetWindowClass(window, &windowClass);
-    if (windowClass != kFloatingWindowClass)
-      continue;
-    ++stacking.palettes;
-    stacking.palettesAboveActive = stacking.palettesAboveActive && place(window) > active;
-  }
-  return stacking;
-}
-
-// Sets the two sheet windows apart: the back one at the top left, the front one lower and to the
-// right, both clear of the palettes along the right edge.
-void LayOut(Probe& probe) {
-  const Rect back{40, 20, 520, 760};
-  const Rect front{200, 300, 760, 1000};
-  probe.laidOut = SetWindowBounds(probe.back, kWindowStructureRgn, &back) == noErr &&
-                  SetWindowBounds(probe.front, kWindowStructureRgn, &front) == noErr;
-}
-
-void ClickTitleBar(const MKRX_Probe& probe, WindowRef window) {
-  Rect title{};
-  GetWindowBounds(window, kWindowTitleBarRgn, &title);
-  MKRX_Click(probe.driver, (title.left + title.right) / 2, (title.top + title.bottom) / 2);
-}
-
-// The front surface's Cyan row in the separations palette.
-MKRX_SeparationPanel* CyanRow() {
-  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
-  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
-  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
-  if (column == nullptr)
-    return nullptr;
-  for (MKRX_SeparationPanel* row : column->GetPanels())
-    if (row->GetSeparation()->GetInkName() == "Cyan")
-      return row;
-  return nullptr;
-}
-
 // Cyan's visibility box, clicked where the stand-in has it.
-void ClickCyansBox(Probe& probe) {
-  HIViewRef box = probe.cyan->CheckBox().GetView();
-  HIRect bounds = CGRectMake(0, 0, 0, 0);
-  HIViewGetBounds(box, &bounds);
-  const HIPoint at =
-      MKRX_ScreenPointOfView(box, CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)));
-  MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
+void ClickCyansBox(const Probe& probe) {
+  MKRX_ClickViewMiddle(probe.driver, probe.cyan->CheckBox().GetView());
 }
 
 bool CyanVisibleIn(WindowRef window) {
@@ -186,12 +176,6 @@ void AskManagerToMove(const MKRX_Probe& probe, WindowRef window, int left, int t
   XFlush(probe.driver);
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 // Fires in the program's own loop; each stage waits for the state it expects: opened, laid out
 // where the manager shows the windows, the back one activated, Cyan hidden in it, the palette
 // moved by the manager, Cyan shown again. At the end it presses Ctrl+Q.
@@ -200,32 +184,31 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = MKRX_SampleJobShown(probe) &&
                        (probe.backView == nullptr || MKRX_TilesDrained(*probe.backView));
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
         return;
-      probe.front = sheets[0];
-      probe.back = sheets[1];
+      probe.Take(sheets);
+      probe.SetApart();
       probe.backView = MKRX_SheetViewOf(probe.back);
-      LayOut(probe);
-      NextStage(probe, Stage::kLaidOut);
+      probe.Enter(Stage::kLaidOut);
       return;
     case Stage::kLaidOut:
-      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+      if (!(settled && probe.ShownApart()))
         return;
       probe.managed = MKRX_XTopLevelOf(probe.driver, probe.presenter->XWindowOf(probe.back)) !=
                       probe.presenter->XWindowOf(probe.back);
-      ClickTitleBar(probe, probe.back);
-      NextStage(probe, Stage::kActivated);
+      MKRX_ClickTitleBar(probe.driver, probe.back);
+      probe.Enter(Stage::kActivated);
       return;
     case Stage::kActivated:
       if (!(settled && sheets[0] == probe.back && IsWindowActive(probe.back)))
         return;
       probe.presenter->Present();
       probe.backActive = true;
-      probe.stacking = LookAtStacking(probe);
+      probe.stacking = LookAtStacking(probe, probe.back, probe.front);
       {
         MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
         auto* sheetWindow =
@@ -234,11 +217,11 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
             palette && sheetWindow && palette->GetPanel() == sheetWindow->GetSheetPanel();
         probe.palette = palette ? palette->GetSysWindow() : nullptr;
       }
-      probe.cyan = CyanRow();
+      probe.cyan = MKRX_FrontSurfaceRowOf("Cyan");
       if (probe.cyan == nullptr || probe.palette == nullptr)
         break;
       ClickCyansBox(probe);
-      NextStage(probe, Stage::kCyanHidden);
+      probe.Enter(Stage::kCyanHidden);
       return;
     case Stage::kCyanHidden: {
       if (!(settled && !CyanVisibleIn(probe.back)))
@@ -253,7 +236,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.paletteBefore = StructureOf(probe.palette);
       AskManagerToMove(probe, probe.palette, probe.paletteBefore.left + kMoveX,
                        probe.paletteBefore.top + kMoveY);
-      NextStage(probe, Stage::kPaletteMoved);
+      probe.Enter(Stage::kPaletteMoved);
       return;
     }
     case Stage::kPaletteMoved: {
@@ -264,7 +247,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.paletteAfter = now;
       probe.paletteFollowsDisplay = true;
       ClickCyansBox(probe);
-      NextStage(probe, Stage::kCyanShown);
+      probe.Enter(Stage::kCyanShown);
       return;
     }
     case Stage::kCyanShown:
@@ -280,8 +263,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerTheClickedSheetTakesThePalettesClicks) {
@@ -332,14 +314,6 @@ void AskManager(const MKRX_Probe& probe, WindowRef window, const char* message, 
 constexpr long kFromPager = 2;
 constexpr long kIconic = 3;  // WM_CHANGE_STATE's IconicState
 
-void PressWithCtrl(Display* driver, KeySym key) {
-  MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, key, true);
-  MKRX_PressKey(driver, key, false);
-  MKRX_PressKey(driver, XK_Control_L, false);
-  XFlush(driver);
-}
-
 enum class PagerStage {
   kOpening,
   kFirstKey,
@@ -352,10 +326,8 @@ enum class PagerStage {
   kDone
 };
 
-struct PagerProbe : MKRX_Probe {
-  PagerStage stage = PagerStage::kOpening;
-  WindowRef front = nullptr;
-  WindowRef back = nullptr;  // activated through the manager
+// Who activated the back window: the manager, asked as a pager asks it.
+struct PagerProbe : TwoSheetsProbe<PagerStage> {
   bool firstKeyRotatedFront = false;
   bool firstKeyRotatedBack = true;
   bool backActive = false;
@@ -367,20 +339,13 @@ struct PagerProbe : MKRX_Probe {
   bool expandedActive = false;
   bool frontClosed = false;
   bool backActiveAfterClose = false;
-  int palettes = 0;
-  bool palettesAboveBack = false;
+  Stacking stacking;
   MKRX_ScreenMatch screen;
 };
 
 long RotationOf(WindowRef window) {
   MKRX_SheetView* view = MKRX_SheetViewOf(window);
   return view ? view->GetRotation() : -1;
-}
-
-void NextPagerStage(PagerProbe& probe, PagerStage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
 }
 
 // Fires in the program's own loop; each stage waits for the state it expects: opened, the
@@ -390,11 +355,8 @@ void NextPagerStage(PagerProbe& probe, PagerStage stage) {
 void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
   PagerProbe& probe = *static_cast<PagerProbe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  // Opening waits for the sample job's two windows; then the windows stopped redrawing.
-  const bool settled = probe.stage == PagerStage::kOpening
-                           ? MKRX_SampleJobShown(probe)
-                           : !sheets.empty() && probe.watch.Settled(MKRX_ShownWindows());
-  if (probe.stage != PagerStage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.Settled(sheets);
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case PagerStage::kOpening: {
@@ -407,12 +369,11 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
       XGetInputFocus(probe.driver, &focus, &revertTo);
       if (focus != probe.presenter->XWindowOf(sheets[0]))
         return;
-      probe.front = sheets[0];
-      probe.back = sheets[1];
+      probe.Take(sheets);
       probe.frontRotation = RotationOf(probe.front);
       probe.backRotation = RotationOf(probe.back);
-      PressWithCtrl(probe.driver, XK_r);
-      NextPagerStage(probe, PagerStage::kFirstKey);
+      MKRX_PressWithCommand(probe.driver, XK_r);
+      probe.Enter(PagerStage::kFirstKey);
       return;
     }
     case PagerStage::kFirstKey: {
@@ -420,18 +381,15 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.firstKeyRotatedFront = true;
       probe.firstKeyRotatedBack = RotationOf(probe.back) != probe.backRotation;
-      const Rect back{40, 20, 520, 760};
-      const Rect front{200, 300, 760, 1000};
-      SetWindowBounds(probe.back, kWindowStructureRgn, &back);
-      SetWindowBounds(probe.front, kWindowStructureRgn, &front);
-      NextPagerStage(probe, PagerStage::kLaidOut);
+      probe.SetApart();
+      probe.Enter(PagerStage::kLaidOut);
       return;
     }
     case PagerStage::kLaidOut:
-      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+      if (!(settled && probe.ShownApart()))
         return;
       AskManager(probe, probe.back, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
-      NextPagerStage(probe, PagerStage::kActivated);
+      probe.Enter(PagerStage::kActivated);
       return;
     case PagerStage::kActivated:
       if (!(settled && sheets[0] == probe.back && IsWindowActive(probe.back)))
@@ -439,8 +397,8 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.backActive = true;
       probe.frontRotation = RotationOf(probe.front);
       probe.backRotation = RotationOf(probe.back);
-      PressWithCtrl(probe.driver, XK_r);
-      NextPagerStage(probe, PagerStage::kRotated);
+      MKRX_PressWithCommand(probe.driver, XK_r);
+      probe.Enter(PagerStage::kRotated);
       return;
     case PagerStage::kRotated:
       if (!(settled && RotationOf(probe.back) != probe.backRotation))
@@ -448,14 +406,14 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.backRotated = true;
       probe.frontRotated = RotationOf(probe.front) != probe.frontRotation;
       AskManager(probe, probe.back, "WM_CHANGE_STATE", kIconic);
-      NextPagerStage(probe, PagerStage::kIconified);
+      probe.Enter(PagerStage::kIconified);
       return;
     case PagerStage::kIconified:
       if (!IsWindowCollapsed(probe.back))
         return;
       probe.collapsed = true;
       AskManager(probe, probe.back, "_NET_ACTIVE_WINDOW", kFromPager, CurrentTime);
-      NextPagerStage(probe, PagerStage::kShownAgain);
+      probe.Enter(PagerStage::kShownAgain);
       return;
     case PagerStage::kShownAgain:
       if (!(settled && !IsWindowCollapsed(probe.back) && IsWindowActive(probe.back) &&
@@ -463,7 +421,7 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.expandedActive = true;
       AskManager(probe, probe.front, "_NET_CLOSE_WINDOW", CurrentTime, kFromPager);
-      NextPagerStage(probe, PagerStage::kClosed);
+      probe.Enter(PagerStage::kClosed);
       return;
     case PagerStage::kClosed: {
       if (!(settled && sheets == std::vector<WindowRef>{probe.back} && IsWindowActive(probe.back)))
@@ -471,20 +429,7 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.frontClosed = true;
       probe.backActiveAfterClose = true;
       probe.presenter->Present();
-      const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
-      auto place = [&](WindowRef window) {
-        return MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window));
-      };
-      const long back = place(probe.back);
-      probe.palettesAboveBack = back >= 0;
-      for (WindowRef window : MKRX_ShownWindows()) {
-        WindowClass windowClass = 0;
-        GetWindowClass(window, &windowClass);
-        if (windowClass != kFloatingWindowClass)
-          continue;
-        ++probe.palettes;
-        probe.palettesAboveBack = probe.palettesAboveBack && place(window) > back;
-      }
+      probe.stacking = LookAtStacking(probe, probe.back, nullptr);
       probe.screen =
           MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-wm-front-closed");
       break;
@@ -492,8 +437,7 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
     case PagerStage::kDone:
       return;
   }
-  NextPagerStage(probe, PagerStage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseActOnTheSheet) {
@@ -516,8 +460,8 @@ TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseAc
   // The close request closed the other window; the palettes stand above the one left.
   EXPECT_TRUE(probe.frontClosed);
   EXPECT_TRUE(probe.backActiveAfterClose);
-  EXPECT_EQ(2, probe.palettes);
-  EXPECT_TRUE(probe.palettesAboveBack);
+  EXPECT_EQ(2, probe.stacking.palettes);
+  EXPECT_TRUE(probe.stacking.palettesAboveActive);
 }
 
 enum class GoneStage {
@@ -529,28 +473,20 @@ enum class GoneStage {
   kDone
 };
 
-struct GoneProbe : MKRX_Probe {
-  GoneStage stage = GoneStage::kOpening;
-  WindowRef front = nullptr;  // moved off the screen by the manager
-  WindowRef back = nullptr;   // activated once the manager is gone
+// The front window moved off the screen by the manager; the back one activated once the manager
+// is gone.
+struct GoneProbe : TwoSheetsProbe<GoneStage> {
   long frontRotation = 0;
   bool followedOffScreen = false;
   bool rotatedOffScreen = false;
   bool managerEnded = false;
   bool unframed = false;
   bool backActive = false;
-  int palettes = 0;
-  bool palettesAboveBack = false;
+  Stacking stacking;
 };
 
 constexpr short kOffLeft = 1500;  // right of a screen 1280 wide
 constexpr short kOffTop = 900;
-
-void NextGoneStage(GoneProbe& probe, GoneStage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
 
 // Fires in the program's own loop; each stage waits for the state it expects: opened, laid out,
 // the front window off the screen where the manager put it and rotated there by Ctrl+R, the
@@ -559,30 +495,23 @@ void NextGoneStage(GoneProbe& probe, GoneStage stage) {
 void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
   GoneProbe& probe = *static_cast<GoneProbe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = probe.stage == GoneStage::kOpening
-                           ? MKRX_SampleJobShown(probe)
-                           : !sheets.empty() && probe.watch.Settled(MKRX_ShownWindows());
-  if (probe.stage != GoneStage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.Settled(sheets);
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
-    case GoneStage::kOpening: {
+    case GoneStage::kOpening:
       if (!settled)
         return;
-      probe.front = sheets[0];
-      probe.back = sheets[1];
-      const Rect back{40, 20, 520, 760};
-      const Rect front{200, 300, 760, 1000};
-      SetWindowBounds(probe.back, kWindowStructureRgn, &back);
-      SetWindowBounds(probe.front, kWindowStructureRgn, &front);
-      NextGoneStage(probe, GoneStage::kLaidOut);
+      probe.Take(sheets);
+      probe.SetApart();
+      probe.Enter(GoneStage::kLaidOut);
       return;
-    }
     case GoneStage::kLaidOut:
-      if (!(settled && PlacedAsShown(probe, probe.front) && PlacedAsShown(probe, probe.back)))
+      if (!(settled && probe.ShownApart()))
         return;
       probe.frontRotation = RotationOf(probe.front);
       AskManagerToMove(probe, probe.front, kOffLeft, kOffTop);
-      NextGoneStage(probe, GoneStage::kOffScreen);
+      probe.Enter(GoneStage::kOffScreen);
       return;
     case GoneStage::kOffScreen: {
       const Rect now = StructureOf(probe.front);
@@ -593,7 +522,7 @@ void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.followedOffScreen = true;
       if (RotationOf(probe.front) == probe.frontRotation) {
         if (probe.watch.Settled(MKRX_ShownWindows()) && !probe.rotatedOffScreen) {
-          PressWithCtrl(probe.driver, XK_r);
+          MKRX_PressWithCommand(probe.driver, XK_r);
           probe.rotatedOffScreen = true;  // asked; the next firings wait for the rotation
         }
         return;
@@ -603,7 +532,7 @@ void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.managerEnded = pid && ::kill(static_cast<pid_t>(std::atol(pid)), SIGTERM) == 0;
       if (!probe.managerEnded)
         break;
-      NextGoneStage(probe, GoneStage::kManagerGone);
+      probe.Enter(GoneStage::kManagerGone);
       return;
     }
     case GoneStage::kManagerGone: {
@@ -613,8 +542,8 @@ void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
             MKRX_XTopLevelOf(probe.driver, front) == front))
         return;
       probe.unframed = true;
-      ClickTitleBar(probe, probe.back);
-      NextGoneStage(probe, GoneStage::kActivated);
+      MKRX_ClickTitleBar(probe.driver, probe.back);
+      probe.Enter(GoneStage::kActivated);
       return;
     }
     case GoneStage::kActivated: {
@@ -622,27 +551,13 @@ void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.backActive = true;
       probe.presenter->Present();
-      const std::vector<unsigned long> order = MKRX_XStackingOrder(probe.driver);
-      const long back =
-          MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(probe.back));
-      probe.palettesAboveBack = back >= 0;
-      for (WindowRef window : MKRX_ShownWindows()) {
-        WindowClass windowClass = 0;
-        GetWindowClass(window, &windowClass);
-        if (windowClass != kFloatingWindowClass)
-          continue;
-        ++probe.palettes;
-        probe.palettesAboveBack =
-            probe.palettesAboveBack &&
-            MKRX_XStackingPlace(probe.driver, order, probe.presenter->XWindowOf(window)) > back;
-      }
+      probe.stacking = LookAtStacking(probe, probe.back, nullptr);
       break;
     }
     case GoneStage::kDone:
       return;
   }
-  NextGoneStage(probe, GoneStage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, AWindowOffTheScreenAndAManagerThatEndsLeaveTheProgramWorking) {
@@ -660,8 +575,8 @@ TEST_F(MKRX_ProgramScreenTest, AWindowOffTheScreenAndAManagerThatEndsLeaveThePro
   EXPECT_TRUE(probe.managerEnded);
   EXPECT_TRUE(probe.unframed);
   EXPECT_TRUE(probe.backActive);
-  EXPECT_EQ(2, probe.palettes);
-  EXPECT_TRUE(probe.palettesAboveBack);
+  EXPECT_EQ(2, probe.stacking.palettes);
+  EXPECT_TRUE(probe.stacking.palettesAboveActive);
 }
 
 }  // namespace
