@@ -31,8 +31,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   MKRX_SeparationPanel* spot = nullptr;
   Look before;
   Look after;
@@ -42,18 +41,6 @@ struct Probe : MKRX_SheetViewProbe {
 };
 
 constexpr const char* kSpot = "Spot Orange";
-
-MKRX_SeparationPanel* SpotRow() {
-  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
-  MKRX_SheetPanel* panel = palette ? palette->GetPanel() : nullptr;
-  MKRX_SeparationPanelView* column = panel ? panel->GetSeparationPanelView(true) : nullptr;
-  if (column == nullptr)
-    return nullptr;
-  for (MKRX_SeparationPanel* row : column->GetPanels())
-    if (row->GetSeparation()->GetInkName() == kSpot)
-      return row;
-  return nullptr;
-}
 
 Look LookAtView(Probe& probe, const std::string& screenshot) {
   Look look;
@@ -109,28 +96,21 @@ long CountRedder(Probe& probe) {
   return redder;
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
-      probe.spot = SpotRow();
+      probe.spot = MKRX_FrontSurfaceRowOf(kSpot);
       if (probe.spot == nullptr)
         break;
       probe.before = LookAtView(probe, "mac-colour-picker-before");
       PickRedForTheSpot(probe);
-      NextStage(probe, Stage::kPicking);
+      probe.Enter(Stage::kPicking);
       return;
     case Stage::kPicking: {
       const bool red =
@@ -146,8 +126,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, APickedRedForAnInkShowsInTheViewAndTheUserColours) {

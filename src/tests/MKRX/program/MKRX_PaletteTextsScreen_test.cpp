@@ -114,12 +114,6 @@ void PressWithCommandOption(Display* driver, KeySym key) {
   XFlush(driver);
 }
 
-void NextStage(MKRX_SheetViewProbe& probe, Stage& stage, Stage next) {
-  stage = next;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 MKRX_SheetPanel* ShownSheetPanel() {
   MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
   return palette ? palette->GetPanel() : nullptr;
@@ -144,8 +138,7 @@ bool UncoveredViewPoint(WindowRef window, MKRX_SheetView& view, HIPoint wanted, 
 // ---------------------------------------------------------------------------------------------
 // The separations palette's names and densities.
 
-struct SeparationsProbe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct SeparationsProbe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   std::vector<ShownText> names;      // each plate of the viewed surface, and the surface
   std::vector<ShownText> densities;  // each plate's reading under the mouse
   HIPoint mouse = CGPointMake(0, 0);
@@ -236,13 +229,12 @@ void ReadDensities(SeparationsProbe& probe, const MKRX_Screenshot& shot) {
 // densitometer chosen; once the mouse over the sheet gave every row a reading, those are read.
 void SeparationsTimer(EventLoopTimerRef timer, void* data) {
   SeparationsProbe& probe = *static_cast<SeparationsProbe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening: {
-      if (probe.CatchFrontView(sheets) || !settled || FrontRows().empty())
+      if (!settled || FrontRows().empty())
         return;
       MKRX_ScreenMatch look =
           MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-palette-names");
@@ -250,7 +242,7 @@ void SeparationsTimer(EventLoopTimerRef timer, void* data) {
         break;
       ReadNames(probe, *look.shot);
       PressWithCommandOption(probe.driver, XK_d);
-      NextStage(probe, probe.stage, Stage::kToolChosen);
+      probe.Enter(Stage::kToolChosen);
       return;
     }
     case Stage::kToolChosen:
@@ -259,7 +251,7 @@ void SeparationsTimer(EventLoopTimerRef timer, void* data) {
       XTestFakeMotionEvent(probe.driver, -1, static_cast<int>(probe.mouse.x),
                            static_cast<int>(probe.mouse.y), CurrentTime);
       XFlush(probe.driver);
-      NextStage(probe, probe.stage, Stage::kRead);
+      probe.Enter(Stage::kRead);
       return;
     case Stage::kRead: {
       if (!settled || !DensitiesShown())
@@ -273,8 +265,7 @@ void SeparationsTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, probe.stage, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheSeparationsPaletteNamesEachPlateAndReadsItsDensity) {
@@ -300,8 +291,7 @@ TEST_F(MKRX_ProgramScreenTest, TheSeparationsPaletteNamesEachPlateAndReadsItsDen
 // ---------------------------------------------------------------------------------------------
 // The measurement palette's distance.
 
-struct MeasureProbe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct MeasureProbe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   HIPoint from = CGPointMake(0, 0);
   HIPoint to = CGPointMake(0, 0);
   double dpi = 0;
@@ -349,17 +339,16 @@ std::string ExpectedDistance(const MeasureProbe& probe) {
 // key and the mouse dragged across the sheet; once the palette shows a distance, it is read.
 void MeasureTimer(EventLoopTimerRef timer, void* data) {
   MeasureProbe& probe = *static_cast<MeasureProbe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.dpi = probe.view->GetSheet()->GetXResolution();
       PressWithCommandOption(probe.driver, XK_m);
-      NextStage(probe, probe.stage, Stage::kToolChosen);
+      probe.Enter(Stage::kToolChosen);
       return;
     case Stage::kToolChosen:
       if (!settled ||
@@ -368,7 +357,7 @@ void MeasureTimer(EventLoopTimerRef timer, void* data) {
       probe.to = CGPointMake(probe.from.x + kDragAcross, probe.from.y + kDragDown);
       MKRX_Drag(probe.driver, static_cast<int>(probe.from.x), static_cast<int>(probe.from.y),
                 static_cast<int>(probe.to.x), static_cast<int>(probe.to.y));
-      NextStage(probe, probe.stage, Stage::kRead);
+      probe.Enter(Stage::kRead);
       return;
     case Stage::kRead: {
       HIViewRef text = DistanceText();
@@ -387,8 +376,7 @@ void MeasureTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, probe.stage, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, AMeasureDragShowsItsDistanceInTheMeasurementPalette) {

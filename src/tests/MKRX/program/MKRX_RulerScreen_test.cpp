@@ -42,8 +42,7 @@ struct Corner {
   int rulerStartX = 0;               // the top ruler's left end
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   Corner upright;
   Corner turned;
   std::shared_ptr<const MKRX_Screenshot> beforeDrop;
@@ -161,17 +160,11 @@ void LookAtGuide(Probe& probe) {
   }
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = MKRX_SampleJobShown(probe) && probe.view && !probe.view->IsLoading();
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
@@ -180,7 +173,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.upright = LookAtCorner(probe, CGPointMake(0, 0), "mac-rulers-upright");
       probe.view->RotateRight();
       probe.view->ZoomToFit(true);
-      NextStage(probe, Stage::kTurned);
+      probe.Enter(Stage::kTurned);
       return;
     case Stage::kTurned: {
       if (!settled)
@@ -189,7 +182,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       const CGPoint scroll = probe.view->ImageOrigin();
       probe.turned = LookAtCorner(probe, CGPointMake(-scroll.x, -scroll.y), "mac-rulers-turned");
       DragGuideFromTopRuler(probe);
-      NextStage(probe, Stage::kDropped);
+      probe.Enter(Stage::kDropped);
       return;
     }
     case Stage::kDropped: {
@@ -202,8 +195,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 void ExpectZeroTicksOnCorner(const Corner& corner, const char* when) {

@@ -51,8 +51,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   bool dragUncovered = false;  // the thumb's drag began where the sheet window shows
   Look zoomed;
   Look wheeled;
@@ -135,11 +134,7 @@ Look LookAtView(Probe& probe, const std::string& screenshot) {
 
 // Ctrl+=: Command-= on the presenter's keyboard.
 void PressZoomIn(Display* driver) {
-  MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, XK_equal, true);
-  MKRX_PressKey(driver, XK_equal, false);
-  MKRX_PressKey(driver, XK_Control_L, false);
-  XFlush(driver);
+  MKRX_PressWithCommand(driver, XK_equal);
 }
 
 // Steps of the wheel towards the user (X button 5) over the middle of the view.
@@ -176,27 +171,20 @@ void DragThumbAcross(Probe& probe) {
             static_cast<int>(from.x) + kThumbDrag, static_cast<int>(from.y));
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: zoomed in, scrolled down by the wheel, across by the
 // wheel with Shift, across by the thumb. At the end it presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       PressZoomIn(probe.driver);
-      NextStage(probe, Stage::kZooming);
+      probe.Enter(Stage::kZooming);
       return;
     case Stage::kZooming:
       if (!settled)
@@ -210,21 +198,21 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       }
       probe.zoomed = LookAtView(probe, "mac-scroll-zoomed");
       WheelDown(probe, false);
-      NextStage(probe, Stage::kWheeled);
+      probe.Enter(Stage::kWheeled);
       return;
     case Stage::kWheeled:
       if (!(settled && probe.view->ImageOrigin().y != probe.zoomed.origin.y))
         return;
       probe.wheeled = LookAtView(probe, "mac-scroll-wheel");
       WheelDown(probe, true);
-      NextStage(probe, Stage::kShiftWheeled);
+      probe.Enter(Stage::kShiftWheeled);
       return;
     case Stage::kShiftWheeled:
       if (!(settled && probe.view->ImageOrigin().x != probe.wheeled.origin.x))
         return;
       probe.shifted = LookAtView(probe, "mac-scroll-shift-wheel");
       DragThumbAcross(probe);
-      NextStage(probe, Stage::kThumbDragged);
+      probe.Enter(Stage::kThumbDragged);
       return;
     case Stage::kThumbDragged:
       if (!(settled && probe.view->ImageOrigin().x != probe.shifted.origin.x))
@@ -234,8 +222,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 // The display showed the view as composed, and the bars the view's position with their thumbs.

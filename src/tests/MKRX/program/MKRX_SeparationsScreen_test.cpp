@@ -38,8 +38,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   MKRX_SheetPanel* shownPanel = nullptr;  // the palette's
   MKRX_SheetPanel* windowPanel = nullptr;
   std::size_t rows = 0;         // the palette's rows of the viewed surface
@@ -128,30 +127,23 @@ void CompareBeforeAndAfter(Probe& probe) {
     }
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: opened, Black hidden by the click. At the end it
 // presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.before = LookAtView(probe, "mac-separations-palette");
       ClickBlacksBox(probe);
       if (probe.black == nullptr)
         break;
-      NextStage(probe, Stage::kClicked);
+      probe.Enter(Stage::kClicked);
       return;
     case Stage::kClicked: {
       const bool hidden = !probe.black->GetSeparation()->IsVisible();
@@ -166,8 +158,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 void ExpectShownAsComposed(const Look& look, const char* when) {
@@ -242,14 +233,13 @@ HIPoint NameOf(MKRX_SeparationPanel* row) {
 // the first row; once the palette shows the new order and the tiles drained, a last look.
 void DragProbeTimer(EventLoopTimerRef timer, void* data) {
   DragProbe& probe = *static_cast<DragProbe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   MKRX_SeparationPanelView* column = FrontColumn();
   switch (probe.stage) {
     case Stage::kOpening: {
-      if (probe.CatchFrontView(sheets) || !settled || column == nullptr)
+      if (!settled || column == nullptr)
         return;
       const std::vector<MKRX_SeparationPanel*> rows = column->GetPanels();
       probe.rowsBefore = InkNames(rows);
@@ -262,7 +252,7 @@ void DragProbeTimer(EventLoopTimerRef timer, void* data) {
       const HIPoint to = NameOf(rows.front());
       MKRX_Drag(probe.driver, static_cast<int>(from.x), static_cast<int>(from.y),
                 static_cast<int>(to.x), static_cast<int>(to.y));
-      NextStage(probe, Stage::kClicked);
+      probe.Enter(Stage::kClicked);
       return;
     }
     case Stage::kClicked: {
@@ -278,8 +268,7 @@ void DragProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ADraggedSeparationRowChangesTheLayDownOrderAndTheComposite) {

@@ -43,8 +43,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   bool drained = true;  // the loader had no work left at each look
   Look fit;
   Look zoomed;
@@ -117,11 +116,7 @@ long ChangedPoints(Probe& probe, const MKRX_Screenshot& before, const MKRX_Scree
 
 // Ctrl+=: Command-= on the presenter's keyboard.
 void PressZoomIn(Display* driver) {
-  MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, XK_equal, true);
-  MKRX_PressKey(driver, XK_equal, false);
-  MKRX_PressKey(driver, XK_Control_L, false);
-  XFlush(driver);
+  MKRX_PressWithCommand(driver, XK_equal);
 }
 
 bool FrameInsideThumbnail() {
@@ -135,27 +130,21 @@ bool FrameInsideThumbnail() {
          CGRectGetMaxY(frame) <= CGRectGetMaxY(image);
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-}
-
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: opened at fit, zoomed in, scrolled by the drag. At the
 // end it presses Ctrl+Q.
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.fit = LookAtView(probe, "mac-sheet-at-fit");
       PressZoomIn(probe.driver);
-      NextStage(probe, Stage::kZoomed);
+      probe.Enter(Stage::kZoomed);
       return;
     case Stage::kZoomed:
       if (!(settled && probe.view->GetZoomLevel() != probe.fit.level))
@@ -168,7 +157,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       }
       probe.zoomed = LookAtView(probe, "mac-sheet-zoomed");
       DragNavigationFrame(probe);
-      NextStage(probe, Stage::kDragged);
+      probe.Enter(Stage::kDragged);
       return;
     case Stage::kDragged: {
       const CGPoint origin = probe.view->ImageOrigin();
@@ -184,8 +173,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 int Sign(double value) {

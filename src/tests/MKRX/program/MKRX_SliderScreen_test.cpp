@@ -55,8 +55,7 @@ enum class Stage {
   kDone
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   MKRX_SeparationPanel* cyan = nullptr;
   long opacityBefore = -1;
   long opacityAfter = -1;
@@ -68,18 +67,6 @@ struct Probe : MKRX_SheetViewProbe {
   long cyanOnly = 0;  // probe points that showed Cyan alone at full strength
   long halved = 0;    // ... of which the display then showed the half-strength colour
 };
-
-MKRX_SeparationPanel* CyanRow() {
-  MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
-  MKRX_SeparationPanelView* column =
-      palette && palette->GetPanel() ? palette->GetPanel()->GetSeparationPanelView(true) : nullptr;
-  if (column == nullptr)
-    return nullptr;
-  for (MKRX_SeparationPanel* row : column->GetPanels())
-    if (row->GetSeparation()->GetInkName() == "Cyan")
-      return row;
-  return nullptr;
-}
 
 void CountHalvedCyan(Probe& probe) {
   if (!probe.before || !probe.after.shot)
@@ -99,15 +86,14 @@ void CountHalvedCyan(Probe& probe) {
 
 void OpacityTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening: {
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
-      probe.cyan = CyanRow();
+      probe.cyan = MKRX_FrontSurfaceRowOf("Cyan");
       if (probe.cyan == nullptr)
         break;
       probe.inkBefore = probe.cyan->GetSeparation()->GetInk();
@@ -117,9 +103,7 @@ void OpacityTimer(EventLoopTimerRef timer, void* data) {
       HIViewRef slider = probe.cyan->OpacitySlider().GetView();
       probe.half = (GetControl32BitMinimum(slider) + GetControl32BitMaximum(slider)) / 2;
       DragSliderTo(probe.driver, slider, static_cast<double>(probe.half));
-      probe.stage = Stage::kDragged;
-      probe.RestartStageClock();
-      probe.watch = MKRX_SettleWatch();
+      probe.Enter(Stage::kDragged);
       return;
     }
     case Stage::kDragged: {
@@ -137,8 +121,7 @@ void OpacityTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  probe.stage = Stage::kDone;
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, CyansOpacitySliderDraggedToHalfHalvesCyanInTheView) {

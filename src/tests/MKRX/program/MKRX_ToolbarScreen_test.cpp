@@ -26,8 +26,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   std::vector<int> itemCentres;  // the toolbar items' labels along the band, left to right
   Look opened;
   Look zoomed;
@@ -82,20 +81,14 @@ void ClickItem(Probe& probe, std::size_t item) {
     MKRX_Click(probe.driver, probe.itemCentres[item], content.top - 33);
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-}
-
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening: {
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.opened = LookAtView(probe, "mac-toolbar-opened");
       if (probe.opened.screen.shot) {
@@ -108,7 +101,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       if (probe.itemCentres.size() <= kRotateRightItem)
         break;  // the items are not where a user would find them: nothing to click
       ClickItem(probe, kZoomInItem);
-      NextStage(probe, Stage::kZoomed);
+      probe.Enter(Stage::kZoomed);
       return;
     }
     case Stage::kZoomed:
@@ -116,7 +109,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.zoomed = LookAtView(probe, "mac-toolbar-zoomed-in");
       ClickItem(probe, kRotateRightItem);
-      NextStage(probe, Stage::kRotated);
+      probe.Enter(Stage::kRotated);
       return;
     case Stage::kRotated:
       if (!(settled && probe.view->GetRotation() != probe.zoomed.rotation))
@@ -126,8 +119,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ClicksOnToolbarItemsZoomInAndRotateTheSheet) {

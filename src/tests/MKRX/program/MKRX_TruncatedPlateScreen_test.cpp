@@ -34,8 +34,7 @@ enum class TruncStage {
   kDone
 };
 
-struct TruncProbe : MKRX_SheetViewProbe {
-  TruncStage stage = TruncStage::kOpening;
+struct TruncProbe : MKRX_StagedProbe<TruncStage, MKRX_SheetViewProbe> {
   const std::vector<std::string>* files = nullptr;
   std::string plateFile;  // the Black plate's file, cut short
   std::string plateName;
@@ -76,14 +75,6 @@ CGPoint ViewMenuTitle() {
   return CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box));
 }
 
-void PressWithCommand(Display* driver, KeySym symbol) {
-  MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, symbol, true);
-  MKRX_PressKey(driver, symbol, false);
-  MKRX_PressKey(driver, XK_Control_L, false);
-  XFlush(driver);
-}
-
 std::string Narrow(const GLIB_WString& wide) {
   return std::string(wide.begin(), wide.end());
 }
@@ -104,32 +95,25 @@ void TruncateBlack(TruncProbe& probe) {
   probe.truncated = ::truncate(probe.plateFile.c_str(), status.st_size / 2) == 0;
 }
 
-void NextTruncStage(TruncProbe& probe, TruncStage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
 // Fires in the program's loop and in the alert's alike: opened, then zoomed in past the cut
 // plate; under the alert the loading finishes and the menu bar is tried, then Return answers it;
 // then zoomed out; at the end it presses Ctrl+Q.
 void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
   TruncProbe& probe = *static_cast<TruncProbe*>(data);
-  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != TruncStage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case TruncStage::kOpening:
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.opened = probe.view->GetZoomLevel();
       probe.alertsBefore = StandIn_AlertCount();
       TruncateBlack(probe);
       if (!probe.truncated)
         break;
-      PressWithCommand(probe.driver, XK_equal);
-      NextTruncStage(probe, TruncStage::kZoomedIn);
+      MKRX_PressWithCommand(probe.driver, XK_equal);
+      probe.Enter(TruncStage::kZoomedIn);
       return;
     case TruncStage::kZoomedIn:
       if (StandIn_AlertLiveCount() == 0)
@@ -137,10 +121,10 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.zoomAtAlert = probe.view->GetZoomLevel();
       probe.beepsBefore = StandIn_BeepCount();
       // A key equivalent, then a press on a menu title: the press beeps once both were taken.
-      PressWithCommand(probe.driver, XK_equal);
+      MKRX_PressWithCommand(probe.driver, XK_equal);
       MKRX_Click(probe.driver, static_cast<int>(ViewMenuTitle().x),
                  static_cast<int>(ViewMenuTitle().y));
-      NextTruncStage(probe, TruncStage::kMenuTried);
+      probe.Enter(TruncStage::kMenuTried);
       return;
     case TruncStage::kMenuTried:
       if (StandIn_BeepCount() == probe.beepsBefore || !settled)
@@ -157,7 +141,7 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
       MKRX_PressKey(probe.driver, XK_Return, true);
       MKRX_PressKey(probe.driver, XK_Return, false);
       XFlush(probe.driver);
-      NextTruncStage(probe, TruncStage::kAnswered);
+      probe.Enter(TruncStage::kAnswered);
       return;
     case TruncStage::kAnswered:
       if (!settled || StandIn_AlertLiveCount() != 0)
@@ -169,8 +153,8 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
                                                  "mac-truncated-plate-zoomed-in");
       if (probe.screen.shot)
         probe.tiles = MKRX_CompareViewWithTiles(probe.window, *probe.view, *probe.screen.shot);
-      PressWithCommand(probe.driver, XK_minus);
-      NextTruncStage(probe, TruncStage::kZoomedOut);
+      MKRX_PressWithCommand(probe.driver, XK_minus);
+      probe.Enter(TruncStage::kZoomedOut);
       return;
     case TruncStage::kZoomedOut:
       if (!settled || probe.view->GetZoomLevel() == probe.zoomedIn)
@@ -181,8 +165,7 @@ void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
     case TruncStage::kDone:
       return;
   }
-  NextTruncStage(probe, TruncStage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, APlateCutShortIsNamedOnceTheRestLoadsUnderItsAlertAndTheSheetZooms) {

@@ -41,8 +41,7 @@ struct Look {
   MKRX_TileMatch tiles;
 };
 
-struct Probe : MKRX_SheetViewProbe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   Look opened;
   Look grown;
   Look fitted;
@@ -111,19 +110,9 @@ bool SameRect(const Rect& a, const Rect& b) {
   return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-void NextStage(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.watch = MKRX_SettleWatch();
-  probe.RestartStageClock();
-}
-
 // Ctrl+0: Command-0, Zoom to Fit, on the presenter's keyboard.
 void PressZoomToFit(Display* driver) {
-  MKRX_PressKey(driver, XK_Control_L, true);
-  MKRX_PressKey(driver, XK_0, true);
-  MKRX_PressKey(driver, XK_0, false);
-  MKRX_PressKey(driver, XK_Control_L, false);
-  XFlush(driver);
+  MKRX_PressWithCommand(driver, XK_0);
 }
 
 void MovePointer(Display* driver, CGPoint where) {
@@ -170,19 +159,19 @@ bool ContentsMoved(const Probe& probe) {
 void ProbeTimer(EventLoopTimerRef timer, void* data) {
   Probe& probe = *static_cast<Probe*>(data);
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  const bool settled = MKRX_SampleJobShown(probe) && probe.view && MKRX_TilesDrained(*probe.view);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
+  const bool settled = probe.FrontViewDrawn();
+  if (!probe.Looking(timer))
     return;
   switch (probe.stage) {
     case Stage::kOpening: {
-      if (probe.CatchFrontView(sheets) || !settled)
+      if (!settled)
         return;
       probe.opened = LookAtWindow(probe, "mac-window-opened");
       // The grow box: the content's bottom right corner.
       const Rect& content = probe.opened.content;
       MKRX_Drag(probe.driver, content.right - 5, content.bottom - 5, content.right - 5 - kShrinkX,
                 content.bottom - 5 - kShrinkY);
-      NextStage(probe, Stage::kGrown);
+      probe.Enter(Stage::kGrown);
       return;
     }
     case Stage::kGrown:
@@ -190,7 +179,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.grown = LookAtWindow(probe, "mac-window-grown");
       PressZoomToFit(probe.driver);
-      NextStage(probe, Stage::kFitted);
+      probe.Enter(Stage::kFitted);
       return;
     case Stage::kFitted: {
       if (!settled || !SheetFitsTheView(*probe.view))
@@ -200,7 +189,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       Rect structure{0, 0, 0, 0};
       GetWindowBounds(probe.window, kWindowStructureRgn, &structure);
       MKRX_Click(probe.driver, structure.left + 54, structure.top + 10);
-      NextStage(probe, Stage::kZoomed);
+      probe.Enter(Stage::kZoomed);
       return;
     }
     case Stage::kZoomed: {
@@ -213,7 +202,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       // Window > Cascade: pressed on the menu's title, released on the item.
       MovePointer(probe.driver, FindCascadeItem().title);
       PressButton(probe.driver, true);
-      NextStage(probe, Stage::kWindowMenuOpen);
+      probe.Enter(Stage::kWindowMenuOpen);
       return;
     }
     case Stage::kWindowMenuOpen: {
@@ -225,7 +214,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       MovePointer(probe.driver, CGPointMake(shown[0].place.origin.x + CGRectGetMidX(row),
                                             shown[0].place.origin.y + CGRectGetMidY(row)));
       PressButton(probe.driver, false);
-      NextStage(probe, Stage::kCascaded);
+      probe.Enter(Stage::kCascaded);
       return;
     }
     case Stage::kCascaded:
@@ -238,8 +227,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  NextStage(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheGrowBoxResizesASheetWindowAndTheZoomBoxZoomsIt) {
