@@ -96,11 +96,8 @@ long CountRedder(Probe& probe) {
   return redder;
 }
 
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -132,11 +129,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, APickedRedForAnInkShowsInTheViewAndTheUserColours) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_NE(nullptr, probe.spot) << "no " << kSpot << " row in the palette";
   MKRX_ExpectShownAsComposed(probe.before.screen, probe.before.tiles, "before the pick");
   MKRX_ExpectShownAsComposed(probe.after.screen, probe.after.tiles, "the spot picked red");

@@ -227,11 +227,8 @@ void ReadDensities(SeparationsProbe& probe, const MKRX_Screenshot& shot) {
 
 // Fires in the program's own loop: once the sheet shows, the palette's names are read and the
 // densitometer chosen; once the mouse over the sheet gave every row a reading, those are read.
-void SeparationsTimer(EventLoopTimerRef timer, void* data) {
-  SeparationsProbe& probe = *static_cast<SeparationsProbe*>(data);
+void SeparationsStep(SeparationsProbe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening: {
       if (!settled || FrontRows().empty())
@@ -270,11 +267,7 @@ void SeparationsTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, TheSeparationsPaletteNamesEachPlateAndReadsItsDensity) {
   SeparationsProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&SeparationsTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&SeparationsStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   // The sample job's front: Cyan, Magenta, Yellow, Black, Spot Orange, and the surface's name.
   ASSERT_EQ(6u, probe.names.size());
@@ -337,11 +330,8 @@ std::string ExpectedDistance(const MeasureProbe& probe) {
 
 // Fires in the program's own loop: once the sheet shows at 1:1, the measure tool is chosen by its
 // key and the mouse dragged across the sheet; once the palette shows a distance, it is read.
-void MeasureTimer(EventLoopTimerRef timer, void* data) {
-  MeasureProbe& probe = *static_cast<MeasureProbe*>(data);
+void MeasureStep(MeasureProbe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -381,11 +371,7 @@ void MeasureTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, AMeasureDragShowsItsDistanceInTheMeasurementPalette) {
   MeasureProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&MeasureTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&MeasureStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   EXPECT_EQ(kIMPN_ZoomLevel1to1, probe.view->GetZoomLevel());
   EXPECT_GT(probe.dpi, 0);

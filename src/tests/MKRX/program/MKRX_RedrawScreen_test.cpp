@@ -118,11 +118,8 @@ OSStatus WatchViewDrawing(EventHandlerCallRef call, EventRef event, void* data) 
   return status;
 }
 
-void ToggleTimer(EventLoopTimerRef timer, void* data) {
-  ToggleProbe& probe = *static_cast<ToggleProbe*>(data);
+void ToggleStep(ToggleProbe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (probe.CatchFrontView(sheets) || !Settled(probe))
@@ -169,11 +166,7 @@ void ToggleTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, APlateHiddenAtOneToSixteenRedrawsTheViewWithTheMouseStill) {
   ToggleProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ToggleTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&ToggleStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_TRUE(probe.ready) << "the view did not zoom to 1:16";
   ASSERT_NE(nullptr, probe.black) << "no Black row in the palette";
@@ -183,11 +176,8 @@ TEST_F(MKRX_ProgramScreenTest, APlateHiddenAtOneToSixteenRedrawsTheViewWithTheMo
 
 // ---- the rulers after a scroll from the navigation palette ---------------------------------
 
-void NavigationTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void NavigationStep(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (probe.CatchFrontView(sheets) || !Settled(probe))
@@ -235,11 +225,7 @@ void NavigationTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, AScrollFromTheNavigationPaletteRenumbersTheRulers) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&NavigationTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&NavigationStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_TRUE(probe.ready) << "no navigation palette, or the view not at 1:1";
   ASSERT_TRUE(probe.reached);
@@ -251,11 +237,8 @@ TEST_F(MKRX_ProgramScreenTest, AScrollFromTheNavigationPaletteRenumbersTheRulers
 
 // ---- the status bar after zoom-tool clicks -------------------------------------------------
 
-void ZoomToolTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void ZoomToolStep(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (probe.CatchFrontView(sheets) || !Settled(probe))
@@ -301,11 +284,7 @@ void ZoomToolTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, ZoomToolClicksShowTheNewRatioInTheStatusBar) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ZoomToolTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&ZoomToolStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_TRUE(probe.ready) << "the view not at 1:16 with the zoom tool";
   ASSERT_TRUE(probe.reached);
@@ -322,11 +301,8 @@ void ClickCollapseBox(Probe& probe) {
   MKRX_Click(probe.driver, structure.left + 34, structure.top + 11);
 }
 
-void CollapseTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void CollapseStep(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (probe.CatchFrontView(sheets) || !Settled(probe))
@@ -362,11 +338,7 @@ void CollapseTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, TheCollapseBoxRollsASheetWindowUpToItsTitleBarAndDownAgain) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&CollapseTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&CollapseStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_TRUE(probe.reached) << "the window never collapsed";
   // Only the title bar shows, and the display shows what lay beneath the rest.

@@ -249,6 +249,15 @@ struct MKRX_StagedProbe : Base {
   }
 };
 
+// The timer of a staged probe: each firing that goes to the probe's stage runs Step, the test's
+// look at the program and its next move.
+template <typename Probe, void (*Step)(Probe&, EventLoopTimerRef)>
+void MKRX_StagedProbeTimer(EventLoopTimerRef timer, void* data) {
+  Probe& probe = *static_cast<Probe*>(data);
+  if (probe.Looking(timer))
+    Step(probe, timer);
+}
+
 // Watches the program's loop from a thread of its own, from the test's set-up to its tear-down.
 // A loop that stands still (a deadlock, a call that never returns) ends the test at once with the
 // stacks of all its threads, instead of leaving the run to time out without a word about where it
@@ -286,6 +295,19 @@ protected:
 
   // The probe on this test's presenter and driver, its first stage beginning now.
   void AttachProbe(MKRX_Probe& probe);
+
+  // Runs the program on the sample job with a staged probe on this test's presenter and driver,
+  // Step running at its timer's firings (MKRX_StagedProbeTimer); true once the program ended
+  // with the probe through all its stages.
+  template <auto Step, typename Probe>
+  bool RunStages(Probe& probe) {
+    AttachProbe(probe);
+    EXPECT_EQ(0, RunProgram(&MKRX_StagedProbeTimer<Probe, Step>, &probe));
+    if (probe.stage == decltype(probe.stage)::kDone)
+      return true;
+    ADD_FAILURE() << "the probe stopped at stage " << static_cast<int>(probe.stage);
+    return false;
+  }
 
   StandIn_X11Presenter& Presenter() { return *m_Presenter; }
   // The sample job's files as written into this test's scratch folder.

@@ -174,11 +174,8 @@ void DragThumbAcross(Probe& probe) {
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: zoomed in, scrolled down by the wheel, across by the
 // wheel with Shift, across by the thumb. At the end it presses Ctrl+Q.
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -237,11 +234,7 @@ void ExpectShown(const Look& look, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, TheWheelShiftWheelAndScrollBarThumbScrollTheSheetView) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ExpectShown(probe.zoomed, "zoomed in");
   // Two steps of the wheel: down by six lines, nothing across; the vertical thumb moves down.

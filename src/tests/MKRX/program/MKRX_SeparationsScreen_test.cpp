@@ -130,11 +130,8 @@ void CompareBeforeAndAfter(Probe& probe) {
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: opened, Black hidden by the click. At the end it
 // presses Ctrl+Q.
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -168,11 +165,7 @@ void ExpectShownAsComposed(const Look& look, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, AClickOnAPlatesVisibilityBoxHidesItInTheSheetView) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   // The palette shows the front window's plates.
   EXPECT_NE(nullptr, probe.shownPanel);
@@ -231,11 +224,8 @@ HIPoint NameOf(MKRX_SeparationPanel* row) {
 
 // Fires in the program's own loop: once the sheet shows, the Black row is dragged (XTest) onto
 // the first row; once the palette shows the new order and the tiles drained, a last look.
-void DragProbeTimer(EventLoopTimerRef timer, void* data) {
-  DragProbe& probe = *static_cast<DragProbe*>(data);
+void DragProbeStep(DragProbe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   MKRX_SeparationPanelView* column = FrontColumn();
   switch (probe.stage) {
     case Stage::kOpening: {
@@ -274,11 +264,7 @@ void DragProbeTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, ADraggedSeparationRowChangesTheLayDownOrderAndTheComposite) {
   MKRX_ZoomToFitOnOpen();
   DragProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&DragProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&DragProbeStep>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_FALSE(probe.rowsAfter.empty()) << "the drag moved no row";
   // Black first, the others in their order.

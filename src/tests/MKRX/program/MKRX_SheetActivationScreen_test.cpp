@@ -87,12 +87,9 @@ Order LookAtOrder(const Probe& probe, WindowRef active, WindowRef other) {
 // Fires in the program's own loop; each stage waits until the sheet windows have settled in the
 // state it expects: opened, laid out, activated by the click. At the end it compares the display
 // with the screen model and presses Ctrl+Q.
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = MKRX_SampleJobShown(probe);
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -129,11 +126,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, AClickOnTheBackSheetWindowActivatesItWithThePalettesInFront) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_TRUE(probe.front && probe.back) << "the two sheet windows did not open";
   EXPECT_TRUE(probe.laidOut);
   // Before the click: the front window active, the palettes above both.

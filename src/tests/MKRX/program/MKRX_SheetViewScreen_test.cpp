@@ -133,11 +133,8 @@ bool FrameInsideThumbnail() {
 // Fires in the program's own loop; each stage waits until the sheet windows have settled and the
 // loader drained in the state it expects: opened at fit, zoomed in, scrolled by the drag. At the
 // end it presses Ctrl+Q.
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -187,11 +184,7 @@ void ExpectShownAsComposed(const Look& look, const char* when) {
 TEST_F(MKRX_ProgramScreenTest, TheSheetShowsAtFitAndADragOfTheNavigationFrameScrollsIt) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   EXPECT_TRUE(probe.drained);
   // Opened at fit, the sheet on the display as its tiles compose it.

@@ -84,11 +84,8 @@ void CountHalvedCyan(Probe& probe) {
       });
 }
 
-void OpacityTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void OpacityStep(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening: {
       if (!settled)
@@ -127,11 +124,7 @@ void OpacityTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, CyansOpacitySliderDraggedToHalfHalvesCyanInTheView) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&OpacityTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&OpacityStep>(probe));
   ASSERT_NE(nullptr, probe.cyan) << "no Cyan row in the palette";
   EXPECT_EQ(100, probe.opacityBefore);
   EXPECT_NEAR(probe.half, probe.opacityAfter, 1);

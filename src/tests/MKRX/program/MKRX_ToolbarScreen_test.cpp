@@ -81,11 +81,8 @@ void ClickItem(Probe& probe, std::size_t item) {
     MKRX_Click(probe.driver, probe.itemCentres[item], content.top - 33);
 }
 
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening: {
       if (!settled)
@@ -124,13 +121,11 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, ClicksOnToolbarItemsZoomInAndRotateTheSheet) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+  const bool done = RunStages<&Step>(probe);
 
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_GT(probe.itemCentres.size(), kRotateRightItem) << "toolbar labels found on the screen";
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(done);
   MKRX_ExpectShownAsComposed(probe.opened.screen, probe.opened.tiles, "opened");
   EXPECT_EQ(probe.opened.level - 1, probe.zoomed.level);
   EXPECT_EQ(probe.opened.rotation, probe.zoomed.rotation);

@@ -98,11 +98,8 @@ void TruncateBlack(TruncProbe& probe) {
 // Fires in the program's loop and in the alert's alike: opened, then zoomed in past the cut
 // plate; under the alert the loading finishes and the menu bar is tried, then Return answers it;
 // then zoomed out; at the end it presses Ctrl+Q.
-void TruncProbeTimer(EventLoopTimerRef timer, void* data) {
-  TruncProbe& probe = *static_cast<TruncProbe*>(data);
+void TruncProbeStep(TruncProbe& probe, EventLoopTimerRef timer) {
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case TruncStage::kOpening:
       if (!settled)
@@ -172,11 +169,9 @@ TEST_F(MKRX_ProgramScreenTest, APlateCutShortIsNamedOnceTheRestLoadsUnderItsAler
   MKRX_ZoomToFitOnOpen();
   TruncProbe probe;
   probe.files = &Files();
-  AttachProbe(probe);
+  const bool done = RunStages<&TruncProbeStep>(probe);
 
-  EXPECT_EQ(0, RunProgram(&TruncProbeTimer, &probe));
-
-  ASSERT_EQ(TruncStage::kDone, probe.stage);
+  ASSERT_TRUE(done);
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
   ASSERT_TRUE(probe.truncated) << "no Black plate file to cut: " << probe.plateName;
   // One alert named the cut plate's file, and no other came.

@@ -156,12 +156,9 @@ bool ContentsMoved(const Probe& probe) {
   return true;
 }
 
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.FrontViewDrawn();
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening: {
       if (!settled)
@@ -233,12 +230,10 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 TEST_F(MKRX_ProgramScreenTest, TheGrowBoxResizesASheetWindowAndTheZoomBoxZoomsIt) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+  const bool done = RunStages<&Step>(probe);
 
   ASSERT_NE(nullptr, probe.view) << "no sheet window opened";
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(done);
   const Rect& opened = probe.opened.content;
   const Rect& grown = probe.grown.content;
   EXPECT_TRUE(probe.opened.viewsFollow);

@@ -179,13 +179,10 @@ void AskManagerToMove(const MKRX_Probe& probe, WindowRef window, int left, int t
 // Fires in the program's own loop; each stage waits for the state it expects: opened, laid out
 // where the manager shows the windows, the back one activated, Cyan hidden in it, the palette
 // moved by the manager, Cyan shown again. At the end it presses Ctrl+Q.
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
+void Step(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = MKRX_SampleJobShown(probe) &&
                        (probe.backView == nullptr || MKRX_TilesDrained(*probe.backView));
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case Stage::kOpening:
       if (!settled)
@@ -268,11 +265,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerTheClickedSheetTakesThePalettesClicks) {
   Probe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&Step>(probe));
   ASSERT_TRUE(probe.front && probe.back) << "the two sheet windows did not open";
   EXPECT_TRUE(probe.laidOut);
   EXPECT_TRUE(probe.managed) << "no window manager framed the windows";
@@ -352,12 +345,9 @@ long RotationOf(WindowRef window) {
 // front window rotated by a Ctrl+R pressed before any click, laid out, the back window activated
 // by the manager, rotated by Ctrl+R, iconified and shown again by the
 // manager, the front window closed at the manager's request. At the end it presses Ctrl+Q.
-void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
-  PagerProbe& probe = *static_cast<PagerProbe*>(data);
+void PagerProbeStep(PagerProbe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.Settled(sheets);
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case PagerStage::kOpening: {
       if (!settled)
@@ -442,11 +432,7 @@ void PagerProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, UnderAWindowManagerItsActivationIconifyAndCloseActOnTheSheet) {
   PagerProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&PagerProbeTimer, &probe));
-
-  ASSERT_EQ(PagerStage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&PagerProbeStep>(probe));
   // Ctrl+R pressed before any click rotated the sheet on top and not the one under it.
   EXPECT_TRUE(probe.firstKeyRotatedFront);
   EXPECT_FALSE(probe.firstKeyRotatedBack);
@@ -492,12 +478,9 @@ constexpr short kOffTop = 900;
 // the front window off the screen where the manager put it and rotated there by Ctrl+R, the
 // manager ended and the windows back on the root, the back window activated by a click. At the
 // end it presses Ctrl+Q.
-void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
-  GoneProbe& probe = *static_cast<GoneProbe*>(data);
+void GoneProbeStep(GoneProbe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   const bool settled = probe.Settled(sheets);
-  if (!probe.Looking(timer))
-    return;
   switch (probe.stage) {
     case GoneStage::kOpening:
       if (!settled)
@@ -562,11 +545,7 @@ void GoneProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, AWindowOffTheScreenAndAManagerThatEndsLeaveTheProgramWorking) {
   GoneProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&GoneProbeTimer, &probe));
-
-  ASSERT_EQ(GoneStage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&GoneProbeStep>(probe));
   // The manager put the front window (mostly) off the screen: the stand-in's window is there
   // too, and still takes the commands.
   EXPECT_TRUE(probe.followedOffScreen);
