@@ -498,8 +498,8 @@ standin_tb::NavWindowLook NavWindow::Look() const {
   look.folder = m_Folder;
   for (std::size_t row = 0; row < m_Entries.size(); ++row) {
     const Entry& entry = m_Entries[row];
-    look.rows.push_back(standin_tb::NavRowLook{entry.name, entry.folder, entry.shown,
-                                               entry.choosable, m_Selected.count(long(row)) != 0});
+    look.rows.push_back(StandIn_NavRow{entry.name, entry.folder, entry.shown, entry.choosable,
+                                       m_Selected.count(long(row)) != 0});
   }
   look.firstShown = m_First;
   look.shownRows = ShownRows();

@@ -4,6 +4,7 @@
 // as a user sees it. The dialogs record; nothing they do depends on what a test reads or sets.
 #pragma once
 #include <HIToolbox/Navigation.h>
+#include <HIToolbox/StandInNavRecords.h>
 
 #include <functional>
 #include <map>
@@ -12,22 +13,8 @@
 
 namespace standin_tb {
 
-enum class NavKind {
-  ChooseFile,
-  GetFile,
-  ChooseFolder
-};
-
-// What a dialog was made with and where it opens (location: the POSIX path kNavCtlSetLocation
-// set, "" when none; texts "" when none).
-struct NavDialogTexts {
-  NavDialogOptionFlags flags = 0;
-  std::string clientName, windowTitle, message, actionButtonLabel;
-  NavKind kind = NavKind::ChooseFile;
-  WindowModality modality = kWindowModalityAppModal;
-  WindowRef parentWindow = nullptr;
-  std::string location;
-};
+using NavKind = StandIn_NavKind;
+using NavDialogTexts = StandIn_NavDialogTexts;
 
 // How the dialog shows an item of a folder: whether its filter shows it, and whether it is a
 // package the dialog takes as a file (kNavSupportPackages).
@@ -53,19 +40,12 @@ std::vector<std::string> RunNavWindow(const NavDialogTexts& texts, const std::st
                                       const NavItemJudge& judge);
 
 // The file dialog window in front, as a user sees it (window null: none shows). Points are global.
-struct NavRowLook {
-  std::string name;
-  bool folder = false;  // opened by a double click (a package taken as a file is not)
-  bool shown = true;    // the filter shows it
-  bool choosable = false;
-  bool selected = false;
-};
 struct NavWindowLook {
   WindowRef window = nullptr;
   std::string folder;
-  std::vector<NavRowLook> rows;  // in the order shown
-  long firstShown = 0;           // the row at the top of the list
-  long shownRows = 0;            // the rows the list shows whole
+  std::vector<StandIn_NavRow> rows;  // in the order shown
+  long firstShown = 0;               // the row at the top of the list
+  long shownRows = 0;                // the rows the list shows whole
   long rowsPerWheelStep = 0;
   CGPoint firstRowMiddle = {0, 0};  // the middle of the top row of the list
   CGFloat rowHeight = 0;

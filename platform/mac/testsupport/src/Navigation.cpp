@@ -28,9 +28,8 @@ StandIn_NavMove Fault(const std::string& why) {
 StandIn_NavMove MoveToRow(const standin_tb::NavWindowLook& look, const std::string& name) {
   if (look.window == nullptr)
     return Fault("no file dialog shows");
-  const auto found =
-      std::find_if(look.rows.begin(), look.rows.end(),
-                   [&](const standin_tb::NavRowLook& row) { return row.name == name; });
+  const auto found = std::find_if(look.rows.begin(), look.rows.end(),
+                                  [&](const StandIn_NavRow& row) { return row.name == name; });
   if (found == look.rows.end())
     return Fault("the file dialog shows no row named " + name + " in " + look.folder);
   const long row = long(found - look.rows.begin());
@@ -51,33 +50,10 @@ StandIn_NavMove MoveToRow(const standin_tb::NavWindowLook& look, const std::stri
   return move;
 }
 
-StandIn_NavKind KindOf(standin_tb::NavKind kind) {
-  switch (kind) {
-    case standin_tb::NavKind::ChooseFile:
-      return StandIn_NavKind::ChooseFile;
-    case standin_tb::NavKind::GetFile:
-      return StandIn_NavKind::GetFile;
-    case standin_tb::NavKind::ChooseFolder:
-      return StandIn_NavKind::ChooseFolder;
-  }
-  return StandIn_NavKind::ChooseFile;
-}
-
 }  // namespace
 
 StandIn_NavDialogTexts StandIn_NavLastDialogTexts() {
-  const standin_tb::NavDialogTexts last = standin_tb::LastNavDialogTexts();
-  StandIn_NavDialogTexts texts;
-  texts.flags = last.flags;
-  texts.clientName = last.clientName;
-  texts.windowTitle = last.windowTitle;
-  texts.message = last.message;
-  texts.actionButtonLabel = last.actionButtonLabel;
-  texts.kind = KindOf(last.kind);
-  texts.modality = last.modality;
-  texts.parentWindow = last.parentWindow;
-  texts.location = last.location;
-  return texts;
+  return standin_tb::LastNavDialogTexts();
 }
 
 std::map<std::string, bool> StandIn_NavFilterAnswers() {
@@ -105,9 +81,7 @@ StandIn_NavWindow StandIn_FrontNavWindow() {
   StandIn_NavWindow window;
   window.window = look.window;
   window.folder = look.folder;
-  for (const standin_tb::NavRowLook& row : look.rows)
-    window.rows.push_back(
-        StandIn_NavRow{row.name, row.folder, row.shown, row.choosable, row.selected});
+  window.rows = look.rows;
   return window;
 }
 
@@ -139,7 +113,7 @@ StandIn_NavMove StandIn_NavMoveToFolder(const std::string& folder) {
   if (move.kind != StandIn_NavMove::Kind::There)
     return move;
   const auto row = std::find_if(look.rows.begin(), look.rows.end(),
-                                [&](const standin_tb::NavRowLook& r) { return r.name == next; });
+                                [&](const StandIn_NavRow& r) { return r.name == next; });
   if (!row->folder)
     return Fault("the file dialog does not open " + next + " in " + look.folder);
   move.kind = StandIn_NavMove::Kind::DoubleClick;

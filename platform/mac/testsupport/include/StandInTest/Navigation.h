@@ -5,26 +5,13 @@
 #pragma once
 #include <CoreGraphics/CGGeometry.h>
 #include <HIToolbox/Navigation.h>
+#include <HIToolbox/StandInNavRecords.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
-// What the last dialog run was made with and where it opened (texts "" when none; location: the
-// POSIX path kNavCtlSetLocation set, "" when none).
-enum class StandIn_NavKind {
-  ChooseFile,
-  GetFile,
-  ChooseFolder
-};
-struct StandIn_NavDialogTexts {
-  NavDialogOptionFlags flags = 0;
-  std::string clientName, windowTitle, message, actionButtonLabel;
-  StandIn_NavKind kind = StandIn_NavKind::ChooseFile;
-  WindowModality modality = kWindowModalityAppModal;
-  WindowRef parentWindow = nullptr;
-  std::string location;
-};
+// What the last dialog run was made with and where it opened.
 StandIn_NavDialogTexts StandIn_NavLastDialogTexts();
 // What the filter answered for each item the last dialog showed, by POSIX path.
 std::map<std::string, bool> StandIn_NavFilterAnswers();
@@ -37,13 +24,6 @@ NavDialogRef StandIn_NavNewDialog();
 long StandIn_NavLiveDialogCount();
 
 // The file dialog window in front (window null: none shows): the folder it shows and its rows.
-struct StandIn_NavRow {
-  std::string name;
-  bool folder = false;  // a double click opens it (a package taken as a file is not)
-  bool shown = true;    // the filter shows it
-  bool choosable = false;
-  bool selected = false;
-};
 struct StandIn_NavWindow {
   WindowRef window = nullptr;
   std::string folder;
