@@ -53,8 +53,7 @@ struct Look {
   MKRX_ScreenMatch screen;
 };
 
-struct Probe : MKRX_Probe {
-  Stage stage = Stage::kOpening;
+struct Probe : MKRX_StagedProbe<Stage> {
   MKRX_FileDialogWalk walk;
   WindowRef window = nullptr;
   HIViewRef rows = nullptr;
@@ -154,23 +153,14 @@ void DragThumbDown(Probe& probe) {
             static_cast<int>(from.x), static_cast<int>(from.y) + kThumbDrag);
 }
 
-void Next(Probe& probe, Stage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
-void ProbeTimer(EventLoopTimerRef timer, void* data) {
-  Probe& probe = *static_cast<Probe*>(data);
-  if (probe.stage != Stage::kDone && probe.GaveUp(timer))
-    return;
+void Step(Probe& probe, EventLoopTimerRef timer) {
   MKRX_RegistryWindow* const browser = FrontBrowser();
   switch (probe.stage) {
     case Stage::kOpening:
       if (!MKRX_SampleJobShown(probe))
         return;
       MKRX_PostCommand(kJobBrowser);
-      Next(probe, Stage::kChoosing);
+      probe.Enter(Stage::kChoosing);
       return;
     case Stage::kChoosing:
       // The folder dialog, walked to the job's folder, which Return chooses.
@@ -179,7 +169,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       MKRX_PressKey(probe.driver, XK_Return, true);
       MKRX_PressKey(probe.driver, XK_Return, false);
       XFlush(probe.driver);
-      Next(probe, Stage::kScanning);
+      probe.Enter(Stage::kScanning);
       return;
     case Stage::kScanning:
       if (!(browser != nullptr && browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
@@ -190,7 +180,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.window = HIViewGetWindow(probe.rows);
       GetDataBrowserListViewHeaderBtnHeight(probe.rows, &probe.header);
       OpenAll(browser->GetBrowser(), nullptr);
-      Next(probe, Stage::kOpened);
+      probe.Enter(Stage::kOpened);
       return;
     case Stage::kOpened:
       if (!probe.watch.Settled(MKRX_ShownWindows()))
@@ -199,7 +189,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
       if (probe.opened.info.imageSize.height <= probe.opened.info.viewSize.height)
         break;  // nothing to scroll: the test fails on the missing stages
       WheelDown(probe);
-      Next(probe, Stage::kWheeled);
+      probe.Enter(Stage::kWheeled);
       return;
     case Stage::kWheeled:
       if (!(StandIn_ScrollViewInfo(probe.rows).origin.y != probe.opened.info.origin.y &&
@@ -207,7 +197,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
         return;
       probe.wheeled = LookAtRows(probe, "mac-list-wheel");
       DragThumbDown(probe);
-      Next(probe, Stage::kDragged);
+      probe.Enter(Stage::kDragged);
       return;
     case Stage::kDragged:
       if (!(StandIn_ScrollViewInfo(probe.rows).origin.y != probe.wheeled.info.origin.y &&
@@ -218,8 +208,7 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  Next(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 // The display showed what the model composes; the thumb stood where the position puts it; the top
@@ -240,12 +229,11 @@ TEST_F(MKRX_ProgramScreenTest, TheWheelAndTheScrollBarsThumbScrollTheJobBrowsers
   SampleJob::WriteAll(folder.string());
   Probe probe;
   probe.walk.SetFolder(folder.string());
-  AttachProbe(probe);
-  EXPECT_EQ(0, RunProgram(&ProbeTimer, &probe));
+  const bool done = RunStages<&Step>(probe);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
 
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(done);
   ExpectShown(probe.opened, "every row opened");
   EXPECT_EQ(0, probe.opened.info.origin.y);
   const CGFloat line = probe.opened.info.lineSize.height;

@@ -41,8 +41,7 @@ struct Places {
   MKRX_ScreenMatch look;
 };
 
-struct PlacesProbe : MKRX_Probe {
-  Stage stage = Stage::kOpening;
+struct PlacesProbe : MKRX_StagedProbe<Stage> {
   Places started;
   Places arranged;
   int looks = 0;  // at the screen in this stage
@@ -111,10 +110,8 @@ void ExpectClear(Places const& places, const char* when) {
 }
 
 void Next(PlacesProbe& probe, Stage stage) {
-  probe.stage = stage;
+  probe.Enter(stage);
   probe.looks = 0;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
 }
 
 void Click(Display* driver, CGPoint point) {
@@ -122,10 +119,7 @@ void Click(Display* driver, CGPoint point) {
 }
 
 // Fires in the program's own loop, each step once the windows stopped redrawing.
-void PlacesTimer(EventLoopTimerRef timer, void* data) {
-  PlacesProbe& probe = *static_cast<PlacesProbe*>(data);
-  if (probe.stage == Stage::kDone || probe.GaveUp(timer))
-    return;
+void PlacesStep(PlacesProbe& probe, EventLoopTimerRef timer) {
   const bool settled = MKRX_SampleJobShown(probe) && StandIn_ShownMenus().empty();
   MenuItemIndex item = 0;
   MenuRef const windowMenu = MKRX_MenuOf(kShowMeasurement, &item);
@@ -166,17 +160,12 @@ void PlacesTimer(EventLoopTimerRef timer, void* data) {
     case Stage::kDone:
       return;
   }
-  Next(probe, Stage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, ThePalettesStandClearOfEachOtherAndOfTheToolbar) {
   PlacesProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&PlacesTimer, &probe));
-
-  ASSERT_EQ(Stage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&PlacesStep>(probe));
   ExpectClear(probe.started, "where the palettes start");
   ExpectClear(probe.arranged, "after Arrange Palettes");
 }

@@ -30,8 +30,7 @@ enum class ListStage {
   kDone
 };
 
-struct ListProbe : MKRX_Probe {
-  ListStage stage = ListStage::kOpening;
+struct ListProbe : MKRX_StagedProbe<ListStage> {
   WindowRef dialog = nullptr;
   WindowRef sheetInFront = nullptr;
   std::vector<std::string> listed;  // the Window menu's items as it showed them
@@ -89,16 +88,7 @@ bool UncoveredTitlePoint(CGPoint* point, WindowRef* sheet) {
   return false;
 }
 
-void NextListStage(ListProbe& probe, ListStage stage) {
-  probe.stage = stage;
-  probe.RestartStageClock();
-  probe.watch = MKRX_SettleWatch();
-}
-
-void ListProbeTimer(EventLoopTimerRef timer, void* data) {
-  ListProbe& probe = *static_cast<ListProbe*>(data);
-  if (probe.stage != ListStage::kDone && probe.GaveUp(timer))
-    return;
+void ListProbeStep(ListProbe& probe, EventLoopTimerRef timer) {
   // One look at the windows per firing: at first the sample job's two, then every window shown.
   const bool settled = probe.stage == ListStage::kOpening
                            ? MKRX_SampleJobShown(probe)
@@ -112,14 +102,14 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       if (!settled)
         return;
       ClickAt(probe.driver, MKRX_MenuTitlePoint(colourMenu));
-      NextListStage(probe, ListStage::kColourMenuOpen);
+      probe.Enter(ListStage::kColourMenuOpen);
       return;
     case ListStage::kColourMenuOpen: {
       CGPoint item{0, 0};
       if (!MKRX_OpenMenuItemPoint(colourMenu, inkItem, &item))
         return;
       ClickAt(probe.driver, item);
-      NextListStage(probe, ListStage::kDialogShown);
+      probe.Enter(ListStage::kDialogShown);
       return;
     }
     case ListStage::kDialogShown: {
@@ -131,7 +121,7 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       if (!UncoveredTitlePoint(&title, &probe.sheetInFront))
         break;
       ClickAt(probe.driver, title);
-      NextListStage(probe, ListStage::kDialogBehind);
+      probe.Enter(ListStage::kDialogBehind);
       return;
     }
     case ListStage::kDialogBehind:
@@ -140,7 +130,7 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       probe.behind = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
                                                  "mac-ink-coverage-behind-a-sheet");
       ClickAt(probe.driver, MKRX_MenuTitlePoint(windowMenu));
-      NextListStage(probe, ListStage::kWindowMenuOpen);
+      probe.Enter(ListStage::kWindowMenuOpen);
       return;
     case ListStage::kWindowMenuOpen: {
       CGPoint ignored{0, 0};
@@ -157,7 +147,7 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       if (probe.dialogItem == 0 || !MKRX_OpenMenuItemPoint(windowMenu, probe.dialogItem, &item))
         break;
       ClickAt(probe.driver, item);
-      NextListStage(probe, ListStage::kBroughtForward);
+      probe.Enter(ListStage::kBroughtForward);
       return;
     }
     case ListStage::kBroughtForward: {
@@ -171,7 +161,7 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
       Rect structure{0, 0, 0, 0};
       GetWindowBounds(probe.dialog, kWindowStructureRgn, &structure);
       MKRX_Click(probe.driver, structure.left + 14, structure.top + 10);
-      NextListStage(probe, ListStage::kClosing);
+      probe.Enter(ListStage::kClosing);
       return;
     }
     case ListStage::kClosing:
@@ -181,17 +171,12 @@ void ListProbeTimer(EventLoopTimerRef timer, void* data) {
     case ListStage::kDone:
       return;
   }
-  NextListStage(probe, ListStage::kDone);
-  MKRX_StopProbing(timer, probe.driver);
+  probe.Finish(timer);
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheWindowMenuListsInkCoverageAndBringsTheSameDialogForward) {
   ListProbe probe;
-  AttachProbe(probe);
-
-  EXPECT_EQ(0, RunProgram(&ListProbeTimer, &probe));
-
-  ASSERT_EQ(ListStage::kDone, probe.stage);
+  ASSERT_TRUE(RunStages<&ListProbeStep>(probe));
   ASSERT_NE(nullptr, probe.dialog) << "Ink Coverage did not open";
   ASSERT_NE(nullptr, probe.sheetInFront) << "no sheet window's title bar to click";
   // The menu's own items, then the windows in the order they opened: the two sheets, the dialog.
