@@ -239,4 +239,8 @@ private:
   std::unique_ptr<WTLU_DropTargetRegistration> m_DropTarget;
   WKRX_SeparationStates m_CarriedStates;
   WKRX_TileCanvas m_TileCanvas;
+  // The area the last EraseTile filled and its colour, until the next tile is drawn.
+  RECT m_ErasedArea = {0, 0, 0, 0};
+  COLORREF m_ErasedColour = 0;
+  bool m_ErasedAreaSet = false;
 };

@@ -139,6 +139,10 @@ void WKRX_SheetView::EraseTile(CKRX_Context& context, IMPN_RectT<long> rect,
   const COLORREF previous = SetBkColor(dc, ColourRef(colour));
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &area, nullptr, 0, nullptr);
   SetBkColor(dc, previous);
+  // The tile drawn next over this area blends over this colour alone.
+  m_ErasedArea = area;
+  m_ErasedColour = ColourRef(colour);
+  m_ErasedAreaSet = true;
 }
 
 void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& context,
@@ -146,11 +150,16 @@ void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& 
   if (tile == nullptr)
     return;
   const HDC dc = context.GetHDC();
-  // A paint renews only its update region: a tile outside it stays as it is, without a pause.
   const RECT area = m_Transform.MapRect(tile->rect);
+  const bool overErased = m_ErasedAreaSet && EqualRect(&area, &m_ErasedArea) != FALSE;
+  m_ErasedAreaSet = false;
+  // A paint renews only its update region: a tile outside it stays as it is, without a pause.
   if (!RectVisible(dc, &area))
     return;
-  m_TileCanvas.Blend(*tile, m_Transform, dc, m_Blend);
+  if (overErased)
+    m_TileCanvas.BlendOverGround(*tile, m_Transform, dc, m_Blend, m_ErasedColour);
+  else
+    m_TileCanvas.Blend(*tile, m_Transform, dc, m_Blend);
   if (WKRX_Preferences::sm_ShowTileBoundaries)
     Outline(dc, tile->rect, kTileBoundaryColour, false);
   if (m_ZoomLevel <= kIMPN_ZoomLevel1to1)

@@ -64,23 +64,63 @@ bool WKRX_TileCanvas::Reserve(long width, long height) {
   return true;
 }
 
-bool WKRX_TileCanvas::Blend(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
-                            const BLENDFUNCTION& blend) {
-  RECT area;
+bool WKRX_TileCanvas::Prepare(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+                              const WKRX_TilePixels::ChannelMaps* maps, RECT& area) {
   if (!WKRX_TilePixels::Place(tile, transform, area))
     return false;
-  const long width = area.right - area.left;
-  const long height = area.bottom - area.top;
-  if (!Reserve(width, height))
+  if (!Reserve(area.right - area.left, area.bottom - area.top))
     return false;
-  // The previous tile's blend must be done with the bits before they change.
+  // The previous tile's copy or blend must be done with the bits before they change.
   GdiFlush();
-  if (!WKRX_TilePixels::Write(tile, transform, m_Bits, m_Width))
+  return WKRX_TilePixels::Write(tile, transform, m_Bits, m_Width, maps);
+}
+
+bool WKRX_TileCanvas::Copy(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
+                           const WKRX_TilePixels::ChannelMaps* maps) {
+  RECT area;
+  if (!Prepare(tile, transform, maps, area))
     return false;
+  return BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, m_DC, 0, 0,
+                SRCCOPY) != FALSE;
+}
+
+const WKRX_TilePixels::ChannelMaps* WKRX_TileCanvas::MapsFor(const BLENDFUNCTION& blend,
+                                                             COLORREF ground) {
+  const bool same = m_MapsValid && m_MapsGround == ground && m_MapsBlend.BlendOp == blend.BlendOp &&
+                    m_MapsBlend.SourceConstantAlpha == blend.SourceConstantAlpha &&
+                    m_MapsBlend.AlphaFormat == blend.AlphaFormat;
+  if (!same) {
+    m_MapsValid = WKRX_TilePixels::BlendMaps(ground, blend, m_Maps);
+    m_MapsBlend = blend;
+    m_MapsGround = ground;
+  }
+  return m_MapsValid ? &m_Maps : nullptr;
+}
+
+bool WKRX_TileCanvas::Blend(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
+                            const BLENDFUNCTION& blend) {
   // An opaque blend without per-pixel alpha puts the source pixels down unchanged, as a copy
   // does; the copy spares the per-pixel arithmetic, which costs most of a paint at 1:1.
   if (IsOpaque(blend))
-    return BitBlt(dc, area.left, area.top, width, height, m_DC, 0, 0, SRCCOPY) != FALSE;
+    return Copy(tile, transform, dc, nullptr);
+  RECT area;
+  if (!Prepare(tile, transform, nullptr, area))
+    return false;
+  const long width = area.right - area.left;
+  const long height = area.bottom - area.top;
   return AlphaBlend(dc, area.left, area.top, width, height, m_DC, 0, 0, width, height, blend) !=
          FALSE;
+}
+
+bool WKRX_TileCanvas::BlendOverGround(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+                                      HDC dc, const BLENDFUNCTION& blend, COLORREF ground) {
+  if (IsOpaque(blend))
+    return Copy(tile, transform, dc, nullptr);
+  // Per-pixel alpha makes each pixel's blend its own: only a constant one is a map of values.
+  if ((blend.AlphaFormat & AC_SRC_ALPHA) != 0)
+    return Blend(tile, transform, dc, blend);
+  const WKRX_TilePixels::ChannelMaps* maps = MapsFor(blend, ground);
+  if (maps == nullptr)
+    return Blend(tile, transform, dc, blend);
+  return Copy(tile, transform, dc, maps);
 }

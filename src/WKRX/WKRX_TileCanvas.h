@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IMPN/IMPN_BitMap.h"
+#include "WKRX/WKRX_TilePixels.h"
 #include "WKRX/WKRX_ViewTransform.h"
 
 #include <windows.h>
@@ -21,6 +22,10 @@ public:
   // when the tile draws nothing or GDI refuses.
   bool Blend(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
              const BLENDFUNCTION& blend);
+  // The same where the tile's area on dc is known to be all ground: the blended pixels are
+  // worked out here and copied, with the pixels the blend would give.
+  bool BlendOverGround(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
+                       const BLENDFUNCTION& blend, COLORREF ground);
 
   // The bitmap's size (nothing before the first tile), and how many bitmaps were made so far.
   SIZE Size() const { return SIZE{m_Width, m_Height}; }
@@ -29,6 +34,14 @@ public:
 private:
   // A bitmap of at least width x height.
   bool Reserve(long width, long height);
+  // Writes the tile (through maps, if any) into the bitmap; area is where it goes on the view.
+  bool Prepare(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
+               const WKRX_TilePixels::ChannelMaps* maps, RECT& area);
+  // Writes the tile (through maps, if any) and copies it onto dc.
+  bool Copy(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform, HDC dc,
+            const WKRX_TilePixels::ChannelMaps* maps);
+  // The maps of the blend over ground, kept while both stay the same.
+  const WKRX_TilePixels::ChannelMaps* MapsFor(const BLENDFUNCTION& blend, COLORREF ground);
   void Release();
 
   HDC m_DC = nullptr;
@@ -38,4 +51,8 @@ private:
   long m_Width = 0;
   long m_Height = 0;
   int m_BitmapsMade = 0;
+  WKRX_TilePixels::ChannelMaps m_Maps = {};
+  bool m_MapsValid = false;
+  BLENDFUNCTION m_MapsBlend = {};
+  COLORREF m_MapsGround = 0;
 };

@@ -151,6 +151,29 @@ void WriteRows(const IMPN_BitMap& tile, std::uint32_t* bits, std::ptrdiff_t pixe
   }
 }
 
+// A reader whose pixels go through the blend's maps.
+template <class Reader>
+struct MappedReader {
+  Reader read;
+  const WKRX_TilePixels::ChannelMaps& maps;
+  std::uint32_t operator()(const std::uint8_t* row, long x) const { return maps.Map(read(row, x)); }
+};
+
+// Writes the rows through the maps when there are any.
+template <class Reader>
+void WriteRowsMapped(const IMPN_BitMap& tile, std::uint32_t* bits, std::ptrdiff_t pixelStep,
+                     std::ptrdiff_t rowStep, Reader read,
+                     const WKRX_TilePixels::ChannelMaps* maps) {
+  if (maps != nullptr)
+    WriteRows(tile, bits, pixelStep, rowStep, MappedReader<Reader>{read, *maps});
+  else
+    WriteRows(tile, bits, pixelStep, rowStep, read);
+}
+
+std::uint32_t Mapped(std::uint32_t pixel, const WKRX_TilePixels::ChannelMaps* maps) {
+  return maps != nullptr ? maps->Map(pixel) : pixel;
+}
+
 void Fill(std::uint32_t* bits, long stride, long width, long height, std::uint32_t colour) {
   for (long y = 0; y < height; ++y)
     std::fill_n(bits + static_cast<std::ptrdiff_t>(y) * stride, width, colour);
@@ -201,8 +224,35 @@ bool WKRX_TilePixels::Place(const IMPN_BitMap& tile, const WKRX_ViewTransform& t
   return true;
 }
 
+bool WKRX_TilePixels::BlendMaps(COLORREF ground, const BLENDFUNCTION& blend, ChannelMaps& maps) {
+  constexpr long kValues = 256;
+  DibSection ramp(nullptr, kValues, 1);
+  DibSection under(nullptr, kValues, 1);
+  if (!ramp.IsValid() || !under.IsValid())
+    return false;
+  auto* rampBits = static_cast<std::uint32_t*>(ramp.Bits());
+  auto* underBits = static_cast<std::uint32_t*>(under.Bits());
+  const std::uint32_t groundPixel = Pixel(GetBValue(ground), GetGValue(ground), GetRValue(ground));
+  for (long v = 0; v < kValues; ++v) {
+    const auto value = static_cast<std::uint8_t>(v);
+    rampBits[v] = Pixel(value, value, value);
+    underBits[v] = groundPixel;
+  }
+  GdiFlush();
+  if (!AlphaBlend(under.DC(), 0, 0, kValues, 1, ramp.DC(), 0, 0, kValues, 1, blend))
+    return false;
+  GdiFlush();
+  for (long v = 0; v < kValues; ++v) {
+    const std::uint32_t p = underBits[v];
+    maps.blue[v] = static_cast<std::uint8_t>(p & 0xFF);
+    maps.green[v] = static_cast<std::uint8_t>((p >> 8) & 0xFF);
+    maps.red[v] = static_cast<std::uint8_t>((p >> 16) & 0xFF);
+  }
+  return true;
+}
+
 bool WKRX_TilePixels::Write(const IMPN_BitMap& tile, const WKRX_ViewTransform& transform,
-                            std::uint32_t* bits, long stride) {
+                            std::uint32_t* bits, long stride, const ChannelMaps* maps) {
   TileWalk walk;
   if (bits == nullptr || !IsDrawable(tile) || !WalkOf(tile, transform, walk))
     return false;
@@ -221,23 +271,28 @@ bool WKRX_TilePixels::Write(const IMPN_BitMap& tile, const WKRX_ViewTransform& t
       // The whole colour table once, so that a pixel is one look-up.
       std::uint32_t colours[kMaxPaletteEntries];
       const long entries = PaletteCount(tile.palette);
-      for (long i = 0; i < kMaxPaletteEntries; ++i)
+      // A palette's colours go through the maps once, not every pixel.
+      for (long i = 0; i < kMaxPaletteEntries; ++i) {
         colours[i] = i < entries ? PaletteEntry(*tile.palette, i) : kWhite;
+        if (maps != nullptr)
+          colours[i] = maps->Map(colours[i]);
+      }
       WriteRows(tile, first, pixelStep, rowStep, IndexedReader{colours});
       return true;
     }
     case kIMPN_BitMapUniformIndex:
-      Fill(bits, stride, areaWidth, areaHeight, PaletteEntry(*tile.palette, tile.pixels[0]));
+      Fill(bits, stride, areaWidth, areaHeight,
+           Mapped(PaletteEntry(*tile.palette, tile.pixels[0]), maps));
       return true;
     case kIMPN_BitMapRGB:
-      WriteRows(tile, first, pixelStep, rowStep, RGBReader());
+      WriteRowsMapped(tile, first, pixelStep, rowStep, RGBReader(), maps);
       return true;
     case kIMPN_BitMap32:
-      WriteRows(tile, first, pixelStep, rowStep, BGR0Reader());
+      WriteRowsMapped(tile, first, pixelStep, rowStep, BGR0Reader(), maps);
       return true;
     case kIMPN_BitMapUniformRGB:
       Fill(bits, stride, areaWidth, areaHeight,
-           Pixel(tile.pixels[0], tile.pixels[1], tile.pixels[2]));
+           Mapped(Pixel(tile.pixels[0], tile.pixels[1], tile.pixels[2]), maps));
       return true;
     default:
       return false;

@@ -141,18 +141,23 @@ protected:
     return POINT{r.left, r.top};
   }
 
-  void Draw(const IMPN_BitMap& tile, HDC dc, int mirror, int opacity) {
+  // Draws the tile in the side's mode, over its area filled with ground first when given.
+  void Draw(const IMPN_BitMap& tile, HDC dc, int mirror, int opacity,
+            const IMPN_RGBColor8* ground = nullptr) {
     CKRX_Context context(dc);
     if (mirror < 0) {
       m_View.BeginFrontMode(context, opacity);
-      m_View.DrawBitMapToContext(&tile, context, tile.rect);
-      m_View.EndFrontMode(context);
     } else {
       m_View.m_BackupMode = mirror;
       m_View.BeginBackMode(context, opacity);
-      m_View.DrawBitMapToContext(&tile, context, tile.rect);
-      m_View.EndBackMode(context);
     }
+    if (ground != nullptr)
+      m_View.EraseTile(context, tile.rect, *ground);
+    m_View.DrawBitMapToContext(&tile, context, tile.rect);
+    if (mirror < 0)
+      m_View.EndFrontMode(context);
+    else
+      m_View.EndBackMode(context);
   }
 
   WKRX_TestSheetView m_View;
@@ -213,40 +218,54 @@ INSTANTIATE_TEST_SUITE_P(KindsSizesTurnsMirrorsOpacities, WKRXSheetViewTileCases
                                           testing::Values(-1, 0, 1, 2), testing::Values(100, 50)));
 
 // Every tile is blended through one DIB of its own, as the view drew tiles before it kept one
-// bitmap and copied opaque tiles: the same pixels, bit for bit, at each turn, mirror and level.
+// bitmap, copied opaque tiles and worked out itself how a tile blends over the colour it erased
+// its area to: the same pixels, bit for bit, at each turn, mirror, level and opacity.
 TEST_F(WKRXSheetViewTiles, TilesShowTheSamePixelsAsABlendOfADibOfTheirOwn) {
   struct Case {
     long rotation;
     int mirror;
     IMPN_ZoomLevel level;
     int opacity;
+    bool erased;
   };
   std::vector<Case> cases;
   for (long rotation : {0L, 90L, 180L, 270L})
     for (int mirror : {-1, 1, 2})
       for (IMPN_ZoomLevel level : {kIMPN_ZoomLevel1to1, kIMPN_ZoomLevel1to2})
         for (int opacity : {100, 99})
-          cases.push_back(Case{rotation, mirror, level, opacity});
+          cases.push_back(Case{rotation, mirror, level, opacity, false});
+  for (long rotation : {0L, 90L})
+    for (int mirror : {-1, 1})
+      for (int opacity : {99, 50, 1, 0})
+        cases.push_back(Case{rotation, mirror, kIMPN_ZoomLevel1to1, opacity, true});
+  const IMPN_RGBColor8 ground(251, 183, 7);
   std::vector<std::unique_ptr<TestTile>> tiles;
   for (long kind :
        {kIMPN_BitMapIndexed, kIMPN_BitMapUniformIndex, kIMPN_BitMapRGB, kIMPN_BitMapUniformRGB})
     tiles.push_back(
         std::make_unique<TestTile>(kind, IMPN_RectT<long>(40 * kind, 30 + 70 * kind, 61, 37)));
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "turn " << c.rotation << ", mirror " << c.mirror
-                                    << ", level " << c.level << ", opacity " << c.opacity);
+    SCOPED_TRACE(testing::Message()
+                 << "turn " << c.rotation << ", mirror " << c.mirror << ", level " << c.level
+                 << ", opacity " << c.opacity << (c.erased ? ", over an erased area" : ""));
     m_View.m_Rotation = c.rotation;
     m_View.SetZoomLevel(c.level, false);
     WKRX_DibCanvas drawn(1200, 1200, kTilesBackground);
     WKRX_DibCanvas reference(1200, 1200, kTilesBackground);
     for (const auto& tile : tiles) {
-      Draw(tile->bitmap, drawn.DC(), c.mirror, c.opacity);
+      Draw(tile->bitmap, drawn.DC(), c.mirror, c.opacity, c.erased ? &ground : nullptr);
       // The transform the view drew the tile with, and its constant alpha.
       CKRX_Context context(reference.DC());
       if (c.mirror < 0)
         m_View.BeginFrontMode(context, c.opacity);
       else
         m_View.BeginBackMode(context, c.opacity);
+      if (c.erased) {
+        const RECT area = m_View.Transform().MapRect(tile->bitmap.rect);
+        const HBRUSH brush = CreateSolidBrush(RGB(ground.red, ground.green, ground.blue));
+        FillRect(reference.DC(), &area, brush);
+        DeleteObject(brush);
+      }
       const BLENDFUNCTION blend = {AC_SRC_OVER, 0, static_cast<BYTE>(c.opacity * 255 / 100), 0};
       const WKRX_TilePixels pixels(tile->bitmap, m_View.Transform());
       ASSERT_FALSE(pixels.IsEmpty());

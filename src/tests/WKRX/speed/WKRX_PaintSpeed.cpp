@@ -1,17 +1,17 @@
 // How long one paint of the sheet view at 1:1 takes, against a floor measured in the same run:
 // a plain BitBlt of the same area between two bitmaps. The view is 2048 x 1536 pixels, shows four
 // plates and paints into a 32-bit bitmap as into a window's surface; its tiles are composed
-// before the clock starts and the pause after each tile is left out. The view shows the sheet's
-// inside only, where every tile is fully opaque and copied with BitBlt. Prints the floor and, for
+// before the clock starts and the pause after each tile is left out. Prints the floor and, for
 // comparison, one AlphaBlend of the same area (what the paint would cost if every tile were
-// blended, as the tiles that are not opaque are: the sheet's edges, a surface seen through
-// another), then one line per turn and scroll position: milliseconds per paint (median of the
-// runs) and its ratio to the floor.
+// blended onto the view), then one line per surface opacity, turn and scroll position:
+// milliseconds per paint (median of the runs) and its ratio to the floor. At 100 % every tile
+// is copied; at 50 % each is erased to the surface colour and blended over it.
 //
 //   WKRX_paint_speed.exe [RUNS]
 #include "CKRX/CKRX_Context.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Sheet.h"
+#include "IMPN/IMPN_Surface.h"
 #include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_SheetView.h"
 #include "WKRX/WKRX_System.h"
@@ -169,16 +169,21 @@ int main(int argc, char** argv) {
   std::printf("view %ldx%ld at 1:1, %d runs; floor (BitBlt of the view's area) %.2f ms, "
               "one AlphaBlend of it %.2f ms\n",
               client.right, client.bottom, runs, floor, blendAlone);
-  std::printf("%-8s %-10s %12s %8s\n", "turn", "scroll", "ms/paint", "ratio");
+  std::printf("%-8s %-8s %-10s %12s %8s\n", "opacity", "turn", "scroll", "ms/paint", "ratio");
   const POINT scrolls[] = {{0, 0}, {300, 200}};
-  for (int turn = 0; turn < 4; ++turn) {
-    for (const POINT& at : scrolls) {
-      view.ScrollViewTo(at.x, at.y, false);
-      paint();  // composes the tiles
-      const double ms = MedianMilliseconds(runs, paint);
-      std::printf("%-8d %4ld,%-5ld %12.2f %8.1f\n", 90 * turn, at.x, at.y, ms, ms / floor);
+  IMPN_Surface& front = view.Sheet()->GetFrontSurface();
+  for (const std::uint32_t opacity : {100u, 50u}) {
+    front.SetOpacity(opacity);
+    for (int turn = 0; turn < 4; ++turn) {
+      for (const POINT& at : scrolls) {
+        view.ScrollViewTo(at.x, at.y, false);
+        paint();  // composes the tiles
+        const double ms = MedianMilliseconds(runs, paint);
+        std::printf("%-8u %-8d %4ld,%-5ld %12.2f %8.1f\n", opacity, 90 * turn, at.x, at.y, ms,
+                    ms / floor);
+      }
+      view.Rotate(90);
     }
-    view.Rotate(90);
   }
   view.DestroyWindow();
   OleUninitialize();
