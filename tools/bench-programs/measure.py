@@ -18,7 +18,15 @@ follows a "begun" of its own. Per run, in this order: the floor, then each progr
   back to fit        from there to fit (Command/Ctrl and 0)
   resident           the program's resident size at the end, and its anonymous part (what the
                      program allocated; wine's and the libraries' mapped files apart)
-The medians of the runs are printed."""
+The medians of the runs are printed.
+
+Every launch is timed as a user starts the program on a desktop that is already up. Wine boots
+its session (its server, services, devices and desktop process) when the first program of a
+prefix starts and shuts it down after the last one ends, which on Windows happens once per
+log-on, not per program start. So one wine process that owns no window holds the session for the
+whole run, its boot is printed once apart, and each program is started once before the timed
+runs (its libraries and the files into the system's caches; for Windows, wine's desktop
+process), its launch -> fit printed apart too."""
 import argparse
 import os
 import statistics
@@ -145,6 +153,30 @@ class Program:
         self.process_name = process_name
         self.before_steps = before_steps
 
+    def warm_up(self, report_path, report_name, files):
+        """One start to the fit view drawn, outside the timed runs: its launch -> fit."""
+        report = Report(report_path)
+        env = dict(os.environ, **self.env, PROJ_PICTURE_REPORT=report_name)
+        launch = time.time()
+        process = subprocess.Popen(self.command + files, env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            return report.wait_drawn_after(launch, self.name + " first start") - launch
+        finally:
+            self.end(process)
+
+    def end(self, process):
+        pid = find_pid(self.process_name)
+        if process.poll() is None:
+            process.kill()
+        if pid is not None and pid != process.pid:
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
+        process.wait()
+        screen.wait_for(lambda: None if find_pid(self.process_name) else True, 30)
+
     def run(self, report_path, report_name, files):
         report = Report(report_path)
         env = dict(os.environ, **self.env, PROJ_PICTURE_REPORT=report_name)
@@ -178,16 +210,30 @@ class Program:
             figures["resident MiB"], figures["anonymous MiB"] = resident(pid)
             return figures
         finally:
-            pid = find_pid(self.process_name)
-            if process.poll() is None:
-                process.kill()
-            if pid is not None and pid != process.pid:
-                try:
-                    os.kill(pid, 9)
-                except OSError:
-                    pass
-            process.wait()
-            screen.wait_for(lambda: None if find_pid(self.process_name) else True, 30)
+            self.end(process)
+
+
+class WineSession:
+    """A wine process without a window that holds wine's session up until close(): the server,
+    services and desktop that wine boots for a prefix's first program, and ends after its last."""
+
+    def __init__(self):
+        start = time.time()
+        # cmd waits at "pause" for a key on its input, a pipe this script holds open.
+        self.keeper = subprocess.Popen([screen.WINE, "cmd", "/c", "pause"], stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A second process starts once the boot is done; it ends at once.
+        subprocess.run([screen.WINE, "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True)
+        self.boot_seconds = time.time() - start
+
+    def close(self):
+        """Ends the session; says so when it had ended on its own, leaving launches cold."""
+        held = self.keeper.poll() is None
+        self.keeper.kill()
+        self.keeper.wait()
+        if not held:
+            raise RuntimeError("wine's session ended during the run")
 
 
 def floor(tool, plates, name):
@@ -264,19 +310,37 @@ def main():
                       os.path.basename(args.windows), lambda: screen.splash_gone(30))
     programs = [p for p in (mac, windows) if p.name in args.programs.split(",")]
     print("load before: %s" % open("/proc/loadavg").read().strip())
-    for name in args.sets:
-        paths = subprocess.run([args.floor, args.plates, name, "paths"], stdout=subprocess.PIPE,
-                               check=True).stdout.decode().split()
-        floor(args.floor, args.plates, name)  # the files into the system's cache
-        floors = []
-        results = {p.name: [] for p in programs}
-        for _ in range(args.runs):
-            floors.append(floor(args.floor, args.plates, name))
-            for p in programs:
-                files = paths if p is mac else [windows_path(path) for path in paths]
-                name_in_program = report if p is mac else windows_path(report)
-                results[p.name].append(p.run(report, name_in_program, files))
-        print_set(name, len(paths), floors, results)
+    session = WineSession() if windows in programs else None
+    if session:
+        print("wine's session booted in %.3f s (once per log-on, not counted in the launches)" %
+              session.boot_seconds)
+    try:
+        sets = {name: subprocess.run([args.floor, args.plates, name, "paths"],
+                                     stdout=subprocess.PIPE, check=True).stdout.decode().split()
+                for name in args.sets}
+
+        def arguments(p, paths):
+            if p is mac:
+                return report, paths
+            return windows_path(report), [windows_path(path) for path in paths]
+
+        for p in programs:
+            name_in_program, files = arguments(p, sets[args.sets[0]])
+            print("%s: first start, launch -> fit %.3f s (not counted)" %
+                  (p.name, p.warm_up(report, name_in_program, files)))
+        for name, paths in sets.items():
+            floor(args.floor, args.plates, name)  # the files into the system's cache
+            floors = []
+            results = {p.name: [] for p in programs}
+            for _ in range(args.runs):
+                floors.append(floor(args.floor, args.plates, name))
+                for p in programs:
+                    name_in_program, files = arguments(p, paths)
+                    results[p.name].append(p.run(report, name_in_program, files))
+            print_set(name, len(paths), floors, results)
+    finally:
+        if session:
+            session.close()
     print("\nload after: %s" % open("/proc/loadavg").read().strip())
 
 
