@@ -289,6 +289,35 @@ TEST_F(DataBrowserTest, TextAndCheckBoxCellsDrawInsideTheirCells) {
   EXPECT_EQ(0xFFFFFFFFu, StandIn_WindowPixel(m_Window, 133, kStandInTitleBarHeight + 13));
 }
 
+TEST_F(DataBrowserTest, ASelectedRowsTextStandsOnTheHighlightAsWideAsTheText) {
+  Add({1, 2});
+  ASSERT_EQ(noErr,
+            SetDataBrowserSelectedItems(m_Browser, 1, std::vector<DataBrowserItemID>{1}.data(),
+                                        kDataBrowserItemsAssign));
+  struct Case {
+    DataBrowserTableViewHiliteStyle style;
+    bool active;
+    UInt32 behindText;  // above "row 1", where its text starts
+  };
+  // The filled highlight is the program's cells' own to draw.
+  const Case cases[] = {{kDataBrowserTableViewMinimalHilite, true, 0xFFB5D5FF},
+                        {kDataBrowserTableViewMinimalHilite, false, 0xFFD4D4D4},
+                        {kDataBrowserTableViewFillHilite, true, 0xFFFFFFFF}};
+  for (const Case& c : cases) {
+    SetDataBrowserTableViewHiliteStyle(m_Browser, c.style);
+    (c.active ? ActivateControl : DeactivateControl)(m_Browser);
+    HIViewSetNeedsDisplay(m_Browser, true);
+    ASSERT_EQ(noErr, StandIn_WindowRender(m_Window));
+    const auto pixel = [&](int x, int y) {
+      return StandIn_WindowPixel(m_Window, x, kStandInTitleBarHeight + y);
+    };
+    EXPECT_EQ(c.behindText, pixel(27, 1)) << c.style << c.active;
+    EXPECT_EQ(0xFFFFFFFFu, pixel(110, 1)) << "past the text";
+    EXPECT_EQ(0xFFFFFFFFu, pixel(27, 21)) << "the row not selected";
+    EXPECT_EQ(0xFFFFFFFFu, pixel(10, 1)) << "the icon's room";
+  }
+}
+
 TEST_F(DataBrowserTest, AHeaderRowShowsTheTitlesAndTheRowsStartBelowIt) {
   Add({1, 2});
   ASSERT_EQ(noErr, SetDataBrowserListViewHeaderBtnHeight(m_Browser, 17));

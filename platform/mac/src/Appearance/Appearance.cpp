@@ -246,13 +246,13 @@ OSStatus GetThemeBrushAsColor(ThemeBrush inBrush, SInt16, Boolean, RGBColor* out
     return paramErr;
   switch (inBrush) {
     case kThemeBrushPrimaryHighlightColor:
-      *outColor = Colour(0xB5D5FF);
+      *outColor = Colour(standin_theme::kHighlight);
       return noErr;
     case kThemeBrushSecondaryHighlightColor:
-      *outColor = Colour(0xD4D4D4);
+      *outColor = Colour(standin_theme::kHighlightInactive);
       return noErr;
     case kThemeBrushFocusHighlight:
-      *outColor = Colour(0x7DA7D9);
+      *outColor = Colour(standin_theme::kFocus);
       return noErr;
     default:
       return appearanceBadBrushIndexErr;

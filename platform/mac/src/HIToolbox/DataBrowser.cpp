@@ -415,13 +415,14 @@ struct CellLook {
   bool disclosureColumn = false;
   int disclosure = -1;  // in the disclosure column: -1 not a container, 0 closed, 1 open
   CGFloat indent = 0;   // in the disclosure column: how far the row's depth moves it in
+  long highlight = -1;  // of a selected row: the highlight's colour behind the text
 };
 
 // A cell's content in the theme: a check box for check columns, else its text (after room for
 // the icon of an icon-and-text cell), left-aligned and vertically centred; in the disclosure
 // column a container's triangle first, pointing right when closed and down when open, both moved
-// in by the row's depth. No
-// background is painted, so that a highlight the program draws for a selected row stays.
+// in by the row's depth. A selected row's text stands on the highlight, as wide as the text, as the
+// program's own cells draw it.
 void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
                      const StandIn_DataBrowserCell& answer, CGRect cell, const CellLook& look) {
   using namespace standin_theme;
@@ -447,6 +448,12 @@ void DrawCellContent(CGContextRef context, const StandIn_BrowserColumn& column,
   const CGRect box =
       CGRectMake(cell.origin.x + indent, cell.origin.y,
                  std::max<CGFloat>(0, cell.size.width - indent - 2), cell.size.height);
+  if (look.highlight >= 0)
+    Fill(context,
+         CGRectMake(box.origin.x, cell.origin.y,
+                    std::min<CGFloat>(box.size.width, TextWidth(answer.units, kSystemSize)),
+                    cell.size.height),
+         static_cast<UInt32>(look.highlight));
   Text(context, answer.units, box, kSystemSize, kText);
 }
 
@@ -506,13 +513,17 @@ CGFloat IndentOf(const StandIn_BrowserModel& model, DataBrowserItemID item) {
 namespace standin_db {
 
 // Asks each shown cell's data and draws the cells: the custom ones through the program's
-// callback, the others into the context when there is one, inside the rows' area; then the header
-// over rows scrolled up under it.
+// callback, which draws a selected row's highlight itself, the others into the context when there
+// is one, inside the rows' area; then the header over rows scrolled up under it. The program's
+// browsers keep the minimal highlight, behind a selected row's text; the filled one, which no
+// browser asks for, is the program's cells' own.
 void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef context) {
   StandIn_ViewImpl* view = View(browser);
   const std::vector<DataBrowserItemID> rows = Rows(model);
   const RowsArea area = AreaOf(*view, model, rows.size());
   const std::vector<StandIn_BrowserColumn> columns = view->m_Columns;
+  const UInt32 highlight =
+      IsControlActive(browser) ? standin_theme::kHighlight : standin_theme::kHighlightInactive;
   if (context) {
     CGContextSaveGState(context);
     CGContextClipToRect(context, CGRectMake(area.area.origin.x, area.area.origin.y,
@@ -538,6 +549,9 @@ void DrawCells(ControlRef browser, StandIn_BrowserModel& model, CGContextRef con
       CellLook look;
       look.pressed = model.pressedCell == std::make_pair(rows[r], columns[c].property);
       look.disclosureColumn = columns[c].property == model.disclosureColumn;
+      if (model.nodes.at(rows[r]).selected &&
+          model.hiliteStyle == kDataBrowserTableViewMinimalHilite)
+        look.highlight = static_cast<long>(highlight);
       if (look.disclosureColumn) {
         look.indent = IndentOf(model, rows[r]);
         if (IsContainer(browser, model, rows[r]) && model.nodes.count(rows[r]))
