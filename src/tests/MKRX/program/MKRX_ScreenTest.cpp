@@ -254,17 +254,31 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY) {
 }
 
 bool MKRX_FileDialogWalk::Arrived(Display* driver) {
-  const StandIn_NavWindow front = StandIn_FrontNavWindow();
-  if (front.window == nullptr || m_Failed)
+  if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
     return false;
   const StandIn_NavMove move = StandIn_NavMoveToFolder(m_Folder);
   if (move.kind == StandIn_NavMove::Kind::There)
     return true;
+  Play(driver, move, 0);
+  return false;
+}
+
+bool MKRX_FileDialogWalk::ClickedRow(Display* driver, const std::string& name, KeySym modifier) {
+  if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
+    return false;
+  StandIn_NavMove move = StandIn_NavMoveToRow(name);
+  if (move.kind == StandIn_NavMove::Kind::There)
+    move.kind = StandIn_NavMove::Kind::Click;
+  return Play(driver, move, modifier) && move.kind == StandIn_NavMove::Kind::Click;
+}
+
+bool MKRX_FileDialogWalk::Play(Display* driver, const StandIn_NavMove& move, KeySym modifier) {
   if (move.kind == StandIn_NavMove::Kind::Fault) {
     m_Failed = true;
     ADD_FAILURE() << "file dialog: " << move.fault;
     return false;
   }
+  const StandIn_NavWindow front = StandIn_FrontNavWindow();
   const bool same = front.folder == m_LastFolder && static_cast<int>(move.kind) == m_LastKind &&
                     move.at.x == m_LastAt.x && move.at.y == m_LastAt.y &&
                     move.wheelDelta == m_LastDelta;
@@ -280,7 +294,13 @@ bool MKRX_FileDialogWalk::Arrived(Display* driver) {
   const int y = static_cast<int>(move.at.y);
   switch (move.kind) {
     case StandIn_NavMove::Kind::Click:
+      if (modifier)
+        MKRX_PressKey(driver, modifier, true);
       MKRX_Click(driver, x, y);
+      if (modifier) {
+        MKRX_PressKey(driver, modifier, false);
+        XFlush(driver);
+      }
       break;
     case StandIn_NavMove::Kind::DoubleClick:
       MKRX_Click(driver, x, y);
@@ -305,7 +325,7 @@ bool MKRX_FileDialogWalk::Arrived(Display* driver) {
   m_LastKind = static_cast<int>(move.kind);
   m_LastAt = move.at;
   m_LastDelta = move.wheelDelta;
-  return false;
+  return true;
 }
 
 HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where) {

@@ -24,6 +24,7 @@
 
 struct _cairo_surface;
 class MKRX_SeparationPanel;
+struct StandIn_NavMove;
 class MKRX_SheetView;
 class MKRX_SheetWindow;
 
@@ -109,8 +110,16 @@ public:
   // True once the dialog in front shows the folder; false while it shows none, while the last
   // move has not shown yet, or after a move made now. A move the dialog cannot make fails the test.
   bool Arrived(Display* driver);
+  // Clicks the row of that name in the folder the dialog in front shows, the modifier key (0 for
+  // none) held down meanwhile; the wheel first while the row is out of sight. True once it
+  // clicked; a row the dialog does not show fails the test.
+  bool ClickedRow(Display* driver, const std::string& name, KeySym modifier);
 
 private:
+  // Plays the move unless the last one has yet to show or a click would count with the last;
+  // true when it played it.
+  bool Play(Display* driver, const StandIn_NavMove& move, KeySym modifier);
+
   std::string m_Folder;
   bool m_Moved = false;
   bool m_Failed = false;
