@@ -1,5 +1,6 @@
 #include "IMPN/IMPN_PixelBuffer.h"
 
+#include "GLIB/GLIB_BlockPool.h"
 #include "GLIB/GLIB_New.h"
 #include "GLIB/GLIB_PageMemory.h"
 
@@ -65,9 +66,14 @@ private:
   std::size_t m_Bytes = 0;
 };
 
+static_assert(GLIB_BlockPool::kLargest + 1 == IMPN_PixelBuffer::kPageThreshold,
+              "the pool takes the buffers below the page threshold");
+
 void* AllocatePixels(std::size_t size) {
-  if (size < IMPN_PixelBuffer::kPageThreshold)
+  if (size < GLIB_BlockPool::kSmallest)
     return operator new(size, __LINE__, __FILE__);
+  if (size < IMPN_PixelBuffer::kPageThreshold)
+    return GLIB_BlockPool::Allocate(size, __LINE__, __FILE__);
   if (void* pages = SparePages::Instance().Take(size))
     return pages;
   return GLIB_AllocatePages(size, __LINE__, __FILE__);
@@ -80,6 +86,7 @@ IMPN_PixelBuffer::IMPN_PixelBuffer(std::size_t size)
 
 void IMPN_PixelBuffer::ReleaseSpares() noexcept {
   SparePages::Instance().ReleaseAll();
+  GLIB_BlockPool::ReleaseIdleChunks();
 }
 
 IMPN_PixelBuffer::IMPN_PixelBuffer(IMPN_PixelBuffer&& other) noexcept
@@ -101,7 +108,9 @@ void IMPN_PixelBuffer::Release() noexcept {
   if (m_Size >= kPageThreshold) {
     if (!SparePages::Instance().Keep(m_Bytes, m_Size))
       GLIB_ReleasePages(m_Bytes, m_Size);
-  } else
+  } else if (m_Size >= GLIB_BlockPool::kSmallest)
+    GLIB_BlockPool::Release(m_Bytes, m_Size);
+  else
     ::operator delete(m_Bytes);
   m_Bytes = nullptr;
   m_Size = 0;

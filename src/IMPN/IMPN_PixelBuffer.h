@@ -3,8 +3,10 @@
 #include <cstdint>
 
 // Owns the bytes of one display tile or scratch buffer. Large buffers are pages of their own,
-// so that the memory of a dropped tile goes back to the system at once; small ones come from
-// the heap. Both kinds are line-tagged allocations: a refusal throws GLIB_BadAllocException.
+// so that the memory of a dropped tile goes back to the system at once; middling ones (a small
+// tile, a plate's coverage of it) come from the block pool, which a fresh picture's thousands of
+// them fault in a few large pages at a time; the smallest from the heap. All are line-tagged
+// allocations: a refusal throws GLIB_BadAllocException.
 class IMPN_PixelBuffer {
 public:
   IMPN_PixelBuffer() = default;
@@ -25,7 +27,8 @@ public:
   // Released page buffers kept for the next of the same size, so that a steady exchange of
   // tiles (panning under a full budget) is spared fresh mappings and their page faults.
   static std::size_t const kSpareBytes = 4 * 1024 * 1024;
-  // Gives the kept buffers back to the system, as after a large release.
+  // Gives the kept buffers, and the pool's idle chunks, back to the system, as after a large
+  // release.
   static void ReleaseSpares() noexcept;
 
 private:

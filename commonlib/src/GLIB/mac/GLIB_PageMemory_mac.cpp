@@ -19,6 +19,17 @@ void GLIB_ReleasePages(void* pages, std::size_t size) noexcept {
     munmap(pages, size);
 }
 
+void GLIB_PreferLargePages(void* pages, std::size_t size) noexcept {
+#ifdef MADV_HUGEPAGE
+  // Transparent huge pages, where the system gives them only to regions that ask.
+  if (pages != nullptr)
+    madvise(pages, size, MADV_HUGEPAGE);
+#else
+  (void)pages;
+  (void)size;
+#endif
+}
+
 std::uint64_t GLIB_PhysicalMemorySize() {
   long const pages = sysconf(_SC_PHYS_PAGES);
   long const pageSize = sysconf(_SC_PAGESIZE);

@@ -18,6 +18,10 @@ void GLIB_ReleasePages(void* pages, std::size_t) noexcept {
     VirtualFree(pages, 0, MEM_RELEASE);
 }
 
+void GLIB_PreferLargePages(void*, std::size_t) noexcept {
+  // Large pages need a privilege that users do not hold: the pages stay as they are.
+}
+
 std::uint64_t GLIB_PhysicalMemorySize() {
   MEMORYSTATUSEX status = {};
   status.dwLength = sizeof status;
