@@ -315,6 +315,63 @@ TEST_F(CoreGraphicsTest, ImagesPutTheirFirstRowAtTheRectanglesMaximumY) {
   CGImageRelease(nullptr);
 }
 
+TEST_F(CoreGraphicsTest, ImagesOfEveryPixelLayoutReadTheColoursTheirBytesHold) {
+  // Two pixels a row, two rows: each case's bytes give orange, then a second colour.
+  static const UInt8 table[] = {10, 20, 30, 255, 128, 0, 0, 0, 255};  // indexes 0, 1, 2
+  struct Case {
+    const char* name;
+    std::size_t bitsPerPixel;
+    CGBitmapInfo info;
+    bool indexed;
+    std::vector<UInt8> row;  // repeated for the second row
+    UInt32 second;           // ARGB of the second pixel
+  };
+  const Case cases[] = {
+      {"24-bit, no alpha", 24, kCGImageAlphaNone, false, {255, 128, 0, 1, 2, 3}, 0xFF010203u},
+      {"skip last",
+       32,
+       kCGImageAlphaNoneSkipLast,
+       false,
+       {255, 128, 0, 9, 4, 5, 6, 9},
+       0xFF040506u},
+      {"skip first, little-endian words",
+       32,
+       kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Little,
+       false,
+       {0, 128, 255, 9, 6, 5, 4, 9},
+       0xFF040506u},
+      {"premultiplied last, half clear",
+       32,
+       kCGImageAlphaPremultipliedLast,
+       false,
+       {255, 128, 0, 255, 64, 0, 0, 128},
+       0x80400000u},
+      // An index past the table's end takes its last entry.
+      {"indexed", 8, kCGImageAlphaNone, true, {1, 7}, 0xFF0000FFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<UInt8> bytes = c.row;
+    bytes.insert(bytes.end(), c.row.begin(), c.row.end());
+    CGDataProviderRef provider =
+        CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGColorSpaceRef space = c.indexed ? CGColorSpaceCreateIndexed(rgb, 2, table) : rgb;
+    if (c.indexed)
+      CGColorSpaceRelease(rgb);
+    CGImageRef image = CGImageCreate(2, 2, 8, c.bitsPerPixel, c.row.size(), space, c.info, provider,
+                                     nullptr, false, kCGRenderingIntentDefault);
+    CGColorSpaceRelease(space);
+    CGDataProviderRelease(provider);
+    ASSERT_NE(nullptr, image);
+    for (std::size_t y = 0; y < 2; ++y) {
+      EXPECT_EQ(0xFFFF8000u, StandIn_CGImagePixel(image, 0, y));
+      EXPECT_EQ(c.second, StandIn_CGImagePixel(image, 1, y));
+    }
+    CGImageRelease(image);
+  }
+}
+
 TEST_F(CoreGraphicsTest, ProvidersHandTheirBytesBackAndBadImagesAreNull) {
   static int released = 0;
   static const UInt8 bytes[12] = {};

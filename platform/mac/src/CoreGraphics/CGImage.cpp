@@ -325,18 +325,32 @@ CGImageRef CGImageCreate(std::size_t width, std::size_t height, std::size_t bits
     return nullptr;
   UInt8* pixels = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
+  // Each index's pixel once, not once per pixel.
+  UInt32 palette[256] = {};
+  if (indexed) {
+    const std::size_t entries = Of(space)->m_Table.size() / 3;
+    for (std::size_t index = 0; index < 256 && entries > 0; ++index) {
+      const UInt8* rgb = &Of(space)->m_Table[3 * (index < entries ? index : entries - 1)];
+      palette[index] = 0xFF000000u | UInt32(rgb[0]) << 16 | UInt32(rgb[1]) << 8 | rgb[2];
+    }
+  }
+  // Opaque colour, as every tile of a picture is: nothing to weigh by alpha.
+  const bool opaqueColour = !indexed && layout.grey < 0 && !layout.HasAlpha();
+  const std::size_t step = std::size_t(layout.bytesPerPixel);
   for (std::size_t y = 0; y < height; ++y) {
     const UInt8* row = Of(provider)->m_Data + bytesPerRow * y;
     auto* out = reinterpret_cast<UInt32*>(pixels + std::int64_t(stride) * std::int64_t(y));
-    for (std::size_t x = 0; x < width; ++x) {
-      if (indexed) {
-        const std::size_t index = row[x];
-        const std::size_t entries = Of(space)->m_Table.size() / 3;
-        const UInt8* rgb = &Of(space)->m_Table[3 * (index < entries ? index : entries - 1)];
-        out[x] = 0xFF000000u | UInt32(rgb[0]) << 16 | UInt32(rgb[1]) << 8 | rgb[2];
-      } else {
-        out[x] = standin_cg::ReadPixel(row + x * std::size_t(layout.bytesPerPixel), layout);
-      }
+    if (indexed) {
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = palette[row[x]];
+    } else if (opaqueColour) {
+      const UInt8* in = row;
+      for (std::size_t x = 0; x < width; ++x, in += step)
+        out[x] = 0xFF000000u | UInt32(in[layout.red]) << 16 | UInt32(in[layout.green]) << 8 |
+                 in[layout.blue];
+    } else {
+      for (std::size_t x = 0; x < width; ++x)
+        out[x] = standin_cg::ReadPixel(row + x * step, layout);
     }
   }
   cairo_surface_mark_dirty(surface.get());

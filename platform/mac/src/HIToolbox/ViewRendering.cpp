@@ -9,6 +9,7 @@
 #include <CoreServices/MacMemory.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -100,6 +101,10 @@ public:
     for (int y = m_Top; y < m_Bottom; ++y) {
       const UInt32* now = Row(y) + m_Left;
       const UInt32* was = m_Pixels.data() + width * (y - m_Top);
+      // Most rows of a large redraw come out as they were: the library's compare passes them
+      // quickest.
+      if (std::memcmp(now, was, std::size_t(width) * sizeof(UInt32)) == 0)
+        continue;
       const auto first = std::mismatch(now, now + width, was);
       if (first.first == now + width)
         continue;
