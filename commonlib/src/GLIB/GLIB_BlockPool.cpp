@@ -3,6 +3,7 @@
 #include "GLIB/GLIB_PageMemory.h"
 #include "GLIB/iGLIB_AllocationFailure.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -45,9 +46,10 @@ std::size_t ClassOf(std::size_t size) {
 }
 
 // The threads that build tiles take and give blocks all at once: each thread works in a shard
-// of its own (free lists and the chunk it carves), so that they seldom wait for each other.
-// Chunks are shared: a block released on another thread than its maker's joins that thread's
-// shard. Locks are taken shard first, then the chunks'.
+// of its own (free lists, and a slab of a chunk it carves), so that they seldom wait for each
+// other. Chunks are shared: each class carves one at a time, and a block released on another
+// thread than its maker's joins that thread's shard. Locks are taken shard first, then a
+// class's carving, then the chunks'.
 class Pool {
 public:
   void* Allocate(std::size_t size, int line, const char* file) {
@@ -58,20 +60,22 @@ public:
     std::lock_guard<std::mutex> lock(shard.lock);
     Class& c = shard.classes[sizeClass];
     std::uint8_t* block = nullptr;
+    Chunk* chunk = nullptr;
     if (c.free) {
       block = c.free;
       ASAN_UNPOISON_MEMORY_REGION(block, BlockBytes(sizeClass));
       c.free = NextOf(block);
       std::shared_lock<std::shared_mutex> chunks(m_ChunksLock);
-      ++ChunkOf(block).live;
+      chunk = &ChunkOf(block);
     } else {
-      if (!c.carving || c.carving->carved + Stride(sizeClass) > kChunkBytes)
-        c.carving = NewChunk(size, line, file);
-      block = c.carving->bytes + c.carving->carved;
-      c.carving->carved += Stride(sizeClass);
+      if (c.slab == c.slabEnd)
+        TakeSlab(sizeClass, c, size, line, file);
+      block = c.slab;
+      c.slab += Stride(sizeClass);
+      chunk = c.slabChunk;
       ASAN_UNPOISON_MEMORY_REGION(block, BlockBytes(sizeClass));
-      ++c.carving->live;
     }
+    ++chunk->live;
     ++m_InUse;
     return block;
   }
@@ -97,12 +101,15 @@ public:
   }
 
   void ReleaseIdleChunks() noexcept {
-    // Every shard held: no block is between a free list and its chunk's count.
-    std::unique_lock<std::mutex> held[kShards];
+    // Every shard and carving held: no block is between a free list and its chunk's count.
+    std::unique_lock<std::mutex> shards[kShards];
     for (std::size_t i = 0; i < kShards; ++i)
-      held[i] = std::unique_lock<std::mutex>(m_Shards[i].lock);
+      shards[i] = std::unique_lock<std::mutex>(m_Shards[i].lock);
+    std::unique_lock<std::mutex> carvings[kClassCount];
+    for (std::size_t i = 0; i < kClassCount; ++i)
+      carvings[i] = std::unique_lock<std::mutex>(m_Carvings[i].lock);
     std::unique_lock<std::shared_mutex> chunks(m_ChunksLock);
-    // Idle chunks' blocks leave the free lists first.
+    // Idle chunks' blocks leave the free lists and the slabs first.
     for (Shard& shard : m_Shards)
       for (Class& c : shard.classes) {
         std::uint8_t** link = &c.free;
@@ -113,9 +120,14 @@ public:
           else
             link = &NextLink(block);
         }
-        if (c.carving && c.carving->live == 0)
-          c.carving = nullptr;
+        if (c.slabChunk && c.slabChunk->live == 0) {
+          c.slab = c.slabEnd = nullptr;
+          c.slabChunk = nullptr;
+        }
       }
+    for (Carving& carving : m_Carvings)
+      if (carving.chunk && carving.chunk->live == 0)
+        carving.chunk = nullptr;
     for (auto it = m_Chunks.begin(); it != m_Chunks.end();) {
       if (it->second.live != 0) {
         ++it;
@@ -142,19 +154,31 @@ public:
 
 private:
   static constexpr std::size_t kShards = 8;
+  // What a shard takes of a chunk at a time: its own to hand out without waiting for the
+  // others, and little enough that a shard's unused rest costs nothing to speak of.
+  static constexpr std::size_t kSlabBytes = 128 * 1024;
 
   struct Chunk {
     std::uint8_t* bytes;
-    std::size_t carved;             // from the start, in strides of one class; its shard's
+    std::size_t carved;             // from the start, in strides of one class
     std::atomic<std::size_t> live;  // blocks handed out
   };
+  // A shard's blocks of one class: released ones, each holding the next, and the rest of the
+  // slab it carves.
   struct Class {
-    std::uint8_t* free = nullptr;  // released blocks, each holding the next
-    Chunk* carving = nullptr;
+    std::uint8_t* free = nullptr;
+    std::uint8_t* slab = nullptr;
+    std::uint8_t* slabEnd = nullptr;
+    Chunk* slabChunk = nullptr;
   };
   struct Shard {
     std::mutex lock;
     Class classes[kClassCount];
+  };
+  // The chunk the shards' slabs of one class come from, shared.
+  struct Carving {
+    std::mutex lock;
+    Chunk* chunk = nullptr;
   };
 
   static std::size_t BlockBytes(std::size_t sizeClass) { return (sizeClass + 1) * kSmallest; }
@@ -178,6 +202,21 @@ private:
     return (--it)->second;
   }
 
+  void TakeSlab(std::size_t sizeClass, Class& c, std::size_t size, int line, const char* file) {
+    Carving& carving = m_Carvings[sizeClass];
+    std::lock_guard<std::mutex> lock(carving.lock);
+    std::size_t const stride = Stride(sizeClass);
+    if (!carving.chunk || carving.chunk->carved + stride > kChunkBytes)
+      carving.chunk = NewChunk(size, line, file);
+    Chunk& chunk = *carving.chunk;
+    std::size_t const blocks =
+        std::max<std::size_t>(1, std::min(kSlabBytes, kChunkBytes - chunk.carved) / stride);
+    c.slab = chunk.bytes + chunk.carved;
+    c.slabEnd = c.slab + blocks * stride;
+    c.slabChunk = &chunk;
+    chunk.carved += blocks * stride;
+  }
+
   Chunk* NewChunk(std::size_t size, int line, const char* file) {
     auto* bytes = static_cast<std::uint8_t*>(GLIB_AllocatePages(kChunkBytes, line, file));
     GLIB_PreferLargePages(bytes, kChunkBytes);
@@ -197,6 +236,7 @@ private:
   }
 
   Shard m_Shards[kShards];
+  Carving m_Carvings[kClassCount];
   std::atomic<std::size_t> m_NextShard{0};
   std::shared_mutex m_ChunksLock;
   std::map<std::uintptr_t, Chunk> m_Chunks;  // by where each starts

@@ -104,6 +104,24 @@ TEST(BlockPool, FailureHookRefusesLikeTheSystem) {
   EXPECT_EQ(inUse, GLIB_BlockPool::BlocksInUse());
 }
 
+TEST(BlockPool, ThreadsThatTakeAFewBlocksEachShareOneChunk) {
+  GLIB_BlockPool::ReleaseIdleChunks();
+  std::size_t const chunksBefore = GLIB_BlockPool::ChunkCount();
+  std::vector<HeldBlock> held(6);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < held.size(); ++t)
+    threads.emplace_back([t, &held] { held[t] = TakeBlock(8192, static_cast<std::uint8_t>(t)); });
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(chunksBefore + 1, GLIB_BlockPool::ChunkCount());
+  for (std::size_t t = 0; t < held.size(); ++t) {
+    EXPECT_TRUE(BlockHolds(held[t], static_cast<std::uint8_t>(t)));
+    GLIB_BlockPool::Release(held[t].bytes, held[t].size);
+  }
+  GLIB_BlockPool::ReleaseIdleChunks();
+  EXPECT_EQ(chunksBefore, GLIB_BlockPool::ChunkCount());
+}
+
 TEST(BlockPool, ThreadsTakeAndReleaseBlocksThatNeverOverlap) {
   int const threads = 6;
   std::vector<std::thread> workers;
