@@ -587,6 +587,14 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
       continue;
     }
     it->second.surface.reset();
+    // A window going with the focus leaves it with the menu bar until the window that takes it
+    // shows: a window manager left to find a window for it would hand it on itself, to a window
+    // the program had already left, after the program's own choice.
+    if (m_Focused == it->second.xid && m_Viewable[m_MenuBar]) {
+      m_FocusSerial = NextRequest(m_Display);
+      XSetInputFocus(m_Display, m_MenuBar, RevertToParent, CurrentTime);
+      m_Focused = m_MenuBar;
+    }
     XDestroyWindow(m_Display, it->second.xid);
     m_Viewable.erase(it->second.xid);
     if (m_Focused == it->second.xid)
