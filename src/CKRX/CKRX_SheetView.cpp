@@ -464,34 +464,18 @@ IMPN_PointT<double> CKRX_SheetView::ImageToUnitPoint(IMPN_PointT<long> const& p,
 
 IMPN_PointT<double> CKRX_SheetView::ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint,
                                                            IMPN_Units units) {
-  long const w = LevelWidth(m_ZoomLevel);
-  long const l = LevelLength(m_ZoomLevel);
-  long const vx = viewPoint.x;
-  long const vy = viewPoint.y;
-  // The view turns the level image clockwise; undo the turn, then measure from the origin.
-  IMPN_PointT<long> level(vx, vy);
-  switch (m_Rotation) {
-    case 90:
-      level = IMPN_PointT<long>(vy, l - vx);
-      break;
-    case 180:
-      level = IMPN_PointT<long>(w - vx, l - vy);
-      break;
-    case 270:
-      level = IMPN_PointT<long>(w - vy, vx);
-      break;
-    default:
-      break;
-  }
-  IMPN_PointT<double> const u = ImageToUnitPoint(level, units);
-  switch (m_Rotation) {
-    case 90:
-      return IMPN_PointT<double>(-u.y, u.x);
-    case 180:
-      return IMPN_PointT<double>(-u.x, -u.y);
-    case 270:
-      return IMPN_PointT<double>(u.y, -u.x);
-    default:
-      return u;
-  }
+  double const u = (units >= 0 && units < kIMPN_UnitCount) ? kIMPN_UnitConversions[units] : 0.0;
+  float const zf = kIMPN_ZoomFactor[m_ZoomLevel];
+  // On its side the sheet's vertical resolution runs along the screen's x axis.
+  bool const sideways = IsSideways();
+  float const xScale = zf * (sideways ? m_Sheet->GetYResolution() : m_Sheet->GetXResolution());
+  float const yScale = zf * (sideways ? m_Sheet->GetXResolution() : m_Sheet->GetYResolution());
+  // A sheet without a resolution has no lengths to give.
+  double const x = xScale == 0.0f ? 0.0
+                                  : u / static_cast<double>(xScale) *
+                                        (viewPoint.x - static_cast<double>(zf) * m_UnitOriginX);
+  double const y = yScale == 0.0f ? 0.0
+                                  : u / static_cast<double>(yScale) *
+                                        (viewPoint.y - static_cast<double>(zf) * m_UnitOriginY);
+  return IMPN_PointT<double>(x, y);
 }

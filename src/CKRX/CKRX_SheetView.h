@@ -114,9 +114,10 @@ public:
 
   // Coordinates.
   IMPN_PointT<double> ImageToUnitPoint(IMPN_PointT<long> const& point, IMPN_Units units);
-  // The lengths in units from the unit origin to a view point, along the screen's axes: x grows
-  // rightwards and y downwards at every rotation, so rulers, read-outs and distances (the
-  // difference of two such points) follow what the user sees, not the unturned image.
+  // The lengths in units from the unit origin to a view point, along the screen's axes. The
+  // view point and the origin are points of the turned image the view shows, so at every
+  // rotation the rulers, read-outs and distances (the difference of two such points) count the
+  // sheet as the user sees it: x grows rightwards and y downwards from where the origin shows.
   IMPN_PointT<double> ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint, IMPN_Units units);
   IMPN_RectT<long> ViewFrameRectToImageRect(IMPN_RectT<long> const& rect);
   IMPN_RectT<long> ImageRectToViewFrameRect(IMPN_RectT<long> const& rect);

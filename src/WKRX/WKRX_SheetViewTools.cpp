@@ -543,28 +543,10 @@ void WKRX_SheetView::InsertGuide() {
 }
 
 void WKRX_SheetView::PlaceOrigin() {
-  // The marker goes to base space as a guide does, so that it reads zero at every rotation.
+  // A point of the turned image the view shows, where the rulers and read-outs count from.
   const double f = ZoomFactor();
-  const double w1 = static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1));
-  const double l1 = static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1));
-  const double x = m_Marker.x / f;
-  const double y = m_Marker.y / f;
-  double bx = x, by = y;
-  switch (m_Rotation) {
-    case 90:
-      bx = y, by = l1 - x;
-      break;
-    case 180:
-      bx = w1 - x, by = l1 - y;
-      break;
-    case 270:
-      bx = w1 - y, by = x;
-      break;
-    default:
-      break;
-  }
-  m_UnitOriginX = MATH_Round(bx);
-  m_UnitOriginY = MATH_Round(by);
+  m_UnitOriginX = MATH_Round(m_Marker.x / f);
+  m_UnitOriginY = MATH_Round(m_Marker.y / f);
 }
 
 void WKRX_SheetView::SendDensitometer(const IMPN_RectT<long>& rect) {

@@ -461,16 +461,16 @@ TEST_F(SheetViewState, ZoomToFitCentresThePressSheetAndFallsBackToTheSmallestLev
                 std::to_string(fitted.top + fitted.height / 2),
             view.calls.back());
 }
-// Whatever the turn, the origin reads zero and lengths grow rightwards and downwards on screen.
+// Whatever the turn, the origin (a point of the turned image) reads zero and lengths grow
+// rightwards and downwards on screen.
 TEST_F(SheetViewState, ViewPointLengthsFollowTheScreenAxesAtEveryRotation) {
-  Bind();  // 2400 pixels per inch
+  Bind();  // 2400 pixels per inch, at 1:1
   view.ScriptFrame(Rect(0, 0, 100, 100));
   view.m_UnitOriginX = 300;
   view.m_UnitOriginY = 100;
   for (long rotation : {0L, 90L, 180L, 270L}) {
     view.m_Rotation = rotation;
-    IMPN_RectT<long> const origin = view.ImageRectToViewFrameRect(IMPN_RectT<long>(100, 300, 0, 0));
-    IMPN_PointT<long> const at(origin.left, origin.top);
+    IMPN_PointT<long> const at(300, 100);
     IMPN_PointT<double> p = view.ViewPointToUnitLengths(at, kIMPN_Inches);
     EXPECT_NEAR(0.0, p.x, 1e-9) << rotation;
     EXPECT_NEAR(0.0, p.y, 1e-9) << rotation;

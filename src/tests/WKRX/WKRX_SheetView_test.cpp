@@ -3,6 +3,7 @@
 #include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
+#include "WKRX/WKRX_RulerView.h"
 
 #include <gtest/gtest.h>
 
@@ -546,6 +547,7 @@ TEST_P(WKRXSheetViewRotation, AGuideDroppedOnARowIsFoundThereAgain) {
             1u);
 }
 
+// The pointer's reading, as the rulers and the status bar get it.
 TEST_P(WKRXSheetViewRotation, TheOriginReadsZeroWhereItWasDropped) {
   Show();
   Turn();
@@ -553,15 +555,16 @@ TEST_P(WKRXSheetViewRotation, TheOriginReadsZeroWhereItWasDropped) {
   Send(WKRX_WM_BEGINORIGINDRAG, 0, 0);
   Move(91, 47);
   Release(91, 47);
-  const POINT scroll = View().ScrollPosition();
-  const IMPN_PointT<double> at =
-      View().ViewPointToUnitLengths(IMPN_PointT<long>(91 + scroll.x, 47 + scroll.y), kIMPN_Points);
+  Move(91, 47, 0);
+  const IMPN_PointT<double> at = m_Viewer->TopRuler().CursorPosition();
   EXPECT_NEAR(at.x, 0.0, 1e-9);
   EXPECT_NEAR(at.y, 0.0, 1e-9);
-  const IMPN_PointT<double> right = View().ViewPointToUnitLengths(
-      IMPN_PointT<long>(91 + scroll.x + 100, 47 + scroll.y + 50), kIMPN_Points);
-  EXPECT_GT(right.x, 0.0);
-  EXPECT_GT(right.y, 0.0);
+  // 2400 pixels per inch at 1:1.
+  Move(91 + 100, 47 + 50, 0);
+  const IMPN_PointT<double> right = m_Viewer->TopRuler().CursorPosition();
+  const double perPixel = 72.0 / 2400.0 / kIMPN_ZoomFactor[View().ZoomLevel()];
+  EXPECT_NEAR(right.x, 100 * perPixel, 1e-6);
+  EXPECT_NEAR(right.y, 50 * perPixel, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, WKRXSheetViewRotation, testing::Values(0L, 90L, 180L, 270L));

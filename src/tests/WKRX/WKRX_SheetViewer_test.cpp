@@ -176,7 +176,8 @@ TEST_F(WKRXSheetViewer, TheLeftRulersTicksStandAtTheirValues) {
 
 class WKRXSheetViewerTurns : public WKRXSheetViewer, public testing::WithParamInterface<long> {};
 
-// The zero tick of each ruler stands on the unit origin, however the sheet is turned.
+// The rulers count the sheet as it shows: the unit origin is a point of the turned image, and
+// each ruler runs along its own screen axis from it, however the sheet is turned.
 TEST_P(WKRXSheetViewerTurns, TheZeroTicksMeetTheOrigin) {
   Show();
   IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
@@ -185,14 +186,51 @@ TEST_P(WKRXSheetViewerTurns, TheZeroTicksMeetTheOrigin) {
     View().RotateRight();
   View().m_UnitOriginX = 400;
   View().m_UnitOriginY = 240;
-  const IMPN_RectT<long> origin = View().ImageRectToViewFrameRect(IMPN_RectT<long>(240, 400, 0, 0));
   const POINT scroll = View().ScrollPosition();
   PointerAway();
   m_Viewer->PaintRulers(m_Canvas->DC());
-  const long x = 20 + origin.left - scroll.x;
-  const long y = 20 + origin.top - scroll.y;
+  const long x = 20 + 400 / 8 - scroll.x;
+  const long y = 20 + 240 / 8 - scroll.y;
   EXPECT_TRUE(IsInk(x, 15) || IsInk(x - 1, 15) || IsInk(x + 1, 15)) << x;
   EXPECT_TRUE(IsInk(15, y) || IsInk(15, y - 1) || IsInk(15, y + 1)) << y;
+}
+
+// With the origin where it starts, the top left corner of the sheet as it shows reads zero on
+// both rulers and the bottom right corner reads the turned sheet's width and height.
+TEST_P(WKRXSheetViewerTurns, TheRulersReadTheTurnedSheetFromItsTopLeftCorner) {
+  WKRX_ViewSheets::Layout layout;
+  layout.width = 4800;   // 2 inches
+  layout.length = 2400;  // 1 inch
+  Show(layout);
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches;
+  View().SetZoomLevel(kIMPN_ZoomLevel1to32, false);  // 75 pixels per inch
+  for (long r = 0; r < GetParam(); r += 90)
+    View().RotateRight();
+  const bool sideways = GetParam() == 90 || GetParam() == 270;
+  const double wide = sideways ? 1.0 : 2.0;
+  const double tall = sideways ? 2.0 : 1.0;
+  const POINT scroll = View().ScrollPosition();
+  PointerAway();
+  m_Canvas->Fill(RGB(255, 255, 255));
+  m_Viewer->PaintRulers(m_Canvas->DC());
+  // The inch ticks span the band: 0 at the sheet's left and top edges, the last at the others.
+  for (double inch = 0; inch <= wide; ++inch) {
+    const long x = 20 + static_cast<long>(inch * 75) - scroll.x;
+    EXPECT_TRUE(IsInk(x, 15) || IsInk(x - 1, 15) || IsInk(x + 1, 15)) << inch;
+  }
+  for (double inch = 0; inch <= tall; ++inch) {
+    const long y = 20 + static_cast<long>(inch * 75) - scroll.y;
+    EXPECT_TRUE(IsInk(15, y) || IsInk(15, y - 1) || IsInk(15, y + 1)) << inch;
+  }
+  // The pointer's reading, which the status bar shows, counts the same way.
+  const RECT view = ViewRect();
+  const long right = static_cast<long>(wide * 75) - scroll.x;
+  const long bottom = static_cast<long>(tall * 75) - scroll.y;
+  ASSERT_LT(right, view.right - view.left);
+  ASSERT_LT(bottom, view.bottom - view.top);
+  SendMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(right, bottom));
+  EXPECT_NEAR(m_Viewer->TopRuler().CursorPosition().x, wide, 1e-6);
+  EXPECT_NEAR(m_Viewer->TopRuler().CursorPosition().y, tall, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, WKRXSheetViewerTurns, testing::Values(0L, 90L, 180L, 270L));
