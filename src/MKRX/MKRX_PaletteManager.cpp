@@ -131,18 +131,34 @@ void MKRX_PaletteManager::ArrangePalettes() {
   // The column starts under the toolbar of a sheet window zoomed to the screen.
   long top = screen.top + iMKRX_SheetWindowBand::Height();
   PPXA::Window* const palettes[] = {sm_NavigationWindow, sm_SeparationWindow, sm_MeasurementWindow};
-  for (PPXA::Window* palette : palettes) {
+  // Room the column needs below each palette for the shown palettes after it.
+  long below[3] = {0, 0, 0};
+  for (int i = 1; i >= 0; --i) {
+    PPXA::Window* const next = palettes[i + 1];
+    if (next->IsVisible()) {
+      Rect const structure = StructureBounds(next);
+      below[i] = below[i + 1] + (structure.bottom - structure.top) + 1;
+    } else {
+      below[i] = below[i + 1];
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    PPXA::Window* const palette = palettes[i];
     if (!palette->IsVisible())
       continue;
-    Rect const structure = StructureBounds(palette);
+    Rect structure = StructureBounds(palette);
     long const width = structure.right - structure.left;
-    long const height = structure.bottom - structure.top;
     MoveWindowStructure(palette->GetSysWindow(), static_cast<short>(screen.right - width),
                         static_cast<short>(top));
-    // A column that runs past the screen's foot keeps its last palettes on the screen.
+    // The separations palette gives up rows, which its lists scroll, so that the palettes under
+    // it still fit above the screen's foot.
+    if (palette == sm_SeparationWindow)
+      sm_SeparationWindow->FitAbove(screen.bottom - below[i]);
+    // A column that still runs past the screen's foot keeps its last palettes on the screen.
     ConstrainWindowToScreen(palette->GetSysWindow(), kWindowStructureRgn,
                             kWindowConstrainMoveRegardlessOfFit, &screen, nullptr);
-    top += height + 1;
+    structure = StructureBounds(palette);
+    top = structure.bottom + 1;
   }
 }
 

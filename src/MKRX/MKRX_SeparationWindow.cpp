@@ -93,20 +93,24 @@ void MKRX_SeparationWindow::FitOnScreen() {
   // the panel shares the rows it keeps between its surfaces, whose lists scroll.
   Rect screen = {0, 0, 0, 0};
   MKRX_SheetWindowManager::GetScreenBoundary(screen);
+  FitAbove(screen.bottom);
+  // What no shrinking brings onto the screen is moved there.
+  ConstrainWindowToScreen(GetSysWindow(), kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit,
+                          &screen, nullptr);
+}
+
+void MKRX_SeparationWindow::FitAbove(long foot) {
   Rect structure = {0, 0, 0, 0};
   Rect content = {0, 0, 0, 0};
   GetWindowBounds(GetSysWindow(), kWindowStructureRgn, &structure);
   GetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
-  long const overflow = static_cast<long>(structure.bottom) - screen.bottom;
+  long const overflow = static_cast<long>(structure.bottom) - foot;
   if (overflow <= 0 || m_Panel == nullptr)
     return;
   long const least = m_Panel->GetMinHeight() + 2;
   long const height = std::max(least, content.bottom - content.top - overflow);
   content.bottom = static_cast<short>(content.top + height);
   SetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
-  // What no shrinking brings onto the screen is moved there.
-  ConstrainWindowToScreen(GetSysWindow(), kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit,
-                          &screen, nullptr);
 }
 
 void MKRX_SeparationWindow::RemovePanel(MKRX_SheetPanel* panel) {

@@ -30,6 +30,9 @@ public:
   void RefreshDefaultInks();
   void SetInfoModeEnabled(bool enabled);
   void RefreshInkDensities(IMPN_RectT<long> const& rect);
+  // Ends the palette above foot (a global coordinate on the main screen), shorter when it must
+  // be, down to its least height.
+  void FitAbove(long foot);
 
   static OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* refCon,
                                    DragRef drag);

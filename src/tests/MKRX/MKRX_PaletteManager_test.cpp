@@ -166,18 +166,25 @@ TEST_F(MKRX_PaletteManagerTest, ArrangingStacksTheShownPalettesFlushRightBelowTh
   for (Rect const& r : {navigation, stacked, measurement})
     EXPECT_EQ(screen.right, r.right);
 
-  // A column taller than the screen keeps every palette on it.
+  // A column taller than the screen keeps every palette on it, clear of each other: the
+  // separations palette is shortened to what fits.
   WindowRef tall = M::GetSeparationWindow()->GetSysWindow();
   Rect content = Bounds(tall, kWindowContentRgn);
   content.bottom = static_cast<short>(content.top + (screen.bottom - screen.top) - 100);
   SetWindowBounds(tall, kWindowContentRgn, &content);
   SendCommand(nullptr, kArrange);
-  for (Rect const& r : {M::GetNavigationPaletteBounds(), M::GetSeparationPaletteBounds(),
-                        M::GetMeasurementPaletteBounds()}) {
+  Rect const column[] = {M::GetNavigationPaletteBounds(), M::GetSeparationPaletteBounds(),
+                         M::GetMeasurementPaletteBounds()};
+  for (Rect const& r : column) {
     EXPECT_GE(r.top, screen.top);
     EXPECT_LE(r.bottom, screen.bottom);
     EXPECT_EQ(screen.right, r.right);
   }
+  EXPECT_EQ(screen.top + band, column[0].top);
+  EXPECT_EQ(column[0].bottom + 1, column[1].top);
+  EXPECT_EQ(column[1].bottom + 1, column[2].top);
+  EXPECT_EQ(screen.bottom, column[2].bottom);
+  EXPECT_EQ(measurement.bottom - measurement.top, column[2].bottom - column[2].top);
 }
 
 TEST_F(MKRX_PaletteManagerTest, TheWindowMenuNamesAndTogglesThePalettes) {
