@@ -448,10 +448,25 @@ IMPN_RectT<double> CKRX_SheetView::GetNormalizedViewFrame() {
 }
 
 IMPN_PointT<double> CKRX_SheetView::ImageToUnitPoint(IMPN_PointT<long> const& p, IMPN_Units units) {
+  return UnitLengthsFromOrigin(p, m_Sheet->GetXResolution(), m_Sheet->GetYResolution(), units);
+}
+
+IMPN_PointT<double> CKRX_SheetView::ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint,
+                                                           IMPN_Units units) {
+  // On its side the sheet's vertical resolution runs along the screen's x axis.
+  bool const sideways = IsSideways();
+  return UnitLengthsFromOrigin(
+      viewPoint, sideways ? m_Sheet->GetYResolution() : m_Sheet->GetXResolution(),
+      sideways ? m_Sheet->GetXResolution() : m_Sheet->GetYResolution(), units);
+}
+
+IMPN_PointT<double> CKRX_SheetView::UnitLengthsFromOrigin(IMPN_PointT<long> const& p,
+                                                          float xResolution, float yResolution,
+                                                          IMPN_Units units) const {
   double const u = (units >= 0 && units < kIMPN_UnitCount) ? kIMPN_UnitConversions[units] : 0.0;
   float const zf = kIMPN_ZoomFactor[m_ZoomLevel];
-  float const xScale = zf * m_Sheet->GetXResolution();
-  float const yScale = zf * m_Sheet->GetYResolution();
+  float const xScale = zf * xResolution;
+  float const yScale = zf * yResolution;
   // A sheet without a resolution has no lengths to give.
   double const x = xScale == 0.0f ? 0.0
                                   : u / static_cast<double>(xScale) *
@@ -459,23 +474,5 @@ IMPN_PointT<double> CKRX_SheetView::ImageToUnitPoint(IMPN_PointT<long> const& p,
   double const y = yScale == 0.0f ? 0.0
                                   : u / static_cast<double>(yScale) *
                                         (p.y - static_cast<double>(zf) * m_UnitOriginY);
-  return IMPN_PointT<double>(x, y);
-}
-
-IMPN_PointT<double> CKRX_SheetView::ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint,
-                                                           IMPN_Units units) {
-  double const u = (units >= 0 && units < kIMPN_UnitCount) ? kIMPN_UnitConversions[units] : 0.0;
-  float const zf = kIMPN_ZoomFactor[m_ZoomLevel];
-  // On its side the sheet's vertical resolution runs along the screen's x axis.
-  bool const sideways = IsSideways();
-  float const xScale = zf * (sideways ? m_Sheet->GetYResolution() : m_Sheet->GetXResolution());
-  float const yScale = zf * (sideways ? m_Sheet->GetXResolution() : m_Sheet->GetYResolution());
-  // A sheet without a resolution has no lengths to give.
-  double const x = xScale == 0.0f ? 0.0
-                                  : u / static_cast<double>(xScale) *
-                                        (viewPoint.x - static_cast<double>(zf) * m_UnitOriginX);
-  double const y = yScale == 0.0f ? 0.0
-                                  : u / static_cast<double>(yScale) *
-                                        (viewPoint.y - static_cast<double>(zf) * m_UnitOriginY);
   return IMPN_PointT<double>(x, y);
 }

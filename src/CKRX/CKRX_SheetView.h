@@ -210,6 +210,9 @@ protected:
   void RequestQueuedTiles();
 
 private:
+  // The lengths in units from the unit origin to a point, at the given resolutions along x and y.
+  IMPN_PointT<double> UnitLengthsFromOrigin(IMPN_PointT<long> const& p, float xResolution,
+                                            float yResolution, IMPN_Units units) const;
   // The queued requests of one timer pass.
   void DrawQueuedTiles(CKRX_Context& context);
   void RequestQueuedTiles(TileQueue const& requests);
