@@ -453,11 +453,15 @@ IMPN_PointT<double> CKRX_SheetView::ImageToUnitPoint(IMPN_PointT<long> const& p,
 
 IMPN_PointT<double> CKRX_SheetView::ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint,
                                                            IMPN_Units units) {
+  IMPN_PointT<float> const resolutions = ScreenResolutions();
+  return UnitLengthsFromOrigin(viewPoint, resolutions.x, resolutions.y, units);
+}
+
+IMPN_PointT<float> CKRX_SheetView::ScreenResolutions() const {
   // On its side the sheet's vertical resolution runs along the screen's x axis.
-  bool const sideways = IsSideways();
-  return UnitLengthsFromOrigin(
-      viewPoint, sideways ? m_Sheet->GetYResolution() : m_Sheet->GetXResolution(),
-      sideways ? m_Sheet->GetXResolution() : m_Sheet->GetYResolution(), units);
+  float const x = m_Sheet->GetXResolution();
+  float const y = m_Sheet->GetYResolution();
+  return IsSideways() ? IMPN_PointT<float>(y, x) : IMPN_PointT<float>(x, y);
 }
 
 IMPN_PointT<double> CKRX_SheetView::UnitLengthsFromOrigin(IMPN_PointT<long> const& p,

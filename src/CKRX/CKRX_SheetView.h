@@ -119,6 +119,8 @@ public:
   // rotation the rulers, read-outs and distances (the difference of two such points) count the
   // sheet as the user sees it: x grows rightwards and y downwards from where the origin shows.
   IMPN_PointT<double> ViewPointToUnitLengths(IMPN_PointT<long> const& viewPoint, IMPN_Units units);
+  // The sheet's resolutions along the screen's x and y axes, as the view turns it.
+  IMPN_PointT<float> ScreenResolutions() const;
   IMPN_RectT<long> ViewFrameRectToImageRect(IMPN_RectT<long> const& rect);
   IMPN_RectT<long> ImageRectToViewFrameRect(IMPN_RectT<long> const& rect);
   static IMPN_RectT<long> TransformRect(IMPN_RectT<long> const& rect, long angle, long width,

@@ -71,7 +71,6 @@ float MKRX_RulerView::FirstLabelValue(float start, float step) {
 bool MKRX_RulerView::VisibleSpan(Span& span) const {
   if (m_View == nullptr || m_View->GetSheet() == nullptr)
     return false;
-  IMPN_Sheet const& sheet = *m_View->GetSheet();
   IMPN_Units const units = static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits);
   double const unitsPerInch =
       (units >= 0 && units < kIMPN_UnitCount) ? kIMPN_UnitConversions[units] : 0.0;
@@ -82,14 +81,15 @@ bool MKRX_RulerView::VisibleSpan(Span& span) const {
   long const h = static_cast<long>(bounds.size.height);
   // The view's image is the turned sheet, and the unit origin a point of it: each ruler counts
   // along its own axis of what shows, from where the origin shows, at every turn.
-  double const resolution = m_Horizontal ? sheet.GetXResolution() : sheet.GetYResolution();
+  IMPN_PointT<float> const resolutions = m_View->ScreenResolutions();
+  double const resolution = m_Horizontal ? resolutions.x : resolutions.y;
   double const scale = kIMPN_ZoomFactor[m_View->GetZoomLevel()] * resolution / unitsPerInch;
 
   CGPoint const origin = m_View->ImageOrigin();
   IMPN_PointT<long> const p0(static_cast<long>(origin.x), static_cast<long>(origin.y));
   IMPN_PointT<long> const p1(p0.x + w, p0.y + h);
-  IMPN_PointT<double> const u0 = m_View->ImageToUnitPoint(p0, units);
-  IMPN_PointT<double> const u1 = m_View->ImageToUnitPoint(p1, units);
+  IMPN_PointT<double> const u0 = m_View->ViewPointToUnitLengths(p0, units);
+  IMPN_PointT<double> const u1 = m_View->ViewPointToUnitLengths(p1, units);
   if (m_Horizontal)
     span = Span{static_cast<float>(u0.x), static_cast<float>(u1.x), static_cast<float>(scale)};
   else

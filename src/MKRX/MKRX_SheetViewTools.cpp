@@ -215,8 +215,8 @@ void MKRX_SheetView::SetCursor(IMPN_ToolMode mode, UInt32 modifiers) {
 
 IMPN_PointT<double> MKRX_SheetView::UnitLengthsAt(CGPoint viewPoint) {
   CGPoint const p = ViewToImagePoint(viewPoint);
-  return ImageToUnitPoint(IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y)),
-                          static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits));
+  return ViewPointToUnitLengths(IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y)),
+                                static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits));
 }
 
 void MKRX_SheetView::UpdateCursorInfo(CGPoint viewPoint) {

@@ -140,7 +140,7 @@ protected:
     return IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y));
   }
   IMPN_PointT<double> Lengths(CGPoint viewPoint) {
-    return m_View->ImageToUnitPoint(ImagePoint(viewPoint), kIMPN_Inches);
+    return m_View->ViewPointToUnitLengths(ImagePoint(viewPoint), kIMPN_Inches);
   }
   // The delta text the palette would show for these lengths.
   static USTR_String DeltaTextFor(double x, double y) {
@@ -261,8 +261,56 @@ TEST_F(MKRX_SheetViewToolsTest, AMeasurementGivesTheFullDistanceAlongTheViewsAxe
     IMPN_PointT<double> const b = Lengths(end);
     USTR_String const shown = MKRX_PaletteManager::GetMeasurementWindow()->DeltaText();
     EXPECT_EQ(DeltaTextFor(b.x - a.x, b.y - a.y), shown) << rotation;
-    // Across the view at the sheet's horizontal resolution, turned or not, as the rulers count.
-    EXPECT_NEAR(690 / (0.25 * 2400), b.x - a.x, 1e-9) << rotation;
+    // Across the view at the resolution that runs across the screen: on its side, the sheet's
+    // vertical one.
+    double const across = rotation == 0 ? 2400 : 1200;
+    EXPECT_NEAR(690 / (0.25 * across), b.x - a.x, 1e-9) << rotation;
+  }
+}
+
+// Turned or not, the rulers, the pointer's position and a measurement read the sheet as it
+// shows: zero at its top left corner, its shown width and height at the bottom right one.
+TEST_F(MKRX_SheetViewToolsTest, TheShownSheetsCornersReadItsShownWidthAndHeightAtEachTurn) {
+  Open();
+  m_View->SetToolMode(kIMPN_ToolMeasure);
+  MKRX_RulerView* top = MKRX_RulerView::FromView(Find(kRulerTopID));
+  MKRX_RulerView* left = MKRX_RulerView::FromView(Find(kRulerLeftID));
+  ASSERT_NE(nullptr, top);
+  ASSERT_NE(nullptr, left);
+  MKRX_PaletteManager::ShowMeasurementPalette();
+  for (long rotation : {0L, 90L, 180L, 270L}) {
+    SCOPED_TRACE(rotation);
+    m_View->SetZoomLevel(kIMPN_ZoomLevel1to4, false);
+    m_View->ScrollViewTo(0, 0, false);
+    bool const sideways = rotation % 180 != 0;
+    // 1536 pixels at 2400 per inch across the sheet, 1024 at 1200 down it; a quarter shows.
+    double const wide = sideways ? 1024.0 / 1200 : 1536.0 / 2400;
+    double const tall = sideways ? 1536.0 / 2400 : 1024.0 / 1200;
+    CGPoint const scroll = m_View->ImageOrigin();
+    CGPoint const topLeft = CGPointMake(-scroll.x, -scroll.y);
+    CGPoint const bottomRight =
+        CGPointMake(topLeft.x + (sideways ? 256 : 384), topLeft.y + (sideways ? 384 : 256));
+    // The rulers' graduations at the corners.
+    MKRX_RulerView::Span across{}, down{};
+    ASSERT_TRUE(top->VisibleSpan(across));
+    ASSERT_TRUE(left->VisibleSpan(down));
+    auto acrossAt = [&](CGFloat x) { return across.start + x / across.scale; };
+    auto downAt = [&](CGFloat y) { return down.start - y / down.scale; };
+    EXPECT_NEAR(0, acrossAt(topLeft.x), 1e-5);
+    EXPECT_NEAR(0, downAt(topLeft.y), 1e-5);
+    EXPECT_NEAR(wide, acrossAt(bottomRight.x), 1e-5);
+    EXPECT_NEAR(tall, downAt(bottomRight.y), 1e-5);
+    // The pointer at the bottom right corner: the rulers' ticks and the palette's position.
+    m_View->UpdateCursorInfo(bottomRight);
+    EXPECT_NEAR(wide, top->GetCursorPosition().x, 1e-9);
+    EXPECT_NEAR(tall, left->GetCursorPosition().y, 1e-9);
+    USTR_String const position = MKRX_PaletteManager::GetMeasurementWindow()->PositionText();
+    MKRX_PaletteManager::SetPositionText(wide, tall, kIMPN_Inches);
+    EXPECT_EQ(MKRX_PaletteManager::GetMeasurementWindow()->PositionText(), position);
+    // A measurement from corner to corner.
+    Drag({topLeft, bottomRight});
+    EXPECT_EQ(DeltaTextFor(wide, tall), MKRX_PaletteManager::GetMeasurementWindow()->DeltaText());
+    m_View->RotateRight();
   }
 }
 
