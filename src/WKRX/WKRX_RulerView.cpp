@@ -61,12 +61,10 @@ void WKRX_RulerView::Draw(HDC dc, const RECT& rect) {
     return;
   const IMPN_Units units = static_cast<IMPN_Units>(unitIndex);
   const double perInch = kIMPN_UnitConversions[units];
-  IMPN_Sheet& sheet = *m_View->Sheet();
-  // The screen's x axis runs along the image's y axis when the sheet lies on its side.
-  const bool sideways = m_View->Rotation() == 90 || m_View->Rotation() == 270;
+  const IMPN_PointT<float> resolutions = m_View->ScreenResolutions();
   const double f = kIMPN_ZoomFactor[m_View->ZoomLevel()];
-  const double sx = (sideways ? sheet.GetYResolution() : sheet.GetXResolution()) * f / perInch;
-  const double sy = (sideways ? sheet.GetXResolution() : sheet.GetYResolution()) * f / perInch;
+  const double sx = resolutions.x * f / perInch;
+  const double sy = resolutions.y * f / perInch;
 
   const POINT scroll = m_View->ScrollPosition();
   const long width = rect.right - rect.left;
