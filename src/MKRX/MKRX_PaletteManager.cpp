@@ -9,6 +9,7 @@
 
 #include <QD/QuickDraw.h>
 
+#include <algorithm>
 #include <memory>
 
 bool MKRX_PaletteManager::sm_Inited = false;
@@ -19,6 +20,7 @@ bool MKRX_PaletteManager::sm_PalettesConcealed = false;
 bool MKRX_PaletteManager::sm_NavigationWindowConcealed = false;
 bool MKRX_PaletteManager::sm_SeparationWindowConcealed = false;
 bool MKRX_PaletteManager::sm_MeasurementWindowConcealed = false;
+bool MKRX_PaletteManager::sm_PlaceNewUsersPalettes = false;
 
 namespace {
 
@@ -78,6 +80,7 @@ void MKRX_PaletteManager::CreatePalettes() {
   sm_SeparationWindowConcealed = MKRX_Preferences::sm_SeparationWindowVisible;
   sm_MeasurementWindowConcealed = false;
   sm_PalettesConcealed = true;
+  sm_PlaceNewUsersPalettes = !MKRX_Preferences::sm_PalettePlacesStored;
   sm_Inited = true;
 }
 
@@ -96,6 +99,10 @@ void MKRX_PaletteManager::ConcealPalettes() {
 void MKRX_PaletteManager::RevealPalettes() {
   if (!sm_Inited || !sm_PalettesConcealed)
     return;
+  if (sm_PlaceNewUsersPalettes) {
+    sm_PlaceNewUsersPalettes = false;
+    PlaceNewUsersPalettes();
+  }
   if (sm_NavigationWindowConcealed)
     sm_NavigationWindow->Show();
   if (sm_SeparationWindowConcealed)
@@ -126,6 +133,12 @@ void MKRX_PaletteManager::SavePaletteStates() {
 void MKRX_PaletteManager::ArrangePalettes() {
   if (!sm_Inited)
     return;
+  bool const shown[3] = {sm_NavigationWindow->IsVisible(), sm_SeparationWindow->IsVisible(),
+                         sm_MeasurementWindow->IsVisible()};
+  StackColumn(shown);
+}
+
+void MKRX_PaletteManager::StackColumn(bool const shown[3]) {
   Rect screen{0, 0, 0, 0};
   GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
   // The column starts under the toolbar of a sheet window zoomed to the screen.
@@ -134,18 +147,16 @@ void MKRX_PaletteManager::ArrangePalettes() {
   // Room the column needs below each palette for the shown palettes after it.
   long below[3] = {0, 0, 0};
   for (int i = 1; i >= 0; --i) {
-    PPXA::Window* const next = palettes[i + 1];
-    if (next->IsVisible()) {
-      Rect const structure = StructureBounds(next);
-      below[i] = below[i + 1] + (structure.bottom - structure.top) + 1;
-    } else {
-      below[i] = below[i + 1];
+    below[i] = below[i + 1];
+    if (shown[i + 1]) {
+      Rect const structure = StructureBounds(palettes[i + 1]);
+      below[i] += (structure.bottom - structure.top) + 1;
     }
   }
   for (int i = 0; i < 3; ++i) {
-    PPXA::Window* const palette = palettes[i];
-    if (!palette->IsVisible())
+    if (!shown[i])
       continue;
+    PPXA::Window* const palette = palettes[i];
     Rect structure = StructureBounds(palette);
     long const width = structure.right - structure.left;
     MoveWindowStructure(palette->GetSysWindow(), static_cast<short>(screen.right - width),
@@ -160,6 +171,23 @@ void MKRX_PaletteManager::ArrangePalettes() {
     structure = StructureBounds(palette);
     top = structure.bottom + 1;
   }
+}
+
+void MKRX_PaletteManager::PlaceNewUsersPalettes() {
+  bool const shown[3] = {sm_NavigationWindowConcealed, sm_SeparationWindowConcealed,
+                         sm_MeasurementWindowConcealed};
+  StackColumn(shown);
+  if (shown[2] || !shown[0])
+    return;
+  // The measurement palette, shown later, stands at the column's top to the left of it.
+  Rect const navigation = StructureBounds(sm_NavigationWindow);
+  short left = navigation.left;
+  if (shown[1])
+    left = std::min(left, StructureBounds(sm_SeparationWindow).left);
+  Rect const measurement = StructureBounds(sm_MeasurementWindow);
+  MoveWindowStructure(sm_MeasurementWindow->GetSysWindow(),
+                      static_cast<short>(left - (measurement.right - measurement.left)),
+                      navigation.top);
 }
 
 void MKRX_PaletteManager::ToggleNavigationPalette() {

@@ -74,4 +74,13 @@ private:
   static bool sm_NavigationWindowConcealed;
   static bool sm_SeparationWindowConcealed;
   static bool sm_MeasurementWindowConcealed;
+  // A new user's palettes stand where the defaults put them, sized from their nibs, until the
+  // first reveal, by when they have the first sheet's sizes.
+  static bool sm_PlaceNewUsersPalettes;
+
+  // Stacks the given palettes (navigation, separations, measurement) as Arrange Palettes does.
+  static void StackColumn(bool const shown[3]);
+  // The palettes the first reveal shows stacked, the measurement palette to the left of the
+  // navigation palette when it is not among them.
+  static void PlaceNewUsersPalettes();
 };

@@ -25,6 +25,7 @@ bool MKRX_Preferences::sm_NavigationWindowVisible = false;
 IMPN_RectT<long> MKRX_Preferences::sm_SeparationWindowBounds;
 bool MKRX_Preferences::sm_SeparationWindowVisible = false;
 IMPN_RectT<long> MKRX_Preferences::sm_MeasurementWindowBounds;
+bool MKRX_Preferences::sm_PalettePlacesStored = false;
 bool MKRX_Preferences::sm_ShowImageTileBoundaries = false;
 bool MKRX_Preferences::sm_ShowSplashScreen = false;
 bool MKRX_Preferences::sm_UnifiedTitleAndToolbar = false;
@@ -155,9 +156,9 @@ struct Entry {
     }
   }
 
-  void Load() const {
-    if (!Read(key, false) && fallback != nullptr)
-      Read(fallback, kind == Kind::Number);
+  // True when some key held a usable value.
+  bool Load() const {
+    return Read(key, false) || (fallback != nullptr && Read(fallback, kind == Kind::Number));
   }
 
   void Save() const {
@@ -313,8 +314,10 @@ void MKRX_Preferences::SetToDefaultValues() {
 
 void MKRX_Preferences::LoadPreferences() {
   SetToDefaultValues();
+  sm_PalettePlacesStored = false;
   for (Entry const& entry : Entries())
-    entry.Load();
+    if (entry.Load() && entry.kind == Entry::Kind::Rectangle)
+      sm_PalettePlacesStored = true;
 }
 
 void MKRX_Preferences::SavePreferences() {

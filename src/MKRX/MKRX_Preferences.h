@@ -22,6 +22,8 @@ public:
   static IMPN_RectT<long> sm_SeparationWindowBounds;
   static bool sm_SeparationWindowVisible;
   static IMPN_RectT<long> sm_MeasurementWindowBounds;
+  // Some palette's place was read by the last LoadPreferences; else they are a new user's.
+  static bool sm_PalettePlacesStored;
   static bool sm_ShowImageTileBoundaries;
   static bool sm_ShowSplashScreen;
   static bool sm_UnifiedTitleAndToolbar;

@@ -15,6 +15,7 @@
 #include <Carbon/Carbon.h>
 #include <CoreFoundation/CFPreferences.h>
 #include <CoreFoundation/CFPropertyList.h>
+#include <CoreGraphics/CGDirectDisplay.h>
 #include <QD/QuickDraw.h>
 
 #include <fstream>
@@ -368,6 +369,61 @@ protected:
     return true;
   }
 };
+
+// A new user's first run on a short screen.
+class MKRX_PaletteShortScreenTest : public MKRX_PaletteStartTest {
+protected:
+  void SetUp() override {
+    m_Screen = StandIn_MainScreen();
+    StandIn_Screen screen;
+    screen.width = 1280;
+    screen.height = 600;
+    screen.menuBarHeight = 22;
+    StandIn_SetMainScreen(screen);
+    MKRX_PaletteStartTest::SetUp();
+  }
+  void TearDown() override {
+    MKRX_PaletteStartTest::TearDown();
+    StandIn_SetMainScreen(m_Screen);
+  }
+
+private:
+  StandIn_Screen m_Screen;
+};
+
+TEST_F(MKRX_PaletteShortScreenTest, ANewUsersPalettesStartOnTheScreenClearOfEachOther) {
+  if (M::GetNavigationWindow() != nullptr)
+    GTEST_SKIP() << "the palettes of this process were made by an earlier test";
+  m_Application = std::make_unique<MKRX_Application>();
+  m_Application->Initialize();
+  // Its thumbnail of 256 x 192 makes the navigation palette taller than its nib and narrower.
+  MKRX_SheetSpec sheet;
+  sheet.width = 2048;
+  sheet.length = 1536;
+  OpenWindow(sheet);
+  EXPECT_EQ((std::vector<bool>{true, true, false}), Shown());
+  M::ShowMeasurementPalette();
+  Rect const screen = Available();
+  Rect const palettes[] = {M::GetNavigationPaletteBounds(), M::GetSeparationPaletteBounds(),
+                           M::GetMeasurementPaletteBounds()};
+  for (int i = 0; i < 3; ++i) {
+    Rect const& r = palettes[i];
+    SCOPED_TRACE(i);
+    EXPECT_GE(r.top, screen.top);
+    EXPECT_LE(r.bottom, screen.bottom);
+    EXPECT_GE(r.left, screen.left);
+    EXPECT_LE(r.right, screen.right);
+    for (int j = i + 1; j < 3; ++j) {
+      Rect shared{0, 0, 0, 0};
+      EXPECT_FALSE(SectRect(&r, &palettes[j], &shared)) << "over palette " << j;
+    }
+  }
+  // The column stands flush right under the sheet window's toolbar.
+  EXPECT_EQ(screen.right, palettes[0].right);
+  EXPECT_EQ(screen.right, palettes[1].right);
+  EXPECT_EQ(palettes[0].bottom + 1, palettes[1].top);
+  EXPECT_EQ(palettes[0].top, palettes[2].top);
+}
 
 TEST_F(MKRX_PaletteStartTest, NoPaletteShowsWhenNoneWasShownAtTheLastQuit) {
   if (!Start(false, false, {-5000, 40000, 0, -3}))

@@ -21,7 +21,7 @@ void MKRX_SheetWindowFixture::TearDown() {
 }
 
 IMPN_Sheet* MKRX_SheetWindowFixture::MakeSheet(MKRX_SheetSpec const& spec) {
-  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(1024, 1024, 8);
+  PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(spec.width, spec.length, 8);
   file.job.title = spec.title;
   file.job.surface = spec.surface;
   PreviewFixture::Page page;

@@ -19,6 +19,8 @@ struct MKRX_SheetSpec {
   bool typeSafety = false;
   bool clipPaths = false;
   bool versions = false;
+  std::uint32_t width = 1024;  // pixels; the thumbnail is an eighth of it
+  std::uint32_t length = 1024;
 };
 
 // The state of a command's first menu item after the update-status round of its menu.
