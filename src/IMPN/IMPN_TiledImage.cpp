@@ -342,19 +342,21 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::CurrentTile(long top, long left, IMPN_Zo
       GenerateColorTable();
     return slot;
   }
-  if (IsStaleRGB(tile, stamp)) {
-    if (level >= kIMPN_ZoomLevel1to16) {
-      // Everything the pyramid below needs from the separations, at once.
-      std::vector<Slot*> stale;
-      CollectStaleBaseTiles(tile, level, stamp, stale);
-      // Asked for by a view: the view's next tiles' share comes along, so that the workers
-      // are kept busy by one batch rather than waiting for each other at every tile.
-      if (m_BuildDepth == 1 && !stale.empty())
-        CollectStaleBaseTilesAhead(index, level, stamp, stale);
-      BuildBaseTilesTogether(stale);
-    }
+  if (!IsStaleRGB(tile, stamp))
+    return slot;
+  if (level < kIMPN_ZoomLevel1to16) {
     GenerateRGBTile(*slot, level, stamp);
+    return slot;
   }
+  // The whole pyramid below, at once.
+  StaleTiles stale;
+  stale.atLevel[level].push_back(slot);
+  CollectStaleTiles(tile, level, stamp, stale);
+  // Asked for by a view: the view's next tiles come along, so that the workers are kept busy
+  // by one batch rather than waiting for each other at every tile.
+  if (m_BuildDepth == 1 && !stale.atLevel[kIMPN_ZoomLevel1to8].empty())
+    CollectStaleTilesAhead(index, level, stamp, stale);
+  BuildTogether(stale, stamp);
   return slot;
 }
 
@@ -456,29 +458,29 @@ void IMPN_TiledImage::PrepareWorkers(std::size_t workers) {
     m_Scratch.resize(workers);
 }
 
-void IMPN_TiledImage::CollectStaleBaseTiles(IMPN_BitMap const& tile, IMPN_ZoomLevel level,
-                                            long stamp, std::vector<Slot*>& stale) {
+void IMPN_TiledImage::CollectStaleTiles(IMPN_BitMap const& tile, IMPN_ZoomLevel level, long stamp,
+                                        StaleTiles& stale) {
   // The same descent as the build's own: a finer tile that is up to date ends it.
   IMPN_ZoomLevel const finer = static_cast<IMPN_ZoomLevel>(level - 1);
   ForEachQuadrant(tile, finer, [&](int, int, long top, long left) {
     Slot* source = SlotFor(top, left, finer);
     if (!source || !IsStaleRGB(source->bitMap, stamp))
       return;
-    if (finer == kIMPN_ZoomLevel1to8) {
-      // Placed in the budget's order here, on the calling thread, so that a build the
-      // workers leave unfinished cannot hide tiles from it.
-      long index = 0;
-      TileIndex(top, left, finer, index);
-      m_Budget.Touch(source->place, *this, finer, index);
-      stale.push_back(source);
-    } else
-      CollectStaleBaseTiles(source->bitMap, finer, stamp, stale);
+    // Placed in the budget's order here, on the calling thread, so that a build the workers
+    // leave unfinished cannot hide tiles from it.
+    long index = 0;
+    TileIndex(top, left, finer, index);
+    m_Budget.Touch(source->place, *this, finer, index);
+    stale.atLevel[finer].push_back(source);
+    if (finer > kIMPN_ZoomLevel1to8)
+      CollectStaleTiles(source->bitMap, finer, stamp, stale);
   });
 }
 
-void IMPN_TiledImage::CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
-                                                 std::vector<Slot*>& stale) {
+void IMPN_TiledImage::CollectStaleTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
+                                             StaleTiles& stale) {
   std::size_t const enough = std::size_t(m_WorkerCount) * kBaseTilesPerWorker;
+  std::vector<Slot*> const& base = stale.atLevel[kIMPN_ZoomLevel1to8];
   LevelGeometry const& g = m_Levels[level];
   long const row = index / g.tilesAcross;
   long const column = index % g.tilesAcross;
@@ -493,15 +495,20 @@ void IMPN_TiledImage::CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel leve
     if (row < firstRow || row > lastRow || column < firstColumn || column > lastColumn)
       continue;
     // Row by row from the tile asked for, as the views ask.
-    for (long r = row, c = column + 1; r <= lastRow && stale.size() < enough; ++c) {
+    for (long r = row, c = column + 1; r <= lastRow && base.size() < enough; ++c) {
       if (c > lastColumn) {
         ++r;
         c = firstColumn - 1;
         continue;
       }
+      long next = 0;
       Slot* slot = SlotFor(r * g.tileLength, c * g.tileWidth, level);
-      if (slot && IsStaleRGB(slot->bitMap, stamp))
-        CollectStaleBaseTiles(slot->bitMap, level, stamp, stale);
+      if (!slot || !IsStaleRGB(slot->bitMap, stamp) ||
+          !TileIndex(r * g.tileLength, c * g.tileWidth, level, next))
+        continue;
+      m_Budget.Touch(slot->place, *this, level, next);
+      stale.atLevel[level].push_back(slot);
+      CollectStaleTiles(slot->bitMap, level, stamp, stale);
     }
     return;
   }
@@ -514,21 +521,30 @@ void IMPN_TiledImage::RequestTiles(IMPN_ZoomLevel level, long stamp,
   if (m_BuildDepth == 0)
     m_Budget.MakeRoom();
   BuildDepth depth(m_BuildDepth);
-  std::vector<Slot*> stale;
+  StaleTiles stale;
+  std::vector<Slot*>& asked = stale.atLevel[level];
   for (TilePlace const& place : places) {
     long index = 0;
     if (!TileIndex(place.top, place.left, level, index))
       continue;
     Slot* slot = SlotFor(place.top, place.left, level);
-    if (!slot || !IsStaleRGB(slot->bitMap, stamp))
+    // A place asked for twice is built once: two workers must not build the same tile.
+    if (!slot || !IsStaleRGB(slot->bitMap, stamp) ||
+        std::find(asked.begin(), asked.end(), slot) != asked.end())
       continue;
     m_Budget.Touch(slot->place, *this, level, index);
+    asked.push_back(slot);
     if (level >= kIMPN_ZoomLevel1to16)
-      CollectStaleBaseTiles(slot->bitMap, level, stamp, stale);
-    else
-      stale.push_back(slot);
+      CollectStaleTiles(slot->bitMap, level, stamp, stale);
   }
-  BuildBaseTilesTogether(stale, std::min(level, kIMPN_ZoomLevel1to8));
+  BuildTogether(stale, stamp);
+}
+
+void IMPN_TiledImage::BuildTogether(StaleTiles const& stale, long stamp) {
+  for (int level = kIMPN_ZoomLevel1to1; level <= kIMPN_ZoomLevel1to8; ++level)
+    BuildBaseTilesTogether(stale.atLevel[level], IMPN_ZoomLevel(level));
+  for (int level = kIMPN_ZoomLevel1to16; level < kIMPN_ZoomLevelCount; ++level)
+    ComposeTilesTogether(stale.atLevel[level], IMPN_ZoomLevel(level), stamp);
 }
 
 void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
@@ -551,6 +567,31 @@ void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
                     [this, &tiles, &complete, n, level](std::size_t item, unsigned worker) {
                       complete[item] = BuildRGBFromSeparationTile(*tiles[item], level,
                                                                   m_Scratch[worker], item % n);
+                    });
+  for (std::size_t i = 0; i < tiles.size(); ++i)
+    if (complete[i])
+      tiles[i]->bitMap.timeStamp = IMPN_Registry::GetNewTimeStamp();
+}
+
+void IMPN_TiledImage::ComposeTilesTogether(std::vector<Slot*> const& tiles, IMPN_ZoomLevel level,
+                                           long stamp) {
+  if (tiles.empty())
+    return;
+  // On this thread, as it may build what is still stale and touches the budget's order.
+  std::vector<Quadrants> sources;
+  sources.reserve(tiles.size());
+  for (Slot* slot : tiles) {
+    slot->bitMap.timeStamp = 0;
+    slot->bitMap.palette = nullptr;
+    sources.push_back(GatherQuadrants(slot->bitMap, level, stamp));
+  }
+  unsigned const workers =
+      static_cast<unsigned>(std::min<std::size_t>(m_WorkerCount, tiles.size()));
+  std::vector<std::uint8_t> complete(tiles.size(), 0);
+  // A failure leaves every tile at stamp 0, built again at the next request.
+  IMPN_Workers::Run(tiles.size(), workers,
+                    [this, &tiles, &sources, &complete, level](std::size_t item, unsigned) {
+                      complete[item] = ComposeFromQuadrants(*tiles[item], level, sources[item]);
                     });
   for (std::size_t i = 0; i < tiles.size(); ++i)
     if (complete[i])
@@ -930,9 +971,7 @@ void IMPN_TiledImage::GenerateRGBTile(Slot& slot, IMPN_ZoomLevel level, long sta
   tile.timeStamp = 0;
   tile.palette = nullptr;
   bool complete = false;
-  if (level >= kIMPN_ZoomLevel1to16)
-    complete = GenerateRGBFromMultipleTiles(slot, level, stamp);
-  else if (level < kIMPN_ZoomLevel1to1)
+  if (level < kIMPN_ZoomLevel1to1)
     complete = GenerateRGBFromPartialTile(slot, level, stamp);
   else {
     RefreshInkRamps();
@@ -1072,25 +1111,35 @@ bool IMPN_TiledImage::GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level
   return !incomplete;
 }
 
-bool IMPN_TiledImage::GenerateRGBFromMultipleTiles(Slot& slot, IMPN_ZoomLevel level, long stamp) {
-  IMPN_BitMap& tile = slot.bitMap;
+IMPN_TiledImage::Quadrants IMPN_TiledImage::GatherQuadrants(IMPN_BitMap const& tile,
+                                                            IMPN_ZoomLevel level, long stamp) {
   IMPN_ZoomLevel const finer = static_cast<IMPN_ZoomLevel>(level - 1);
-  IMPN_BitMap const* quadrants[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  Quadrants gathered;
+  ForEachQuadrant(tile, finer, [&](int qy, int qx, long top, long left) {
+    Slot const* source = CurrentTile(top, left, finer, stamp);
+    if (source && source->bitMap.pixels)
+      gathered.tiles[qy][qx] = &source->bitMap;
+  });
+  return gathered;
+}
+
+bool IMPN_TiledImage::ComposeFromQuadrants(Slot& slot, IMPN_ZoomLevel level,
+                                           Quadrants const& gathered) {
+  IMPN_BitMap& tile = slot.bitMap;
+  auto const& quadrants = gathered.tiles;
   int fetched = 0;
   int uniform = 0;
   bool incomplete = false;
-  ForEachQuadrant(tile, finer, [&](int qy, int qx, long top, long left) {
-    Slot const* sourceSlot = CurrentTile(top, left, finer, stamp);
-    IMPN_BitMap const* source = sourceSlot ? &sourceSlot->bitMap : nullptr;
-    if (!source || !source->pixels)
-      return;
-    quadrants[qy][qx] = source;
-    ++fetched;
-    if (source->kind == kIMPN_BitMapUniformRGB)
-      ++uniform;
-    if (source->timeStamp == 0)
-      incomplete = true;
-  });
+  for (auto const& row : quadrants)
+    for (IMPN_BitMap const* source : row) {
+      if (!source)
+        continue;
+      ++fetched;
+      if (source->kind == kIMPN_BitMapUniformRGB)
+        ++uniform;
+      if (source->timeStamp == 0)
+        incomplete = true;
+    }
 
   if (fetched == 4 && uniform == 4) {
     unsigned sums[3] = {0, 0, 0};

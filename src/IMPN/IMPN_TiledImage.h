@@ -21,8 +21,9 @@ class IMPN_Separation;
 // them. From 8:1 to 1:1 with at most 8 separations a tile holds per pixel the set of separations
 // inked there and a 256-entry colour table gives the colours, so ink and visibility changes
 // only rebuild the table; otherwise tiles are RGB, rebuilt when older than the request, and the
-// levels below 1:8 are built from the next finer level's tiles. A reduced tile that needs many
-// 1:8 tiles has them built first, on several threads.
+// levels below 1:8 are built from the next finer level's tiles. A reduced tile's build makes the
+// stale 1:8 tiles under it first, on several threads, and then each coarser level in turn from
+// the level before, again on several threads.
 //
 // From 1:2 to 1:8 each plate's coverage of a tile is kept beside it, so that a change of
 // visibility, ink or lay-down order composes the tiles of those levels, and the levels below
@@ -30,16 +31,19 @@ class IMPN_Separation;
 // its plate whatever the plate's place in the order, and holds while the plate's content stamp
 // does (initialising the plate again, as when it is opened again, makes it stale).
 //
-// The pixels of all tiled images share one budget (IMPN_TileBudget): on entry to a GetTile
-// from outside, kept coverage and then the least recently used tiles that no view shows are
-// dropped until the budget holds; a dropped tile is built again, to the same pixels, when next
-// asked for.
+// The pixels of all tiled images share one budget (IMPN_TileBudget): on entry to a GetTile or
+// RequestTiles from outside, kept coverage and then the least recently used tiles that no view
+// shows are dropped until the budget holds; a dropped tile is built again, to the same pixels,
+// when next asked for. Nothing is dropped during a call, so one build may go over the budget
+// until the next: the finer tiles a reduced tile is made of stay while the workers read them.
 //
 // Threads: every public call, of every tiled image, comes from one thread (the user-interface
 // thread), and a tile pointer is good until the next GetTile, RequestTiles or ResetCache of any
-// tiled image. Only the builds of tiles from their separation tiles run on worker threads,
-// inside GetTile and RequestTiles; they share nothing but the separations (one lock each), the
-// budget's byte count and their own tiles and scratch.
+// tiled image. Inside GetTile and RequestTiles the builds of tiles run on worker threads: the
+// tiles from 1:1 to 1:8 from their separation tiles, and the tiles of each reduced level from
+// those of the level before, which the calling thread has made current and placed in the
+// budget's order first. The workers share nothing but the separations (one lock each), the
+// budget's byte count, the finer tiles they only read and their own tiles and scratch.
 class IMPN_TiledImage final : private IMPN_TileBudget::Owner {
 public:
   struct LevelGeometry {
@@ -77,10 +81,10 @@ public:
     long top;
     long left;
   };
-  // Brings the RGB tiles at these places of a level up to date for stamp as one batch: what
-  // the separations must give them is built on the workers together, so that a GetTile of
-  // each of them afterwards only composes. Places outside the grid, tiles already current and
-  // indexed levels are passed over.
+  // Brings the RGB tiles at these places of a level up to date for stamp as one batch: they
+  // and the finer tiles they are made of are built on the workers together, level by level,
+  // so that a GetTile of each of them afterwards finds it current. Places outside the grid,
+  // tiles already current and indexed levels are passed over.
   void RequestTiles(IMPN_ZoomLevel level, long stamp, std::vector<TilePlace> const& places);
   // Frees every tile's pixels and kept coverage and gives the spare tile pages back; the
   // colour table stays.
@@ -248,20 +252,38 @@ private:
   bool TileStatesKnown(IMPN_BitMap const& tile, IMPN_ZoomLevel level) const;
   bool GenerateRGBFromSingleTile(Slot& slot, IMPN_ZoomLevel level, Scratch& scratch,
                                  std::size_t firstRead);
-  bool GenerateRGBFromMultipleTiles(Slot& slot, IMPN_ZoomLevel level, long stamp);
   bool GenerateRGBFromPartialTile(Slot& slot, IMPN_ZoomLevel level, long stamp);
 
-  // The 1:8 tiles under a reduced tile that its build would have to rebuild first.
-  void CollectStaleBaseTiles(IMPN_BitMap const& tile, IMPN_ZoomLevel level, long stamp,
-                             std::vector<Slot*>& stale);
-  // Adds those of the view's tiles after the one at index, in the order the views ask for
-  // them, until there are enough for every worker; nothing when no view shows the tile.
-  void CollectStaleBaseTilesAhead(long index, IMPN_ZoomLevel level, long stamp,
-                                  std::vector<Slot*>& stale);
-  // Builds tiles of a level from 1:1 to 1:8, each from its separation tile, on up to
-  // m_WorkerCount threads.
-  void BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
-                              IMPN_ZoomLevel level = kIMPN_ZoomLevel1to8);
+  // The finer tiles a reduced tile is averaged from, one per quadrant; none beyond the finer
+  // level's grid or without pixels.
+  struct Quadrants {
+    IMPN_BitMap const* tiles[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+  };
+  // On the calling thread: the finer tiles brought up to date and marked as just used.
+  Quadrants GatherQuadrants(IMPN_BitMap const& tile, IMPN_ZoomLevel level, long stamp);
+  // The reduced tile's pixels from its quadrants, which nothing changes meanwhile. Safe on
+  // several threads at once for different tiles.
+  bool ComposeFromQuadrants(Slot& slot, IMPN_ZoomLevel level, Quadrants const& quadrants);
+
+  // The stale tiles one build makes, by level: those from 1:1 to 1:8 each from its separation
+  // tile, those of each coarser level from the level before.
+  struct StaleTiles {
+    std::vector<Slot*> atLevel[kIMPN_ZoomLevelCount];
+  };
+  // The finer tiles under a reduced tile that its build would have to rebuild first, down to
+  // 1:8, each placed in the budget's order.
+  void CollectStaleTiles(IMPN_BitMap const& tile, IMPN_ZoomLevel level, long stamp,
+                         StaleTiles& stale);
+  // Adds the view's stale tiles after the one at index, and what they need, in the order the
+  // views ask for them, until there are enough 1:8 tiles for every worker; nothing when no
+  // view shows the tile.
+  void CollectStaleTilesAhead(long index, IMPN_ZoomLevel level, long stamp, StaleTiles& stale);
+  // Builds the tiles level by level, finest first, each level's on up to m_WorkerCount threads.
+  void BuildTogether(StaleTiles const& stale, long stamp);
+  // Builds tiles of a level from 1:1 to 1:8, each from its separation tile.
+  void BuildBaseTilesTogether(std::vector<Slot*> const& tiles, IMPN_ZoomLevel level);
+  // Builds tiles of a reduced level, each from its quadrants, which are current.
+  void ComposeTilesTogether(std::vector<Slot*> const& tiles, IMPN_ZoomLevel level, long stamp);
 
   // Reads every separation's tile at a full-resolution position into the scratch, starting
   // with separation firstRead so that threads building neighbouring tiles seldom wait for

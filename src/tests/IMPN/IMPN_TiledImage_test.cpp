@@ -555,7 +555,7 @@ TEST(TiledImage, AShownTilesBuildBringsAlongWhatTheViewsNextTilesNeed) {
   EXPECT_EQ(alone.GetTileTimeStamp(0, 128, kIMPN_ZoomLevel1to8), 0);
 }
 
-TEST(TiledImage, RequestedTilesAreBuiltTogetherAndOnlyComposedWhenAskedFor) {
+TEST(TiledImage, RequestedTilesAreBuiltTogetherWithTheFinerTilesUnderThem) {
   auto surface = FitSurface("requested");
   IMPN_TiledImage image(surface->separations, surface->colour);
   image.SetWorkerCount(3);
@@ -1114,6 +1114,67 @@ INSTANTIATE_TEST_SUITE_P(IndexedAndRGB, TiledImageBudget, ::testing::Values(3, 9
                            return std::to_string(info.param) + "separations";
                          });
 }  // namespace
+
+struct RequestCase {
+  IMPN_ZoomLevel level;
+  std::size_t budget;
+};
+
+class TiledImageRequest : public ::testing::TestWithParam<RequestCase> {};
+
+// The tiles of a reduced level that a view asks for as one batch are current when the request
+// returns, whatever the budget, and a GetTile afterwards hands them out as they are.
+TEST_P(TiledImageRequest, RequestedReducedTilesAreCurrentAndRightBeforeAnyGetTile) {
+  RequestCase const c = GetParam();
+  auto surface = FitSurface("request-" + std::to_string(c.level) + "-" + std::to_string(c.budget));
+  ScopedBudget scoped(c.budget);
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(3);
+  long const across = image.GetTilesAcross(c.level);
+  long const tileWidth = image.GetTileWidth(c.level);
+  long const tileLength = image.GetTileLength(c.level);
+  // The left half of the grid (at least one column), as the view shows it.
+  long const shownColumns = (across + 1) / 2;
+  std::vector<IMPN_TiledImage::TilePlace> places;
+  for (long top = 0; top < image.GetScaledLength(c.level); top += tileLength)
+    for (long column = 0; column < shownColumns; ++column)
+      places.push_back({top, column * tileWidth});
+  int const view = 0;
+  image.SetVisibleArea(
+      &view, c.level,
+      IMPN_RectT<long>(0, 0, shownColumns * tileWidth, image.GetScaledLength(c.level)));
+  for (int change = 0; change < 2; ++change) {
+    long const stamp = surface->Stamp();
+    image.RequestTiles(c.level, stamp, places);
+    std::vector<long> built;
+    for (auto const& place : places) {
+      built.push_back(image.GetTileTimeStamp(place.top, place.left, c.level));
+      EXPECT_GE(built.back(), stamp) << change << ": " << place.top << "," << place.left;
+    }
+    if (across > 1) {
+      EXPECT_LT(image.GetTileTimeStamp(0, (across - 1) * tileWidth, c.level), stamp) << change;
+    }
+    Reference reference(*surface, image);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      IMPN_BitMap* tile = image.GetTile(places[i].top, places[i].left, c.level, stamp);
+      ASSERT_NE(tile, nullptr);
+      EXPECT_EQ(tile->timeStamp, built[i]) << change << ": built again";
+      ASSERT_EQ(Mismatches(*tile, c.level, reference), 0) << change;
+    }
+    // A visibility change: the same request composes the tiles again.
+    surface->separations[0]->SetVisible(false);
+  }
+  image.ForgetVisibleArea(&view);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndBudgets, TiledImageRequest,
+                         ::testing::Values(RequestCase{kIMPN_ZoomLevel1to16, std::size_t(1) << 30},
+                                           RequestCase{kIMPN_ZoomLevel1to16, 1},
+                                           RequestCase{kIMPN_ZoomLevel1to64, 1}),
+                         [](::testing::TestParamInfo<RequestCase> const& info) {
+                           return "level" + std::to_string(info.param.level) +
+                                  (info.param.budget > 1 ? "WithRoom" : "WithoutRoom");
+                         });
 
 TEST(TiledImageBudget, ImagesShareOneBudgetAndABuildLargerThanItCompletes) {
   std::mt19937 random(31);
