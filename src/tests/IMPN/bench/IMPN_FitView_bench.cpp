@@ -9,6 +9,8 @@
 // tiled image, what follows the first picture:
 //   first       the fit view from a fresh cache,
 //   visibility  the fit view again after one plate is hidden, and shown again,
+//   visibility_batch  the same with the view's tiles requested as one batch first, as the
+//               sheet views' timers ask for their queued tiles,
 //   zoom_in     a view of the same size one zoom step in, at the middle of the sheet,
 // and gives visibility / first. Halftoned plates, half PackBits and half Deflate, are written
 // once into a folder beside the executable and reused by later runs.
@@ -90,18 +92,29 @@ double FloorWithAThreadPerFile(FitSheet const& sheet) {
   return SecondsSince(start);
 }
 
+enum class Asking {
+  OneByOne,
+  // The whole view's tiles requested as one batch, then each asked for.
+  Batch
+};
+
 // The view shows the area at the level and asks for each of its tiles in turn, row by row.
 double ShowArea(FitSheet& sheet, IMPN_TiledImage& image, IMPN_ZoomLevel level,
-                IMPN_RectT<long> const& area) {
+                IMPN_RectT<long> const& area, Asking asking = Asking::OneByOne) {
   int const view = 0;
   long const stamp = sheet.Stamp();
   auto const start = std::chrono::steady_clock::now();
   image.SetVisibleArea(&view, level, area);
   long const tileWidth = image.GetTileWidth(level);
   long const tileLength = image.GetTileLength(level);
+  std::vector<IMPN_TiledImage::TilePlace> places;
   for (long top = area.top / tileLength * tileLength; top < area.Bottom(); top += tileLength)
     for (long left = area.left / tileWidth * tileWidth; left < area.Right(); left += tileWidth)
-      benchmark::DoNotOptimize(image.GetTile(top, left, level, stamp));
+      places.push_back({top, left});
+  if (asking == Asking::Batch)
+    image.RequestTiles(level, stamp, places);
+  for (IMPN_TiledImage::TilePlace const& place : places)
+    benchmark::DoNotOptimize(image.GetTile(place.top, place.left, level, stamp));
   return SecondsSince(start);
 }
 
@@ -149,6 +162,7 @@ void FitView(benchmark::State& state) {
 struct Changes {
   double first = 1e30;
   double visibility = 1e30;
+  double visibilityBatch = 1e30;
   double zoomIn = 1e30;
 };
 
@@ -163,6 +177,10 @@ Changes ChangesAfterTheFitView(FitSheet& sheet, IMPN_ZoomLevel fit) {
   double hidden = ShowArea(sheet, image, fit, whole);
   plate.SetVisible(true);
   changes.visibility = (hidden + ShowArea(sheet, image, fit, whole)) / 2;
+  plate.SetVisible(false);
+  hidden = ShowArea(sheet, image, fit, whole, Asking::Batch);
+  plate.SetVisible(true);
+  changes.visibilityBatch = (hidden + ShowArea(sheet, image, fit, whole, Asking::Batch)) / 2;
   // The same view size, one step in, around the middle of the sheet.
   IMPN_ZoomLevel const in = static_cast<IMPN_ZoomLevel>(fit - 1);
   IMPN_RectT<long> const closer(image.GetScaledLength(in) / 2 - whole.height / 2,
@@ -185,6 +203,7 @@ void FitViewChanges(benchmark::State& state) {
     Changes const changes = ChangesAfterTheFitView(sheet, fit);
     least.first = std::min(least.first, changes.first);
     least.visibility = std::min(least.visibility, changes.visibility);
+    least.visibilityBatch = std::min(least.visibilityBatch, changes.visibilityBatch);
     least.zoomIn = std::min(least.zoomIn, changes.zoomIn);
     state.SetIterationTime(changes.visibility);
   }
@@ -195,6 +214,8 @@ void FitViewChanges(benchmark::State& state) {
   state.counters["first_ms"] = least.first * 1000;
   state.counters["visibility_ms"] = least.visibility * 1000;
   state.counters["visibility/first"] = least.visibility / least.first;
+  state.counters["visibility_batch_ms"] = least.visibilityBatch * 1000;
+  state.counters["visibility_batch/first"] = least.visibilityBatch / least.first;
   state.counters["zoom_in_ms"] = least.zoomIn * 1000;
 }
 }  // namespace
