@@ -23,10 +23,10 @@ The medians of the runs are printed.
 Every launch is timed as a user starts the program on a desktop that is already up. Wine boots
 its session (its server, services, devices and desktop process) when the first program of a
 prefix starts and shuts it down after the last one ends, which on Windows happens once per
-log-on, not per program start. So one wine process that owns no window holds the session for the
-whole run, its boot is printed once apart, and each program is started once before the timed
-runs (its libraries and the files into the system's caches; for Windows, wine's desktop
-process), its launch -> fit printed apart too."""
+log-on, not per program start. So one wine process that owns no window but has joined the
+desktop (the session keeper) holds the session for the whole run, wine's desktop process with it,
+its boot is printed once apart, and each program is started once before the timed runs (its
+libraries and the files into the system's caches), its launch -> fit printed apart too."""
 import argparse
 import os
 import statistics
@@ -215,12 +215,14 @@ class Program:
 
 class WineSession:
     """A wine process without a window that holds wine's session up until close(): the server,
-    services and desktop that wine boots for a prefix's first program, and ends after its last."""
+    services and desktop process that wine boots for a prefix's first program, and ends after its
+    last. The desktop process ends a second after the last program that joined the desktop, so
+    the keeper joins it; one that does not (cmd) would leave each timed start to start it anew."""
 
-    def __init__(self):
+    def __init__(self, keeper):
         start = time.time()
-        # cmd waits at "pause" for a key on its input, a pipe this script holds open.
-        self.keeper = subprocess.Popen([screen.WINE, "cmd", "/c", "pause"], stdin=subprocess.PIPE,
+        # The keeper waits for the end of its input, a pipe this script holds open.
+        self.keeper = subprocess.Popen([screen.WINE, keeper], stdin=subprocess.PIPE,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A second process starts once the boot is done; it ends at once.
         subprocess.run([screen.WINE, "cmd", "/c", "exit"], stdout=subprocess.DEVNULL,
@@ -289,6 +291,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mac", required=True, help="the Mac program's timed build")
     parser.add_argument("--windows", required=True, help="the Windows program's timed build")
+    parser.add_argument("--session-keeper", required=True,
+                        help="WKRX_session_keeper.exe, which holds wine's session")
     parser.add_argument("--floor", required=True, help="IMPN_plate_floor")
     parser.add_argument("--plates", required=True, help="the folder of the plate sets")
     parser.add_argument("--runs", type=int, default=3)
@@ -310,7 +314,7 @@ def main():
                       os.path.basename(args.windows), lambda: screen.splash_gone(30))
     programs = [p for p in (mac, windows) if p.name in args.programs.split(",")]
     print("load before: %s" % open("/proc/loadavg").read().strip())
-    session = WineSession() if windows in programs else None
+    session = WineSession(args.session_keeper) if windows in programs else None
     if session:
         print("wine's session booted in %.3f s (once per log-on, not counted in the launches)" %
               session.boot_seconds)
