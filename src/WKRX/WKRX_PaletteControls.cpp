@@ -2,6 +2,9 @@
 
 #include "WKRX/WKRX_PaletteMessages.h"
 
+#include <map>
+#include <tuple>
+
 namespace {
 
 // Half of each byte; black would stay black, so a pressed black swatch shows white instead.
@@ -28,10 +31,40 @@ WKRX_OwnedIcon WKRX_LoadIcon(UINT id, int size) {
       ATL::AtlLoadImage(MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
+namespace {
+
+// A picture's place: the module it is loaded from (a language library may hold its own), its id
+// and the size asked for.
+using ImagePlace = std::tuple<HINSTANCE, UINT, int>;
+
+ImagePlace PlaceOf(UINT id, LPCWSTR type, int size) {
+  return ImagePlace{ATL::AtlFindResourceInstance(MAKEINTRESOURCEW(id), type), id, size};
+}
+
+}  // namespace
+
+HICON WKRX_PaletteImages::Icon(UINT id, int size) {
+  static std::map<ImagePlace, WKRX_OwnedIcon> icons;
+  const ImagePlace place = PlaceOf(id, RT_GROUP_ICON, size);
+  WKRX_OwnedIcon& icon = icons[place];
+  if (!icon)
+    icon = WKRX_LoadIcon(id, size);
+  return icon.get();
+}
+
+HBITMAP WKRX_PaletteImages::Bitmap(UINT id) {
+  static std::map<ImagePlace, WTL::CBitmap> bitmaps;
+  const ImagePlace place = PlaceOf(id, RT_BITMAP, 0);
+  WTL::CBitmap& bitmap = bitmaps[place];
+  if (bitmap.IsNull())
+    bitmap.Attach(ATL::AtlLoadBitmap(MAKEINTRESOURCEW(id)));
+  return bitmap;
+}
+
 // --- ink swatch
 
 WKRX_InkSwatchControl::WKRX_InkSwatchControl()
-    : m_UnknownInk(ATL::AtlLoadBitmap(MAKEINTRESOURCEW(WKRX_Ids::kBitmapUnknownInk))) {}
+    : m_UnknownInk(WKRX_PaletteImages::Bitmap(WKRX_Ids::kBitmapUnknownInk)) {}
 
 void WKRX_InkSwatchControl::SetDefaultColor(COLORREF color) {
   if (color == m_First && !m_Unknown)
@@ -79,9 +112,9 @@ void WKRX_InkSwatchControl::DrawItem(LPDRAWITEMSTRUCT item) {
   }
 
   if (m_Unknown) {
-    if (!m_UnknownInk.IsNull()) {
+    if (m_UnknownInk != nullptr) {
       const HDC source = CreateCompatibleDC(dc);
-      const HGDIOBJ old = SelectObject(source, static_cast<HBITMAP>(m_UnknownInk));
+      const HGDIOBJ old = SelectObject(source, m_UnknownInk);
       BitBlt(dc, inner.left, inner.top, 16, 16, source, 0, 0, SRCCOPY);
       SelectObject(source, old);
       DeleteDC(source);
@@ -105,10 +138,10 @@ void WKRX_InkSwatchControl::DrawItem(LPDRAWITEMSTRUCT item) {
 // --- ink type
 
 WKRX_InkTypeControl::WKRX_InkTypeControl()
-    : m_OpaqueNormal(WKRX_LoadIcon(WKRX_Ids::kIconInkOpaque, 16)),
-      m_OpaquePressed(WKRX_LoadIcon(WKRX_Ids::kIconInkOpaquePressed, 16)),
-      m_TransparentNormal(WKRX_LoadIcon(WKRX_Ids::kIconInkTransparent, 16)),
-      m_TransparentPressed(WKRX_LoadIcon(WKRX_Ids::kIconInkTransparentPressed, 16)) {}
+    : m_OpaqueNormal(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkOpaque, 16)),
+      m_OpaquePressed(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkOpaquePressed, 16)),
+      m_TransparentNormal(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkTransparent, 16)),
+      m_TransparentPressed(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkTransparentPressed, 16)) {}
 
 void WKRX_InkTypeControl::SetState(bool transparent) {
   if (transparent == m_State)
@@ -120,11 +153,10 @@ void WKRX_InkTypeControl::SetState(bool transparent) {
 
 void WKRX_InkTypeControl::DrawItem(LPDRAWITEMSTRUCT item) {
   const bool pressed = (item->itemState & ODS_SELECTED) != 0;
-  const WKRX_OwnedIcon& icon = m_State ? (pressed ? m_TransparentPressed : m_TransparentNormal)
-                                       : (pressed ? m_OpaquePressed : m_OpaqueNormal);
-  if (icon)
-    DrawIconEx(item->hDC, item->rcItem.left, item->rcItem.top, icon.get(), 16, 16, 0, nullptr,
-               DI_NORMAL);
+  const HICON icon = m_State ? (pressed ? m_TransparentPressed : m_TransparentNormal)
+                             : (pressed ? m_OpaquePressed : m_OpaqueNormal);
+  if (icon != nullptr)
+    DrawIconEx(item->hDC, item->rcItem.left, item->rcItem.top, icon, 16, 16, 0, nullptr, DI_NORMAL);
 }
 
 // --- text box
@@ -198,19 +230,19 @@ LRESULT WKRX_TextBoxButton::OnMouseLeave(UINT, WPARAM, LPARAM, BOOL&) {
 // --- icon button
 
 WKRX_IconButton::WKRX_IconButton(UINT normalIcon, UINT pressedIcon, int size)
-    : m_Normal(WKRX_LoadIcon(normalIcon, size)),
-      m_Pressed(WKRX_LoadIcon(pressedIcon, size)),
+    : m_Normal(WKRX_PaletteImages::Icon(normalIcon, size)),
+      m_Pressed(WKRX_PaletteImages::Icon(pressedIcon, size)),
       m_Size(size) {}
 
 void WKRX_IconButton::DrawItem(LPDRAWITEMSTRUCT item) {
   const bool pressed = (item->itemState & ODS_SELECTED) != 0;
-  const WKRX_OwnedIcon& icon = pressed ? m_Pressed : m_Normal;
-  if (!icon)
+  const HICON icon = pressed ? m_Pressed : m_Normal;
+  if (icon == nullptr)
     return;
   const RECT& rect = item->rcItem;
   const int x = rect.left + (rect.right - rect.left - m_Size) / 2;
   const int y = rect.top + (rect.bottom - rect.top - m_Size) / 2;
-  DrawIconEx(item->hDC, x, y, icon.get(), m_Size, m_Size, 0, nullptr, DI_NORMAL);
+  DrawIconEx(item->hDC, x, y, icon, m_Size, m_Size, 0, nullptr, DI_NORMAL);
 }
 
 // --- track bar

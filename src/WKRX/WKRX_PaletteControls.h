@@ -26,6 +26,15 @@ struct WKRX_IconDeleter {
 using WKRX_OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, WKRX_IconDeleter>;
 WKRX_OwnedIcon WKRX_LoadIcon(UINT id, int size);
 
+// The controls' pictures, each loaded once from the module that holds it and kept for the
+// process: every panel of every separations palette draws the same few, and a copy for each
+// control had a sheet's palette load them again for each of its plates before it could show.
+// Null when the picture cannot be loaded; it is tried again at the next call.
+namespace WKRX_PaletteImages {
+HICON Icon(UINT id, int size);
+HBITMAP Bitmap(UINT id);
+}  // namespace WKRX_PaletteImages
+
 // Base of the owner-drawn buttons: a "BUTTON" superclass that takes the reflected drawing and
 // passes every other reflected notification to the default procedure.
 template <class T>
@@ -68,7 +77,7 @@ private:
 
   COLORREF m_First = RGB(255, 255, 255);
   COLORREF m_Second = RGB(255, 255, 255);
-  WTL::CBitmap m_UnknownInk;
+  HBITMAP m_UnknownInk;
   bool m_Framed = false;
   bool m_Unknown = true;
 };
@@ -87,10 +96,10 @@ public:
 
 private:
   bool m_State = false;
-  WKRX_OwnedIcon m_OpaqueNormal;
-  WKRX_OwnedIcon m_OpaquePressed;
-  WKRX_OwnedIcon m_TransparentNormal;
-  WKRX_OwnedIcon m_TransparentPressed;
+  HICON m_OpaqueNormal;
+  HICON m_OpaquePressed;
+  HICON m_TransparentNormal;
+  HICON m_TransparentPressed;
 };
 
 // Shows one of its texts; a click shows the next (the parent does it on BN_CLICKED), while a
@@ -140,8 +149,8 @@ public:
   void DrawItem(LPDRAWITEMSTRUCT item);
 
 private:
-  WKRX_OwnedIcon m_Normal;
-  WKRX_OwnedIcon m_Pressed;
+  HICON m_Normal;
+  HICON m_Pressed;
   int m_Size;
 };
 

@@ -161,6 +161,18 @@ TEST_F(WKRXPaletteControls, TheInkTypeShowsOneOfFourIcons) {
             IconPicture(WKRX_Ids::kIconInkOpaquePressed, 16, 20, 20, 2, 2));
 }
 
+// Every panel of every palette draws the same few pictures: one copy of each, per size.
+TEST_F(WKRXPaletteControls, EachPictureIsLoadedOnceForAllControls) {
+  const HICON opaque = WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkOpaque, 16);
+  ASSERT_NE(opaque, nullptr);
+  EXPECT_EQ(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkOpaque, 16), opaque);
+  EXPECT_NE(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkOpaque, 32), opaque);
+  EXPECT_NE(WKRX_PaletteImages::Icon(WKRX_Ids::kIconInkTransparent, 16), opaque);
+  const HBITMAP unknown = WKRX_PaletteImages::Bitmap(WKRX_Ids::kBitmapUnknownInk);
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(WKRX_PaletteImages::Bitmap(WKRX_Ids::kBitmapUnknownInk), unknown);
+}
+
 TEST_F(WKRXPaletteControls, TheIconButtonCentresItsIcon) {
   WKRX_IconButton button(WKRX_Ids::kIconVersionInfo, WKRX_Ids::kIconVersionInfo, 16);
   ASSERT_NE(button.Create(m_Frame, RECT{250, 4, 271, 25}, 4303), nullptr);
