@@ -289,12 +289,27 @@ void WKRX_SheetView::DoPaint(WTL::CDCHandle dc) {
   if (feedback)
     HideFeedback();
   CKRX_Context context(dc);
-  if (m_BackgroundDrawing && m_ZoomLevel > kIMPN_ZoomLevel1to1)
+  if (m_BackgroundDrawing && m_ZoomLevel > kIMPN_ZoomLevel1to1) {
     CacheImage();
-  else
+    m_TilesQueuedByPaint = true;
+  } else {
     DrawImage(context);
+  }
   if (feedback)
     ShowFeedback(m_Feedback);
+}
+
+LRESULT WKRX_SheetView::OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+  m_TilesQueuedByPaint = false;
+  WTL::CScrollImpl<WKRX_SheetView>::OnPaint(message, wParam, lParam, handled);
+  // A picture that waited a whole tick after every zoom or scroll would come that much later; the
+  // timer's ticks go on with what this pass leaves. Drawn once the paint's context is closed: the
+  // pass draws the whole view, not only the part the paint was clipped to.
+  if (m_TilesQueuedByPaint) {
+    m_TilesQueuedByPaint = false;
+    RunTimerPass();
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

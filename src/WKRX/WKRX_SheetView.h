@@ -133,6 +133,7 @@ public:
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBackground)
+  MESSAGE_HANDLER(WM_PAINT, OnPaint)
   MESSAGE_HANDLER(WM_SETCURSOR, OnSetCursor)
   MESSAGE_HANDLER(WM_TIMER, OnTimer)
   MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
@@ -154,6 +155,8 @@ private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
+  // The scroll window's paint, then the first tile pass of what it queued, without waiting a tick.
+  LRESULT OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnSetCursor(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled);
   LRESULT OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -227,6 +230,8 @@ private:
   bool m_MovedGuideInHorizontalSet = false;
   long m_MovedGuide = 0;
   bool m_EraseDocumentOnce = false;
+  // Set by a paint that queued tiles for the timer.
+  bool m_TilesQueuedByPaint = false;
   // What the wheel turned short of a whole pixel, in delta x 64 units, and on which axis.
   long long m_WheelRest = 0;
   bool m_WheelRestSideways = false;

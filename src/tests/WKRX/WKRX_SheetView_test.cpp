@@ -110,6 +110,35 @@ TEST_F(WKRXSheetView, TimerPassesAtOneToFourEndOnTheImmediateDrawsPixels) {
   (void)timed;
 }
 
+// A paint that queues the tiles draws their first pass before it returns, as the timer would a
+// tick later; a print into a given context leaves them all to the timer.
+TEST_F(WKRXSheetView, APaintBelowOneToOneDrawsTheFirstTilesAtOnce) {
+  WKRX_ViewSheets::Layout layout;
+  layout.width = 4000;
+  layout.length = 3000;
+  Show(layout);
+  ShowWindow(*m_Frame, SW_SHOWNOACTIVATE);  // a hidden window gets no paint
+  View().m_ShowPlateEdge = false;
+  View().SetZoomLevel(kIMPN_ZoomLevel1to4, false);
+  View().ScrollViewTo(120, 80, false);
+  const POINT scroll = View().ScrollPosition();
+
+  Paint();
+  EXPECT_EQ(m_Canvas->Pixel(2, 2), RGB(1, 2, 3));
+  const size_t queued = View().m_FrontTileRequests.size();
+  ASSERT_GT(queued, 2u);
+
+  InvalidateRect(View(), nullptr, TRUE);
+  UpdateWindow(View());
+  EXPECT_EQ(m_Canvas->Pixel(2, 2), Composited(2 + scroll.x, 2 + scroll.y));
+  EXPECT_LT(View().m_FrontTileRequests.size(), queued);
+  EXPECT_FALSE(View().m_FrontTileRequests.empty());  // the rest waits for the ticks
+  DrainTimer();
+  const SIZE client = ViewClient();
+  EXPECT_EQ(m_Canvas->Pixel(client.cx - 3, client.cy - 3),
+            Composited(client.cx - 3 + scroll.x, client.cy - 3 + scroll.y));
+}
+
 TEST_F(WKRXSheetView, TheDocumentIsErasedOnceInTheSurfaceColourAndBeyondItInTheWindowColour) {
   Show();
   View().SetZoomLevel(kIMPN_ZoomLevel1to4, true);  // 300 x 175, smaller than the view
