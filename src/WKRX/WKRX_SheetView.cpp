@@ -146,8 +146,8 @@ void WKRX_SheetView::UpdatePageSize() {
 }
 
 void WKRX_SheetView::ScrollViewTo(long x, long y, bool) {
-  // Only the position: the caller repaints what it changed.
-  SetScrollOffset(static_cast<int>(x), static_cast<int>(y), FALSE);
+  // The position and the bars: the caller repaints what it changed.
+  SetScrollOffsetOnly(static_cast<int>(x), static_cast<int>(y));
 }
 
 void WKRX_SheetView::ScrollContents(int dx, int dy) {

@@ -5,7 +5,12 @@
 // Every change of the offset goes through T::SetScrollOffset, whatever asks for it (a bar, the
 // wheel, a new size that clamps it, the program), and that call brings both bars up to date,
 // each through one T::SetScrollInfo call, before T::ScrollContents moves what is shown. A class
-// that replaces these calls therefore sees each change once. The fields stay open to T.
+// that replaces these calls therefore sees each change once. The fields stay open to T. The one
+// other road, SetScrollOffsetOnly, is for a program that repaints the contents itself.
+//
+// Bars that must appear or go are shown and hidden together, with their ranges already set: one
+// change of the window's frame, which draws them once, where setting each bar in turn changed the
+// frame once a bar and drew bars that the next call moved.
 //
 // Thumb positions come from the bar's 32-bit tracking position, never from the 16-bit word of
 // WM_HSCROLL/WM_VSCROLL: extents run far beyond 65535 pixels.
@@ -73,30 +78,15 @@ public:
   void GetScrollOffset(POINT& offset) const { offset = m_ptOffset; }
 
   // The one road of every offset change: clamps to 0 .. extent - client per axis, updates both
-  // bars and, with bRedraw, moves the contents by the change.
+  // bars and, with bRedraw, draws them and moves the contents by the change. Without bRedraw the
+  // bars are drawn with the window's next paint when they appeared or went, else not at all.
   void SetScrollOffset(int x, int y, BOOL bRedraw = TRUE) {
-    T* self = Self();
-    const POINT old = m_ptOffset;
-    m_Updating = true;
-    // A bar that appears or goes changes the client size (WM_SIZE meanwhile only notes it), and
-    // with it the range: a second round settles on the new one.
-    for (int round = 0; round < 3; ++round) {
-      const SIZE client = m_sizeClient;
-      m_ptOffset = {Clamp(x, m_sizeAll.cx, m_sizeClient.cx),
-                    Clamp(y, m_sizeAll.cy, m_sizeClient.cy)};
-      UpdateBar(SB_HORZ, m_sizeAll.cx, m_sizeClient.cx, m_ptOffset.x, bRedraw);
-      UpdateBar(SB_VERT, m_sizeAll.cy, m_sizeClient.cy, m_ptOffset.y, bRedraw);
-      if (client.cx == m_sizeClient.cx && client.cy == m_sizeClient.cy) {
-        break;
-      }
-    }
-    m_Updating = false;
-    const int dx = old.x - m_ptOffset.x;
-    const int dy = old.y - m_ptOffset.y;
-    if (bRedraw && (dx != 0 || dy != 0) && self->m_hWnd != nullptr) {
-      self->ScrollContents(dx, dy);
-    }
+    MoveOffset(x, y, bRedraw != FALSE, bRedraw != FALSE);
   }
+
+  // The offset and both bars, drawn at once, or with the window's next paint when that paint
+  // draws the frame anyway; the contents stay where they are, for the caller to repaint.
+  void SetScrollOffsetOnly(int x, int y) { MoveOffset(x, y, true, false); }
 
   int SetScrollInfo(int bar, LPSCROLLINFO info, BOOL bRedraw = TRUE) {
     return ::SetScrollInfo(Self()->m_hWnd, bar, info, bRedraw);
@@ -124,6 +114,7 @@ public:
 
   BEGIN_MSG_MAP(CScrollImpl)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  MESSAGE_HANDLER(WM_NCPAINT, OnNcPaint)
   MESSAGE_HANDLER(WM_VSCROLL, OnVScroll)
   MESSAGE_HANDLER(WM_HSCROLL, OnHScroll)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
@@ -137,6 +128,12 @@ public:
     ReadWheelLines();
     bHandled = FALSE;
     return 1;
+  }
+  // The frame, the bars among it, is drawn by the default handling.
+  LRESULT OnNcPaint(UINT, WPARAM, LPARAM, BOOL& bHandled) {
+    m_FramePaintDue = false;
+    bHandled = FALSE;
+    return 0;
   }
   LRESULT OnVScroll(UINT, WPARAM wParam, LPARAM, BOOL&) {
     ScrollBy(SB_VERT, LOWORD(wParam));
@@ -205,6 +202,76 @@ public:
 protected:
   // True while SetScrollOffset brings the bars up to date.
   bool m_Updating = false;
+  // True from a frame change left to the next paint until that paint draws the frame.
+  bool m_FramePaintDue = false;
+
+  void MoveOffset(int x, int y, bool drawBars, bool moveContents) {
+    T* self = Self();
+    const POINT old = m_ptOffset;
+    m_Updating = true;
+    const bool reframed = ShowNeededBars();
+    m_ptOffset = {Clamp(x, m_sizeAll.cx, m_sizeClient.cx), Clamp(y, m_sizeAll.cy, m_sizeClient.cy)};
+    const BOOL drawNow = drawBars && !reframed && !m_FramePaintDue ? TRUE : FALSE;
+    UpdateBar(SB_HORZ, m_sizeAll.cx, m_sizeClient.cx, m_ptOffset.x, drawNow);
+    UpdateBar(SB_VERT, m_sizeAll.cy, m_sizeClient.cy, m_ptOffset.y, drawNow);
+    if (reframed) {
+      ChangeFrame(drawBars);
+    }
+    m_Updating = false;
+    const int dx = old.x - m_ptOffset.x;
+    const int dy = old.y - m_ptOffset.y;
+    if (moveContents && (dx != 0 || dy != 0) && self->m_hWnd != nullptr) {
+      self->ScrollContents(dx, dy);
+    }
+  }
+
+  // Decides which bars the extent needs in the room the window has with none, and when that
+  // differs from the bars shown, marks them in the window's style and takes the client size they
+  // leave. True when the frame must change.
+  bool ShowNeededBars() {
+    const HWND window = Self()->m_hWnd;
+    if (window == nullptr) {
+      return false;
+    }
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    const int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    const int width = client.right + ((style & WS_VSCROLL) != 0 ? barWidth : 0);
+    const int height = client.bottom + ((style & WS_HSCROLL) != 0 ? barHeight : 0);
+    // A bar shows when the extent is larger than the client size; one bar's room can call for the
+    // other.
+    bool horizontal = false;
+    bool vertical = false;
+    for (int round = 0; round < 2; ++round) {
+      horizontal = m_sizeAll.cx > width - (vertical ? barWidth : 0);
+      vertical = m_sizeAll.cy > height - (horizontal ? barHeight : 0);
+    }
+    const LONG needed = (style & ~(WS_HSCROLL | WS_VSCROLL)) | (horizontal ? WS_HSCROLL : 0) |
+                        (vertical ? WS_VSCROLL : 0);
+    if (needed == style) {
+      return false;
+    }
+    ::SetWindowLongW(window, GWL_STYLE, needed);
+    m_sizeClient = {std::max(width - (vertical ? barWidth : 0), 0),
+                    std::max(height - (horizontal ? barHeight : 0), 0)};
+    return true;
+  }
+
+  // The new frame, with the bars as set: drawn now, or with the next paint of the whole window.
+  void ChangeFrame(bool drawNow) {
+    const HWND window = Self()->m_hWnd;
+    UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED;
+    if (!drawNow) {
+      flags |= SWP_NOREDRAW;
+    }
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, flags);
+    if (!drawNow) {
+      ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+      m_FramePaintDue = true;
+    }
+  }
 
   T* Self() { return static_cast<T*>(this); }
 

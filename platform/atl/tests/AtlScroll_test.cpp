@@ -2,6 +2,7 @@
 
 #include <atlscrl.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,20 @@ class ScrollView : public CScrollWindowImpl<ScrollView> {
 public:
   std::vector<std::pair<int, int>> m_Moves;
   std::vector<POINT> m_PaintOrigins;
+  int m_FrameChanges = 0;
+  int m_FramePaints = 0;
 
   BEGIN_MSG_MAP(ScrollView)
+  MESSAGE_HANDLER(WM_NCCALCSIZE, OnFrameMessage)
+  MESSAGE_HANDLER(WM_NCPAINT, OnFrameMessage)
   CHAIN_MSG_MAP(CScrollWindowImpl<ScrollView>)
   END_MSG_MAP()
+
+  LRESULT OnFrameMessage(UINT message, WPARAM, LPARAM, BOOL& handled) {
+    ++(message == WM_NCCALCSIZE ? m_FrameChanges : m_FramePaints);
+    handled = FALSE;
+    return 0;
+  }
 
   void ScrollContents(int dx, int dy) {
     m_Moves.emplace_back(dx, dy);
@@ -198,6 +209,64 @@ TEST_F(ScrollTest, ThePaintHookDrawsAtMinusTheOffset) {
   EXPECT_EQ(m_View.m_PaintOrigins[1].x, -130);
   RECT update = {};
   EXPECT_FALSE(GetUpdateRect(m_View, &update, FALSE));
+}
+
+// Bars that appear or go are set together: one frame change, and the frame drawn once, with the
+// next paint and the positions set meanwhile, as a program zooms and then scrolls to the middle.
+TEST_F(ScrollTest, BarsThatAppearOrGoChangeTheFrameOnceAndAreDrawnOnceWithTheNextPaint) {
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+  const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  const int width = kClientWidth + barWidth;  // the client area without bars
+  const int height = kClientHeight + barHeight;
+  struct Case {
+    SIZE m_Extent;
+    bool m_Horizontal;
+    bool m_Vertical;
+  };
+  // In order, from both bars shown.
+  const Case cases[] = {
+      {{50, 40}, false, false},
+      {{1000, 500}, true, true},
+      {{1000, 500}, true, true},
+      {{1000, 50}, true, false},
+      {{50, 40}, false, false},
+      // The room the horizontal bar takes calls for the vertical one.
+      {{width + 10, height - 5}, true, true},
+      {{width - 5, 500}, true, true},
+      {{width - barWidth, 500}, false, true},
+  };
+  for (const Case& c : cases) {
+    const LONG before = ::GetWindowLongW(m_View, GWL_STYLE);
+    UpdateWindow(m_View);
+    m_View.m_FrameChanges = 0;
+    m_View.m_FramePaints = 0;
+    m_View.SetScrollSize(c.m_Extent.cx, c.m_Extent.cy, FALSE);
+    m_View.SetScrollOffsetOnly(c.m_Extent.cx / 2, c.m_Extent.cy / 2);
+    const LONG style = ::GetWindowLongW(m_View, GWL_STYLE);
+    EXPECT_EQ((style & WS_HSCROLL) != 0, c.m_Horizontal) << c.m_Extent.cx << "x" << c.m_Extent.cy;
+    EXPECT_EQ((style & WS_VSCROLL) != 0, c.m_Vertical) << c.m_Extent.cx << "x" << c.m_Extent.cy;
+    const bool changed = (style ^ before) & (WS_HSCROLL | WS_VSCROLL);
+    EXPECT_EQ(m_View.m_FrameChanges, changed ? 1 : 0) << c.m_Extent.cx << "x" << c.m_Extent.cy;
+    EXPECT_EQ(m_View.m_FramePaints, 0);
+    UpdateWindow(m_View);
+    EXPECT_EQ(m_View.m_FramePaints, changed ? 1 : 0) << c.m_Extent.cx << "x" << c.m_Extent.cy;
+    RECT client = {};
+    m_View.GetClientRect(&client);
+    EXPECT_EQ(client.right, width - (c.m_Vertical ? barWidth : 0));
+    EXPECT_EQ(client.bottom, height - (c.m_Horizontal ? barHeight : 0));
+    // The bars hold the middle, clamped to the client size the bars leave.
+    const POINT offset = Offset(m_View);
+    EXPECT_EQ(offset.x,
+              std::max(0L, std::min<long>(c.m_Extent.cx / 2, c.m_Extent.cx - client.right)));
+    SCROLLINFO info = {sizeof(info), SIF_POS | SIF_PAGE, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(m_View, SB_VERT, &info);
+    EXPECT_EQ(info.nPos, offset.y);
+    if (c.m_Vertical) {  // a hidden bar's page is cut to its range
+      EXPECT_EQ(info.nPage, static_cast<UINT>(client.bottom));
+    }
+  }
+  // The contents never moved: the program repaints them.
+  EXPECT_TRUE(m_View.m_Moves.empty());
 }
 
 // A smaller extent or a larger client area pulls the offset back into range.
