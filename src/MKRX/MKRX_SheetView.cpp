@@ -186,8 +186,7 @@ OSStatus MKRX_SheetView::Draw(CGContextRef cg) {
   FillBackground(context, width, length);
 
   CGContextSaveGState(cg);
-  CGContextScaleCTM(cg, 1, -1);
-  Turn(cg, width, length);
+  CGContextConcatCTM(cg, PictureTransform(false));
   if (!m_BackTilesLoaded.empty() || !m_FrontTilesLoaded.empty()) {
     DrawLoadedTiles(context);
   } else if (!StartsLoading()) {
@@ -220,25 +219,42 @@ void MKRX_SheetView::FillBackground(MKRX_DrawContext& context, long width, long 
                       CGRectMake(origin.x, shownHeight, frame.width, frame.height - shownHeight));
 }
 
-void MKRX_SheetView::Turn(CGContextRef cg, long width, long length) const {
+CGAffineTransform MKRX_SheetView::Turn(long width, long length) const {
   CGFloat const w = static_cast<CGFloat>(width);
   CGFloat const l = static_cast<CGFloat>(length);
+  CGAffineTransform const none = CGAffineTransformIdentity;
   switch (m_Rotation) {
     case 180:
-      CGContextTranslateCTM(cg, w, -l);
-      CGContextRotateCTM(cg, kPi);
-      break;
+      return CGAffineTransformRotate(CGAffineTransformTranslate(none, w, -l), kPi);
     case 270:
-      CGContextTranslateCTM(cg, 0, -w);
-      CGContextRotateCTM(cg, kPi / 2);
-      break;
+      return CGAffineTransformRotate(CGAffineTransformTranslate(none, 0, -w), kPi / 2);
     case 90:
-      CGContextTranslateCTM(cg, l, 0);
-      CGContextRotateCTM(cg, -kPi / 2);
-      break;
+      return CGAffineTransformRotate(CGAffineTransformTranslate(none, l, 0), -kPi / 2);
     default:
-      break;
+      return none;
   }
+}
+
+CGAffineTransform MKRX_SheetView::BackMirror() const {
+  CGFloat const w = static_cast<CGFloat>(m_Sheet->GetImageWidth(m_ZoomLevel));
+  CGFloat const l = static_cast<CGFloat>(m_Sheet->GetImageLength(m_ZoomLevel));
+  CGFloat const ox =
+      static_cast<CGFloat>(m_Sheet->GetBackupOffsetX(m_BackupAlignment, m_ZoomLevel));
+  CGFloat const oy =
+      static_cast<CGFloat>(m_Sheet->GetBackupOffsetY(m_BackupAlignment, m_ZoomLevel));
+  CGAffineTransform const none = CGAffineTransformIdentity;
+  if (m_BackupMode == 1)
+    return CGAffineTransformScale(CGAffineTransformTranslate(none, w - ox, oy), -1, 1);
+  if (m_BackupMode == 2)
+    return CGAffineTransformScale(CGAffineTransformTranslate(none, -ox, oy - l), 1, -1);
+  return none;
+}
+
+CGAffineTransform MKRX_SheetView::PictureTransform(bool back) const {
+  CGAffineTransform const turned = CGAffineTransformConcat(
+      Turn(m_Sheet->GetImageWidth(m_ZoomLevel), m_Sheet->GetImageLength(m_ZoomLevel)),
+      CGAffineTransformScale(CGAffineTransformIdentity, 1, -1));
+  return back ? CGAffineTransformConcat(BackMirror(), turned) : turned;
 }
 
 void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
@@ -250,6 +266,11 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
   auto draw = [&](IMPN_ImageTile const& tile, IMPN_Surface& surface, bool erase, bool back) {
     IMPN_BitMap const* bitmap =
         tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, static_cast<long>(surface.GetTimeStamp()));
+    // A firing redraws only where its own tiles show: the others stand as they were drawn.
+    if (bitmap == nullptr ||
+        CGRectIsEmpty(CGRectIntersection(MKRX_Utils::IMPNToCGRect(bitmap->rect),
+                                         CGContextGetClipBoundingBox(context.Get()))))
+      return;
     if (back)
       DrawBackTile(context, bitmap, surface.GetColor(), erase);
     else
@@ -303,37 +324,12 @@ bool MKRX_SheetView::StartsLoading() {
 
 void MKRX_SheetView::BeginBackMode(CKRX_Context& context, int opacity) {
   CGContextRef const cg = MKRX_DrawContext::Of(context).Get();
-  CGFloat const w = static_cast<CGFloat>(m_Sheet->GetImageWidth(m_ZoomLevel));
-  CGFloat const l = static_cast<CGFloat>(m_Sheet->GetImageLength(m_ZoomLevel));
-  CGFloat const ox =
-      static_cast<CGFloat>(m_Sheet->GetBackupOffsetX(m_BackupAlignment, m_ZoomLevel));
-  CGFloat const oy =
-      static_cast<CGFloat>(m_Sheet->GetBackupOffsetY(m_BackupAlignment, m_ZoomLevel));
-  if (m_BackupMode == 1) {
-    CGContextTranslateCTM(cg, w - ox, oy);
-    CGContextScaleCTM(cg, -1, 1);
-  } else if (m_BackupMode == 2) {
-    CGContextTranslateCTM(cg, -ox, oy - l);
-    CGContextScaleCTM(cg, 1, -1);
-  }
+  CGContextConcatCTM(cg, BackMirror());
   CGContextSetAlpha(cg, static_cast<CGFloat>(opacity) / 100);
 }
 
 void MKRX_SheetView::EndBackMode(CKRX_Context& context) {
-  CGContextRef const cg = MKRX_DrawContext::Of(context).Get();
-  CGFloat const w = static_cast<CGFloat>(m_Sheet->GetImageWidth(m_ZoomLevel));
-  CGFloat const l = static_cast<CGFloat>(m_Sheet->GetImageLength(m_ZoomLevel));
-  CGFloat const ox =
-      static_cast<CGFloat>(m_Sheet->GetBackupOffsetX(m_BackupAlignment, m_ZoomLevel));
-  CGFloat const oy =
-      static_cast<CGFloat>(m_Sheet->GetBackupOffsetY(m_BackupAlignment, m_ZoomLevel));
-  if (m_BackupMode == 1) {
-    CGContextScaleCTM(cg, -1, 1);
-    CGContextTranslateCTM(cg, ox - w, -oy);
-  } else if (m_BackupMode == 2) {
-    CGContextScaleCTM(cg, 1, -1);
-    CGContextTranslateCTM(cg, ox, l - oy);
-  }
+  CGContextConcatCTM(MKRX_DrawContext::Of(context).Get(), CGAffineTransformInvert(BackMirror()));
 }
 
 void MKRX_SheetView::BeginFrontMode(CKRX_Context& context, int opacity) {

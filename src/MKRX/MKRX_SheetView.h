@@ -241,12 +241,19 @@ private:
   // Both surfaces' requests and loaded tiles go, so the next paint starts over from what is
   // drawn now.
   void CancelLoading();
-  // Builds the first request of the queue and moves it to the loaded list.
-  void LoadFirstTile(TileQueue& queue, TileList& loaded);
+  // Builds the first request of the queue and moves it to the loaded list; adds the tile's
+  // rectangle (level image space) to the one given, which starts empty.
+  void LoadFirstTile(TileQueue& queue, TileList& loaded, IMPN_RectT<long>& drawn);
+  // Where the tiles of the rectangle (level image space) show in the view (view coordinates).
+  CGRect ShownArea(IMPN_RectT<long> const& tiles, bool back) const;
   void DrawLoadedTiles(MKRX_DrawContext& context);
   bool StartsLoading();
   void FillBackground(MKRX_DrawContext& context, long width, long length);
-  void Turn(CGContextRef context, long width, long length) const;
+  // From level image space (y negated, as the tiles are drawn) to the image as the view shows
+  // it, turned, and for the surface behind mirrored as the back-up mode lays it.
+  CGAffineTransform Turn(long width, long length) const;
+  CGAffineTransform BackMirror() const;
+  CGAffineTransform PictureTransform(bool back) const;
   void StrokeEdges(CKRX_Context& context, std::vector<IMPN_RectT<long>> const& rects,
                    IMPN_RGBColor8 const& colour, bool dashed);
   void DrawPageEdge(MKRX_DrawContext& context, IMPN_PageEdge const& page, bool dashed,

@@ -4,11 +4,24 @@
 
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_TiledImage.h"
+#include "MKRX/MKRX_Utils.h"
 #include "MKRX/iMKRX_Alert.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+CGRect Joined(CGRect const& a, CGRect const& b) {
+  CGFloat const left = std::min(CGRectGetMinX(a), CGRectGetMinX(b));
+  CGFloat const top = std::min(CGRectGetMinY(a), CGRectGetMinY(b));
+  return CGRectMake(left, top, std::max(CGRectGetMaxX(a), CGRectGetMaxX(b)) - left,
+                    std::max(CGRectGetMaxY(a), CGRectGetMaxY(b)) - top);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -32,33 +45,66 @@ void MKRX_SheetView::CancelLoading() {
   m_FrontTileRequests.clear();
 }
 
-void MKRX_SheetView::LoadFirstTile(TileQueue& queue, TileList& loaded) {
+void MKRX_SheetView::LoadFirstTile(TileQueue& queue, TileList& loaded, IMPN_RectT<long>& drawn) {
   IMPN_ImageTile const request = queue.front();
-  request.image->GetTile(request.y, request.x, m_ZoomLevel, request.timeStamp);
+  IMPN_BitMap const* tile =
+      request.image->GetTile(request.y, request.x, m_ZoomLevel, request.timeStamp);
   loaded.push_back(request);
   queue.pop_front();
+  if (tile == nullptr || tile->rect.width <= 0 || tile->rect.height <= 0)
+    return;
+  if (drawn.width <= 0 || drawn.height <= 0) {
+    drawn = tile->rect;
+    return;
+  }
+  long const left = std::min(drawn.left, tile->rect.left);
+  long const top = std::min(drawn.top, tile->rect.top);
+  long const right = std::max(drawn.left + drawn.width, tile->rect.left + tile->rect.width);
+  long const bottom = std::max(drawn.top + drawn.height, tile->rect.top + tile->rect.height);
+  drawn = IMPN_RectT<long>(top, left, right - left, bottom - top);
+}
+
+CGRect MKRX_SheetView::ShownArea(IMPN_RectT<long> const& tiles, bool back) const {
+  if (tiles.width <= 0 || tiles.height <= 0)
+    return CGRectMake(0, 0, 0, 0);
+  CGRect const shown =
+      CGRectApplyAffineTransform(MKRX_Utils::IMPNToCGRect(tiles), PictureTransform(back));
+  CGPoint const origin = ImageOrigin();
+  return CGRectMake(shown.origin.x - origin.x, shown.origin.y - origin.y, shown.size.width,
+                    shown.size.height);
 }
 
 void MKRX_SheetView::DoTimer() {
   // Every queued tile is built in one batch at the first firing; the firings then compose.
   RequestQueuedTiles();
-  // The surface behind first, so that the viewed one is laid over it.
+  // The surface behind first, so that the viewed one is laid over it. Each firing redraws where
+  // its own tiles show; the last redraws the whole picture, with what is drawn over the tiles.
+  IMPN_RectT<long> back(0, 0, 0, 0);
+  IMPN_RectT<long> front(0, 0, 0, 0);
   long count = 0;
   while (!m_BackTileRequests.empty() && count < kTilesPerFiring) {
-    LoadFirstTile(m_BackTileRequests, m_BackTilesLoaded);
+    LoadFirstTile(m_BackTileRequests, m_BackTilesLoaded, back);
     ++count;
   }
   while (count < kTilesPerFiring) {
     if (m_FrontTileRequests.empty()) {
       // The paint this firing asks for finds every tile current and draws the whole picture.
       StopDrawCachedImageTimer();
-      break;
+      if (GetSysView())
+        SetNeedsDisplay();
+      NoticeUnreadablePlates();
+      return;
     }
-    LoadFirstTile(m_FrontTileRequests, m_FrontTilesLoaded);
+    LoadFirstTile(m_FrontTileRequests, m_FrontTilesLoaded, front);
     ++count;
   }
-  if (GetSysView())
-    SetNeedsDisplay();
+  CGRect const behind = ShownArea(back, true);
+  CGRect const viewed = ShownArea(front, false);
+  CGRect const both = CGRectIsEmpty(behind)   ? viewed
+                      : CGRectIsEmpty(viewed) ? behind
+                                              : Joined(behind, viewed);
+  if (GetSysView() && !CGRectIsEmpty(both))
+    SetNeedsDisplayInRect(both);
   NoticeUnreadablePlates();
 }
 

@@ -8,11 +8,13 @@
 
 #include <HIToolbox/Dialogs.h>
 #include <HIToolbox/HIView.h>
+#include <HIToolbox/MacWindows.h>
 
 #include <cmath>
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <vector>
 #include <StandInTest/Dialogs.h>
 #include <StandInTest/Views.h>
 #include "MacModalInput.h"
@@ -182,6 +184,126 @@ TEST_F(MKRX_SheetViewLoadingTest, TheLoadedPictureEqualsTheDirectPaint) {
       ASSERT_TRUE(MKRX_SameColor(Expected(view, x, y), direct.Pixel(x, y)))
           << x << ", " << y << std::hex << " " << Expected(view, x, y) << " " << direct.Pixel(x, y)
           << " " << loaded.Pixel(x, y);
+}
+
+// A window holding the view, rendered as the display renders it: only what is marked dirty.
+class ViewWindow {
+public:
+  explicit ViewWindow(MKRX_SheetView& view) : m_View(view.GetSysView()) {
+    HIRect frame = CGRectMake(0, 0, 0, 0);
+    HIViewGetFrame(m_View, &frame);
+    Rect const bounds = {60, 40, static_cast<short>(60 + frame.size.height + 20),
+                         static_cast<short>(40 + frame.size.width + 30)};
+    CreateNewWindow(kDocumentWindowClass, kWindowCompositingAttribute, &bounds, &m_Window);
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(m_Window), kHIViewWindowContentID, &content);
+    HIViewAddSubview(content, m_View);
+    HIRect const placed = CGRectMake(10, 5, frame.size.width, frame.size.height);
+    HIViewSetFrame(m_View, &placed);
+    m_Size = frame.size;
+  }
+  ~ViewWindow() {
+    HIViewRemoveFromSuperview(m_View);
+    DisposeWindow(m_Window);
+  }
+  ViewWindow(ViewWindow const&) = delete;
+  ViewWindow& operator=(ViewWindow const&) = delete;
+
+  // The part of the view the next render redraws, in view coordinates.
+  CGRect Dirty() const {
+    CGRect dirty = StandIn_WindowDirtyBounds(m_Window);
+    HIPoint corner = CGPointMake(0, 0);
+    HIViewConvertPoint(&corner, m_View, nullptr);
+    dirty.origin.x -= corner.x;
+    dirty.origin.y -= corner.y;
+    return CGRectIntersection(dirty, CGRectMake(0, 0, m_Size.width, m_Size.height));
+  }
+  // The view's pixels after a render of what is dirty.
+  std::vector<UInt32> Render() {
+    StandIn_WindowRender(m_Window);
+    HIPoint corner = CGPointMake(0, 0);
+    HIViewConvertPoint(&corner, m_View, nullptr);
+    std::vector<UInt32> pixels;
+    for (int y = 0; y < static_cast<int>(m_Size.height); ++y)
+      for (int x = 0; x < static_cast<int>(m_Size.width); ++x)
+        pixels.push_back(StandIn_WindowPixel(m_Window, static_cast<int>(corner.x) + x,
+                                             static_cast<int>(corner.y) + y));
+    return pixels;
+  }
+  std::vector<UInt32> RenderWhole() {
+    HIViewSetNeedsDisplay(m_View, true);
+    return Render();
+  }
+
+private:
+  HIViewRef m_View;
+  WindowRef m_Window = nullptr;
+  CGSize m_Size{0, 0};
+};
+
+TEST_F(MKRX_SheetViewLoadingTest, AFiringRedrawsOnlyWhereItsTilesShowAsAWholeRedrawWould) {
+  struct Case {
+    long rotation;
+    std::uint16_t orientation;  // 0: the back mirrored left to right, 2: top to bottom
+  } const cases[] = {{0, 0}, {90, 2}, {180, 0}, {270, 2}};
+  IMPN_Sheet* sheets[3] = {};
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    // A back of bars across and down: a tile redrawn anywhere but where it shows leaves the
+    // picture wrong.
+    IMPN_Sheet*& sheet = sheets[c.orientation];
+    if (sheet == nullptr) {
+      MKRX_TestSheetSpec spec;
+      spec.width = 10240;
+      spec.length = 5120;
+      spec.orientation = c.orientation;
+      spec.backMarks.clear();
+      for (std::uint32_t x = 0; x < spec.width; x += 2048)
+        spec.backMarks.push_back({x, 0, x + 512, spec.length});
+      for (std::uint32_t y = 0; y < spec.length; y += 2048)
+        spec.backMarks.push_back({0, y, spec.width, y + 512});
+      sheet = MakeSheet(spec);
+    }
+    MKRX_ProbeView& view = MakeEighthView(sheet, 1023, 255);
+    for (long turned = 0; turned < c.rotation; turned += 90)
+      view.RotateRight();
+    view.SetSheetOpacity(60);  // the back shows through, loaded first
+    view.Viewed().GetTiledImage()->ResetCache();
+    view.Other().GetTiledImage()->ResetCache();
+    ViewWindow window(view);
+    window.Render();
+    ASSERT_TRUE(view.IsLoading());
+    double const whole = 1023.0 * 255.0;
+    long firings = 0;
+    while (view.IsLoading() && ++firings < 100) {
+      view.DoTimer();
+      CGRect const dirty = window.Dirty();
+      if (view.IsLoading()) {
+        // Ten tiles of 64, in rows of sixteen or more (four or more turned): never the whole view.
+        EXPECT_FALSE(CGRectIsEmpty(dirty)) << firings;
+        EXPECT_LT(dirty.size.width * dirty.size.height, whole) << firings;
+      } else {
+        EXPECT_EQ(whole, dirty.size.width * dirty.size.height);
+      }
+      std::vector<UInt32> const partly = window.Render();
+      ASSERT_TRUE(partly == window.RenderWhole()) << firings;
+    }
+    EXPECT_GT(firings, 5);
+    EXPECT_FALSE(view.IsLoading());
+    // The loaded picture is the one painted at once.
+    MKRX_ProbeView& once = MakeEighthView(view.GetSheet(), 1023, 255);
+    once.SetProgressive(false);
+    for (long turned = 0; turned < c.rotation; turned += 90)
+      once.RotateRight();
+    once.SetSheetOpacity(60);
+    MKRX_Canvas direct(1023, 255);
+    direct.Fill(0xFFFFFFFFu);
+    direct.Paint(once);
+    direct.Fill(0xFFFFFFFFu);
+    direct.Paint(once);  // after the turn's erase-all
+    EXPECT_TRUE(window.Render() == direct.Pixels());
+    m_Views.clear();
+  }
 }
 
 TEST_F(MKRX_SheetViewLoadingTest, TheFirstFiringBuildsEveryQueuedTileAsOneBatch) {

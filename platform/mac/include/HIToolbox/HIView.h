@@ -13,7 +13,8 @@
 // visibility, subviews, value, bounds, highlight, enabling, activation, title, text or content
 // mark what the view shows dirty (nothing for a hidden view or a view in no window); a window's
 // first render, a new size, its title, activation and opacity mark the whole window or its title
-// band. HIViewSetNeedsDisplay also counts the request.
+// band. HIViewSetNeedsDisplayInRect marks only the part of the view's visible area that meets the
+// rectangle (view coordinates). Both count the request.
 //
 // Drawing: each window renders into a backing store of its own, 32-bit premultiplied pixels the
 // size of its structure, when StandIn_WindowRender is called. The render pass draws only what is
@@ -77,6 +78,9 @@ OSStatus HIViewMoveBy(HIViewRef inView, CGFloat inDX, CGFloat inDY);
 OSStatus HIViewConvertPoint(HIPoint* ioPoint, HIViewRef inSourceView, HIViewRef inDestView);
 
 OSStatus HIViewSetNeedsDisplay(HIViewRef inView, Boolean inNeedsDisplay);
+// With inNeedsDisplay false the rectangle stays as it was (the redraw tracking only adds).
+OSStatus HIViewSetNeedsDisplayInRect(HIViewRef inView, const HIRect* inRect,
+                                     Boolean inNeedsDisplay);
 Boolean HIViewGetNeedsDisplay(HIViewRef inView);
 OSStatus HIViewSetVisible(HIViewRef inView, Boolean inVisible);
 // Visible when it and every superview are.

@@ -52,6 +52,10 @@ public:
   bool IsActive() const;
   void SetEnabled(bool enabled);
   void SetNeedsDisplay() { HIViewSetNeedsDisplay(m_View, true); }
+  // Only the rectangle (view coordinates) is out of date.
+  void SetNeedsDisplayInRect(const HIRect& rect) {
+    HIViewSetNeedsDisplayInRect(m_View, &rect, true);
+  }
 
   // Installs the bounds-changed doer on the view's target; throws OSError.
   void InstallBoundsChangedDoer();

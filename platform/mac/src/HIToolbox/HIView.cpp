@@ -593,6 +593,21 @@ OSStatus HIViewSetNeedsDisplay(HIViewRef inView, Boolean inNeedsDisplay) {
   return noErr;
 }
 
+OSStatus HIViewSetNeedsDisplayInRect(HIViewRef inView, const HIRect* inRect,
+                                     Boolean inNeedsDisplay) {
+  if (OSStatus err = standin_tb::EnterCall("HIViewSetNeedsDisplayInRect"))
+    return err;
+  if (inView == nullptr || inRect == nullptr)
+    return paramErr;
+  if (inNeedsDisplay) {
+    StandIn_ViewImpl* view = standin_tb::View(inView);
+    view->m_NeedsDisplay = true;
+    ++view->m_DisplayRequests;
+    standin_tb::MarkDirty(view, *inRect);
+  }
+  return noErr;
+}
+
 Boolean HIViewGetNeedsDisplay(HIViewRef inView) {
   return inView && standin_tb::View(inView)->m_NeedsDisplay;
 }

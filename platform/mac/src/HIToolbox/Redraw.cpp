@@ -93,9 +93,15 @@ StandIn_WindowPixels& PixelsOf(StandIn_ViewImpl* root) {
 }
 
 CGRect VisibleRectInRoot(StandIn_ViewImpl* view) {
+  return VisibleRectInRoot(view,
+                           CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height));
+}
+
+CGRect VisibleRectInRoot(StandIn_ViewImpl* view, const CGRect& part) {
   // Each superview clips: walking up, the rectangle moves into the superview's coordinates and is
   // cut to its bounds.
-  CGRect rect = CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height);
+  CGRect rect =
+      Intersection(part, CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height));
   for (StandIn_ViewImpl* up = view; up->m_Superview; up = up->m_Superview) {
     rect.origin.x += up->m_Frame.origin.x;
     rect.origin.y += up->m_Frame.origin.y;
@@ -106,13 +112,18 @@ CGRect VisibleRectInRoot(StandIn_ViewImpl* view) {
 }
 
 void MarkDirty(StandIn_ViewImpl* view) {
+  if (view != nullptr)
+    MarkDirty(view, CGRectMake(0, 0, view->m_Frame.size.width, view->m_Frame.size.height));
+}
+
+void MarkDirty(StandIn_ViewImpl* view, const CGRect& rect) {
   if (view == nullptr)
     return;
   for (const StandIn_ViewImpl* up = view; up; up = up->m_Superview)
     if (!up->m_Visible)
       return;  // nothing of it shows
   if (StandIn_ViewImpl* root = WindowRootOf(view))
-    PixelsOf(root).dirty.Add(VisibleRectInRoot(view));
+    PixelsOf(root).dirty.Add(VisibleRectInRoot(view, rect));
 }
 
 void MarkWindowDirty(WindowRef window, const CGRect* rect) {

@@ -41,6 +41,8 @@ namespace standin_tb {
 StandIn_WindowPixels& PixelsOf(StandIn_ViewImpl* root);
 // Marks what the view shows in its window dirty (nothing for a view in no window or hidden).
 void MarkDirty(StandIn_ViewImpl* view);
+// Marks the part of a rectangle of the view (its own coordinates) that shows in its window dirty.
+void MarkDirty(StandIn_ViewImpl* view, const CGRect& rect);
 // Marks a rectangle of the window's structure dirty; null: the whole structure.
 void MarkWindowDirty(WindowRef window, const CGRect* rect);
 // Counts a change of the window's pixels made outside the render pass (a port painting, or a
@@ -50,5 +52,7 @@ void CountPixelChange(WindowRef window);
 std::function<void()> PixelChangeCounter(WindowRef window);
 // The view's rectangle in its root view's coordinates, clipped to its superviews.
 CGRect VisibleRectInRoot(StandIn_ViewImpl* view);
+// The part of a rectangle of the view (its own coordinates) that shows, in its root view's.
+CGRect VisibleRectInRoot(StandIn_ViewImpl* view, const CGRect& rect);
 
 }  // namespace standin_tb
