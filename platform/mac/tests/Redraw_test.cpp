@@ -73,6 +73,18 @@ TEST_F(RedrawTest, OneChangeMarksOneViewAndTheRenderDrawsOnlyIt) {
   const HIRect right = CGRectMake(100, 22 + 10, 40, 30);
   const Case cases[] = {
       {"needs display", [](HIViewRef v) { HIViewSetNeedsDisplay(v, true); }, right},
+      {"needs display in a rectangle",
+       [](HIViewRef v) {
+         const HIRect part = CGRectMake(5, 6, 10, 8);
+         HIViewSetNeedsDisplayInRect(v, &part, true);
+       },
+       CGRectMake(105, 22 + 16, 10, 8)},
+      {"needs display in a rectangle past its edges: the part inside",
+       [](HIViewRef v) {
+         const HIRect part = CGRectMake(30, -5, 50, 20);
+         HIViewSetNeedsDisplayInRect(v, &part, true);
+       },
+       CGRectMake(130, 22 + 10, 10, 15)},
       {"highlight", [](HIViewRef v) { HiliteControl(v, 10); }, right},
       {"disabled", [](HIViewRef v) { DisableControl(v); }, right},
       {"deactivated", [](HIViewRef v) { DeactivateControl(v); }, right},
