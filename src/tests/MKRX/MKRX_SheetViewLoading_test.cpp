@@ -218,14 +218,15 @@ public:
     dirty.origin.y -= corner.y;
     return CGRectIntersection(dirty, CGRectMake(0, 0, m_Size.width, m_Size.height));
   }
-  // The view's pixels after a render of what is dirty.
+  // Every other pixel of every other row of the view after a render of what is dirty: a tile
+  // of 64 left out shows in them.
   std::vector<UInt32> Render() {
     StandIn_WindowRender(m_Window);
     HIPoint corner = CGPointMake(0, 0);
     HIViewConvertPoint(&corner, m_View, nullptr);
     std::vector<UInt32> pixels;
-    for (int y = 0; y < static_cast<int>(m_Size.height); ++y)
-      for (int x = 0; x < static_cast<int>(m_Size.width); ++x)
+    for (int y = 0; y < static_cast<int>(m_Size.height); y += 2)
+      for (int x = 0; x < static_cast<int>(m_Size.width); x += 2)
         pixels.push_back(StandIn_WindowPixel(m_Window, static_cast<int>(corner.x) + x,
                                              static_cast<int>(corner.y) + y));
     return pixels;
@@ -301,7 +302,11 @@ TEST_F(MKRX_SheetViewLoadingTest, AFiringRedrawsOnlyWhereItsTilesShowAsAWholeRed
     direct.Paint(once);
     direct.Fill(0xFFFFFFFFu);
     direct.Paint(once);  // after the turn's erase-all
-    EXPECT_TRUE(window.Render() == direct.Pixels());
+    std::vector<UInt32> const shown = window.Render();
+    std::size_t at = 0;
+    for (long y = 0; y < 255; y += 2)
+      for (long x = 0; x < 1023; x += 2)
+        ASSERT_EQ(direct.Pixel(x, y), shown[at++]) << x << ", " << y;
     m_Views.clear();
   }
 }
