@@ -33,11 +33,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -263,8 +261,6 @@ private:
   void Copy(cairo_surface_t* target, cairo_surface_t* image, double x, double y, double width,
             double height);
   bool DisplayTakesCairoPixels() const;
-  // Has the server take a picture the size of the screen once, before any window shows.
-  void PrepareForWholeWindows(int width, int height);
   void SyncWindows(const std::map<WindowRef, Pending>& rendered);
   void CopyChanged(WindowRef window, Shown& shown, const Pending* rendered);
   void ComposeOverlay(WindowRef overlay, Shown& shown);
@@ -427,32 +423,7 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   }
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
-  PrepareForWholeWindows(screen.width, screen.height);
   XMapWindow(display, m_MenuBar);
-}
-
-void StandIn_X11Presenter::Impl::PrepareForWholeWindows(int width, int height) {
-  // The server makes room for a connection's first large picture as it reads it, which costs
-  // it several times the copy itself: paid here, with the program starting, rather than when its
-  // first window shows. The menu bar is not mapped yet, so nothing of this is drawn.
-  if (!m_DirectPixels || width <= 0 || height <= 0)
-    return;
-  const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(std::uint32_t);
-  // Zeroed pages that are only read are never made.
-  std::unique_ptr<char, decltype(&std::free)> blank(static_cast<char*>(std::calloc(bytes, 1)),
-                                                    &std::free);
-  if (!blank)
-    return;
-  XImage* rows = XCreateImage(m_Display, DefaultVisual(m_Display, m_Screen), 24, ZPixmap, 0,
-                              blank.get(), static_cast<unsigned int>(width),
-                              static_cast<unsigned int>(height), 32, width * 4);
-  if (rows == nullptr)
-    return;
-  XPutImage(m_Display, m_MenuBar, DefaultGC(m_Display, m_Screen), rows, 0, 0, 0, 0,
-            static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-  rows->data = nullptr;  // the buffer's, not the X image's
-  XDestroyImage(rows);
-  XSync(m_Display, False);
 }
 
 StandIn_X11Presenter::Impl::~Impl() {
