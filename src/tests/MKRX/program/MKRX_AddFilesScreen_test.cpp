@@ -261,17 +261,15 @@ void ExpectSelections(const Choosing& choosing, const std::vector<RowClick>& cli
 
 TEST_F(MKRX_ProgramScreenTest, OpenAddsChosenPlatesAndOKShowsTheirSheet) {
   // A copy of the sample job of its own, where the file dialog chooses the plates.
-  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_addfiles_XXXXXX";
-  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
-  name.push_back('\0');
-  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
-  SampleJob::WriteAll(name.data());
+  const std::string name = MKRX_MakeFolderBesideHome("mkrx_addfiles_XXXXXX");
+  ASSERT_FALSE(name.empty());
+  SampleJob::WriteAll(name);
   Probe probe;
-  probe.front.walk.SetFolder(name.data());
-  probe.back.walk.SetFolder(name.data());
+  probe.front.walk.SetFolder(name);
+  probe.back.walk.SetFolder(name);
   const bool done = RunStages<&Step>(probe);
   std::error_code ignored;
-  fs::remove_all(name.data(), ignored);
+  fs::remove_all(name, ignored);
 
   ExpectSelections(probe.front, kFrontClicks, "front");
   ExpectSelections(probe.back, kBackClicks, "back");

@@ -162,11 +162,9 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
 
 TEST_F(MKRX_ProgramScreenTest, TheJobBrowserTicksTheRecentPlatesAndOpensTheirSheets) {
   // A copy of the sample job, and an older copy of sheet 1's black plate.
-  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_jobbrowser_XXXXXX";
-  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
-  name.push_back('\0');
-  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
-  const fs::path folder(name.data());
+  const std::string name = MKRX_MakeFolderBesideHome("mkrx_jobbrowser_XXXXXX");
+  ASSERT_FALSE(name.empty());
+  const fs::path folder(name);
   SampleJob::WriteAll(folder.string());
   for (SampleJob::SampleFile sample : SampleJob::Files()) {
     if (sample.name != "Sample_Sheet1_Front_Black.krx")
@@ -342,11 +340,9 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
 }
 
 TEST_F(MKRX_ProgramScreenTest, ClicksOpenTheJobBrowsersRowsAndUntickAPlateLeftOutOfItsSheet) {
-  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_jobclicks_XXXXXX";
-  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
-  name.push_back('\0');
-  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
-  const fs::path folder(name.data());
+  const std::string name = MKRX_MakeFolderBesideHome("mkrx_jobclicks_XXXXXX");
+  ASSERT_FALSE(name.empty());
+  const fs::path folder(name);
   SampleJob::WriteAll(folder.string());
   ClickProbe probe;
   probe.walk.SetFolder(folder.string());

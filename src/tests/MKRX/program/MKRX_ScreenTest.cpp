@@ -253,6 +253,18 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY) {
   XFlush(driver);
 }
 
+std::string MKRX_MakeFolderBesideHome(const std::string& name) {
+  std::error_code error;
+  const char* const home = std::getenv("HOME");
+  std::filesystem::path base = home ? std::filesystem::path(home).parent_path() : "";
+  if (base.empty() || !std::filesystem::is_directory(base, error))
+    base = std::filesystem::temp_directory_path(error);
+  const std::string pattern = (base / name).string();
+  std::vector<char> folder(pattern.begin(), pattern.end());
+  folder.push_back('\0');
+  return ::mkdtemp(folder.data()) ? std::string(folder.data()) : std::string();
+}
+
 bool MKRX_FileDialogWalk::Arrived(Display* driver) {
   if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
     return false;
@@ -286,10 +298,16 @@ bool MKRX_FileDialogWalk::Play(Display* driver, const StandIn_NavMove& move, Key
     return false;  // the last move has not shown yet
   const bool click = move.kind != StandIn_NavMove::Kind::Wheel;
   const EventTime now = GetCurrentEventTime();
+  // The display stamps a click when it takes it, which on a busy machine can be well after it
+  // was sent; it has surely taken the last one once its effect shows, so the double-click time
+  // counts from here.
+  if (m_ClickUnseen) {
+    m_LastClick = now;
+    m_ClickUnseen = false;
+  }
   if (click && m_LastClick >= 0 && now - m_LastClick <= GetDblTime() / 60.0 + 0.1)
     return false;  // it would count with the last click
-  if (click)
-    m_LastClick = now;
+  m_ClickUnseen = click;
   const int x = static_cast<int>(move.at.x);
   const int y = static_cast<int>(move.at.y);
   switch (move.kind) {
@@ -671,10 +689,11 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
   return status;
 }
 
-bool MKRX_Probe::GaveUp(EventLoopTimerRef timer) {
+bool MKRX_Probe::GaveUp(EventLoopTimerRef timer, int stage) {
   if (StageAge() < kStageLimit)
     return false;
-  ADD_FAILURE() << "a stage waited " << kStageLimit << " s for a state the program never reached";
+  ADD_FAILURE() << (stage < 0 ? std::string("a stage") : "stage " + std::to_string(stage))
+                << " waited " << kStageLimit << " s for a state the program never reached";
   MKRX_StopProbing(timer, driver);
   return true;
 }

@@ -103,7 +103,7 @@ HIPoint MKRX_ScreenPointOfView(HIViewRef view, HIPoint where);
 // Up towards the top, a double click on each folder on the way down, the wheel first where a row
 // is out of sight (the moves of StandInTest/Navigation.h, played with XTest). A move is made only
 // once the last one shows: the dialog shows another folder, or the next move differs; a click
-// comes a double-click time after the last, as a user's next click does.
+// comes a double-click time after the last one showed, as a user's next click does.
 class MKRX_FileDialogWalk {
 public:
   void SetFolder(const std::string& folder) { m_Folder = folder; }
@@ -127,8 +127,14 @@ private:
   int m_LastKind = -1;
   CGPoint m_LastAt = {0, 0};
   SInt32 m_LastDelta = 0;
-  EventTime m_LastClick = -1;
+  EventTime m_LastClick = -1;  // when the last click was seen to have shown
+  bool m_ClickUnseen = false;  // a click was made and has not shown yet
 };
+
+// Makes a new folder of the test's own (name ending in XXXXXX) beside the home the test runs in,
+// else in the temporary folder: a file dialog walks there from the home in a few moves, whatever
+// else the machine's temporary folder holds. Empty when it cannot be made.
+std::string MKRX_MakeFolderBesideHome(const std::string& name);
 
 // The screen points of the middles of a tab view's tabs, left to right, where the screenshot shows
 // them: side by side along the top of the view, each in a frame of its own.
@@ -209,9 +215,10 @@ struct MKRX_Probe {
 
   void RestartStageClock() { stageStart = GetCurrentEventTime(); }
   EventTime StageAge() const { return GetCurrentEventTime() - stageStart; }
-  // A stage that has waited kStageLimit for its state fails the test and ends the program: a
-  // probe looks only at a state it waited for, never at whatever the time left behind.
-  bool GaveUp(EventLoopTimerRef timer);
+  // A stage that has waited kStageLimit for its state fails the test, naming the stage when the
+  // probe has numbered ones, and ends the program: a probe looks only at a state it waited for,
+  // never at whatever the time left behind.
+  bool GaveUp(EventLoopTimerRef timer, int stage = -1);
 };
 
 // True once the splash has gone and the sample job's two sheet windows show and stopped
@@ -250,7 +257,9 @@ struct MKRX_StagedProbe : Base {
   }
   // Whether this firing goes to the stage: not once the probe finished, nor once the stage waited
   // its limit (which fails the test and ends the program).
-  bool Looking(EventLoopTimerRef timer) { return stage != Stage::kDone && !this->GaveUp(timer); }
+  bool Looking(EventLoopTimerRef timer) {
+    return stage != Stage::kDone && !this->GaveUp(timer, static_cast<int>(stage));
+  }
   // The last stage is over: no more firings, and Ctrl+Q.
   void Finish(EventLoopTimerRef timer) {
     Enter(Stage::kDone);
