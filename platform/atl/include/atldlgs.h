@@ -6,19 +6,22 @@
 // pointer cannot name the object: the hook finds it through the OPENFILENAMEW's lCustData at
 // WM_INITDIALOG. From then on the hook dialog's messages run through the object's map under the
 // guard, with results through DWLP_MSGRESULT like any dialog's.
+#include "atlsyslib.h"
 #include "atlwin.h"
 
 #include <commdlg.h>
 
 namespace WTL {
 
-// Replaceable common-dialog calls, so tests can answer in the user's place.
+// Replaceable common-dialog calls, so tests can answer in the user's place. The system's calls
+// load the common dialogs' library when the first dialog opens.
 struct CFileDialogSystemHooks {
   using GetFileNameFn = BOOL(WINAPI*)(LPOPENFILENAMEW);
   using ExtendedErrorFn = DWORD(WINAPI*)();
 
-  static inline GetFileNameFn sm_GetOpenFileName = ::GetOpenFileNameW;
-  static inline ExtendedErrorFn sm_CommDlgExtendedError = ::CommDlgExtendedError;
+  static inline GetFileNameFn sm_GetOpenFileName = CCommonDialogLibrary::GetOpenFileNameW;
+  static inline ExtendedErrorFn sm_CommDlgExtendedError =
+      CCommonDialogLibrary::CommDlgExtendedError;
 };
 
 template <class TBase = ::ATL::CWindow>

@@ -129,7 +129,7 @@ TEST_F(FileDialogHookTest, ReplacedDialogCallSeesTheHookInPlace) {
   };
   RecordingHook hook;
   const BOOL result = hook.RunOpenFileDialog(m_Ofn);
-  Hooks::sm_GetOpenFileName = ::GetOpenFileNameW;
+  Hooks::sm_GetOpenFileName = WTL::CCommonDialogLibrary::GetOpenFileNameW;
   EXPECT_TRUE(result);
   EXPECT_EQ(sm_SeenCustData, reinterpret_cast<LPARAM>(&hook));
   EXPECT_EQ(sm_SeenHook, &RecordingHook::HookProc);

@@ -1,5 +1,7 @@
 #include "WTLU/WTLU_ColorButton.h"
 
+#include <atlsyslib.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -208,7 +210,7 @@ COLORREF CColorButton::sm_CustomColors[16] = {
 CColorButton::Hooks& CColorButton::SystemHooks() {
   static Hooks hooks = [] {
     HMODULE user = ::GetModuleHandleW(L"USER32.DLL");
-    Hooks h{::ChooseColorW, nullptr, nullptr};
+    Hooks h{WTL::CCommonDialogLibrary::ChooseColorW, nullptr, nullptr};
     if (user != nullptr) {
       h.m_MonitorFromWindow = ProcAddress<MonitorFromWindowFn>(user, "MonitorFromWindow");
       h.m_GetMonitorInfo = ProcAddress<GetMonitorInfoFn>(user, "GetMonitorInfoA");

@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 class FileDialogTest : public ListControlsCapturingTest {
 protected:
   void TearDown() override {
-    Hooks::sm_GetOpenFileName = ::GetOpenFileNameW;
-    Hooks::sm_CommDlgExtendedError = ::CommDlgExtendedError;
+    Hooks::sm_GetOpenFileName = WTL::CCommonDialogLibrary::GetOpenFileNameW;
+    Hooks::sm_CommDlgExtendedError = WTL::CCommonDialogLibrary::CommDlgExtendedError;
     ListControlsCapturingTest::TearDown();
   }
 
