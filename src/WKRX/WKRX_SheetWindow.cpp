@@ -464,13 +464,12 @@ void WKRX_SheetWindow::SendZoomToNavigation(WPARAM levels) {
 }
 
 // Created with the first sheet: navigation and separations float in a column at the frame's right
-// edge, measurement waits hidden for the measure tool.
+// edge, measurement waits hidden for the measure tool (and is made when first shown).
 void WKRX_SheetWindow::CreatePalettes() {
   if (m_hWnd == nullptr || m_Navigation.m_hWnd != nullptr)
     return;
   RECT rect = {0, 0, 100, 100};
   const GLIB_WString navigation = iUSTR_GetLocalizedWString(10074);
-  const GLIB_WString measurement = iUSTR_GetLocalizedWString(10073);
   const GLIB_WString separations = iUSTR_GetLocalizedWString(WKRX_Ids::kTextSeparationsPalette);
   if (m_Navigation.Create(m_hWnd, rect, navigation.c_str(), kPaletteStyle) == nullptr)
     return;
@@ -478,12 +477,7 @@ void WKRX_SheetWindow::CreatePalettes() {
   const SIZE navigationSize = m_Navigation.PreferredSize();
   m_Navigation.SetWindowPos(nullptr, 0, 0, navigationSize.cx, navigationSize.cy,
                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  if (m_Measurement.Create(m_hWnd, rect, measurement.c_str(), kPaletteStyle) != nullptr) {
-    MINMAXINFO minimum = {};
-    m_Measurement.GetMinMaxInfo(&minimum);
-    m_Measurement.SetWindowPos(nullptr, 0, 0, minimum.ptMinTrackSize.x, minimum.ptMinTrackSize.y,
-                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
-  }
+  m_MeasurementDeferred = true;
   m_SeparationPalette->SetOwnerFrame(m_hWnd);
   if (m_SeparationPalette->Create(m_hWnd, rect, separations.c_str(), kPaletteStyle) != nullptr) {
     m_SeparationPalette->SetSheet(IMPN_SheetReference(Sheet()), m_Viewer.View().FrontShown());
@@ -495,6 +489,22 @@ void WKRX_SheetWindow::CreatePalettes() {
   m_PaletteShowPending = true;
   if (IsWindowVisible())
     ShowPendingPalettes();
+}
+
+bool WKRX_SheetWindow::MakeMeasurementPalette() {
+  if (m_Measurement.m_hWnd != nullptr)
+    return true;
+  if (!m_MeasurementDeferred)
+    return false;
+  m_MeasurementDeferred = false;
+  RECT rect = {0, 0, 100, 100};
+  const GLIB_WString title = iUSTR_GetLocalizedWString(10073);
+  if (m_Measurement.Create(m_hWnd, rect, title.c_str(), kPaletteStyle) == nullptr)
+    return false;
+  const RECT& place = m_MeasurementPlace;
+  m_Measurement.SetWindowPos(nullptr, place.left, place.top, place.right - place.left,
+                             place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 void WKRX_SheetWindow::ShowPendingPalettes() {
@@ -538,6 +548,14 @@ void WKRX_SheetWindow::FloatPalettes(bool visibleOnly, bool right) {
   place(m_Navigation);
   place(*m_SeparationPalette);
   place(m_Measurement);
+  if (m_MeasurementDeferred && !visibleOnly) {
+    // Hidden palettes are placed too: the one not made yet keeps its place for when it is.
+    MINMAXINFO minimum = {};
+    m_Measurement.GetMinMaxInfo(&minimum);
+    const long width = minimum.ptMinTrackSize.x;
+    const long left = right ? client.right - width : client.left;
+    m_MeasurementPlace = {left, top, left + width, top + minimum.ptMinTrackSize.y};
+  }
   UpdateLayout();
 }
 
@@ -574,11 +592,12 @@ void WKRX_SheetWindow::DockPalettes(bool visibleOnly, bool right) {
 }
 
 void WKRX_SheetWindow::HidePalettes() {
-  if (m_Navigation.m_hWnd == nullptr || m_Measurement.m_hWnd == nullptr ||
-      !m_SeparationPalette->IsWindow() || m_PalettesHidden)
+  const bool measurementMissing = m_Measurement.m_hWnd == nullptr && !m_MeasurementDeferred;
+  if (m_Navigation.m_hWnd == nullptr || measurementMissing || !m_SeparationPalette->IsWindow() ||
+      m_PalettesHidden)
     return;
   auto hide = [](auto& palette, bool& wasVisible) {
-    if (palette.IsDocking())
+    if (palette.m_hWnd == nullptr || palette.IsDocking())
       return;
     wasVisible = PaletteVisible(palette);
     if (wasVisible)
@@ -845,7 +864,7 @@ LRESULT WKRX_SheetWindow::OnDefaultInksChanged(UINT, WPARAM, LPARAM lParam, BOOL
 }
 
 LRESULT WKRX_SheetWindow::OnShowPalette(UINT, WPARAM wParam, LPARAM, BOOL&) {
-  if (wParam == kWKRX_MeasurementPaletteCommand)
+  if (wParam == kWKRX_MeasurementPaletteCommand && MakeMeasurementPalette())
     ShowPaletteWindow(m_Measurement);
   else if (wParam == kWKRX_NavigationPaletteCommand)
     ShowPaletteWindow(m_Navigation);

@@ -260,6 +260,10 @@ private:
   // Creation steps.
   void CreateBars();
   void CreatePalettes();
+  // Makes the measurement palette, hidden, where the palettes' column left room for it; false when
+  // it cannot be made. It is made the first time it is shown: a hidden window would only hold up
+  // the sheet's first picture.
+  bool MakeMeasurementPalette();
   void ShowPendingPalettes();
   // Opens a handed-over sheet here when the frame is empty, else asks the application for a frame.
   void OpenSheet(LPARAM handedOver);
@@ -295,6 +299,9 @@ private:
   WKRX_DisabledToolBarImages m_DisabledToolBarImages;
   WKRX_NavigationWindow m_Navigation;
   WKRX_MeasurementWindow m_Measurement;
+  // Until the measurement palette is first shown: where it waits.
+  bool m_MeasurementDeferred = false;
+  RECT m_MeasurementPlace = {};
   // Its window is owned by the frame's, and goes before it.
   std::unique_ptr<WKRX_SeparationWindow> m_SeparationPalette;
   // While the palettes are hidden by an activation elsewhere: which were visible.

@@ -295,7 +295,7 @@ void WKRX_SheetWindow::TogglePalette(UINT command) {
     toggle(m_Navigation);
   else if (command == WKRX_Cmd::kSeparationsPalette)
     toggle(*m_SeparationPalette);
-  else
+  else if (MakeMeasurementPalette())
     toggle(m_Measurement);
   UpdatePaletteChecks();
 }

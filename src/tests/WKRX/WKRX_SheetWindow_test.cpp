@@ -357,7 +357,6 @@ TEST_F(WKRXSheetWindowPalettes,
        ShowingASheetMakesTheNavigationPaletteShownAndTheMeasurementHidden) {
   WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
   ASSERT_TRUE(Navigation().IsWindow());
-  ASSERT_TRUE(measurement.IsWindow());
   EXPECT_EQ(GetWindow(Navigation(), GW_OWNER), m_Frame->m_hWnd);
   // The navigation palette shows once the frame has shown.
   EXPECT_FALSE(Navigation().IsWindowVisible());
@@ -369,11 +368,33 @@ TEST_F(WKRXSheetWindowPalettes,
   wchar_t title[64] = {};
   Navigation().GetWindowTextW(title, 64);
   EXPECT_STREQ(title, L"Navigation");
-  measurement.GetWindowTextW(title, 64);
-  EXPECT_STREQ(title, L"Measurement");
+  // The hidden measurement palette is made when first shown, and what was measured meanwhile
+  // shows in it.
+  EXPECT_EQ(measurement.m_hWnd, nullptr);
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Millimeters;
+  double position[2] = {1.5, 2.5};
+  SendMessageW(*m_Frame, WKRX_WM_MEASUREMENTCHANGED, reinterpret_cast<WPARAM>(position), 0);
   // The measure tool asks for its palette.
   SendMessageW(*m_Frame, WKRX_WM_SHOWPALETTE, kWKRX_MeasurementPaletteCommand, 0);
+  ASSERT_TRUE(measurement.IsWindow());
   EXPECT_TRUE(measurement.IsWindowVisible());
+  EXPECT_EQ(GetWindow(measurement, GW_OWNER), m_Frame->m_hWnd);
+  measurement.GetWindowTextW(title, 64);
+  EXPECT_STREQ(title, L"Measurement");
+  EXPECT_EQ(measurement.Panel(WKRX_MeasurementWindow::kCurrent).Value().GetText(),
+            L"( 1.50, 2.50) mm");
+  // In the palettes' column at the frame's right edge, under the separations palette, at its
+  // smallest size.
+  RECT separations = {};
+  m_Frame->SeparationPalette().GetWindowRect(&separations);
+  RECT placed = {};
+  measurement.GetWindowRect(&placed);
+  MINMAXINFO minimum = {};
+  measurement.GetMinMaxInfo(&minimum);
+  EXPECT_EQ(placed.right, separations.right);
+  EXPECT_EQ(placed.top, separations.bottom);
+  EXPECT_EQ(placed.right - placed.left, minimum.ptMinTrackSize.x);
+  EXPECT_EQ(placed.bottom - placed.top, minimum.ptMinTrackSize.y);
 }
 
 TEST_F(WKRXSheetWindowPalettes, TheViewsFrameReachesThePaletteAndADragThereScrollsTheView) {
