@@ -21,6 +21,7 @@
 #include <HIToolbox/HIView.h>
 #include <HIToolbox/Navigation.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #define Cursor XCursor
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <StandInTest/Screen.h>
@@ -643,6 +645,130 @@ TEST_F(PresenterScreenTest, TheDisplayShowsWhatTheScreenModelComposesOverlaysInc
       ++compared;
     }
   EXPECT_GT(compared, 2000);
+}
+
+// A window's content painted in bands whose colours change with each phase.
+struct Bands {
+  HIViewRef content = nullptr;
+  int phase = 0;
+  int draws = 0;
+};
+
+OSStatus PaintBands(EventHandlerCallRef, EventRef event, void* data) {
+  Bands& bands = *static_cast<Bands*>(data);
+  ++bands.draws;
+  CGContextRef context = nullptr;
+  GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context,
+                    nullptr, &context);
+  HIRect bounds;
+  HIViewGetBounds(bands.content, &bounds);
+  for (int band = 0; band * 12 < bounds.size.height; ++band) {
+    const int shade = band * 37 + bands.phase * 101;
+    CGContextSetRGBFillColor(context, (shade % 256) / 255.0, (shade * 3 % 256) / 255.0,
+                             (shade * 7 % 256) / 255.0, 1);
+    CGContextFillRect(context, CGRectMake(0, band * 12, bounds.size.width, 12));
+  }
+  return noErr;
+}
+
+class PresenterPictureTest : public PresenterScreenTest {
+protected:
+  void SetUp() override {
+    PresenterScreenTest::SetUp();
+    // The display's desktop is the user's; this one's is painted as the model's.
+    XSetWindowBackground(m_Driver, DefaultRootWindow(m_Driver), kStandInDesktopColour & 0xFFFFFFu);
+    XClearWindow(m_Driver, DefaultRootWindow(m_Driver));
+  }
+
+  static Rect PlaceOf(WindowRef window) {
+    Rect place{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowStructureRgn, &place);
+    return place;
+  }
+
+  WindowRef ShowBands(Rect content, Bands& bands) {
+    WindowRef window = ShowWindowAt(content);
+    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &bands.content);
+    const EventTypeSpec draw = {kEventClassControl, kEventControlDraw};
+    EventHandlerRef handler = nullptr;
+    InstallEventHandler(GetControlEventTarget(bands.content), &PaintBands, 1, &draw, &bands,
+                        &handler);
+    m_Handlers.push_back(handler);
+    WaitUntilShownAndFocused(window);
+    return window;
+  }
+
+  // Redraws a part of the content in the next phase, and waits until the display took it.
+  void RedrawPart(Bands& bands, HIRect part) {
+    ++bands.phase;
+    const int before = bands.draws;
+    HIViewSetNeedsDisplayInRect(bands.content, &part, true);
+    EXPECT_TRUE(PumpUntil([&] { return bands.draws > before; })) << "never redrawn";
+  }
+
+  // Every pixel of the place on the display is the screen model's.
+  void ExpectDisplayShowsModel(const Rect& place) {
+    ASSERT_EQ(noErr, StandIn_ScreenRender());
+    XSync(m_Driver, False);
+    const RootImage shot(m_Driver);
+    ASSERT_TRUE(shot.Valid());
+    long wrong = 0;
+    int firstX = -1;
+    int firstY = -1;
+    for (int y = place.top; y < place.bottom; ++y)
+      for (int x = place.left; x < place.right; ++x)
+        if ((StandIn_ScreenPixel(x, y) & 0xFFFFFFu) != shot.Pixel(x, y) && wrong++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+    EXPECT_EQ(0, wrong) << "first at " << firstX << ", " << firstY;
+  }
+};
+
+// The display shows a window's picture as the window holds it, whether the server reads it from
+// memory shared with the program or takes it down the connection (the test runs on a display
+// with each): all of it when the window shows, a part redrawn alone, a window of another size
+// that opens where one closed, and a window sized smaller and larger.
+TEST_F(PresenterPictureTest, TheDisplayShowsTheWindowsPictureWholeInPartAndAfterAnotherCloses) {
+  RecordProperty("shared memory", XShmQueryExtension(m_Driver) ? "offered" : "not offered");
+  Bands firstBands;
+  WindowRef first = ShowBands(Rect{100, 100, 340, 420}, firstBands);
+  const Rect firstPlace = PlaceOf(first);
+  ExpectDisplayShowsModel(firstPlace);
+
+  // Content (30, 40) to (150, 90): inside it the next phase shows, outside the first stays.
+  const UInt32 insideBefore = RootImage(m_Driver).Pixel(160, 160);
+  const UInt32 outsideBefore = RootImage(m_Driver).Pixel(300, 250);
+  RedrawPart(firstBands, CGRectMake(30, 40, 120, 50));
+  ExpectDisplayShowsModel(firstPlace);
+  EXPECT_NE(insideBefore, RootImage(m_Driver).Pixel(160, 160));
+  EXPECT_EQ(outsideBefore, RootImage(m_Driver).Pixel(300, 250));
+
+  // Closed, and a larger window over part of its place.
+  DisposeWindow(first);
+  m_Windows.erase(std::find(m_Windows.begin(), m_Windows.end(), first));
+  Bands secondBands;
+  secondBands.phase = 5;
+  WindowRef second = ShowBands(Rect{160, 180, 460, 700}, secondBands);
+  const Rect secondPlace = PlaceOf(second);
+  ExpectDisplayShowsModel(
+      Rect{firstPlace.top, firstPlace.left, secondPlace.bottom, secondPlace.right});
+  RedrawPart(secondBands, CGRectMake(200, 100, 90, 150));
+  ExpectDisplayShowsModel(secondPlace);
+
+  // Made smaller, then larger than it was.
+  for (const short width : {300, 560}) {
+    SizeWindow(second, width, 200, true);
+    const Rect place = PlaceOf(second);
+    ASSERT_TRUE(PumpUntil([&] {
+      XWindowAttributes attributes{};
+      return XGetWindowAttributes(m_Driver, m_Presenter->XWindowOf(second), &attributes) &&
+             attributes.width == place.right - place.left;
+    })) << "never sized to "
+        << width;
+    ExpectDisplayShowsModel(Rect{secondPlace.top, secondPlace.left, secondPlace.bottom,
+                                 static_cast<short>(std::max(place.right, secondPlace.right))});
+  }
 }
 
 }  // namespace
