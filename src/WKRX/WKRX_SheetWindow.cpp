@@ -767,10 +767,15 @@ LRESULT WKRX_SheetWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&) {
 }
 
 // A frame is given its sheet before it is first shown: its palettes follow it onto the screen.
+// The frame and its view paint first, so that the view has asked for its tiles and the workers
+// build them while the palettes' windows are being shown.
 LRESULT WKRX_SheetWindow::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
-  if ((flags & SWP_SHOWWINDOW) != 0)
+  if ((flags & SWP_SHOWWINDOW) != 0) {
+    if (m_PaletteShowPending)
+      ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ShowPendingPalettes();
+  }
   if ((flags & SWP_NOZORDER) == 0)
     KeepFrontStackingLater();
   handled = FALSE;

@@ -6,6 +6,7 @@
 
 #include "WKRX/WKRX_SheetWindow.h"
 
+#include "CKRX/CKRX_SheetView.h"
 #include "GFIL/GFIL_Utils.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Registry.h"
@@ -353,14 +354,39 @@ protected:
   IMPN_SheetReference m_Sheet;
 };
 
+// Whether the navigation palette showed when the view began its picture.
+class PaletteAtFirstPicture final : public CKRX_PictureListener {
+public:
+  explicit PaletteAtFirstPicture(HWND palette) : m_Palette(palette) {
+    CKRX_SheetView::SetPictureListener(this);
+  }
+  ~PaletteAtFirstPicture() { CKRX_SheetView::SetPictureListener(nullptr); }
+  PaletteAtFirstPicture(const PaletteAtFirstPicture&) = delete;
+  PaletteAtFirstPicture& operator=(const PaletteAtFirstPicture&) = delete;
+
+  void DrawingBegun() override {
+    if (m_Begun++ == 0)
+      m_PaletteShown = ::IsWindowVisible(m_Palette) != FALSE;
+  }
+  void PictureDrawn() override {}
+
+  HWND m_Palette;
+  int m_Begun = 0;
+  bool m_PaletteShown = false;
+};
+
 TEST_F(WKRXSheetWindowPalettes,
        ShowingASheetMakesTheNavigationPaletteShownAndTheMeasurementHidden) {
   WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
   ASSERT_TRUE(Navigation().IsWindow());
   EXPECT_EQ(GetWindow(Navigation(), GW_OWNER), m_Frame->m_hWnd);
-  // The navigation palette shows once the frame has shown.
+  // The navigation palette shows once the frame has shown, after the view began its picture.
   EXPECT_FALSE(Navigation().IsWindowVisible());
+  const PaletteAtFirstPicture first(Navigation().m_hWnd);
   m_Frame->ShowWindow(SW_SHOWNA);
+  EXPECT_TRUE(Navigation().IsWindowVisible());
+  EXPECT_GE(first.m_Begun, 1);
+  EXPECT_FALSE(first.m_PaletteShown);
   WKRX_PumpMessages();
   EXPECT_TRUE(Navigation().IsWindowVisible());
   EXPECT_FALSE(measurement.IsWindowVisible());
