@@ -24,8 +24,6 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
-
-#include "iStandInX11SharedImage.h"
 #undef Cursor
 
 #include <fcntl.h>
@@ -251,9 +249,6 @@ private:
     Window frame = 0;
     bool iconified = false;
     bool collapsedIconified = false;  // the stand-in collapsed it since
-    // The memory its pixels reach the server through, of the window's size (none: the pixels are
-    // written down the connection).
-    std::unique_ptr<standin_x11::SharedImage> shared{};
   };
   // What a render pass is about to change in a window.
   struct Pending {
@@ -262,14 +257,9 @@ private:
   };
 
   Window NewWindow(const Rect& place, bool overrideRedirect, const std::string& title);
-  // Copies a part of an image (ARGB32) onto an X window's surface; with a place for a shared
-  // image, through shared memory kept there from one copy to the next when the display can.
+  // Copies a part of an image (ARGB32) onto an X window's surface.
   void Copy(cairo_surface_t* target, cairo_surface_t* image, double x, double y, double width,
-            double height, std::unique_ptr<standin_x11::SharedImage>* shared = nullptr);
-  // The shared image of an image's size in its place, made anew for another size; null when the
-  // display takes none.
-  standin_x11::SharedImage* SharedImageFor(std::unique_ptr<standin_x11::SharedImage>& shared,
-                                           int width, int height);
+            double height);
   bool DisplayTakesCairoPixels() const;
   void SyncWindows(const std::map<WindowRef, Pending>& rendered);
   void CopyChanged(WindowRef window, Shown& shown, const Pending* rendered);
@@ -331,9 +321,6 @@ private:
   Atom m_WmState;
   standin_x11::ModifierMasks m_Masks;
   bool m_DirectPixels = false;
-  // The display reads windows' pixels from shared memory; false from the first image it could
-  // not take.
-  bool m_SharedImages = false;
 
   std::map<WindowRef, Shown> m_Shown;
   std::vector<Window> m_Stacking;
@@ -416,7 +403,6 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
     XFreeModifiermap(map);
   }
   m_DirectPixels = DisplayTakesCairoPixels();
-  m_SharedImages = m_DirectPixels && standin_x11::SharedImage::DisplayOffers(display);
   // How a window manager stacks the root's windows, ours in its frames among them.
   XSelectInput(display, RootWindow(display, m_Screen), SubstructureNotifyMask);
   // The stand-in's screen is the X screen; its menu bar is the strip along the top.
@@ -529,8 +515,7 @@ bool StandIn_X11Presenter::Impl::DisplayTakesCairoPixels() const {
 }
 
 void StandIn_X11Presenter::Impl::Copy(cairo_surface_t* target, cairo_surface_t* image, double x,
-                                      double y, double width, double height,
-                                      std::unique_ptr<standin_x11::SharedImage>* shared) {
+                                      double y, double width, double height) {
   if (!m_DirectPixels || cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
     CopyPixels(target, image, x, y, width, height);
     return;
@@ -546,13 +531,6 @@ void StandIn_X11Presenter::Impl::Copy(cairo_surface_t* target, cairo_surface_t* 
   const int bottom = std::min(imageHeight, static_cast<int>(y + height));
   if (right <= left || bottom <= top)
     return;
-  const Drawable drawable = cairo_xlib_surface_get_drawable(target);
-  if (standin_x11::SharedImage* through =
-          shared ? SharedImageFor(*shared, imageWidth, imageHeight) : nullptr) {
-    through->Put(drawable, DefaultGC(m_Display, m_Screen), cairo_image_surface_get_data(image),
-                 cairo_image_surface_get_stride(image), left, top, right, bottom);
-    return;
-  }
   XImage* rows =
       XCreateImage(m_Display, DefaultVisual(m_Display, m_Screen), 24, ZPixmap, 0,
                    reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
@@ -562,25 +540,11 @@ void StandIn_X11Presenter::Impl::Copy(cairo_surface_t* target, cairo_surface_t* 
     CopyPixels(target, image, x, y, width, height);
     return;
   }
-  XPutImage(m_Display, drawable, DefaultGC(m_Display, m_Screen), rows, left, top, left, top,
-            static_cast<unsigned int>(right - left), static_cast<unsigned int>(bottom - top));
+  XPutImage(m_Display, cairo_xlib_surface_get_drawable(target), DefaultGC(m_Display, m_Screen),
+            rows, left, top, left, top, static_cast<unsigned int>(right - left),
+            static_cast<unsigned int>(bottom - top));
   rows->data = nullptr;  // the image's, not the X image's
   XDestroyImage(rows);
-}
-
-standin_x11::SharedImage*
-StandIn_X11Presenter::Impl::SharedImageFor(std::unique_ptr<standin_x11::SharedImage>& shared,
-                                           int width, int height) {
-  if (!m_SharedImages)
-    return nullptr;
-  if (shared && shared->Width() == width && shared->Height() == height)
-    return shared.get();
-  shared.reset();  // the old size's memory goes before the new is made
-  shared =
-      standin_x11::SharedImage::Make(m_Display, DefaultVisual(m_Display, m_Screen), width, height);
-  // A display on another machine, or a system out of shared memory: the connection serves.
-  m_SharedImages = shared != nullptr;
-  return shared.get();
 }
 
 Window StandIn_X11Presenter::Impl::XWindowOf(WindowRef window) const {
@@ -666,10 +630,8 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
                         HeightOf(structure));
       cairo_xlib_surface_set_size(shown.surface.get(), WidthOf(structure), HeightOf(structure));
       if (WidthOf(structure) != WidthOf(shown.structure) ||
-          HeightOf(structure) != HeightOf(shown.structure)) {
+          HeightOf(structure) != HeightOf(shown.structure))
         shown.copiedCount = -1;  // a new size: all of it is new
-        shown.shared.reset();    // and the old size's memory goes back at once
-      }
       shown.structure = structure;
       moved = true;
     }
@@ -711,9 +673,9 @@ void StandIn_X11Presenter::Impl::CopyChanged(WindowRef window, Shown& shown,
   if (onlyDirty) {
     const HIRect dirty = rendered->dirty;
     Copy(shown.surface.get(), store.get(), std::floor(dirty.origin.x), std::floor(dirty.origin.y),
-         std::ceil(dirty.size.width) + 1, std::ceil(dirty.size.height) + 1, &shown.shared);
+         std::ceil(dirty.size.width) + 1, std::ceil(dirty.size.height) + 1);
   } else {
-    Copy(shown.surface.get(), store.get(), 0, 0, width, height, &shown.shared);
+    Copy(shown.surface.get(), store.get(), 0, 0, width, height);
   }
   cairo_surface_flush(shown.surface.get());
   shown.copiedCount = count;
@@ -749,7 +711,7 @@ void StandIn_X11Presenter::Impl::ComposeOverlay(WindowRef overlay, Shown& shown)
     CairoPtr cr(cairo_create(scratch.get()));
     ComposeBeneath(cr.get(), place, overlay);
   }
-  Copy(shown.surface.get(), scratch.get(), 0, 0, WidthOf(place), HeightOf(place), &shown.shared);
+  Copy(shown.surface.get(), scratch.get(), 0, 0, WidthOf(place), HeightOf(place));
   cairo_surface_flush(shown.surface.get());
   shown.copiedCount = StandIn_WindowChangeCount(overlay);
 }
@@ -1228,7 +1190,6 @@ void StandIn_X11Presenter::Impl::SyncCursor() {
 void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
   cairo_surface_t* target = nullptr;
   cairo_surface_t* image = nullptr;
-  std::unique_ptr<standin_x11::SharedImage>* shared = nullptr;
   SurfacePtr store;
   if (event.window == m_MenuBar) {
     target = m_MenuBarSurface.get();
@@ -1249,7 +1210,6 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
           return;
         }
         target = shown.surface.get();
-        shared = &shown.shared;
         // The pixels the window showed when last copied: a window rendered since is copied anew
         // at the next turn.
         store.reset(StandIn_CopyWindowBackingStore(window));
@@ -1258,7 +1218,7 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
   }
   if (target == nullptr || image == nullptr)
     return;
-  Copy(target, image, event.x, event.y, event.width, event.height, shared);
+  Copy(target, image, event.x, event.y, event.width, event.height);
   cairo_surface_flush(target);
 }
 
@@ -1463,7 +1423,6 @@ void StandIn_X11Presenter::Impl::TakeConfigure(const XConfigureEvent& event) {
       HeightOf(reported) != HeightOf(shown.structure)) {
     cairo_xlib_surface_set_size(shown.surface.get(), WidthOf(reported), HeightOf(reported));
     shown.copiedCount = -1;
-    shown.shared.reset();
   }
   shown.structure = reported;
   if (!SameRect(StructureOf(window), reported))

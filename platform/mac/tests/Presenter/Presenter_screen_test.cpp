@@ -35,7 +35,6 @@
 #define Cursor XCursor
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <StandInTest/Screen.h>
@@ -725,12 +724,10 @@ protected:
   }
 };
 
-// The display shows a window's picture as the window holds it, whether the server reads it from
-// memory shared with the program or takes it down the connection (the test runs on a display
-// with each): all of it when the window shows, a part redrawn alone, a window of another size
-// that opens where one closed, and a window sized smaller and larger.
+// The display shows a window's picture as the window holds it: all of it when the window shows, a
+// part redrawn alone, a window of another size that opens where one closed, and a window sized
+// smaller and larger.
 TEST_F(PresenterPictureTest, TheDisplayShowsTheWindowsPictureWholeInPartAndAfterAnotherCloses) {
-  RecordProperty("shared memory", XShmQueryExtension(m_Driver) ? "offered" : "not offered");
   Bands firstBands;
   WindowRef first = ShowBands(Rect{100, 100, 340, 420}, firstBands);
   const Rect firstPlace = PlaceOf(first);
