@@ -3,6 +3,7 @@
 #include "GLIB/GLIB_BlockPool.h"
 #include "GLIB/GLIB_New.h"
 #include "GLIB/GLIB_PageMemory.h"
+#include "GLIB/GLIB_SlimMutex.h"
 
 #include <mutex>
 #include <utility>
@@ -14,7 +15,7 @@ class SparePages {
 public:
   // A kept buffer of exactly this size, or null.
   void* Take(std::size_t size) {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
     for (std::size_t i = 0; i < m_Buffers.size(); ++i)
       if (m_Buffers[i].size == size) {
         void* pages = m_Buffers[i].pages;
@@ -28,7 +29,7 @@ public:
 
   // False when there is no room: the caller gives the pages back itself.
   bool Keep(void* pages, std::size_t size) noexcept {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
     if (m_Bytes + size > IMPN_PixelBuffer::kSpareBytes || m_Buffers.size() == m_Buffers.capacity())
       return false;
     m_Buffers.push_back(Buffer{pages, size});
@@ -37,7 +38,7 @@ public:
   }
 
   void ReleaseAll() noexcept {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
     for (Buffer const& buffer : m_Buffers)
       GLIB_ReleasePages(buffer.pages, buffer.size);
     m_Buffers.clear();
@@ -61,7 +62,7 @@ private:
     m_Buffers.reserve(IMPN_PixelBuffer::kSpareBytes / IMPN_PixelBuffer::kPageThreshold);
   }
 
-  std::mutex m_Lock;
+  GLIB_SlimMutex m_Lock;
   std::vector<Buffer> m_Buffers;
   std::size_t m_Bytes = 0;
 };

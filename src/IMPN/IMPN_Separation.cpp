@@ -304,11 +304,14 @@ long IMPN_Separation::ReadTileOrFail(void* buffer, unsigned long x, unsigned lon
   return result;
 }
 
-long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
+long* IMPN_Separation::TileStateAt(unsigned long x, unsigned long y) {
   long const index = TileIndex(x, y);
   if (index < 0 || static_cast<std::size_t>(index) >= m_TileStates.size())
-    return -1;
-  long& state = m_TileStates[static_cast<std::size_t>(index)];
+    return nullptr;
+  return &m_TileStates[static_cast<std::size_t>(index)];
+}
+
+long IMPN_Separation::KnownTile(long state, void* buffer) {
   std::uint8_t* bytes = static_cast<std::uint8_t*>(buffer);
   switch (state) {
     case kTileBlank:
@@ -317,20 +320,21 @@ long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
     case kTileFull:
       bytes[0] = 0xFF;
       return 1;
-    case kTileMixed: {
-      long const count = ReadTileOrFail(buffer, x, y);
-      return count > 0 ? count : -1;
-    }
+    case kTileMixed:
     case kTileUnknown:
-      break;
+      return 0;
     default:
       return -1;
   }
+}
 
-  long const count = ReadTileOrFail(buffer, x, y);
+long IMPN_Separation::RecordRead(long& state, void const* buffer, long count) {
   if (count <= 0)
     return -1;
-  std::uint8_t* const end = bytes + count;
+  if (state == kTileMixed)
+    return count;
+  std::uint8_t const* bytes = static_cast<std::uint8_t const*>(buffer);
+  std::uint8_t const* const end = bytes + count;
   if (std::all_of(bytes, end, [](std::uint8_t b) { return b == 0x00; }))
     state = kTileBlank;
   else if (std::all_of(bytes, end, [](std::uint8_t b) { return b == 0xFF; }))
@@ -338,6 +342,52 @@ long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
   else
     state = kTileMixed;
   return state == kTileMixed ? count : 1;
+}
+
+long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
+  long* state = TileStateAt(x, y);
+  if (state == nullptr)
+    return -1;
+  long const known = KnownTile(*state, buffer);
+  if (known != 0)
+    return known;
+  return RecordRead(*state, buffer, ReadTileOrFail(buffer, x, y));
+}
+
+long IMPN_Separation::BeginTile(void* buffer, unsigned long x, unsigned long y,
+                                TIFX_StoredTile& stored) {
+  long* state = TileStateAt(x, y);
+  if (state == nullptr)
+    return -1;
+  long const known = KnownTile(*state, buffer);
+  if (known != 0)
+    return known;
+  if (m_Unreadable)
+    return -1;
+  std::size_t const size =
+      static_cast<std::size_t>((m_TileWidth + 7) / 8) * static_cast<std::size_t>(m_TileLength);
+  int const read = ReadQuietly(-1, [&] {
+    SelectDirectory(0);
+    return m_File.ReadStoredTile(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), size,
+                                 stored);
+  });
+  if (read == 1)
+    return kTileToDecode;
+  if (read == 0)
+    return RecordRead(*state, buffer, ReadTileOrFail(buffer, x, y));
+  m_Unreadable = true;
+  return -1;
+}
+
+long IMPN_Separation::FinishTile(void* buffer, unsigned long x, unsigned long y, long decoded) {
+  long* state = TileStateAt(x, y);
+  if (state == nullptr)
+    return -1;
+  if (decoded <= 0) {
+    m_Unreadable = true;
+    return -1;
+  }
+  return RecordRead(*state, buffer, decoded);
 }
 
 void IMPN_Separation::ReadDimensions(std::uint16_t directory, long& width, long& length,

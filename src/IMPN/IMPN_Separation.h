@@ -61,6 +61,14 @@ public:
   // After a failed read the file is not read again until it is closed: a file that was cut
   // short or whose share went away would otherwise cost every later tile another wait.
   long GetTile(void* buffer, unsigned long x, unsigned long y);
+  // GetTile in three steps, so that a caller holding a lock on this separation's file need not
+  // hold it while the tile decodes, the long part of a read: BeginTile, under the lock, gives
+  // GetTile's result, or kTileToDecode with the tile's stored bytes in stored; the caller then
+  // decodes them into buffer without the lock (TIFX_StoredTile::Decode), and FinishTile, under
+  // the lock again, takes the decoded count and gives GetTile's result.
+  static constexpr long kTileToDecode = -2;
+  long BeginTile(void* buffer, unsigned long x, unsigned long y, TIFX_StoredTile& stored);
+  long FinishTile(void* buffer, unsigned long x, unsigned long y, long decoded);
   // A tile read failed since the file was last closed.
   bool IsUnreadable() const { return m_Unreadable; }
   // True once for each such failure, for the one message that names the file.
@@ -133,6 +141,12 @@ private:
   void SelectDirectory(std::uint16_t index);
   long TileIndex(unsigned long x, unsigned long y) const;
   long ReadTileOrFail(void* buffer, unsigned long x, unsigned long y);
+  // The state of the tile holding (x, y); null outside the image.
+  long* TileStateAt(unsigned long x, unsigned long y);
+  // A blank or full tile's result (its first byte written), -1 for no tile, 0 for one to read.
+  static long KnownTile(long state, void* buffer);
+  // What count bytes read into buffer tell of the tile, and GetTile's result for them.
+  static long RecordRead(long& state, void const* buffer, long count);
   // Set pixels inside rect; sets unreadable when a tile under it cannot be read.
   std::uint64_t CountSetPixels(IMPN_RectT<long> const& rect, bool& unreadable);
   void ReadDimensions(std::uint16_t directory, long& width, long& length, long& tileWidth,

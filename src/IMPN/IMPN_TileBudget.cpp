@@ -20,7 +20,7 @@ std::size_t IMPN_TileBudget::DefaultLimit() {
 }
 
 void IMPN_TileBudget::Touch(Place& place, Owner& owner, int level, long index, Kind kind) {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
   if (place == m_Order.end()) {
     m_Order.push_back(Entry{&owner, level, index, kind});
     place = std::prev(m_Order.end());
@@ -32,13 +32,13 @@ void IMPN_TileBudget::Remove(Place& place) {
   // The end of a list stays where it is: no lock needed to see that a tile has no place.
   if (place == m_Order.end())
     return;
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
   m_Order.erase(place);
   place = m_Order.end();
 }
 
 void IMPN_TileBudget::MakeRoom() {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<GLIB_SlimMutex> lock(m_Lock);
   for (Kind const pass : {kKept, kTile})
     for (auto it = m_Order.begin(); it != m_Order.end() && m_Used.load() > m_Limit.load();) {
       Entry const entry = *it;

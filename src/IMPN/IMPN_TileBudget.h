@@ -1,4 +1,6 @@
 #pragma once
+#include "GLIB/GLIB_SlimMutex.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +70,6 @@ private:
 
   std::atomic<std::size_t> m_Limit;
   std::atomic<std::size_t> m_Used{0};
-  std::mutex m_Lock;
+  GLIB_SlimMutex m_Lock;
   std::list<Entry> m_Order;  // least recently used first
 };

@@ -804,6 +804,8 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
   if (scratch.bitBuffers.size() < n)
     scratch.bitBuffers.resize(n);
   scratch.separationTiles.assign(n, SeparationTile());
+  if (scratch.storedTiles.size() < n)
+    scratch.storedTiles.resize(n);
   allUniform = true;
   incomplete = false;
   for (size_t k = 0; k < n; ++k) {
@@ -818,40 +820,53 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
       allUniform = false;
       continue;
     }
-    ReadGuard const guard(m_ReadLocks[i]);
-    if (!guard.Owns()) {
-      // This thread is reading the separation already, further up: it must not wait for
-      // itself. The tile goes without it for now and is built again at the next request.
-      st.content = SeparationTile::kFailed;
-      allUniform = false;
-      incomplete = true;
-      continue;
-    }
     IMPN_Separation* separation = m_Separations[i];
-    long const state =
-        separation->GetTileState(static_cast<unsigned long>(left), static_cast<unsigned long>(top));
-    if (state == IMPN_Separation::kTileBlank)
-      continue;
-    if (state == IMPN_Separation::kTileFull) {
-      st.content = SeparationTile::kFull;
-      continue;
-    }
-    if (state != IMPN_Separation::kTileMixed && state != IMPN_Separation::kTileUnknown) {
-      // A separation smaller than the first has no tile here, and never will.
-      st.content = SeparationTile::kFailed;
-      allUniform = false;
-      continue;
-    }
-    if (state == IMPN_Separation::kTileMixed && skipHidden && !separation->IsVisible()) {
-      st.content = SeparationTile::kSkipped;
-      allUniform = false;
-      continue;
-    }
     IMPN_PixelBuffer& buffer = scratch.bitBuffers[i];
-    if (buffer.Size() < bytes)
-      buffer = IMPN_PixelBuffer(bytes);
-    long const result = separation->GetTile(buffer.Get(), static_cast<unsigned long>(left),
-                                            static_cast<unsigned long>(top));
+    long state = IMPN_Separation::kTileUnknown;
+    long result = -1;
+    {
+      ReadGuard const guard(m_ReadLocks[i]);
+      if (!guard.Owns()) {
+        // This thread is reading the separation already, further up: it must not wait for
+        // itself. The tile goes without it for now and is built again at the next request.
+        st.content = SeparationTile::kFailed;
+        allUniform = false;
+        incomplete = true;
+        continue;
+      }
+      state = separation->GetTileState(static_cast<unsigned long>(left),
+                                       static_cast<unsigned long>(top));
+      if (state == IMPN_Separation::kTileBlank)
+        continue;
+      if (state == IMPN_Separation::kTileFull) {
+        st.content = SeparationTile::kFull;
+        continue;
+      }
+      if (state != IMPN_Separation::kTileMixed && state != IMPN_Separation::kTileUnknown) {
+        // A separation smaller than the first has no tile here, and never will.
+        st.content = SeparationTile::kFailed;
+        allUniform = false;
+        continue;
+      }
+      if (state == IMPN_Separation::kTileMixed && skipHidden && !separation->IsVisible()) {
+        st.content = SeparationTile::kSkipped;
+        allUniform = false;
+        continue;
+      }
+      if (buffer.Size() < bytes)
+        buffer = IMPN_PixelBuffer(bytes);
+      result = separation->BeginTile(buffer.Get(), static_cast<unsigned long>(left),
+                                     static_cast<unsigned long>(top), scratch.storedTiles[i]);
+    }
+    if (result == IMPN_Separation::kTileToDecode) {
+      // Decoded without the file's lock, so that the other workers read the same file
+      // meanwhile.
+      long const decoded = scratch.storedTiles[i].Decode(buffer.Get(), bytes);
+      ReadGuard const guard(m_ReadLocks[i]);
+      result = guard.Owns() ? separation->FinishTile(buffer.Get(), static_cast<unsigned long>(left),
+                                                     static_cast<unsigned long>(top), decoded)
+                            : -1;
+    }
     // A build entered again from the read above (a message loop run from there) fills the
     // same scratch: what it left in this separation's entry goes.
     st = SeparationTile();

@@ -1,4 +1,5 @@
 #pragma once
+#include "GLIB/GLIB_SlimMutex.h"
 #include "IMPN/IMPN_BitMap.h"
 #include "IMPN/IMPN_Color.h"
 #include "IMPN/IMPN_Geometry.h"
@@ -6,6 +7,7 @@
 #include "IMPN/IMPN_PixelBuffer.h"
 #include "IMPN/IMPN_TileBudget.h"
 #include "IMPN/IMPN_ZoomLevel.h"
+#include "TIFX/TIFX_StoredTile.h"
 
 #include <atomic>
 #include <cstdint>
@@ -198,6 +200,9 @@ private:
   // separation's 1-bit tile and its coverage.
   struct Scratch {
     std::vector<IMPN_PixelBuffer> bitBuffers;
+    // A separation's own entry, like its bit buffer: a build entered again from a read reads
+    // only other separations.
+    std::vector<TIFX_StoredTile> storedTiles;
     std::vector<IMPN_PixelBuffer> coverageBuffers;
     std::vector<SeparationTile> separationTiles;
     std::vector<Layer> layers;
@@ -311,7 +316,7 @@ private:
   // its holder, so that a thread that comes back to a separation it holds (a build entered
   // again from further up) does not wait for itself for ever.
   struct ReadLock {
-    std::mutex mutex;
+    GLIB_SlimMutex mutex;
     std::atomic<std::thread::id> holder{};
   };
   class ReadGuard {

@@ -1,6 +1,7 @@
 #include "GLIB/GLIB_BlockPool.h"
 
 #include "GLIB/GLIB_PageMemory.h"
+#include "GLIB/GLIB_SlimMutex.h"
 #include "GLIB/iGLIB_AllocationFailure.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ public:
       iGLIB_AllocationFailed(size, file, line);
     std::size_t const sizeClass = ClassOf(size);
     Shard& shard = MyShard();
-    std::lock_guard<std::mutex> lock(shard.lock);
+    std::lock_guard<GLIB_SlimMutex> lock(shard.lock);
     Class& c = shard.classes[sizeClass];
     std::uint8_t* block = nullptr;
     Chunk* chunk = nullptr;
@@ -65,7 +66,7 @@ public:
       block = c.free;
       ASAN_UNPOISON_MEMORY_REGION(block, BlockBytes(sizeClass));
       c.free = NextOf(block);
-      std::shared_lock<std::shared_mutex> chunks(m_ChunksLock);
+      std::shared_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
       chunk = &ChunkOf(block);
     } else {
       if (c.slab == c.slabEnd)
@@ -86,9 +87,9 @@ public:
     auto* block = static_cast<std::uint8_t*>(released);
     std::size_t const sizeClass = ClassOf(size);
     Shard& shard = MyShard();
-    std::lock_guard<std::mutex> lock(shard.lock);
+    std::lock_guard<GLIB_SlimMutex> lock(shard.lock);
     {
-      std::shared_lock<std::shared_mutex> chunks(m_ChunksLock);
+      std::shared_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
       --ChunkOf(block).live;
     }
     --m_InUse;
@@ -102,13 +103,13 @@ public:
 
   void ReleaseIdleChunks() noexcept {
     // Every shard and carving held: no block is between a free list and its chunk's count.
-    std::unique_lock<std::mutex> shards[kShards];
+    std::unique_lock<GLIB_SlimMutex> shards[kShards];
     for (std::size_t i = 0; i < kShards; ++i)
-      shards[i] = std::unique_lock<std::mutex>(m_Shards[i].lock);
-    std::unique_lock<std::mutex> carvings[kClassCount];
+      shards[i] = std::unique_lock<GLIB_SlimMutex>(m_Shards[i].lock);
+    std::unique_lock<GLIB_SlimMutex> carvings[kClassCount];
     for (std::size_t i = 0; i < kClassCount; ++i)
-      carvings[i] = std::unique_lock<std::mutex>(m_Carvings[i].lock);
-    std::unique_lock<std::shared_mutex> chunks(m_ChunksLock);
+      carvings[i] = std::unique_lock<GLIB_SlimMutex>(m_Carvings[i].lock);
+    std::unique_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
     // Idle chunks' blocks leave the free lists and the slabs first.
     for (Shard& shard : m_Shards)
       for (Class& c : shard.classes) {
@@ -140,7 +141,7 @@ public:
   }
 
   std::size_t ChunkCount() {
-    std::shared_lock<std::shared_mutex> chunks(m_ChunksLock);
+    std::shared_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
     return m_Chunks.size();
   }
 
@@ -172,12 +173,12 @@ private:
     Chunk* slabChunk = nullptr;
   };
   struct Shard {
-    std::mutex lock;
+    GLIB_SlimMutex lock;
     Class classes[kClassCount];
   };
   // The chunk the shards' slabs of one class come from, shared.
   struct Carving {
-    std::mutex lock;
+    GLIB_SlimMutex lock;
     Chunk* chunk = nullptr;
   };
 
@@ -204,7 +205,7 @@ private:
 
   void TakeSlab(std::size_t sizeClass, Class& c, std::size_t size, int line, const char* file) {
     Carving& carving = m_Carvings[sizeClass];
-    std::lock_guard<std::mutex> lock(carving.lock);
+    std::lock_guard<GLIB_SlimMutex> lock(carving.lock);
     std::size_t const stride = Stride(sizeClass);
     if (!carving.chunk || carving.chunk->carved + stride > kChunkBytes)
       carving.chunk = NewChunk(size, line, file);
@@ -221,7 +222,7 @@ private:
     auto* bytes = static_cast<std::uint8_t*>(GLIB_AllocatePages(kChunkBytes, line, file));
     GLIB_PreferLargePages(bytes, kChunkBytes);
     try {
-      std::unique_lock<std::shared_mutex> chunks(m_ChunksLock);
+      std::unique_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
       Chunk& chunk = m_Chunks[reinterpret_cast<std::uintptr_t>(bytes)];
       chunk.bytes = bytes;
       chunk.carved = 0;
@@ -238,7 +239,7 @@ private:
   Shard m_Shards[kShards];
   Carving m_Carvings[kClassCount];
   std::atomic<std::size_t> m_NextShard{0};
-  std::shared_mutex m_ChunksLock;
+  GLIB_SlimSharedMutex m_ChunksLock;
   std::map<std::uintptr_t, Chunk> m_Chunks;  // by where each starts
   std::atomic<std::size_t> m_InUse{0};
 };

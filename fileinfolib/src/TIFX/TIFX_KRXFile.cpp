@@ -1,6 +1,7 @@
 #include "TIFX/TIFX_KRXFile.h"
 
 #include "GLIB/GLIB_Exception.h"
+#include "TIFX/TIFX_StoredTile.h"
 #include "TIFX/TIFX_xtiff.h"
 #include "TIFX/iTIFX_Fields.h"
 #include "TIFX/iTIFX_PrintDirectory.h"
@@ -460,6 +461,40 @@ long TIFX_KRXFile::ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t 
     return -1;
   }
   return static_cast<long>(TIFFReadTile(m_TIFF, buffer, x, y, 0, 0));
+}
+
+int TIFX_KRXFile::ReadStoredTile(std::uint32_t x, std::uint32_t y, std::size_t bufferSize,
+                                 TIFX_StoredTile& tile) {
+  RequireOpen();
+  const tmsize_t tileSize = TIFFTileSize(m_TIFF);
+  if (tileSize <= 0 || static_cast<std::uint64_t>(tileSize) > bufferSize)
+    return -1;
+  if (!TIFFCheckTile(m_TIFF, x, y, 0, 0))
+    return -1;
+  std::uint16_t compression = COMPRESSION_NONE;
+  std::uint16_t fillOrder = FILLORDER_MSB2LSB;
+  std::uint16_t predictor = PREDICTOR_NONE;
+  TIFFGetFieldDefaulted(m_TIFF, TIFFTAG_COMPRESSION, &compression);
+  TIFFGetFieldDefaulted(m_TIFF, TIFFTAG_FILLORDER, &fillOrder);
+  if (compression == COMPRESSION_ADOBE_DEFLATE || compression == COMPRESSION_DEFLATE)
+    TIFFGetFieldDefaulted(m_TIFF, TIFFTAG_PREDICTOR, &predictor);
+  // Reversed bits and predicted bytes are the library's to undo.
+  if (!TIFX_StoredTile::Decodes(compression) || fillOrder != FILLORDER_MSB2LSB ||
+      predictor != PREDICTOR_NONE)
+    return 0;
+  if (CurrentSize() != m_OpenSize) {
+    TIFFErrorExtR(m_TIFF, "ReadTile", "The file has changed since it was opened");
+    return -1;
+  }
+  const std::uint32_t index = TIFFComputeTile(m_TIFF, x, y, 0, 0);
+  const std::uint64_t stored = TIFFGetStrileByteCount(m_TIFF, index);
+  // An empty or oversized count is left to the library's own judgement of the file.
+  if (stored == 0 ||
+      stored > TIFX_StoredTile::MostStoredBytes(static_cast<std::uint64_t>(tileSize)))
+    return 0;
+  tile.Prepare(compression, static_cast<std::size_t>(stored), static_cast<std::size_t>(tileSize));
+  const tmsize_t read = TIFFReadRawTile(m_TIFF, index, tile.Bytes(), static_cast<tmsize_t>(stored));
+  return read == static_cast<tmsize_t>(stored) ? 1 : -1;
 }
 
 void TIFX_KRXFile::ErrorHandler(char const* module, char const* format, va_list args) {

@@ -18,6 +18,7 @@
 
 struct tiff;
 struct TIFX_xtiff;
+class TIFX_StoredTile;
 
 class TIFX_KRXFile : public GFIL_FileSpec {
 public:
@@ -76,6 +77,12 @@ public:
   // bytes; the byte count, or -1 (also when the tile does not fit the buffer, and when the
   // file's size is no longer what it was at Open: its tile table then points at other data).
   long ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t x, std::uint32_t y);
+  // The first half of ReadTile, for a caller that decodes the tile on another thread or
+  // without its lock on this file: the stored bytes of the tile holding pixel (x, y) into tile,
+  // 1; 0 when they are in a coding TIFX_StoredTile does not decode (ReadTile reads the tile);
+  // -1 where ReadTile fails before decoding.
+  int ReadStoredTile(std::uint32_t x, std::uint32_t y, std::size_t bufferSize,
+                     TIFX_StoredTile& tile);
   tiff* GetTIFFHandle() const { return m_TIFF; }
 
   // The TIFF library's hooks.

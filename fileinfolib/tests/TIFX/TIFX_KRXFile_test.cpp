@@ -1,5 +1,7 @@
 #include "TIFX_TestFiles.h"
 
+#include "TIFX/TIFX_StoredTile.h"
+
 #include <tiffio.h>
 
 #include <gmock/gmock.h>
@@ -377,6 +379,36 @@ TEST_P(TIFX_TileTest, TilesReadBackAsWritten) {
   EXPECT_EQ(krx->ReadTile(tile.data(), tile.size(), 5000, 0), -1);
 }
 
+// Read in two halves, as the tile builders read plates: the stored bytes under the file's lock,
+// decoded without it. Where the coding is one the project decodes, the result is the library's,
+// byte for byte; elsewhere the caller is told to read the tile whole.
+TEST_P(TIFX_TileTest, StoredTilesDecodeToWhatTheLibraryReads) {
+  PreviewFile file = PreviewFile::Make(1300, 700, 2);
+  file.image.compression = GetParam();
+  file.image.bits = [](std::uint32_t x, std::uint32_t y) {
+    return (x * 7 + y * 3) % 5 == 0 || ((x / 64 + y / 64) % 2 == 0 && x < 900);
+  };
+  auto krx = WriteAndOpen("stored-tiles.tif", file);
+  const bool decodes = GetParam() == Compression::None || GetParam() == Compression::PackBits ||
+                       GetParam() == Compression::Deflate;
+  std::vector<std::uint8_t> expected(512 * 64);
+  std::vector<std::uint8_t> decoded(512 * 64);
+  TIFX_StoredTile stored;
+  EXPECT_EQ(krx->ReadStoredTile(0, 0, 512 * 64 - 1, stored), -1);
+  EXPECT_EQ(krx->ReadStoredTile(5000, 0, decoded.size(), stored), -1);
+  for (std::uint32_t top = 0; top < 700; top += 512)
+    for (std::uint32_t left = 0; left < 1300; left += 512) {
+      ASSERT_EQ(krx->ReadStoredTile(left, top, decoded.size(), stored), decodes ? 1 : 0);
+      if (!decodes)
+        continue;
+      ASSERT_EQ(krx->ReadTile(expected.data(), expected.size(), left, top), 512 * 64);
+      std::fill(decoded.begin(), decoded.end(), 0x5A);
+      ASSERT_EQ(stored.Decode(decoded.data(), decoded.size()), 512 * 64);
+      EXPECT_EQ(decoded, expected) << left << "," << top;
+      EXPECT_EQ(stored.Decode(decoded.data(), decoded.size() - 1), -1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Compressions, TIFX_TileTest,
                          ::testing::Values(Compression::None, Compression::PackBits,
                                            Compression::LZW, Compression::Deflate,
@@ -402,6 +434,8 @@ TEST_P(TIFX_TileTest, TilesOfAFileWhoseSizeChangedSinceOpenAreNotRead) {
     for (std::uint32_t top = 0; top < 700; top += 512)
       for (std::uint32_t left = 0; left < 1300; left += 512)
         EXPECT_EQ(krx->ReadTile(tile.data(), tile.size(), left, top), -1) << left << "," << top;
+    TIFX_StoredTile stored;
+    EXPECT_NE(krx->ReadStoredTile(0, 0, tile.size(), stored), 1);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "JobTreeFiles.h"
 #include "SpecFromPath.h"
+#include "TIFX/TIFX_StoredTile.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -175,6 +176,43 @@ TEST_F(SeparationTiles, ClassifiesTilesOnFirstRead) {
   EXPECT_EQ(separation->GetTileState(1536, 0), IMPN_Separation::kTileOutside);
   EXPECT_EQ(separation->GetTileState(0, 1024), IMPN_Separation::kTileOutside);
   EXPECT_EQ(separation->GetTile(tile.data(), 0, 1024), -1);
+}
+
+// The read in three steps gives what GetTile gives, and records the tiles' states the same way;
+// bytes that do not decode fail the tile and stop the file's reading, as a failed read does.
+TEST_F(SeparationTiles, ATileReadInStepsIsTheTileGetTileReads) {
+  auto stepped = [this](IMPN_Separation& s, unsigned long x, unsigned long y) {
+    TIFX_StoredTile stored;
+    long const begun = s.BeginTile(tile.data(), x, y, stored);
+    if (begun != IMPN_Separation::kTileToDecode)
+      return begun;
+    return s.FinishTile(tile.data(), x, y, stored.Decode(tile.data(), tile.size()));
+  };
+  TIFX_KRXFile file(PreviewFixture::SpecFromPath(path));
+  file.Open();
+  IMPN_Separation other(file);
+  other.Init();
+  std::vector<std::uint8_t> expected(tile.size());
+  for (unsigned long y : {0ul, 512ul, 1024ul})
+    for (unsigned long x : {0ul, 512ul, 1024ul, 1536ul}) {
+      std::fill(tile.begin(), tile.end(), 0xAA);
+      long const result = other.GetTile(expected.data(), x, y);
+      EXPECT_EQ(stepped(*separation, x, y), result) << x << "," << y;
+      EXPECT_EQ(separation->GetTileState(x, y), other.GetTileState(x, y)) << x << "," << y;
+      if (result > 1) {
+        EXPECT_EQ(tile, expected) << x << "," << y;
+      }
+    }
+  // Known now: no file needed.
+  EXPECT_EQ(stepped(*separation, 512, 0), 1);
+  EXPECT_EQ(tile[0], 0xFF);
+
+  TIFX_StoredTile stored;
+  ASSERT_EQ(other.BeginTile(tile.data(), 1024, 0, stored), IMPN_Separation::kTileToDecode);
+  EXPECT_EQ(other.FinishTile(tile.data(), 1024, 0, -1), -1);
+  EXPECT_TRUE(other.IsUnreadable());
+  EXPECT_EQ(other.BeginTile(tile.data(), 1024, 0, stored), -1);
+  EXPECT_EQ(other.GetTile(tile.data(), 512, 0), 1);
 }
 
 TEST_F(SeparationTiles, KnownTilesNeedNoFileAndAVanishedFileFailsQuietly) {

@@ -3,6 +3,7 @@
 #include "FuzzInput.h"
 #include "SpecFromPath.h"
 #include "TIFX/TIFX_KRXFile.h"
+#include "TIFX/TIFX_StoredTile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,16 +28,20 @@ std::uint32_t TagOrZero(TIFX_KRXFile& file, std::uint32_t tag) {
 }
 
 // The corners and the middle of the directory's image, in a buffer as large as a thumbnail
-// tile may be.
+// tile may be: read whole, and in the two halves the tile builders use.
 void ReadTiles(TIFX_KRXFile& file) {
   static std::vector<std::uint8_t> buffer(512 * 512);
+  static TIFX_StoredTile stored;
   std::uint32_t const width = TagOrZero(file, kTIFX_TagImageWidth);
   std::uint32_t const length = TagOrZero(file, kTIFX_TagImageLength);
   if (width == 0 || length == 0)
     return;
   for (std::uint32_t y : {std::uint32_t{0}, length / 2, length - 1})
-    for (std::uint32_t x : {std::uint32_t{0}, width / 2, width - 1})
+    for (std::uint32_t x : {std::uint32_t{0}, width / 2, width - 1}) {
       file.ReadTile(buffer.data(), buffer.size(), x, y);
+      if (file.ReadStoredTile(x, y, buffer.size(), stored) == 1)
+        stored.Decode(buffer.data(), buffer.size());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// A lock for short holds that many threads take at once, such as the tile workers' locks on a
+// file. On Windows it is the system's slim reader/writer lock, taken exclusively: a thread that
+// finds it held waits on an address, where the threads library's mutex waits on a kernel event,
+// a round trip to the kernel for every wait and every wake. Elsewhere it is the standard mutex.
+// Either way std::lock_guard takes it; GLIB_SlimSharedMutex is taken by std::shared_lock too.
+#pragma once
+
+#ifdef _WIN32
+class GLIB_SlimMutex {
+public:
+  GLIB_SlimMutex() = default;
+  GLIB_SlimMutex(GLIB_SlimMutex const&) = delete;
+  GLIB_SlimMutex& operator=(GLIB_SlimMutex const&) = delete;
+
+  void lock() noexcept;
+  bool try_lock() noexcept;
+  void unlock() noexcept;
+
+protected:
+  // The system's lock, one pointer wide and all zeros when free (kept opaque here, so that
+  // the system's header stays out of every file that holds a lock).
+  void* m_Lock = nullptr;
+};
+
+class GLIB_SlimSharedMutex : public GLIB_SlimMutex {
+public:
+  void lock_shared() noexcept;
+  bool try_lock_shared() noexcept;
+  void unlock_shared() noexcept;
+};
+#else
+#include <mutex>
+#include <shared_mutex>
+using GLIB_SlimMutex = std::mutex;
+using GLIB_SlimSharedMutex = std::shared_mutex;
+#endif
