@@ -290,8 +290,7 @@ long IMPN_Separation::GetTileState(unsigned long x, unsigned long y) const {
 }
 
 long IMPN_Separation::ReadTileOrFail(void* buffer, unsigned long x, unsigned long y) {
-  std::size_t const size =
-      static_cast<std::size_t>((m_TileWidth + 7) / 8) * static_cast<std::size_t>(m_TileLength);
+  std::size_t const size = TileBytes();
   if (m_Unreadable)
     return -1;
   long const result = ReadQuietly(-1L, [&] {
@@ -302,6 +301,10 @@ long IMPN_Separation::ReadTileOrFail(void* buffer, unsigned long x, unsigned lon
   if (result <= 0)
     m_Unreadable = true;
   return result;
+}
+
+std::size_t IMPN_Separation::TileBytes() const {
+  return static_cast<std::size_t>((m_TileWidth + 7) / 8) * static_cast<std::size_t>(m_TileLength);
 }
 
 long* IMPN_Separation::TileStateAt(unsigned long x, unsigned long y) {
@@ -344,28 +347,27 @@ long IMPN_Separation::RecordRead(long& state, void const* buffer, long count) {
   return state == kTileMixed ? count : 1;
 }
 
-long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
+long* IMPN_Separation::TileToRead(void* buffer, unsigned long x, unsigned long y, long& result) {
   long* state = TileStateAt(x, y);
-  if (state == nullptr)
-    return -1;
-  long const known = KnownTile(*state, buffer);
-  if (known != 0)
-    return known;
-  return RecordRead(*state, buffer, ReadTileOrFail(buffer, x, y));
+  result = state ? KnownTile(*state, buffer) : -1;
+  return result == 0 ? state : nullptr;
+}
+
+long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
+  long result = -1;
+  long* state = TileToRead(buffer, x, y, result);
+  return state ? RecordRead(*state, buffer, ReadTileOrFail(buffer, x, y)) : result;
 }
 
 long IMPN_Separation::BeginTile(void* buffer, unsigned long x, unsigned long y,
                                 TIFX_StoredTile& stored) {
-  long* state = TileStateAt(x, y);
+  long result = -1;
+  long* state = TileToRead(buffer, x, y, result);
   if (state == nullptr)
-    return -1;
-  long const known = KnownTile(*state, buffer);
-  if (known != 0)
-    return known;
+    return result;
   if (m_Unreadable)
     return -1;
-  std::size_t const size =
-      static_cast<std::size_t>((m_TileWidth + 7) / 8) * static_cast<std::size_t>(m_TileLength);
+  std::size_t const size = TileBytes();
   int const read = ReadQuietly(-1, [&] {
     SelectDirectory(0);
     return m_File.ReadStoredTile(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), size,

@@ -141,10 +141,14 @@ private:
   void SelectDirectory(std::uint16_t index);
   long TileIndex(unsigned long x, unsigned long y) const;
   long ReadTileOrFail(void* buffer, unsigned long x, unsigned long y);
+  // The bytes of one 1-bit tile.
+  std::size_t TileBytes() const;
   // The state of the tile holding (x, y); null outside the image.
   long* TileStateAt(unsigned long x, unsigned long y);
   // A blank or full tile's result (its first byte written), -1 for no tile, 0 for one to read.
   static long KnownTile(long state, void* buffer);
+  // The state of a tile that must be read from the file, or null with GetTile's result.
+  long* TileToRead(void* buffer, unsigned long x, unsigned long y, long& result);
   // What count bytes read into buffer tell of the tile, and GetTile's result for them.
   static long RecordRead(long& state, void const* buffer, long count);
   // Set pixels inside rect; sets unreadable when a tile under it cannot be read.

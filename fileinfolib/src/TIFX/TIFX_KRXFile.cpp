@@ -448,28 +448,32 @@ TIFX_NoltDirectory const& TIFX_KRXFile::GetPrivateDirectory() const {
   return *m_CurrentDirectory;
 }
 
-long TIFX_KRXFile::ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t x,
-                            std::uint32_t y) {
+std::uint64_t TIFX_KRXFile::ReadableTileSize(std::uint32_t x, std::uint32_t y,
+                                             std::size_t bufferSize) {
   RequireOpen();
   const tmsize_t tileSize = TIFFTileSize(m_TIFF);
   if (tileSize <= 0 || static_cast<std::uint64_t>(tileSize) > bufferSize)
-    return -1;
+    return 0;
   if (!TIFFCheckTile(m_TIFF, x, y, 0, 0))
-    return -1;
+    return 0;
   if (CurrentSize() != m_OpenSize) {
     TIFFErrorExtR(m_TIFF, "ReadTile", "The file has changed since it was opened");
-    return -1;
+    return 0;
   }
+  return static_cast<std::uint64_t>(tileSize);
+}
+
+long TIFX_KRXFile::ReadTile(void* buffer, std::size_t bufferSize, std::uint32_t x,
+                            std::uint32_t y) {
+  if (ReadableTileSize(x, y, bufferSize) == 0)
+    return -1;
   return static_cast<long>(TIFFReadTile(m_TIFF, buffer, x, y, 0, 0));
 }
 
 int TIFX_KRXFile::ReadStoredTile(std::uint32_t x, std::uint32_t y, std::size_t bufferSize,
                                  TIFX_StoredTile& tile) {
-  RequireOpen();
-  const tmsize_t tileSize = TIFFTileSize(m_TIFF);
-  if (tileSize <= 0 || static_cast<std::uint64_t>(tileSize) > bufferSize)
-    return -1;
-  if (!TIFFCheckTile(m_TIFF, x, y, 0, 0))
+  const std::uint64_t tileSize = ReadableTileSize(x, y, bufferSize);
+  if (tileSize == 0)
     return -1;
   std::uint16_t compression = COMPRESSION_NONE;
   std::uint16_t fillOrder = FILLORDER_MSB2LSB;
@@ -482,15 +486,10 @@ int TIFX_KRXFile::ReadStoredTile(std::uint32_t x, std::uint32_t y, std::size_t b
   if (!TIFX_StoredTile::Decodes(compression) || fillOrder != FILLORDER_MSB2LSB ||
       predictor != PREDICTOR_NONE)
     return 0;
-  if (CurrentSize() != m_OpenSize) {
-    TIFFErrorExtR(m_TIFF, "ReadTile", "The file has changed since it was opened");
-    return -1;
-  }
   const std::uint32_t index = TIFFComputeTile(m_TIFF, x, y, 0, 0);
   const std::uint64_t stored = TIFFGetStrileByteCount(m_TIFF, index);
   // An empty or oversized count is left to the library's own judgement of the file.
-  if (stored == 0 ||
-      stored > TIFX_StoredTile::MostStoredBytes(static_cast<std::uint64_t>(tileSize)))
+  if (stored == 0 || stored > TIFX_StoredTile::MostStoredBytes(tileSize))
     return 0;
   tile.Prepare(compression, static_cast<std::size_t>(stored), static_cast<std::size_t>(tileSize));
   const tmsize_t read = TIFFReadRawTile(m_TIFF, index, tile.Bytes(), static_cast<tmsize_t>(stored));

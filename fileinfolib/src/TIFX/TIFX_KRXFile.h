@@ -98,6 +98,9 @@ public:
 
 private:
   void RequireOpen() const;
+  // The current directory's tile size when the tile holding (x, y) is one, fits bufferSize
+  // bytes and the file's size is what it was at Open; else 0 (a changed file is reported).
+  std::uint64_t ReadableTileSize(std::uint32_t x, std::uint32_t y, std::size_t bufferSize);
   // The size the system gives for the open file now; all ones when it cannot say.
   std::uint64_t CurrentSize() const;
   void RefreshDirectory();
