@@ -7,6 +7,7 @@
 #include "IMPN/IMPN_Sheet.h"
 #include "IMPN/IMPN_SheetReference.h"
 #include "IMPN/IMPN_SurfaceRecords.h"
+#include "IMPN/IMPN_TiledImage.h"
 #include "IMPN/IMPN_ZoomLevel.h"
 #include "USTR/USTR_String.h"
 
@@ -218,6 +219,17 @@ private:
   // The queued requests of one timer pass.
   void DrawQueuedTiles(CKRX_Context& context);
   void RequestQueuedTiles(TileQueue const& requests);
+  // One image's queued tiles of one stamp: what one request of the tiled image builds together.
+  struct TileBatch {
+    IMPN_TiledImage* image;
+    long timeStamp;
+    std::vector<IMPN_TiledImage::TilePlace> places;
+  };
+  // The batches of a queue, in its order; the tiled images pass over the tiles already current.
+  void CollectBatches(TileQueue const& requests, std::vector<TileBatch>& batches);
+  // Starts the builds of the queued tiles off the user-interface thread, so that they go on
+  // while the view's window is shown; the timer then draws what they made.
+  void StartBuildingQueuedTiles();
   CKRX_SheetView(CKRX_SheetView const&) = delete;
   CKRX_SheetView& operator=(CKRX_SheetView const&) = delete;
 

@@ -1,6 +1,7 @@
 // Tile ranges, tile requests and the order in which the two sides and their overlays are drawn.
 #include "CKRX/CKRX_SheetView.h"
 
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 
@@ -301,6 +302,7 @@ void CKRX_SheetView::CacheImage() {
   if (viewed.HasSeparations())
     QueueTiles(viewed, DetermineFrontTileRange(viewed), m_FrontTileRequests);
   m_BackOverlaysPending = true;
+  StartBuildingQueuedTiles();
   StartDrawCachedImageTimer();
 }
 
@@ -319,29 +321,50 @@ void CKRX_SheetView::NoticeUnreadablePlates() {
 
 void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
 
-void CKRX_SheetView::RequestQueuedTiles() {
-  RequestQueuedTiles(m_BackTileRequests);
-  RequestQueuedTiles(m_FrontTileRequests);
-}
-
-void CKRX_SheetView::RequestQueuedTiles(TileQueue const& requests) {
-  if (requests.empty())
-    return;
-  IMPN_ImageTile const& next = requests.front();
-  if (next.image->GetTileTimeStamp(next.y, next.x, m_ZoomLevel) >= next.timeStamp)
-    return;
+void CKRX_SheetView::CollectBatches(TileQueue const& requests, std::vector<TileBatch>& batches) {
   // One surface queues its tiles together; each run of one image and stamp is one batch.
-  std::vector<IMPN_TiledImage::TilePlace> places;
   for (auto run = requests.begin(); run != requests.end();) {
     auto const end = std::find_if(run, requests.end(), [&run](IMPN_ImageTile const& request) {
       return request.image != run->image || request.timeStamp != run->timeStamp;
     });
-    places.clear();
+    TileBatch batch{run->image, run->timeStamp, {}};
+    batch.places.reserve(static_cast<std::size_t>(end - run));
     for (auto request = run; request != end; ++request)
-      places.push_back(IMPN_TiledImage::TilePlace{request->y, request->x});
-    run->image->RequestTiles(m_ZoomLevel, run->timeStamp, places);
+      batch.places.push_back(IMPN_TiledImage::TilePlace{request->y, request->x});
+    batches.push_back(std::move(batch));
     run = end;
   }
+}
+
+void CKRX_SheetView::RequestQueuedTiles() {
+  // A queue whose next tile is ready was asked for already: a pass then only draws.
+  auto const waiting = [this](TileQueue const& requests) {
+    if (requests.empty())
+      return false;
+    IMPN_ImageTile const& next = requests.front();
+    return next.image->GetTileTimeStamp(next.y, next.x, m_ZoomLevel) < next.timeStamp;
+  };
+  std::vector<TileBatch> batches;
+  if (waiting(m_BackTileRequests))
+    CollectBatches(m_BackTileRequests, batches);
+  if (waiting(m_FrontTileRequests))
+    CollectBatches(m_FrontTileRequests, batches);
+  for (TileBatch const& batch : batches)
+    batch.image->RequestTiles(m_ZoomLevel, batch.timeStamp, batch.places);
+}
+
+void CKRX_SheetView::StartBuildingQueuedTiles() {
+  std::vector<TileBatch> batches;
+  CollectBatches(m_BackTileRequests, batches);
+  CollectBatches(m_FrontTileRequests, batches);
+  if (batches.empty())
+    return;
+  // The images outlive the build: freeing one waits for the build under way.
+  IMPN_ZoomLevel const level = m_ZoomLevel;
+  IMPN_BackgroundBuild::Instance().Start([batches = std::move(batches), level] {
+    for (TileBatch const& batch : batches)
+      batch.image->RequestTiles(level, batch.timeStamp, batch.places);
+  });
 }
 
 void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {

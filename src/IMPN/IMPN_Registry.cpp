@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-std::uint32_t IMPN_Registry::sm_NextTimeStamp = 0;
+std::atomic<std::uint32_t> IMPN_Registry::sm_NextTimeStamp{0};
 
 std::uint32_t IMPN_Registry::GetNewTimeStamp() {
   return ++sm_NextTimeStamp;

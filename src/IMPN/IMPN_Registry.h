@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_ChildList.h"
 #include "IMPN/IMPN_Node.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,10 +35,10 @@ public:
   void UpdateParentSelections() override {}
   void Print(long indent) override;
 
-  // Increasing stamps, the first is 1. A plain counter: the job model lives on one thread.
+  // Increasing stamps, the first is 1, from any thread: tile builds take them on their own.
   static std::uint32_t GetNewTimeStamp();
 
-  static std::uint32_t sm_NextTimeStamp;
+  static std::atomic<std::uint32_t> sm_NextTimeStamp;
 
 private:
   IMPN_Registry(IMPN_Registry const&) = delete;

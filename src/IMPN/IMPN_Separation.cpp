@@ -4,6 +4,7 @@
 #include "GLIB/GLIB_Math.h"
 #include "GLIB/GLIB_String.h"
 #include "GLIB/GLIB_StringUtils.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Tools.h"
@@ -163,7 +164,9 @@ IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
   m_DisplayInk.SetName(m_InkName);
 }
 
-IMPN_Separation::~IMPN_Separation() = default;
+IMPN_Separation::~IMPN_Separation() {
+  IMPN_BackgroundBuild::WaitForBuild();
+}
 
 std::uint16_t IMPN_Separation::FindThumbnailDirectory(TIFX_KRXFile& file) {
   for (std::uint16_t index = 1; index <= 2; ++index) {
@@ -174,6 +177,7 @@ std::uint16_t IMPN_Separation::FindThumbnailDirectory(TIFX_KRXFile& file) {
 }
 
 std::uint16_t IMPN_Separation::GetThumbnailDirectory() {
+  IMPN_BackgroundBuild::WaitForBuild();
   if (m_ThumbnailDirectory == 0) {
     // A failed look-up is tried again next time.
     m_ThumbnailDirectory = ReadQuietly<std::uint16_t>(0, [this] {
@@ -208,6 +212,7 @@ void IMPN_Separation::ReadFileInkSources(TIFX_KRXFile& file) {
 }
 
 std::uint32_t IMPN_Separation::Init() {
+  IMPN_BackgroundBuild::WaitForBuild();
   InitInk();
   m_TileStates.assign(static_cast<std::size_t>(m_TileCount), kTileUnknown);
   m_TimeStamp = IMPN_Registry::GetNewTimeStamp();
@@ -216,6 +221,7 @@ std::uint32_t IMPN_Separation::Init() {
 }
 
 void IMPN_Separation::InitInk() {
+  IMPN_BackgroundBuild::WaitForBuild();
   IMPN_RGBColor8 colour;
   bool found = false;
   m_HasCMYKEquivalent = m_FileHasCMYKEquivalent;
@@ -240,27 +246,47 @@ void IMPN_Separation::InitInk() {
 }
 
 void IMPN_Separation::SetInk(IMPN_Ink const& ink) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_DisplayInk = ink;
   m_TimeStamp = IMPN_Registry::GetNewTimeStamp();
 }
 
 void IMPN_Separation::SetVisible(bool visible) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_Visible = visible;
   m_TimeStamp = IMPN_Registry::GetNewTimeStamp();
 }
 
 void IMPN_Separation::SetTransparent(bool transparent) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_Transparent = transparent;
   m_TimeStamp = IMPN_Registry::GetNewTimeStamp();
 }
 
 void IMPN_Separation::CloseFile() {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_File.Close();
   m_Unreadable = false;
   m_UnreadableNoticed = false;
 }
 
+bool IMPN_Separation::IsUnreadable() const {
+  IMPN_BackgroundBuild::WaitForBuild();
+  return m_Unreadable;
+}
+
+void IMPN_Separation::SetVersionMask(VersionMask const& mask) {
+  IMPN_BackgroundBuild::WaitForBuild();
+  m_VersionMask = mask;
+}
+
+void IMPN_Separation::SetTimeStamp(std::uint32_t stamp) {
+  IMPN_BackgroundBuild::WaitForBuild();
+  m_TimeStamp = stamp;
+}
+
 bool IMPN_Separation::TakeUnreadableNotice() {
+  IMPN_BackgroundBuild::WaitForBuild();
   if (!m_Unreadable || m_UnreadableNoticed)
     return false;
   m_UnreadableNoticed = true;
@@ -283,6 +309,7 @@ long IMPN_Separation::TileIndex(unsigned long x, unsigned long y) const {
 }
 
 long IMPN_Separation::GetTileState(unsigned long x, unsigned long y) const {
+  IMPN_BackgroundBuild::WaitForBuild();
   long const index = TileIndex(x, y);
   if (index < 0 || static_cast<std::size_t>(index) >= m_TileStates.size())
     return kTileOutside;
@@ -354,6 +381,7 @@ long* IMPN_Separation::TileToRead(void* buffer, unsigned long x, unsigned long y
 }
 
 long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long result = -1;
   long* state = TileToRead(buffer, x, y, result);
   return state ? RecordRead(*state, buffer, ReadTileOrFail(buffer, x, y)) : result;
@@ -361,6 +389,7 @@ long IMPN_Separation::GetTile(void* buffer, unsigned long x, unsigned long y) {
 
 long IMPN_Separation::BeginTile(void* buffer, unsigned long x, unsigned long y,
                                 TIFX_StoredTile& stored) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long result = -1;
   long* state = TileToRead(buffer, x, y, result);
   if (state == nullptr)
@@ -382,6 +411,7 @@ long IMPN_Separation::BeginTile(void* buffer, unsigned long x, unsigned long y,
 }
 
 long IMPN_Separation::FinishTile(void* buffer, unsigned long x, unsigned long y, long decoded) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long* state = TileStateAt(x, y);
   if (state == nullptr)
     return -1;
@@ -406,15 +436,18 @@ void IMPN_Separation::ReadDimensions(std::uint16_t directory, long& width, long&
 
 void IMPN_Separation::GetImageDimensions(long& width, long& length, long& tileWidth,
                                          long& tileLength) {
+  IMPN_BackgroundBuild::WaitForBuild();
   ReadDimensions(0, width, length, tileWidth, tileLength);
 }
 
 void IMPN_Separation::GetThumbnailDimensions(long& width, long& length, long& tileWidth,
                                              long& tileLength) {
+  IMPN_BackgroundBuild::WaitForBuild();
   ReadDimensions(GetThumbnailDirectory(), width, length, tileWidth, tileLength);
 }
 
 long IMPN_Separation::GetThumbnailScale() {
+  IMPN_BackgroundBuild::WaitForBuild();
   return ReadQuietly(1L, [this] {
     SelectDirectory(GetThumbnailDirectory());
     return static_cast<long>(m_File.GetPrivateDirectory().Scale);
@@ -422,6 +455,7 @@ long IMPN_Separation::GetThumbnailScale() {
 }
 
 long IMPN_Separation::GetThumbnail(IMPN_BitMap& bitmap, long& width, long& length) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long thumbWidth = 0;
   long thumbLength = 0;
   long tileWidth = 0;
@@ -484,6 +518,7 @@ long IMPN_Separation::ReadThumbnailTiles(std::uint8_t* pixels, long paddedWidth,
 }
 
 float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
+  IMPN_BackgroundBuild::WaitForBuild();
   if (rect.width < 1 || rect.height < 1 || m_TileCount <= 0)
     return 0;
   // The densitometer shows what it could read.
@@ -494,6 +529,7 @@ float IMPN_Separation::CalculateInkDensity(IMPN_RectT<long> const& rect) {
 }
 
 bool IMPN_Separation::CountInkedPixels(std::uint64_t& count) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long width = 0;
   long length = 0;
   long tileWidth = 0;

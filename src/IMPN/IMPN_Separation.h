@@ -70,7 +70,7 @@ public:
   long BeginTile(void* buffer, unsigned long x, unsigned long y, TIFX_StoredTile& stored);
   long FinishTile(void* buffer, unsigned long x, unsigned long y, long decoded);
   // A tile read failed since the file was last closed.
-  bool IsUnreadable() const { return m_Unreadable; }
+  bool IsUnreadable() const;
   // True once for each such failure, for the one message that names the file.
   bool TakeUnreadableNotice();
   // Read from the file again; the getters of the same values below need no file access.
@@ -115,7 +115,7 @@ public:
   bool IsCommonToAllVersions() const { return m_CommonToAllVersions; }
   std::vector<USTR_String> const& GetVersionNames() const { return m_VersionNames; }
   VersionMask const& GetVersionMask() const { return m_VersionMask; }
-  void SetVersionMask(VersionMask const& mask) { m_VersionMask = mask; }
+  void SetVersionMask(VersionMask const& mask);
   IMPN_Ink const& GetInk() const { return m_DisplayInk; }
   IMPN_Ink const& GetFileInk() const { return m_FileInk; }
   bool HasCMYKEquivalent() const { return m_HasCMYKEquivalent; }
@@ -125,7 +125,7 @@ public:
   // The stamp of the last Init: what was made of its tiles before may no longer be what the
   // file holds.
   std::uint32_t GetContentTimeStamp() const { return m_ContentTimeStamp; }
-  void SetTimeStamp(std::uint32_t stamp) { m_TimeStamp = stamp; }
+  void SetTimeStamp(std::uint32_t stamp);
   bool IsTransparent() const { return m_Transparent; }
   // The lay-down changes what the compositor draws, so it stamps the separation too.
   void SetTransparent(bool transparent);

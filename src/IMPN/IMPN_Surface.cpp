@@ -2,6 +2,7 @@
 
 #include "GLIB/GLIB_Math.h"
 #include "GLIB/GLIB_StringUtils.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_ThumbnailImage.h"
@@ -125,6 +126,7 @@ void IMPN_Surface::TakePageGeometry(TIFX_NoltDirectory const& d, bool withTypeSa
 
 IMPN_Separation& IMPN_Surface::InsertSeparation(std::unique_ptr<IMPN_Separation> separation,
                                                 bool hasPrintOrder, TIFX_KRXFile& file) {
+  IMPN_BackgroundBuild::WaitForBuild();
   // Room in the lay-down order first: once the surface owns the separation, listing it
   // cannot fail.
   m_Separations.reserve(m_Separations.size() + 1);
@@ -184,6 +186,12 @@ void IMPN_Surface::Init() {
     m_ThumbnailImage.reset(new IMPN_ThumbnailImage(m_Separations, m_Color));
 }
 
+void IMPN_Surface::SetColor(IMPN_RGBColor8 const& colour) {
+  // The builds read the colour, by reference.
+  IMPN_BackgroundBuild::WaitForBuild();
+  m_Color = colour;
+}
+
 void IMPN_Surface::CloseFiles() {
   for (IMPN_Separation* separation : m_Separations)
     separation->CloseFile();
@@ -197,6 +205,7 @@ std::uint32_t IMPN_Surface::GetTimeStamp() const {
 }
 
 void IMPN_Surface::ResetLayDownOrder(std::vector<IMPN_Separation*>& order) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_Separations.swap(order);
   for (IMPN_Separation* separation : m_Separations)
     separation->SetTimeStamp(IMPN_Registry::GetNewTimeStamp());
@@ -227,11 +236,13 @@ void IMPN_Surface::ClearPageGeometry() {
 }
 
 void IMPN_Surface::DeleteSeparations() {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_Separations.clear();
   m_Owned.clear();
 }
 
 void IMPN_Surface::Clear() {
+  IMPN_BackgroundBuild::WaitForBuild();
   // Everything the first file set goes too, so that the next first file sets it afresh.
   ClearPageGeometry();
   // The images refer to the separations.

@@ -58,7 +58,7 @@ public:
   bool HasSeparations() const { return !m_Separations.empty(); }
   std::vector<IMPN_Separation*> const& GetSeparations() const { return m_Separations; }
   IMPN_RGBColor8 const& GetColor() const { return m_Color; }
-  void SetColor(IMPN_RGBColor8 const& colour) { m_Color = colour; }
+  void SetColor(IMPN_RGBColor8 const& colour);
   std::uint32_t GetOpacity() const { return m_Opacity; }
   void SetOpacity(std::uint32_t percent) { m_Opacity = percent; }
   IMPN_RectT<long> const& GetPressSheetRect() const { return m_PressSheetRect; }

@@ -1,6 +1,7 @@
 #include "IMPN/IMPN_TiledImage.h"
 
 #include "GLIB/GLIB_Math.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Separation.h"
@@ -219,6 +220,7 @@ IMPN_TiledImage::IMPN_TiledImage(std::vector<IMPN_Separation*>& separations,
 }
 
 IMPN_TiledImage::~IMPN_TiledImage() {
+  IMPN_BackgroundBuild::WaitForBuild();
   ResetCache();
   for (auto& map : m_SparseTiles)
     map.clear();
@@ -317,6 +319,7 @@ bool IMPN_TiledImage::IsStaleRGB(IMPN_BitMap const& tile, long stamp) {
 }
 
 IMPN_BitMap* IMPN_TiledImage::GetTile(long top, long left, IMPN_ZoomLevel level, long stamp) {
+  IMPN_BackgroundBuild::WaitForBuild();
   // Nothing below holds a tile pointer yet, nor do the workers run.
   if (m_BuildDepth == 0)
     m_Budget.MakeRoom();
@@ -362,6 +365,7 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::CurrentTile(long top, long left, IMPN_Zo
 
 void IMPN_TiledImage::SetVisibleArea(void const* view, IMPN_ZoomLevel level,
                                      IMPN_RectT<long> const& area) {
+  IMPN_BackgroundBuild::WaitForBuild();
   for (VisibleArea& visible : m_VisibleAreas)
     if (visible.view == view) {
       visible.level = level;
@@ -372,6 +376,7 @@ void IMPN_TiledImage::SetVisibleArea(void const* view, IMPN_ZoomLevel level,
 }
 
 void IMPN_TiledImage::ForgetVisibleArea(void const* view) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_VisibleAreas.erase(std::remove_if(m_VisibleAreas.begin(), m_VisibleAreas.end(),
                                       [view](VisibleArea const& v) { return v.view == view; }),
                        m_VisibleAreas.end());
@@ -430,6 +435,7 @@ void IMPN_TiledImage::DropKept(int level, long index) {
 }
 
 void IMPN_TiledImage::SetWorkerCount(unsigned count) {
+  IMPN_BackgroundBuild::WaitForBuild();
   m_WorkerCount = std::max(1u, count);
 }
 
@@ -516,6 +522,7 @@ void IMPN_TiledImage::CollectStaleTilesAhead(long index, IMPN_ZoomLevel level, l
 
 void IMPN_TiledImage::RequestTiles(IMPN_ZoomLevel level, long stamp,
                                    std::vector<TilePlace> const& places) {
+  IMPN_BackgroundBuild::WaitForBuild();
   if (IsIndexedLevel(level) || level < kIMPN_ZoomLevel1to1)
     return;
   if (m_BuildDepth == 0)
@@ -599,6 +606,7 @@ void IMPN_TiledImage::ComposeTilesTogether(std::vector<Slot*> const& tiles, IMPN
 }
 
 long IMPN_TiledImage::GetTileTimeStamp(long top, long left, IMPN_ZoomLevel level) {
+  IMPN_BackgroundBuild::WaitForBuild();
   long index = 0;
   if (!TileIndex(top, left, level, index))
     return 0;
@@ -610,6 +618,7 @@ long IMPN_TiledImage::GetTileTimeStamp(long top, long left, IMPN_ZoomLevel level
 }
 
 void IMPN_TiledImage::ResetCache() {
+  IMPN_BackgroundBuild::WaitForBuild();
   for (auto& tiles : m_DenseTiles)
     for (auto& slot : tiles)
       FreeKept(slot);
@@ -617,6 +626,7 @@ void IMPN_TiledImage::ResetCache() {
 }
 
 void IMPN_TiledImage::ResetTiles() {
+  IMPN_BackgroundBuild::WaitForBuild();
   for (auto& map : m_SparseTiles)
     for (auto& entry : map)
       FreePixels(entry.second);

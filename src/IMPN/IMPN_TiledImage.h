@@ -39,8 +39,9 @@ class IMPN_Separation;
 // when next asked for. Nothing is dropped during a call, so one build may go over the budget
 // until the next: the finer tiles a reduced tile is made of stay while the workers read them.
 //
-// Threads: every public call, of every tiled image, comes from one thread (the user-interface
-// thread), and a tile pointer is good until the next GetTile, RequestTiles or ResetCache of any
+// Threads: the public calls, of every tiled image, come from one thread at a time: the
+// user-interface thread, or the background build (IMPN_BackgroundBuild), for which every public
+// call waits. A tile pointer is good until the next GetTile, RequestTiles or ResetCache of any
 // tiled image. Inside GetTile and RequestTiles the builds of tiles run on worker threads: the
 // tiles from 1:1 to 1:8 from their separation tiles, and the tiles of each reduced level from
 // those of the level before, which the calling thread has made current and placed in the
@@ -99,7 +100,7 @@ public:
   // closes or shows something else.
   void SetVisibleArea(void const* view, IMPN_ZoomLevel level, IMPN_RectT<long> const& area);
   void ForgetVisibleArea(void const* view);
-  // How many threads may build 1:8 tiles together; at least 1. The machine's core count
+  // How many threads may build 1:8 tiles together; at least 1. IMPN_Workers::CoreCount()
   // unless set.
   void SetWorkerCount(unsigned count);
 

@@ -2,6 +2,10 @@
 
 #include "GLIB/GLIB_New.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <new>
 #include <system_error>
@@ -9,16 +13,27 @@
 namespace {
 // More threads than this would only wait for the files.
 std::size_t const kWorkersMaxThreads = 63;
+thread_local bool t_WorkerThread = false;
 }  // namespace
 
 unsigned IMPN_Workers::CoreCount() {
+#if defined(__linux__)
+  // The cores this process may run on, which a launcher may have narrowed.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-void IMPN_Workers::Run(std::size_t count, unsigned workers, Job const& job) {
-  // Made at the first run and ended with the process, after every tiled image.
+IMPN_Workers& IMPN_Workers::Shared() {
+  // Made at the first use and ended with the process, after every tiled image.
   static IMPN_Workers shared;
-  shared.Perform(count, workers, job);
+  return shared;
+}
+
+void IMPN_Workers::Run(std::size_t count, unsigned workers, Job const& job) {
+  Shared().Perform(count, workers, job);
 }
 
 IMPN_Workers::IMPN_Workers() = default;
@@ -105,7 +120,12 @@ void IMPN_Workers::Perform(std::size_t count, unsigned workers, Job const& job) 
     std::rethrow_exception(failure);
 }
 
+bool IMPN_Workers::IsWorkerThread() {
+  return t_WorkerThread;
+}
+
 void IMPN_Workers::ThreadMain(unsigned worker) {
+  t_WorkerThread = true;
   std::unique_lock<std::mutex> lock(m_Mutex);
   // Started for the next run, or for the one under way when it finds one: it joins that.
   unsigned long seen = m_Run - 1;

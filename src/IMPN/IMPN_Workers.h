@@ -20,9 +20,12 @@ class IMPN_Workers {
 public:
   using Job = std::function<void(std::size_t item, unsigned worker)>;
 
-  // The machine's core count, at least 1.
+  // The cores the process may run on where the system tells (Linux), else the machine's; at
+  // least 1.
   static unsigned CoreCount();
 
+  // The process's workers.
+  static IMPN_Workers& Shared();
   // Items 0 to count - 1 on the process's workers; see Perform.
   static void Run(std::size_t count, unsigned workers, Job const& job);
 
@@ -39,6 +42,8 @@ public:
   void Perform(std::size_t count, unsigned workers, Job const& job);
   // Threads started so far.
   std::size_t ThreadCount() const;
+  // True on the threads of any workers, which run jobs only for the thread that asked.
+  static bool IsWorkerThread();
 
 private:
   // Starts threads until there are wanted of them or one cannot start; answers how many there

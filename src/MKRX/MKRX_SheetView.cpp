@@ -263,13 +263,19 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
   int const viewedOpacity = OpacityOf(viewed);
   int const otherOpacity = OpacityOf(other);
   // Each tile is drawn from the tiled image it was built in.
-  auto draw = [&](IMPN_ImageTile const& tile, IMPN_Surface& surface, bool erase, bool back) {
-    IMPN_BitMap const* bitmap =
-        tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, static_cast<long>(surface.GetTimeStamp()));
-    // A firing redraws only where its own tiles show: the others stand as they were drawn.
+  auto draw = [&](IMPN_ImageTile const& tile, IMPN_Surface& surface, long stamp, bool erase,
+                  bool back) {
+    // A firing redraws only where its own tiles show: the others stand as they were drawn, and
+    // are not even looked up, as the loaded tiles grow to the whole view.
+    CGRect const clip = CGContextGetClipBoundingBox(context.Get());
+    CGRect const place = MKRX_Utils::IMPNToCGRect(
+        IMPN_RectT<long>(tile.y, tile.x, tile.image->GetTileWidth(m_ZoomLevel),
+                         tile.image->GetTileLength(m_ZoomLevel)));
+    if (CGRectIsEmpty(CGRectIntersection(place, clip)))
+      return;
+    IMPN_BitMap const* bitmap = tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, stamp);
     if (bitmap == nullptr ||
-        CGRectIsEmpty(CGRectIntersection(MKRX_Utils::IMPNToCGRect(bitmap->rect),
-                                         CGContextGetClipBoundingBox(context.Get()))))
+        CGRectIsEmpty(CGRectIntersection(MKRX_Utils::IMPNToCGRect(bitmap->rect), clip)))
       return;
     if (back)
       DrawBackTile(context, bitmap, surface.GetColor(), erase);
@@ -278,15 +284,17 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
   };
   if (other.HasSeparations() && viewedOpacity < 100 && m_BackupMode != 0) {
     BeginBackMode(context, otherOpacity);
+    long const stamp = static_cast<long>(other.GetTimeStamp());
     for (IMPN_ImageTile const& tile : m_BackTilesLoaded)
-      draw(tile, other, otherOpacity < 100, true);
+      draw(tile, other, stamp, otherOpacity < 100, true);
     EndBackMode(context);
   }
   if (viewed.HasSeparations()) {
     BeginFrontMode(context, viewedOpacity);
     bool const erase = !other.HasSeparations() && viewedOpacity < 100;
+    long const stamp = static_cast<long>(viewed.GetTimeStamp());
     for (IMPN_ImageTile const& tile : m_FrontTilesLoaded)
-      draw(tile, viewed, erase, false);
+      draw(tile, viewed, stamp, erase, false);
     EndFrontMode(context);
   }
 }

@@ -3,6 +3,7 @@
 #include "GLIB/GLIB_Exception.h"
 #include "GLIB/GLIB_Math.h"
 #include "GLIB/GLIB_New.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Separation.h"
@@ -1165,6 +1166,39 @@ TEST_P(TiledImageRequest, RequestedReducedTilesAreCurrentAndRightBeforeAnyGetTil
     surface->separations[0]->SetVisible(false);
   }
   image.ForgetVisibleArea(&view);
+}
+
+// A view's batch built off the user-interface thread, while that thread goes on changing the
+// plates and asking for tiles: each of those calls waits for the build, and the pictures are
+// what a build on the one thread gives. Run under the thread sanitizer, this is what shows a
+// call that reaches the build's objects without waiting.
+TEST(TiledImage, ABatchBuiltInTheBackgroundIsWaitedForByEveryCallThatMeetsIt) {
+  auto surface = FitSurface("background");
+  IMPN_TiledImage image(surface->separations, surface->colour);
+  image.SetWorkerCount(3);
+  IMPN_ZoomLevel const level = kIMPN_ZoomLevel1to16;
+  std::vector<IMPN_TiledImage::TilePlace> places;
+  for (long top = 0; top < image.GetScaledLength(level); top += image.GetTileLength(level))
+    for (long left = 0; left < image.GetScaledWidth(level); left += image.GetTileWidth(level))
+      places.push_back({top, left});
+  IMPN_BackgroundBuild& build = IMPN_BackgroundBuild::Instance();
+  using Meet = std::function<void()>;
+  Meet const meetings[] = {
+      [&] { surface->separations[0]->SetVisible(false); },
+      [&] { surface->separations[1]->SetInk(IMPN_Ink(IMPN_RGBColor8(0, 90, 200), 60)); },
+      [&] { image.GetTileTimeStamp(0, 0, level); },
+      [&] { surface->separations[1]->CloseFile(); },
+      [&] { ExpectViewMatchesReference(*surface, image, level); },
+  };
+  for (Meet const& meet : meetings) {
+    long const stamp = surface->Stamp();
+    build.Start([&image, &places, level, stamp] { image.RequestTiles(level, stamp, places); });
+    meet();
+    EXPECT_FALSE(build.IsBusy());
+    for (auto const& place : places)
+      EXPECT_GE(image.GetTileTimeStamp(place.top, place.left, level), stamp);
+  }
+  ExpectViewMatchesReference(*surface, image, level);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndBudgets, TiledImageRequest,

@@ -171,3 +171,25 @@ TEST(IMPN_Workers, APoolGoesAwayCleanlyWhetherItsThreadsRanOrNot) {
     ASSERT_EQ(done, 64);
   }
 }
+
+#if defined(__linux__)
+#include <sched.h>
+
+// A launcher that narrows the cores (taskset, a container's share) narrows the workers too:
+// more threads than cores only take turns.
+TEST(IMPN_Workers, CountsOnlyTheCoresTheProcessMayRunOn) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+  EXPECT_EQ(IMPN_Workers::CoreCount(), static_cast<unsigned>(CPU_COUNT(&all)));
+  int first = 0;
+  while (!CPU_ISSET(first, &all))
+    ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+  unsigned const narrowed = IMPN_Workers::CoreCount();
+  ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+  EXPECT_EQ(narrowed, 1u);
+}
+#endif

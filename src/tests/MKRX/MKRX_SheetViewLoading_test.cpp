@@ -143,8 +143,9 @@ TEST_F(MKRX_SheetViewLoadingTest, APaintLoadsWhenManyTilesAreStaleAndFewCurrent)
     EXPECT_EQ(c.loads, view.IsLoading());
     EXPECT_EQ(c.loads ? static_cast<std::size_t>(c.stale + c.current) : 0u,
               view.QueuedFrontTiles());
-    // Drawn at once, every tile is current afterwards.
-    EXPECT_EQ(c.loads ? c.stale : 0, Stale(view, current));
+    // Drawn at once, or queued and built off the user-interface thread while the paint ends:
+    // either way every tile is current once the view asks again.
+    EXPECT_EQ(0, Stale(view, current));
     m_Views.clear();
   }
 }
