@@ -136,6 +136,10 @@ public:
   void DetermineFrontTileRangeState(IMPN_Surface& surface, long& current, long& stale);
   void DetermineBackTileRangeState(IMPN_Surface& surface, long& current, long& stale);
   void CacheImage();
+  // At a reduced level drawn in the background, starts building the tiles the view shows now,
+  // off the user-interface thread, before its window first paints: a new window's tiles build
+  // while the window system shows it. Queues nothing and begins no picture.
+  void StartBuildingVisibleTiles();
   void DrawImage(CKRX_Context& context);
   void DrawFront(CKRX_Context& context, IMPN_Surface& surface, IMPN_TileRange range,
                  IMPN_GuideLines& guides);
@@ -227,9 +231,12 @@ private:
   };
   // The batches of a queue, in its order; the tiled images pass over the tiles already current.
   void CollectBatches(TileQueue const& requests, std::vector<TileBatch>& batches);
-  // Starts the builds of the queued tiles off the user-interface thread, so that they go on
-  // while the view's window is shown; the timer then draws what they made.
-  void StartBuildingQueuedTiles();
+  // The tiles the view shows now, of the surface behind and of the viewed one, as CacheImage
+  // queues them.
+  void QueueVisibleTiles(TileQueue& back, TileQueue& front);
+  // Starts the builds of these tiles off the user-interface thread, so that they go on while
+  // the view's window is shown; the timer then draws what they made.
+  void StartBuilding(TileQueue const& back, TileQueue const& front);
   CKRX_SheetView(CKRX_SheetView const&) = delete;
   CKRX_SheetView& operator=(CKRX_SheetView const&) = delete;
 

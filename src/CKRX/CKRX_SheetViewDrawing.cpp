@@ -287,23 +287,36 @@ void CKRX_SheetView::QueueTiles(IMPN_Surface& surface, IMPN_TileRange const& ran
   }
 }
 
+void CKRX_SheetView::QueueVisibleTiles(TileQueue& back, TileQueue& front) {
+  IMPN_Surface& viewed = ViewedSurface();
+  IMPN_Surface& other = OtherSurface();
+  if (OtherSideShown())
+    QueueTiles(other, DetermineBackTileRange(other), back);
+  else
+    ForgetVisibleArea(other);
+  if (viewed.HasSeparations())
+    QueueTiles(viewed, DetermineFrontTileRange(viewed), front);
+}
+
 void CKRX_SheetView::CacheImage() {
   m_BackTileRequests.clear();
   m_FrontTileRequests.clear();
   if (m_Sheet == nullptr)
     return;
   TellDrawingBegun();
-  IMPN_Surface& viewed = ViewedSurface();
-  IMPN_Surface& other = OtherSurface();
-  if (OtherSideShown())
-    QueueTiles(other, DetermineBackTileRange(other), m_BackTileRequests);
-  else
-    ForgetVisibleArea(other);
-  if (viewed.HasSeparations())
-    QueueTiles(viewed, DetermineFrontTileRange(viewed), m_FrontTileRequests);
+  QueueVisibleTiles(m_BackTileRequests, m_FrontTileRequests);
   m_BackOverlaysPending = true;
-  StartBuildingQueuedTiles();
+  StartBuilding(m_BackTileRequests, m_FrontTileRequests);
   StartDrawCachedImageTimer();
+}
+
+void CKRX_SheetView::StartBuildingVisibleTiles() {
+  if (m_Sheet == nullptr || !m_BackgroundDrawing || m_ZoomLevel <= kIMPN_ZoomLevel1to1)
+    return;
+  TileQueue back;
+  TileQueue front;
+  QueueVisibleTiles(back, front);
+  StartBuilding(back, front);
 }
 
 void CKRX_SheetView::DrawCachedImage(CKRX_Context& context) {
@@ -353,10 +366,14 @@ void CKRX_SheetView::RequestQueuedTiles() {
     batch.image->RequestTiles(m_ZoomLevel, batch.timeStamp, batch.places);
 }
 
-void CKRX_SheetView::StartBuildingQueuedTiles() {
+void CKRX_SheetView::StartBuilding(TileQueue const& back, TileQueue const& front) {
+  // A build under way was started for the window's first tiles: the timer asks for what it
+  // left once it has ended, rather than this thread waiting for it here.
+  if (IMPN_BackgroundBuild::Instance().IsBusy())
+    return;
   std::vector<TileBatch> batches;
-  CollectBatches(m_BackTileRequests, batches);
-  CollectBatches(m_FrontTileRequests, batches);
+  CollectBatches(back, batches);
+  CollectBatches(front, batches);
   if (batches.empty())
     return;
   // The images outlive the build: freeing one waits for the build under way.

@@ -19,6 +19,10 @@ IMPN_BackgroundBuild& IMPN_BackgroundBuild::Instance() {
   return shared;
 }
 
+bool IMPN_BackgroundBuild::IsBuildThread() {
+  return t_BuildThread;
+}
+
 void IMPN_BackgroundBuild::WaitForBuild() {
   Instance().Wait();
 }
@@ -69,7 +73,7 @@ void IMPN_BackgroundBuild::Start(Build build) {
 }
 
 void IMPN_BackgroundBuild::Wait() {
-  if (!m_Busy.load(std::memory_order_acquire) || t_BuildThread || IMPN_Workers::IsWorkerThread())
+  if (!m_Busy.load(std::memory_order_acquire) || IsBuildThread() || IMPN_Workers::IsWorkerThread())
     return;
   std::unique_lock<std::mutex> lock(m_Mutex);
   m_Changed.wait(lock, [this] { return !m_Busy.load(); });

@@ -34,6 +34,8 @@ public:
   void Start(Build build);
   // Returns once no build is under way; at once on the build's thread and on the workers.
   void Wait();
+  // True on the build's own thread.
+  static bool IsBuildThread();
   // A build is under way; for the user-interface thread, which alone starts builds.
   bool IsBusy() const { return m_Busy.load(std::memory_order_acquire); }
 

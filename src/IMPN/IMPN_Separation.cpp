@@ -164,9 +164,8 @@ IMPN_Separation::IMPN_Separation(TIFX_KRXFile& file)
   m_DisplayInk.SetName(m_InkName);
 }
 
-IMPN_Separation::~IMPN_Separation() {
-  IMPN_BackgroundBuild::WaitForBuild();
-}
+// Its surface has waited for any build reading it: only the surface's tiled image reads it.
+IMPN_Separation::~IMPN_Separation() = default;
 
 std::uint16_t IMPN_Separation::FindThumbnailDirectory(TIFX_KRXFile& file) {
   for (std::uint16_t index = 1; index <= 2; ++index) {

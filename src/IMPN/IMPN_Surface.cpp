@@ -126,7 +126,7 @@ void IMPN_Surface::TakePageGeometry(TIFX_NoltDirectory const& d, bool withTypeSa
 
 IMPN_Separation& IMPN_Surface::InsertSeparation(std::unique_ptr<IMPN_Separation> separation,
                                                 bool hasPrintOrder, TIFX_KRXFile& file) {
-  IMPN_BackgroundBuild::WaitForBuild();
+  WaitForBuild();
   // Room in the lay-down order first: once the surface owns the separation, listing it
   // cannot fail.
   m_Separations.reserve(m_Separations.size() + 1);
@@ -186,9 +186,15 @@ void IMPN_Surface::Init() {
     m_ThumbnailImage.reset(new IMPN_ThumbnailImage(m_Separations, m_Color));
 }
 
+void IMPN_Surface::WaitForBuild() const {
+  // Only the surface's own tiled image builds from its separations and colour.
+  if (m_TiledImage)
+    IMPN_BackgroundBuild::WaitForBuild();
+}
+
 void IMPN_Surface::SetColor(IMPN_RGBColor8 const& colour) {
   // The builds read the colour, by reference.
-  IMPN_BackgroundBuild::WaitForBuild();
+  WaitForBuild();
   m_Color = colour;
 }
 
@@ -205,7 +211,7 @@ std::uint32_t IMPN_Surface::GetTimeStamp() const {
 }
 
 void IMPN_Surface::ResetLayDownOrder(std::vector<IMPN_Separation*>& order) {
-  IMPN_BackgroundBuild::WaitForBuild();
+  WaitForBuild();
   m_Separations.swap(order);
   for (IMPN_Separation* separation : m_Separations)
     separation->SetTimeStamp(IMPN_Registry::GetNewTimeStamp());
@@ -236,13 +242,13 @@ void IMPN_Surface::ClearPageGeometry() {
 }
 
 void IMPN_Surface::DeleteSeparations() {
-  IMPN_BackgroundBuild::WaitForBuild();
+  WaitForBuild();
   m_Separations.clear();
   m_Owned.clear();
 }
 
 void IMPN_Surface::Clear() {
-  IMPN_BackgroundBuild::WaitForBuild();
+  WaitForBuild();
   // Everything the first file set goes too, so that the next first file sets it afresh.
   ClearPageGeometry();
   // The images refer to the separations.

@@ -81,6 +81,8 @@ private:
   void TakePageGeometry(TIFX_NoltDirectory const& directory, bool withTypeSafety);
   IMPN_Separation& InsertSeparation(std::unique_ptr<IMPN_Separation> separation, bool hasPrintOrder,
                                     TIFX_KRXFile& file);
+  // Waits for a background build that may be reading the surface.
+  void WaitForBuild() const;
   void ClearPageGeometry();
   void DeleteSeparations();
 

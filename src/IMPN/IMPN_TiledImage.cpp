@@ -365,7 +365,7 @@ IMPN_TiledImage::Slot* IMPN_TiledImage::CurrentTile(long top, long left, IMPN_Zo
 
 void IMPN_TiledImage::SetVisibleArea(void const* view, IMPN_ZoomLevel level,
                                      IMPN_RectT<long> const& area) {
-  IMPN_BackgroundBuild::WaitForBuild();
+  std::lock_guard<GLIB_SlimMutex> lock(m_VisibleAreasLock);
   for (VisibleArea& visible : m_VisibleAreas)
     if (visible.view == view) {
       visible.level = level;
@@ -376,7 +376,7 @@ void IMPN_TiledImage::SetVisibleArea(void const* view, IMPN_ZoomLevel level,
 }
 
 void IMPN_TiledImage::ForgetVisibleArea(void const* view) {
-  IMPN_BackgroundBuild::WaitForBuild();
+  std::lock_guard<GLIB_SlimMutex> lock(m_VisibleAreasLock);
   m_VisibleAreas.erase(std::remove_if(m_VisibleAreas.begin(), m_VisibleAreas.end(),
                                       [view](VisibleArea const& v) { return v.view == view; }),
                        m_VisibleAreas.end());
@@ -384,6 +384,7 @@ void IMPN_TiledImage::ForgetVisibleArea(void const* view) {
 
 bool IMPN_TiledImage::IsTileNeeded(int level, long index) const {
   IMPN_RectT<long> const tile = TileRect(index, IMPN_ZoomLevel(level));
+  std::lock_guard<GLIB_SlimMutex> lock(m_VisibleAreasLock);
   for (VisibleArea const& visible : m_VisibleAreas) {
     // The area in the tile's level: the level itself, the 1:1 tiles that magnified tiles
     // are made of, or the finer levels a reduced tile is averaged from down to 1:8.
@@ -432,6 +433,13 @@ void IMPN_TiledImage::DropKept(int level, long index) {
   // The budget has taken it out of its order already.
   slot->keptPlace = m_Budget.Unplaced();
   FreeKept(*slot);
+}
+
+unsigned IMPN_TiledImage::WorkersNow() const {
+  // A build off the user-interface thread leaves that thread a core, to show the window with.
+  if (IMPN_BackgroundBuild::IsBuildThread() && m_WorkerCount > 2)
+    return m_WorkerCount - 1;
+  return m_WorkerCount;
 }
 
 void IMPN_TiledImage::SetWorkerCount(unsigned count) {
@@ -490,7 +498,12 @@ void IMPN_TiledImage::CollectStaleTilesAhead(long index, IMPN_ZoomLevel level, l
   LevelGeometry const& g = m_Levels[level];
   long const row = index / g.tilesAcross;
   long const column = index % g.tilesAcross;
-  for (VisibleArea const& visible : m_VisibleAreas) {
+  std::vector<VisibleArea> areas;
+  {
+    std::lock_guard<GLIB_SlimMutex> lock(m_VisibleAreasLock);
+    areas = m_VisibleAreas;
+  }
+  for (VisibleArea const& visible : areas) {
     IMPN_RectT<long> const& a = visible.area;
     if (visible.level != level || a.width <= 0 || a.height <= 0)
       continue;
@@ -563,8 +576,7 @@ void IMPN_TiledImage::BuildBaseTilesTogether(std::vector<Slot*> const& tiles,
     slot->bitMap.timeStamp = 0;
     slot->bitMap.palette = nullptr;
   }
-  unsigned const workers =
-      static_cast<unsigned>(std::min<std::size_t>(m_WorkerCount, tiles.size()));
+  unsigned const workers = static_cast<unsigned>(std::min<std::size_t>(WorkersNow(), tiles.size()));
   PrepareWorkers(workers);
   std::size_t const n = std::max<std::size_t>(1, m_Separations.size());
   // One byte per tile, not vector<bool>: workers write neighbouring entries at once.
@@ -592,8 +604,7 @@ void IMPN_TiledImage::ComposeTilesTogether(std::vector<Slot*> const& tiles, IMPN
     slot->bitMap.palette = nullptr;
     sources.push_back(GatherQuadrants(slot->bitMap, level, stamp));
   }
-  unsigned const workers =
-      static_cast<unsigned>(std::min<std::size_t>(m_WorkerCount, tiles.size()));
+  unsigned const workers = static_cast<unsigned>(std::min<std::size_t>(WorkersNow(), tiles.size()));
   std::vector<std::uint8_t> complete(tiles.size(), 0);
   // A failure leaves every tile at stamp 0, built again at the next request.
   IMPN_Workers::Run(tiles.size(), workers,

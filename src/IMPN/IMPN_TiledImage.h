@@ -97,7 +97,7 @@ public:
   void ResetTiles();
   // What a view shows of a level, in that level's pixels: those tiles, and the finer tiles
   // their builds read, stay whatever the budget. One area per view, which it forgets when it
-  // closes or shows something else.
+  // closes or shows something else. These two need not wait for a background build.
   void SetVisibleArea(void const* view, IMPN_ZoomLevel level, IMPN_RectT<long> const& area);
   void ForgetVisibleArea(void const* view);
   // How many threads may build 1:8 tiles together; at least 1. IMPN_Workers::CoreCount()
@@ -172,6 +172,8 @@ private:
     int& m_Depth;
   };
 
+  // The threads a build may use here and now.
+  unsigned WorkersNow() const;
   bool IsTileNeeded(int level, long index) const override;
   void DropTile(int level, long index) override;
   void DropKept(int level, long index) override;
@@ -362,6 +364,8 @@ private:
   std::map<long, Slot, LessThanIndex> m_SparseTiles[3];
   std::vector<Slot> m_DenseTiles[kIMPN_ZoomLevelCount - 3];
   IMPN_TileBudget& m_Budget;
+  // Set by the views while a build may be under way, which reads them to keep what they show.
+  mutable GLIB_SlimMutex m_VisibleAreasLock;
   std::vector<VisibleArea> m_VisibleAreas;
   int m_BuildDepth;
 

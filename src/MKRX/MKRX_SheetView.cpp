@@ -1,6 +1,7 @@
 #include "MKRX/MKRX_SheetView.h"
 
 #include "GLIB/GLIB_Math.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
@@ -302,6 +303,12 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
 bool MKRX_SheetView::StartsLoading() {
   if (!m_BackgroundDrawing || m_ZoomLevel <= kIMPN_ZoomLevel1to1)
     return false;
+  // Tiles still building off this thread: the picture loads once they are made, rather than
+  // this paint waiting for them.
+  if (IMPN_BackgroundBuild::Instance().IsBusy()) {
+    CacheImage();
+    return true;
+  }
   IMPN_Surface& viewed = ViewedSurface();
   IMPN_Surface& other = OtherSurface();
   long current = 0;

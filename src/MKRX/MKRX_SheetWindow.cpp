@@ -162,6 +162,8 @@ void MKRX_SheetWindow::Initialize(IMPN_Sheet* sheet) {
   PPx::WindowBoundsChangedDoer::Install(SysEventTarget());
   if (IMPN_Preferences::sm_ZoomToFitWindowOnOpen)
     m_SheetView->ZoomToFit(false);
+  // The tiles build while the window comes onto the screen.
+  m_SheetView->StartBuildingVisibleTiles();
   Show();
 }
 

@@ -321,6 +321,8 @@ void WKRX_SheetWindow::ShowSheet(const IMPN_SheetReference& sheet) {
   UpdatePaletteChecks();
   UIUpdateToolBar();
   UIUpdateStatusBar();
+  // Its palettes made, the tiles build while the frame comes onto the screen.
+  view.StartBuildingVisibleTiles();
 }
 
 void WKRX_SheetWindow::UpdateSheetDependentCommands() {

@@ -428,3 +428,29 @@ TEST_F(SheetViewDrawing, TimerPassWithoutASheetOnlyStopsTheTimer) {
   EXPECT_EQ((std::vector<std::string>{"StopTimer"}), view.calls);
 }
 }  // namespace
+
+// A new window's tiles start building before it first paints: the tiles it shows are made off
+// the user-interface thread, and nothing is queued, timed or begun for the picture yet.
+TEST_F(SheetViewDrawing, TilesShownBelowOneToOneStartBuildingBeforeTheFirstPaint) {
+  IMPN_Sheet* sheet = BindLarge();
+  view.m_ZoomLevel = kIMPN_ZoomLevel1to2;
+  view.ScriptFrame(IMPN_RectT<long>(0, 0, 500, 300));
+  IMPN_Surface& front = sheet->GetFrontSurface();
+  long current = -1;
+  long stale = -1;
+  view.DetermineFrontTileRangeState(front, current, stale);
+  ASSERT_GT(stale, 0);
+  view.StartBuildingVisibleTiles();
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_TRUE(view.m_FrontTileRequests.empty());
+  view.DetermineFrontTileRangeState(front, current, stale);
+  EXPECT_EQ(0, stale);
+  EXPECT_GT(current, 0);
+
+  // At 1:1 the picture is drawn within its paint: nothing starts early.
+  view.m_ZoomLevel = kIMPN_ZoomLevel1to1;
+  front.GetSeparations().front()->SetTimeStamp(IMPN_Registry::GetNewTimeStamp());
+  view.StartBuildingVisibleTiles();
+  view.DetermineFrontTileRangeState(front, current, stale);
+  EXPECT_GT(stale, 0);
+}

@@ -1,4 +1,5 @@
 #include "GLIB/GLIB_Math.h"
+#include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
@@ -7,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace PreviewFixture;
@@ -300,4 +305,37 @@ TEST(Surface, SelectionAndComparison) {
   EXPECT_EQ(front.CompareTo(&back, IMPN_Node::kCountOrPrintOrder), 0);
   EXPECT_EQ(front.CompareTo(&back, IMPN_Node::kPrintTime), 90000);
   EXPECT_EQ(front.CompareTo(nullptr, IMPN_Node::kIdentityOrder), 0);
+}
+
+// Only a surface's own tiled image builds from its plates: a surface never shown (as the
+// sheets of a file list that is let go) is filled and freed without waiting for a build of
+// another, and one that was shown waits for the build under way.
+TEST(Surface, WaitsForABackgroundBuildOnlyOnceItHasATiledImage) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool open = false;
+  IMPN_BackgroundBuild& build = IMPN_BackgroundBuild::Instance();
+  // Held until the surface is gone; let go after a while all the same, so that a surface that
+  // waits fails the test rather than stopping it.
+  build.Start([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return open; });
+  });
+  {
+    IMPN_Surface unshown(true);
+    AddPlates(unshown, {{"Cyan", 1, 1, kOld}, {"Black", 4, 2, kOld}});
+    unshown.SetColor(IMPN_RGBColor8(1, 2, 3));
+  }
+  EXPECT_TRUE(build.IsBusy());
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    open = true;
+  }
+  changed.notify_all();
+  IMPN_Surface shown(true);
+  AddPlates(shown, {{"Cyan", 1, 1, kOld}});
+  shown.Init();
+  build.Start([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+  shown.Clear();
+  EXPECT_FALSE(build.IsBusy());
 }
