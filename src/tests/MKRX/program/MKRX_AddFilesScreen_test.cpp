@@ -137,7 +137,7 @@ std::set<std::string> SelectedRows() {
 // One move towards the rows chosen; true once the last click shows and Return was pressed.
 bool Chose(Probe& probe, Choosing& choosing, const std::vector<RowClick>& clicks,
            const char* screenshot) {
-  if (!choosing.walk.Arrived(probe.driver))
+  if (!choosing.walk.Arrived(*probe.presenter, probe.driver))
     return false;
   if (choosing.clicked) {
     const std::set<std::string> selected = SelectedRows();
@@ -150,7 +150,8 @@ bool Chose(Probe& probe, Choosing& choosing, const std::vector<RowClick>& clicks
   }
   if (choosing.click < clicks.size()) {
     const RowClick& click = clicks[choosing.click];
-    choosing.clicked = choosing.walk.ClickedRow(probe.driver, click.row, click.modifier);
+    choosing.clicked =
+        choosing.walk.ClickedRow(*probe.presenter, probe.driver, click.row, click.modifier);
     return false;
   }
   if (!probe.watch.Settled(MKRX_ShownWindows()))

@@ -94,7 +94,8 @@ void ProbeTimer(EventLoopTimerRef timer, void* data) {
     }
     case 1: {
       // The folder dialog: walked to the job's folder, which Return chooses.
-      if (!(probe.walk.Arrived(probe.driver) && probe.watch.Settled(MKRX_ShownWindows())))
+      if (!(probe.walk.Arrived(*probe.presenter, probe.driver) &&
+            probe.watch.Settled(MKRX_ShownWindows())))
         return;
       probe.dialogMatch =
           MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-job-browser-folder");
@@ -274,7 +275,7 @@ void ClickProbeTimer(EventLoopTimerRef timer, void* data) {
       MKRX_PostCommand(kJobBrowser);
       return Next(probe);
     case 1:
-      if (!probe.walk.Arrived(probe.driver))
+      if (!probe.walk.Arrived(*probe.presenter, probe.driver))
         return;
       MKRX_PressKey(probe.driver, XK_Return, true);
       MKRX_PressKey(probe.driver, XK_Return, false);

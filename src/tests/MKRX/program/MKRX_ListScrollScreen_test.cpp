@@ -164,7 +164,7 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
       return;
     case Stage::kChoosing:
       // The folder dialog, walked to the job's folder, which Return chooses.
-      if (!probe.walk.Arrived(probe.driver))
+      if (!probe.walk.Arrived(*probe.presenter, probe.driver))
         return;
       MKRX_PressKey(probe.driver, XK_Return, true);
       MKRX_PressKey(probe.driver, XK_Return, false);

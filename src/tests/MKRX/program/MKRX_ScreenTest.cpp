@@ -265,26 +265,28 @@ std::string MKRX_MakeFolderBesideHome(const std::string& name) {
   return ::mkdtemp(folder.data()) ? std::string(folder.data()) : std::string();
 }
 
-bool MKRX_FileDialogWalk::Arrived(Display* driver) {
+bool MKRX_FileDialogWalk::Arrived(StandIn_X11Presenter& presenter, Display* driver) {
   if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
     return false;
   const StandIn_NavMove move = StandIn_NavMoveToFolder(m_Folder);
   if (move.kind == StandIn_NavMove::Kind::There)
     return true;
-  Play(driver, move, 0);
+  Play(presenter, driver, move, 0);
   return false;
 }
 
-bool MKRX_FileDialogWalk::ClickedRow(Display* driver, const std::string& name, KeySym modifier) {
+bool MKRX_FileDialogWalk::ClickedRow(StandIn_X11Presenter& presenter, Display* driver,
+                                     const std::string& name, KeySym modifier) {
   if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
     return false;
   StandIn_NavMove move = StandIn_NavMoveToRow(name);
   if (move.kind == StandIn_NavMove::Kind::There)
     move.kind = StandIn_NavMove::Kind::Click;
-  return Play(driver, move, modifier) && move.kind == StandIn_NavMove::Kind::Click;
+  return Play(presenter, driver, move, modifier) && move.kind == StandIn_NavMove::Kind::Click;
 }
 
-bool MKRX_FileDialogWalk::Play(Display* driver, const StandIn_NavMove& move, KeySym modifier) {
+bool MKRX_FileDialogWalk::Play(StandIn_X11Presenter& presenter, Display* driver,
+                               const StandIn_NavMove& move, KeySym modifier) {
   if (move.kind == StandIn_NavMove::Kind::Fault) {
     m_Failed = true;
     ADD_FAILURE() << "file dialog: " << move.fault;
@@ -308,6 +310,7 @@ bool MKRX_FileDialogWalk::Play(Display* driver, const StandIn_NavMove& move, Key
   if (click && m_LastClick >= 0 && now - m_LastClick <= GetDblTime() / 60.0 + 0.1)
     return false;  // it would count with the last click
   m_ClickUnseen = click;
+  presenter.Present();
   const int x = static_cast<int>(move.at.x);
   const int y = static_cast<int>(move.at.y);
   switch (move.kind) {
@@ -321,8 +324,14 @@ bool MKRX_FileDialogWalk::Play(Display* driver, const StandIn_NavMove& move, Key
       }
       break;
     case StandIn_NavMove::Kind::DoubleClick:
-      MKRX_Click(driver, x, y);
-      MKRX_Click(driver, x, y);
+      // Both clicks in one request to the display, which stamps them as it takes them: sent
+      // apart, a busy display may take them apart by more than the double-click time.
+      XTestFakeMotionEvent(driver, -1, x, y, CurrentTime);
+      for (int click = 0; click < 2; ++click) {
+        XTestFakeButtonEvent(driver, 1, True, CurrentTime);
+        XTestFakeButtonEvent(driver, 1, False, CurrentTime);
+      }
+      XFlush(driver);
       break;
     case StandIn_NavMove::Kind::Wheel: {
       // Buttons 4 and 5 turn the wheel a step up and down.

@@ -109,16 +109,20 @@ public:
   void SetFolder(const std::string& folder) { m_Folder = folder; }
   // True once the dialog in front shows the folder; false while it shows none, while the last
   // move has not shown yet, or after a move made now. A move the dialog cannot make fails the test.
-  bool Arrived(Display* driver);
+  bool Arrived(StandIn_X11Presenter& presenter, Display* driver);
   // Clicks the row of that name in the folder the dialog in front shows, the modifier key (0 for
   // none) held down meanwhile; the wheel first while the row is out of sight. True once it
   // clicked; a row the dialog does not show fails the test.
-  bool ClickedRow(Display* driver, const std::string& name, KeySym modifier);
+  bool ClickedRow(StandIn_X11Presenter& presenter, Display* driver, const std::string& name,
+                  KeySym modifier);
 
 private:
   // Plays the move unless the last one has yet to show or a click would count with the last;
-  // true when it played it.
-  bool Play(Display* driver, const StandIn_NavMove& move, KeySym modifier);
+  // true when it played it. The program's windows are on the display first: the requests that
+  // show the dialog may still wait in the program's connection when its probe runs, and a click
+  // the display took before them would land on the window below and never show.
+  bool Play(StandIn_X11Presenter& presenter, Display* driver, const StandIn_NavMove& move,
+            KeySym modifier);
 
   std::string m_Folder;
   bool m_Moved = false;
