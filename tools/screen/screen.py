@@ -21,10 +21,18 @@ KEY = r"HKCU\Software\Nolt\Orvendal System"
 SPLASH = r"^com\.nolt\.krx\.instance$"
 
 
+def failure_shot():
+    """The name of the screenshot a failing test leaves: one of its own, as tests run side by side
+    and share the shots folder (the same script with and without a window manager too)."""
+    stem = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+    return "failure-%s%s.png" % (stem, "-wm" if os.environ.get("SCREEN_RUN_WM_PID") else "")
+
+
 def fail(message, shot=None, shots=None):
-    """Ends the test with the message; the screenshot, when given, goes to shots/failure.png."""
+    """Ends the test with the message; the screenshot, when given, goes to the shots folder as
+    failure_shot()."""
     if shot is not None and shots:
-        write_png(os.path.join(shots, "failure.png"), shot)
+        write_png(os.path.join(shots, failure_shot()), shot)
     print("FAIL: " + message, file=sys.stderr)
     sys.exit(1)
 
@@ -415,13 +423,14 @@ def wait_for(what, timeout, interval=0.25):
 
 def arguments(shots, *extra):
     """The script's arguments: --exe, --writer, --shots and the extra ones, all required. The
-    shots folder is made, and the named screenshots of an earlier run are removed from it."""
+    shots folder is made, and the named screenshots of an earlier run and its failure's are
+    removed from it."""
     parser = argparse.ArgumentParser()
     for name in ("--exe", "--writer") + extra + ("--shots",):
         parser.add_argument(name, required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    for old in shots:
+    for old in tuple(shots) + (failure_shot(), ):
         if os.path.exists(os.path.join(args.shots, old)):
             os.remove(os.path.join(args.shots, old))
     return args

@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
 from screen import SAMPLES, fail, geometry, visible_window_ids as windows  # noqa: E402
 
-SHOTS = ("failure.png", "windows-add-files.png", "windows-open-sheet.png",
+SHOTS = ("windows-add-files.png", "windows-open-sheet.png",
          "windows-ink-coverage.png")
 
 # Offsets (x, y) in pixels from a dialog window's top-left corner (wine draws the caption) to

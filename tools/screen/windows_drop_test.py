@@ -31,7 +31,7 @@ def unix_path(path):
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-drop.png"))
+    args = screen.arguments(("windows-drop.png", ))
     samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(front_plates(paths)) == 5)
     with screen.running(args.exe):
         run(args, [unix_path(path) for path in front_plates(samples)])

@@ -24,7 +24,7 @@ FOLDER = r"C:\browser"
 PAPER = (255, 255, 255)
 # The tree's selected item in the chooser: the system's highlight colour.
 HIGHLIGHT = (48, 150, 250)
-SHOTS = ("failure.png", "windows-job-browser.png", "windows-job-browser-open.png")
+SHOTS = ("windows-job-browser.png", "windows-job-browser-open.png")
 
 
 def key(*keys):

@@ -43,7 +43,7 @@ def move_deep(path):
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-long-paths.png"))
+    args = screen.arguments(("windows-long-paths.png", ))
     samples = screen.write_files(args.writer, SAMPLES,
                                  lambda paths: any("_Sheet1_" in path for path in paths))
     first = move_deep(next(path for path in samples if "_Sheet1_" in path))

@@ -53,7 +53,7 @@ def view_pixels(shot, palette):
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-navigation.png",
+    args = screen.arguments(("windows-navigation.png",
                              "windows-navigation-moved.png"))
     samples = screen.write_files(args.writer, SAMPLES,
                                  lambda paths: any("_Sheet1_" in path for path in paths))

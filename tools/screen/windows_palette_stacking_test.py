@@ -34,7 +34,7 @@ from windows_separations_palette_test import (PAPER, SWATCH_TO_CHECK_BOX,  # noq
 
 MANAGED = bool(os.environ.get("SCREEN_RUN_WM_PID"))
 SHOT = "windows-palette-stacking-wm.png" if MANAGED else "windows-palette-stacking.png"
-SHOTS = ("failure.png", SHOT)
+SHOTS = (SHOT, )
 # The middle of the Window menu's title in a frame's X window, which holds the caption wine draws
 # on a bare screen and the client area alone under a manager.
 WINDOW_MENU_TITLE = (259, 11) if MANAGED else (263, 34)

@@ -31,7 +31,7 @@ def visible_windows(name_pattern):
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-splash.png", "windows-frames.png"), "--art")
+    args = screen.arguments(("windows-splash.png", "windows-frames.png"), "--art")
     width, height = screen_size()
     samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(paths) == 20)
     with screen.running(args.exe) as program:

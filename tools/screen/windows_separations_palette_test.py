@@ -21,7 +21,7 @@ PAPER = (255, 255, 255)  # the default surface colour
 ROW = 24  # a separation row of the palette
 # From the middle of a row's ink swatch to the middle of its check box.
 SWATCH_TO_CHECK_BOX = 21
-SHOTS = ("failure.png", "windows-separations.png", "windows-separations-hidden.png")
+SHOTS = ("windows-separations.png", "windows-separations-hidden.png")
 
 
 def cyan(p):

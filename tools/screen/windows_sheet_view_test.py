@@ -39,7 +39,7 @@ def sheet_windows():
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-sheet.png", "windows-sheet-reference.png"),
+    args = screen.arguments(("windows-sheet.png", "windows-sheet-reference.png"),
                             "--reference")
     width, height = screen_size()
     samples = screen.write_files(args.writer, SAMPLES,

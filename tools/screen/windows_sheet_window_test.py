@@ -20,7 +20,7 @@ from screen import SAMPLES, WINE, fail, visible_window_ids as windows, geometry 
 from windows_separations_palette_test import (PAPER, SWATCH_TO_CHECK_BOX, cyan,  # noqa: E402
                                               cyan_probe, front_cyan_and_black, swatch_middle)
 
-SHOTS = ("failure.png", "windows-sheet-window.png")
+SHOTS = ("windows-sheet-window.png", )
 
 
 def main():

@@ -23,7 +23,7 @@ from screen import SAMPLES, WINE, fail, visible_window_ids as windows, geometry 
 from windows_separations_palette_test import (cyan, cyan_probe, dark,  # noqa: E402
                                               front_cyan_and_black, inside)
 
-SHOTS = ("failure.png", "windows-truncated-plate-fit.png", "windows-truncated-plate-box.png",
+SHOTS = ("windows-truncated-plate-fit.png", "windows-truncated-plate-box.png",
          "windows-truncated-plate-after.png")
 CAPTION = "Halvoren KRX - "
 BOX_CLASS = "#32770"

@@ -26,7 +26,7 @@ def front_plates(paths):
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-wheel.png"))
+    args = screen.arguments(("windows-wheel.png", ))
     samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(front_plates(paths)) == 5)
     with screen.running(args.exe, front_plates(samples)):
         run(args)

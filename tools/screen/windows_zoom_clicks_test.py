@@ -24,7 +24,7 @@ CLICK = (300, 320)
 
 
 def main():
-    args = screen.arguments(("failure.png", "windows-zoom-clicks.png",
+    args = screen.arguments(("windows-zoom-clicks.png",
                              "windows-zoom-clicks-in.png"))
     samples = screen.write_files(args.writer, SAMPLES, lambda paths: len(front_plates(paths)) == 5)
     with screen.running(args.exe, front_plates(samples)):

@@ -221,11 +221,9 @@ void ExpectShown(const Look& look, const char* when) {
 }
 
 TEST_F(MKRX_ProgramScreenTest, TheWheelAndTheScrollBarsThumbScrollTheJobBrowsersRows) {
-  const std::string folderTemplate = fs::temp_directory_path() / "mkrx_listscroll_XXXXXX";
-  std::vector<char> name(folderTemplate.begin(), folderTemplate.end());
-  name.push_back('\0');
-  ASSERT_NE(nullptr, ::mkdtemp(name.data()));
-  const fs::path folder(name.data());
+  const std::string name = MKRX_MakeFolderBesideHome("mkrx_listscroll_XXXXXX");
+  ASSERT_FALSE(name.empty());
+  const fs::path folder(name);
   SampleJob::WriteAll(folder.string());
   Probe probe;
   probe.walk.SetFolder(folder.string());

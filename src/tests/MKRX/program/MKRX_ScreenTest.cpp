@@ -256,6 +256,11 @@ void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY) {
 std::string MKRX_MakeFolderBesideHome(const std::string& name) {
   std::error_code error;
   const char* const home = std::getenv("HOME");
+  // The home is made when missing, as a user's is there: else the dialog would open in the
+  // nearest folder that is, and the walk would go through whatever the temporary folder holds,
+  // hundreds of rows on a busy machine.
+  if (home && *home)
+    std::filesystem::create_directories(home, error);
   std::filesystem::path base = home ? std::filesystem::path(home).parent_path() : "";
   if (base.empty() || !std::filesystem::is_directory(base, error))
     base = std::filesystem::temp_directory_path(error);
@@ -264,6 +269,13 @@ std::string MKRX_MakeFolderBesideHome(const std::string& name) {
   folder.push_back('\0');
   return ::mkdtemp(folder.data()) ? std::string(folder.data()) : std::string();
 }
+
+namespace {
+
+// The last move a file dialog walk made, for the report of a stage that waited in vain.
+std::string gLastWalkMove;
+
+}  // namespace
 
 bool MKRX_FileDialogWalk::Arrived(StandIn_X11Presenter& presenter, Display* driver) {
   if (StandIn_FrontNavWindow().window == nullptr || m_Failed)
@@ -347,6 +359,10 @@ bool MKRX_FileDialogWalk::Play(StandIn_X11Presenter& presenter, Display* driver,
     default:
       break;
   }
+  static const char* const kKinds[] = {"there", "click", "double click", "wheel", "fault"};
+  gLastWalkMove = std::string("the walk's last move: ") + kKinds[static_cast<int>(move.kind)] +
+                  " at " + std::to_string(x) + "," + std::to_string(y) + " in " + front.folder +
+                  ", " + std::to_string(now) + " s\n";
   m_Moved = true;
   m_LastFolder = front.folder;
   m_LastKind = static_cast<int>(move.kind);
@@ -698,11 +714,48 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
   return status;
 }
 
+namespace {
+
+// What the windows and the file dialog in front stood at, and the walk's last move: the state a
+// stage waited on in vain.
+std::string DescribeWhereTheProgramStood() {
+  std::string text;
+  for (WindowRef window : MKRX_ShownWindows()) {
+    CFStringRef title = nullptr;
+    char name[256] = "";
+    if (CopyWindowTitleAsCFString(window, &title) == noErr && title) {
+      CFStringGetCString(title, name, sizeof name, kCFStringEncodingUTF8);
+      CFRelease(title);
+    }
+    const HIRect dirty = StandIn_WindowDirtyBounds(window);
+    text += std::string("window \"") + name + "\": changed " +
+            std::to_string(StandIn_WindowChangeCount(window)) + " times, " +
+            (CGRectIsEmpty(dirty) ? std::string("all drawn")
+                                  : "to draw " + std::to_string(int(dirty.origin.x)) + "," +
+                                        std::to_string(int(dirty.origin.y)) + " " +
+                                        std::to_string(int(dirty.size.width)) + "x" +
+                                        std::to_string(int(dirty.size.height))) +
+            "\n";
+  }
+  const StandIn_NavWindow dialog = StandIn_FrontNavWindow();
+  if (dialog.window) {
+    text += "file dialog in " + dialog.folder + ", selected:";
+    for (const StandIn_NavRow& row : dialog.rows)
+      if (row.selected)
+        text += " " + row.name;
+    text += "\n";
+  }
+  return text + gLastWalkMove + "now " + std::to_string(GetCurrentEventTime()) + " s\n";
+}
+
+}  // namespace
+
 bool MKRX_Probe::GaveUp(EventLoopTimerRef timer, int stage) {
   if (StageAge() < kStageLimit)
     return false;
   ADD_FAILURE() << (stage < 0 ? std::string("a stage") : "stage " + std::to_string(stage))
-                << " waited " << kStageLimit << " s for a state the program never reached";
+                << " waited " << kStageLimit << " s for a state the program never reached\n"
+                << DescribeWhereTheProgramStood();
   MKRX_StopProbing(timer, driver);
   return true;
 }

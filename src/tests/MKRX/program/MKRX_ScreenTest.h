@@ -135,9 +135,10 @@ private:
   bool m_ClickUnseen = false;  // a click was made and has not shown yet
 };
 
-// Makes a new folder of the test's own (name ending in XXXXXX) beside the home the test runs in,
-// else in the temporary folder: a file dialog walks there from the home in a few moves, whatever
-// else the machine's temporary folder holds. Empty when it cannot be made.
+// Makes a new folder of the test's own (name ending in XXXXXX) beside the home the test runs in
+// (the home made first when missing), else in the temporary folder: a file dialog walks there from
+// the home in a few moves, whatever else the machine's temporary folder holds. Empty when it cannot
+// be made.
 std::string MKRX_MakeFolderBesideHome(const std::string& name);
 
 // The screen points of the middles of a tab view's tabs, left to right, where the screenshot shows
