@@ -98,7 +98,7 @@ def grab():
     driver black. Under a window manager a top-level window is the manager's frame, whose capture
     leaves the program's window inside it black too: each program's window (one with a class)
     is pasted over its frame."""
-    root = parse_xwd(_xwd("-root"))
+    root = parse_xwd(_root_xwd())
     canvas = [bytearray(row) for row in root.rows]
     for window, x, y in reversed(_painted_windows()):
         try:
@@ -109,6 +109,19 @@ def grab():
     return Picture(root.width, root.height, 3, [bytes(row) for row in canvas])
 
 
+def window_tree():
+    """xwininfo's listing of every window from the root down. xwininfo fails when a window goes
+    away while it lists (a program's window closing): it is asked again, for up to a few seconds,
+    and gives an empty listing when it never got through."""
+    for _ in range(40):
+        found = subprocess.run(["xwininfo", "-root", "-tree"], stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL)
+        if found.returncode == 0:
+            return found.stdout.decode("utf-8", "replace")
+        time.sleep(0.05)
+    return ""
+
+
 _TREE_LINE = re.compile(r"^( *)(0x[0-9a-f]+) (?:\(has no name\)|\"(?:[^\"\\]|\\.)*\"): \((.*)\)"
                         r"\s+(\d+)x(\d+)[+-]-?\d+[+-]-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$")
 
@@ -117,8 +130,7 @@ def _painted_windows():
     """The windows a screenshot is made of, top first, as (id, x, y) on the screen: each
     top-level window after the program windows inside it (those with a class: a manager's frame
     and its parts have none), the innermost first."""
-    listing = subprocess.run(["xwininfo", "-root", "-tree"], check=True,
-                             stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+    listing = window_tree()
     rows = [found for found in map(_TREE_LINE.match, listing.splitlines()) if found]
     if not rows:
         return []
@@ -145,6 +157,17 @@ def _painted_windows():
 def _xwd(*args):
     return subprocess.run(["xwd", "-silent"] + list(args), check=True, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL).stdout
+
+
+def _root_xwd():
+    """The root's capture. xwd looks at every window on the screen for their visuals, and fails
+    when one goes away meanwhile (a menu closing): it is asked again, for up to a few seconds."""
+    for _ in range(40):
+        try:
+            return _xwd("-root")
+        except subprocess.CalledProcessError:
+            time.sleep(0.05)
+    return _xwd("-root")
 
 
 def _paste(canvas, width, height, picture, x, y):

@@ -51,8 +51,7 @@ def plates(paths):
 
 def stacking():
     """The top-level X windows top first, and for every window the top-level one holding it."""
-    listing = subprocess.run(["xwininfo", "-root", "-tree"], check=True,
-                             stdout=subprocess.PIPE).stdout.decode("utf-8", "replace")
+    listing = screen.window_tree()
     order, holder, top, top_indent = [], {}, None, None
     for line in listing.splitlines():
         found = re.match(r"^( +)(0x[0-9a-f]+) ", line)

@@ -629,6 +629,7 @@ struct MKRX_LoopWatchdog::State {
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
+  bool watching = false;
   std::chrono::steady_clock::time_point lastBeat = std::chrono::steady_clock::now();
   std::thread thread;
 };
@@ -655,7 +656,7 @@ MKRX_LoopWatchdog::MKRX_LoopWatchdog() : m_State(std::make_unique<State>()) {
     std::unique_lock<std::mutex> lock(state.mutex);
     while (!state.stopping) {
       state.wake.wait_for(lock, std::chrono::seconds(1));
-      if (!state.stopping &&
+      if (!state.stopping && state.watching &&
           std::chrono::steady_clock::now() - state.lastBeat > std::chrono::seconds(kStillSeconds))
         ReportStillLoop();
     }
@@ -673,6 +674,12 @@ MKRX_LoopWatchdog::~MKRX_LoopWatchdog() {
 
 void MKRX_LoopWatchdog::Beat() {
   std::lock_guard<std::mutex> lock(m_State->mutex);
+  m_State->lastBeat = std::chrono::steady_clock::now();
+}
+
+void MKRX_LoopWatchdog::Watch(bool running) {
+  std::lock_guard<std::mutex> lock(m_State->mutex);
+  m_State->watching = running;
   m_State->lastBeat = std::chrono::steady_clock::now();
 }
 
@@ -708,7 +715,9 @@ int MKRX_ProgramScreenTest::RunProgram(EventLoopTimerProcPtr timer, void* data,
   std::vector<const char*> argv{"HalvorenKRXMac"};
   for (const std::string& file : files)
     argv.push_back(file.c_str());
+  m_Watchdog->Watch(true);
   const int status = MKRX_Main(static_cast<int>(argv.size()), argv.data(), *m_Presenter);
+  m_Watchdog->Watch(false);
   RemoveEventLoopTimer(beat);
   gBeatTimer = nullptr;
   return status;

@@ -281,10 +281,10 @@ void MKRX_StagedProbeTimer(EventLoopTimerRef timer, void* data) {
     Step(probe, timer);
 }
 
-// Watches the program's loop from a thread of its own, from the test's set-up to its tear-down.
-// A loop that stands still (a deadlock, a call that never returns) ends the test at once with the
-// stacks of all its threads, instead of leaving the run to time out without a word about where it
-// stood.
+// Watches the program's loop from a thread of its own while the program runs. A loop that stands
+// still (a deadlock, a call that never returns) ends the test at once with the stacks of all its
+// threads, instead of leaving the run to time out without a word about where it stood. The test's
+// own work before and after, writing its files on a busy machine, is not watched.
 class MKRX_LoopWatchdog {
 public:
   // How long the loop may go without a beat before the process is stopped.
@@ -297,6 +297,8 @@ public:
 
   // Called from the loop: it still turns.
   void Beat();
+  // The program's loop runs from now on (true) or has ended (false).
+  void Watch(bool running);
 
 private:
   struct State;
