@@ -98,10 +98,25 @@ def front_state(frame, other):
     return shown if all(above(p, frame) for p in shown) else None
 
 
+def describe_stacking():
+    """The visible named windows, top first by the top-level X windows holding them: what a
+    failed wait saw."""
+    order, holder = stacking()
+    named = {}
+    for window in windows("."):
+        top = holder.get(int(window))
+        if top is not None:
+            named.setdefault(top, []).append("  %s %r" % (window, title(window)))
+    return "\n".join(entry for top in order for entry in named.get(top, []))
+
+
 def wait_front(frame, other, what, args):
-    return screen.wait_or_fail(lambda: front_state(frame, other), 30,
-                               "%s: frame %s is not on top with its palettes above it" %
-                               (what, frame), args.shots)
+    found = screen.wait_for(lambda: front_state(frame, other), 30)
+    if found is None:
+        print("the windows top first:\n" + describe_stacking())
+        screen.fail("%s: frame %s is not on top with its palettes above it (after 30 s)" %
+                    (what, frame), screen.grab(), args.shots)
+    return found
 
 
 def program_windows():
@@ -243,8 +258,10 @@ def uncheck_cyan(args, frame, other, separations):
         last[0] = screen.grab()
         return True if screen.close(last[0].pixel(*probe), PAPER, 8) else None
 
-    screen.wait_or_fail(paper, 30, "the view on top still shows Cyan at %s" % (probe, ),
-                        args.shots)
+    if screen.wait_for(paper, 30) is None:
+        print("the windows top first:\n" + describe_stacking())
+        screen.fail("the view on top still shows Cyan at %s (after 30 s)" % (probe, ),
+                    screen.grab(), args.shots)
     print("Cyan hidden in the frame on top: %s shows paper" % (probe, ))
 
 
