@@ -89,13 +89,23 @@ def palettes():
     return navigation[0], separations[0]
 
 
+def owner(window):
+    """The X window a window is transient for (wine makes an owned window transient for its
+    owner's): None when it names none."""
+    found = subprocess.run(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    named = re.search(r"window id # (0x[0-9a-f]+)", found.stdout.decode("utf-8", "replace"))
+    return int(named.group(1), 16) if named else None
+
+
 def front_state(frame, other):
     """The palettes when the frame stands above the other and one navigation and one
-    separations palette above it; else None."""
+    separations palette, the frame's own, above it; else None."""
     shown = palettes()
     if shown is None or not above(frame, other):
         return None
-    return shown if all(above(p, frame) for p in shown) else None
+    ours = all(owner(p) == int(frame) and above(p, frame) for p in shown)
+    return shown if ours else None
 
 
 def describe_stacking():
@@ -106,7 +116,8 @@ def describe_stacking():
     for window in windows("."):
         top = holder.get(int(window))
         if top is not None:
-            named.setdefault(top, []).append("  %s %r" % (window, title(window)))
+            named.setdefault(top, []).append("  %s %r, owned by %s" %
+                                             (window, title(window), owner(window)))
     return "\n".join(entry for top in order for entry in named.get(top, []))
 
 
@@ -224,10 +235,15 @@ def bring_up_by_title_bar(args, upper, frame):
     """The manager moves the upper frame to the screen's right half; a click on the lower one's
     title bar, left of it, brings the lower one up."""
     width, height = screen.screen_size()
+    # Once the program has drawn and placed what it opened: a frame it still places would go
+    # back where it places it.
+    screen.settled(args.shots, 60)
     subprocess.run(["xdotool", "windowmove", upper, str(width // 2), str(height // 4)],
                    check=True)
-    screen.wait_or_fail(lambda: True if geometry(upper)[0] >= width // 2 - 20 else None, 30,
-                        "the manager did not move the frame", args.shots)
+    if screen.wait_for(lambda: True if geometry(upper)[0] >= width // 2 - 20 else None,
+                       30) is None:
+        screen.fail("the manager did not move the frame: it stands at %r (after 30 s)" %
+                    (geometry(upper), ), screen.grab(), args.shots)
     _, y, _, _ = geometry(frame)
     # Between the palettes, which the manager may have put at the screen's left edge, and the
     # moved frame.
