@@ -98,7 +98,10 @@ def grab():
     driver black. Under a window manager a top-level window is the manager's frame, whose capture
     leaves the program's window inside it black too: each program's window (one with a class)
     is pasted over its frame."""
-    root = parse_xwd(_root_xwd())
+    captured = _through_every_window(["xwd", "-silent", "-root"])
+    if captured is None:
+        raise subprocess.CalledProcessError(1, "xwd -silent -root")
+    root = parse_xwd(captured)
     canvas = [bytearray(row) for row in root.rows]
     for window, x, y in reversed(_painted_windows()):
         try:
@@ -109,17 +112,23 @@ def grab():
     return Picture(root.width, root.height, 3, [bytes(row) for row in canvas])
 
 
-def window_tree():
-    """xwininfo's listing of every window from the root down. xwininfo fails when a window goes
-    away while it lists (a program's window closing): it is asked again, for up to a few seconds,
-    and gives an empty listing when it never got through."""
+def _through_every_window(command):
+    """The output of a command that looks at every window on the screen (xwininfo's tree, xwd's
+    capture of the root), or None. Such a command fails when a window goes away while it looks (a
+    menu closing): it is run again, for up to two seconds."""
     for _ in range(40):
-        found = subprocess.run(["xwininfo", "-root", "-tree"], stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
+        found = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         if found.returncode == 0:
-            return found.stdout.decode("utf-8", "replace")
+            return found.stdout
         time.sleep(0.05)
-    return ""
+    return None
+
+
+def window_tree():
+    """xwininfo's listing of every window from the root down; empty when it never got
+    through."""
+    listing = _through_every_window(["xwininfo", "-root", "-tree"])
+    return listing.decode("utf-8", "replace") if listing is not None else ""
 
 
 _TREE_LINE = re.compile(r"^( *)(0x[0-9a-f]+) (?:\(has no name\)|\"(?:[^\"\\]|\\.)*\"): \((.*)\)"
@@ -157,17 +166,6 @@ def _painted_windows():
 def _xwd(*args):
     return subprocess.run(["xwd", "-silent"] + list(args), check=True, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL).stdout
-
-
-def _root_xwd():
-    """The root's capture. xwd looks at every window on the screen for their visuals, and fails
-    when one goes away meanwhile (a menu closing): it is asked again, for up to a few seconds."""
-    for _ in range(40):
-        try:
-            return _xwd("-root")
-        except subprocess.CalledProcessError:
-            time.sleep(0.05)
-    return _xwd("-root")
 
 
 def _paste(canvas, width, height, picture, x, y):
@@ -382,10 +380,12 @@ def splash_gone(timeout=90):
 
 def wait_or_fail(what, timeout, message, shots, interval=0.25):
     """Calls what() until it gives something other than None, which is returned; after the
-    timeout the test fails with the message and a screenshot."""
+    timeout the test fails with the message (or what message() then says, for a message about
+    the state it ended in) and a screenshot."""
     found = wait_for(what, timeout, interval)
     if found is None:
-        fail("%s (after %g s)" % (message, timeout), _grab_or_none(), shots)
+        text = message() if callable(message) else message
+        fail("%s (after %g s)" % (text, timeout), _grab_or_none(), shots)
     return found
 
 

@@ -122,12 +122,10 @@ def describe_stacking():
 
 
 def wait_front(frame, other, what, args):
-    found = screen.wait_for(lambda: front_state(frame, other), 30)
-    if found is None:
-        print("the windows top first:\n" + describe_stacking())
-        screen.fail("%s: frame %s is not on top with its palettes above it (after 30 s)" %
-                    (what, frame), screen.grab(), args.shots)
-    return found
+    return screen.wait_or_fail(
+        lambda: front_state(frame, other), 30,
+        lambda: "%s: frame %s is not on top with its palettes above it; the windows top "
+        "first:\n%s" % (what, frame, describe_stacking()), args.shots)
 
 
 def program_windows():
@@ -240,10 +238,9 @@ def bring_up_by_title_bar(args, upper, frame):
     screen.settled(args.shots, 60)
     subprocess.run(["xdotool", "windowmove", upper, str(width // 2), str(height // 4)],
                    check=True)
-    if screen.wait_for(lambda: True if geometry(upper)[0] >= width // 2 - 20 else None,
-                       30) is None:
-        screen.fail("the manager did not move the frame: it stands at %r (after 30 s)" %
-                    (geometry(upper), ), screen.grab(), args.shots)
+    screen.wait_or_fail(lambda: True if geometry(upper)[0] >= width // 2 - 20 else None, 30,
+                        lambda: "the manager did not move the frame: it stands at %r" %
+                        (geometry(upper), ), args.shots)
     _, y, _, _ = geometry(frame)
     # Between the palettes, which the manager may have put at the screen's left edge, and the
     # moved frame.
@@ -274,10 +271,9 @@ def uncheck_cyan(args, frame, other, separations):
         last[0] = screen.grab()
         return True if screen.close(last[0].pixel(*probe), PAPER, 8) else None
 
-    if screen.wait_for(paper, 30) is None:
-        print("the windows top first:\n" + describe_stacking())
-        screen.fail("the view on top still shows Cyan at %s (after 30 s)" % (probe, ),
-                    screen.grab(), args.shots)
+    screen.wait_or_fail(
+        paper, 30, lambda: "the view on top still shows Cyan at %s; the windows top first:\n%s" %
+        (probe, describe_stacking()), args.shots)
     print("Cyan hidden in the frame on top: %s shows paper" % (probe, ))
 
 

@@ -21,7 +21,6 @@
 #include <string>
 
 #define Cursor XCursor
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #undef Cursor
 
@@ -133,11 +132,7 @@ void WheelDown(Probe& probe) {
   HIViewGetBounds(probe.rows, &bounds);
   const HIPoint at = MKRX_ScreenPointOfView(
       probe.rows, CGPointMake(bounds.size.width / 2, bounds.size.height / 2));
-  XTestFakeMotionEvent(probe.driver, -1, static_cast<int>(at.x), static_cast<int>(at.y),
-                       CurrentTime);
-  XTestFakeButtonEvent(probe.driver, 5, True, CurrentTime);
-  XTestFakeButtonEvent(probe.driver, 5, False, CurrentTime);
-  XFlush(probe.driver);
+  MKRX_PressButton(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y), 5, 1);
 }
 
 // The thumb, gripped a little below its top, dragged down the bar.

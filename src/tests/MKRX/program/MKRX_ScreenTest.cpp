@@ -234,11 +234,17 @@ void MKRX_PressQuit(Display* driver) {
   MKRX_PressWithCommand(driver, XK_q);
 }
 
-void MKRX_Click(Display* driver, int x, int y) {
+void MKRX_PressButton(Display* driver, int x, int y, unsigned int button, int times) {
   XTestFakeMotionEvent(driver, -1, x, y, CurrentTime);
-  XTestFakeButtonEvent(driver, 1, True, CurrentTime);
-  XTestFakeButtonEvent(driver, 1, False, CurrentTime);
+  for (int press = 0; press < times; ++press) {
+    XTestFakeButtonEvent(driver, button, True, CurrentTime);
+    XTestFakeButtonEvent(driver, button, False, CurrentTime);
+  }
   XFlush(driver);
+}
+
+void MKRX_Click(Display* driver, int x, int y) {
+  MKRX_PressButton(driver, x, y, 1, 1);
 }
 
 void MKRX_Drag(Display* driver, int fromX, int fromY, int toX, int toY) {
@@ -338,24 +344,12 @@ bool MKRX_FileDialogWalk::Play(StandIn_X11Presenter& presenter, Display* driver,
     case StandIn_NavMove::Kind::DoubleClick:
       // Both clicks in one request to the display, which stamps them as it takes them: sent
       // apart, a busy display may take them apart by more than the double-click time.
-      XTestFakeMotionEvent(driver, -1, x, y, CurrentTime);
-      for (int click = 0; click < 2; ++click) {
-        XTestFakeButtonEvent(driver, 1, True, CurrentTime);
-        XTestFakeButtonEvent(driver, 1, False, CurrentTime);
-      }
-      XFlush(driver);
+      MKRX_PressButton(driver, x, y, 1, 2);
       break;
-    case StandIn_NavMove::Kind::Wheel: {
+    case StandIn_NavMove::Kind::Wheel:
       // Buttons 4 and 5 turn the wheel a step up and down.
-      const unsigned int button = move.wheelDelta > 0 ? 4 : 5;
-      XTestFakeMotionEvent(driver, -1, x, y, CurrentTime);
-      for (SInt32 step = 0; step < std::abs(move.wheelDelta); ++step) {
-        XTestFakeButtonEvent(driver, button, True, CurrentTime);
-        XTestFakeButtonEvent(driver, button, False, CurrentTime);
-      }
-      XFlush(driver);
+      MKRX_PressButton(driver, x, y, move.wheelDelta > 0 ? 4 : 5, std::abs(move.wheelDelta));
       break;
-    }
     default:
       break;
   }

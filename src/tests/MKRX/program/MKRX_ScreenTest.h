@@ -88,6 +88,9 @@ void MKRX_PressKey(Display* driver, KeySym symbol, bool down);
 void MKRX_PressWithCommand(Display* driver, KeySym symbol);
 // Ctrl+Q: Command-Q on the presenter's keyboard.
 void MKRX_PressQuit(Display* driver);
+// At a point of the screen, a button pressed and released a number of times, in one request to
+// the display (buttons 4 and 5 turn the wheel a step up and down).
+void MKRX_PressButton(Display* driver, int x, int y, unsigned int button, int times);
 // Button 1 pressed and released at a point of the screen.
 void MKRX_Click(Display* driver, int x, int y);
 // A click on the middle of a view, where the screen shows it.
