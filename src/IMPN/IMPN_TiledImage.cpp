@@ -8,6 +8,7 @@
 #include "IMPN/IMPN_Workers.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -447,11 +448,19 @@ void IMPN_TiledImage::SetWorkerCount(unsigned count) {
   m_WorkerCount = std::max(1u, count);
 }
 
-IMPN_TiledImage::ReadGuard::ReadGuard(ReadLock& lock) : m_Lock(lock), m_Owns(false) {
+IMPN_TiledImage::ReadGuard::ReadGuard(ReadLock& lock, Waiting waiting)
+    : m_Lock(lock),
+      m_Owns(false),
+      m_Busy(false) {
   // Only this thread ever stores its own id, so the comparison cannot be fooled by another.
   if (lock.holder.load() == std::this_thread::get_id())
     return;
-  lock.mutex.lock();
+  if (waiting == kWait)
+    lock.mutex.lock();
+  else if (!lock.mutex.try_lock()) {
+    m_Busy = true;
+    return;
+  }
   lock.holder.store(std::this_thread::get_id());
   m_Owns = true;
 }
@@ -829,6 +838,16 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
     scratch.storedTiles.resize(n);
   allUniform = true;
   incomplete = false;
+  // What each separation still needs under its file's lock: its read begun, or the tile it
+  // decoded meanwhile recorded. Local: a build entered again from a read fills the scratch.
+  struct Pending {
+    std::size_t separation;
+    bool decoded;  // only to record
+    long state;
+    long decodedBytes;
+  };
+  std::vector<Pending> pending;
+  pending.reserve(n);
   for (size_t k = 0; k < n; ++k) {
     size_t const i = (firstRead + k) % n;
     SeparationTile& st = scratch.separationTiles[i];
@@ -839,15 +858,39 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
       st.content = SeparationTile::kBits;
       st.coverage = coverage->pixels.Get();
       allUniform = false;
-      continue;
+    } else
+      pending.push_back(Pending{i, false, IMPN_Separation::kTileUnknown, 0});
+  }
+  while (!pending.empty()) {
+    // A file that no other worker holds goes first: a worker waits for a file only when every
+    // one it still needs is busy, where waiting for each in turn made the workers queue behind
+    // each other.
+    std::optional<ReadGuard> guard;
+    std::size_t next = 0;
+    for (; next < pending.size(); ++next) {
+      guard.emplace(m_ReadLocks[pending[next].separation], ReadGuard::kDontWait);
+      if (!guard->Busy())
+        break;
+      guard.reset();
     }
+    if (!guard) {
+      next = 0;
+      guard.emplace(m_ReadLocks[pending[next].separation]);
+    }
+    Pending const job = pending[next];
+    pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(next));
+    size_t const i = job.separation;
+    SeparationTile& st = scratch.separationTiles[i];
     IMPN_Separation* separation = m_Separations[i];
     IMPN_PixelBuffer& buffer = scratch.bitBuffers[i];
-    long state = IMPN_Separation::kTileUnknown;
+    long state = job.state;
     long result = -1;
-    {
-      ReadGuard const guard(m_ReadLocks[i]);
-      if (!guard.Owns()) {
+    if (job.decoded) {
+      if (guard->Owns())
+        result = separation->FinishTile(buffer.Get(), static_cast<unsigned long>(left),
+                                        static_cast<unsigned long>(top), job.decodedBytes);
+    } else {
+      if (!guard->Owns()) {
         // This thread is reading the separation already, further up: it must not wait for
         // itself. The tile goes without it for now and is built again at the next request.
         st.content = SeparationTile::kFailed;
@@ -878,15 +921,14 @@ void IMPN_TiledImage::ReadSeparationTiles(Scratch& scratch, long top, long left,
         buffer = IMPN_PixelBuffer(bytes);
       result = separation->BeginTile(buffer.Get(), static_cast<unsigned long>(left),
                                      static_cast<unsigned long>(top), scratch.storedTiles[i]);
-    }
-    if (result == IMPN_Separation::kTileToDecode) {
-      // Decoded without the file's lock, so that the other workers read the same file
-      // meanwhile.
-      long const decoded = scratch.storedTiles[i].Decode(buffer.Get(), bytes);
-      ReadGuard const guard(m_ReadLocks[i]);
-      result = guard.Owns() ? separation->FinishTile(buffer.Get(), static_cast<unsigned long>(left),
-                                                     static_cast<unsigned long>(top), decoded)
-                            : -1;
+      guard.reset();
+      if (result == IMPN_Separation::kTileToDecode) {
+        // Decoded without the file's lock, so that the other workers read the same file
+        // meanwhile, and recorded once the lock is free.
+        long const decoded = scratch.storedTiles[i].Decode(buffer.Get(), bytes);
+        pending.push_back(Pending{i, true, state, decoded});
+        continue;
+      }
     }
     // A build entered again from the read above (a message loop run from there) fills the
     // same scratch: what it left in this separation's entry goes.

@@ -324,16 +324,23 @@ private:
   };
   class ReadGuard {
   public:
-    explicit ReadGuard(ReadLock& lock);
+    enum Waiting {
+      kWait,
+      kDontWait
+    };
+    // kDontWait: when another thread holds the lock, the guard is Busy and holds nothing.
+    explicit ReadGuard(ReadLock& lock, Waiting waiting = kWait);
     ~ReadGuard();
     ReadGuard(ReadGuard const&) = delete;
     ReadGuard& operator=(ReadGuard const&) = delete;
-    // False when this thread holds the lock already, further up.
+    // False when this thread holds the lock already, further up, or the guard is Busy.
     bool Owns() const { return m_Owns; }
+    bool Busy() const { return m_Busy; }
 
   private:
     ReadLock& m_Lock;
     bool m_Owns;
+    bool m_Busy;
   };
   void PrepareWorkers(std::size_t workers);
   bool ExtendsBeyondImage(IMPN_BitMap const& tile, IMPN_ZoomLevel level) const;

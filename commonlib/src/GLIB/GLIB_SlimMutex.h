@@ -31,6 +31,31 @@ public:
 #else
 #include <mutex>
 #include <shared_mutex>
-using GLIB_SlimMutex = std::mutex;
+class GLIB_SlimMutex {
+public:
+  GLIB_SlimMutex() = default;
+  GLIB_SlimMutex(GLIB_SlimMutex const&) = delete;
+  GLIB_SlimMutex& operator=(GLIB_SlimMutex const&) = delete;
+
+  void lock() noexcept {
+    for (int tries = 0; tries < 200; ++tries) {
+      if (m_Lock.try_lock())
+        return;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    m_Lock.lock();
+  }
+  bool try_lock() noexcept {
+    return m_Lock.try_lock();
+  }
+  void unlock() noexcept {
+    m_Lock.unlock();
+  }
+
+private:
+  std::mutex m_Lock;
+};
 using GLIB_SlimSharedMutex = std::shared_mutex;
 #endif

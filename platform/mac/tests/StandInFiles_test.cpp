@@ -20,6 +20,7 @@
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -269,6 +270,51 @@ TEST_F(StandInFilesTest, ASeekSeesTheSizeOtherForksAndOtherWritersGaveTheFile) {
   EXPECT_EQ(eofErr, FSSetForkPosition(reader, fsFromStart, 13));
   FSCloseFork(writer);
   FSCloseFork(reader);
+}
+
+// The tile workers read several files at once through their forks while the program opens and
+// closes others: each thread's reads and seeks see its own fork's bytes and mark.
+TEST_F(StandInFilesTest, ForksAreReadOnSeveralThreadsWhileOthersOpenAndClose) {
+  int const kFiles = 4;
+  std::vector<FSIORefNum> forks(kFiles);
+  for (int f = 0; f < kFiles; ++f) {
+    WriteFile("plate" + std::to_string(f), std::string(4096, char('a' + f)));
+    FSRef ref = Ref("plate" + std::to_string(f));
+    ASSERT_EQ(noErr, FSOpenFork(&ref, 0, nullptr, fsRdPerm, &forks[f]));
+  }
+  WriteFile("other", "other");
+  FSRef other = Ref("other");
+  std::vector<int> wrong(kFiles, 0);
+  std::vector<std::thread> readers;
+  for (int f = 0; f < kFiles; ++f)
+    readers.emplace_back([&, f] {
+      char buffer[64];
+      for (int i = 0; i < 400; ++i) {
+        SInt64 const offset = (i * 61) % 4000;
+        ByteCount count = 0;
+        SInt64 size = 0;
+        SInt64 mark = 0;
+        bool const right =
+            FSSetForkPosition(forks[f], fsFromStart, offset) == noErr &&
+            FSReadFork(forks[f], fsAtMark, 0, sizeof buffer, buffer, &count) == noErr &&
+            count == sizeof buffer && FSGetForkPosition(forks[f], &mark) == noErr &&
+            mark == offset + SInt64(sizeof buffer) && FSGetForkSize(forks[f], &size) == noErr &&
+            size == 4096 && std::string(buffer, count) == std::string(count, char('a' + f));
+        wrong[f] += right ? 0 : 1;
+      }
+    });
+  for (int i = 0; i < 200; ++i) {
+    FSIORefNum fork = 0;
+    ASSERT_EQ(noErr, FSOpenFork(&other, 0, nullptr, fsRdPerm, &fork));
+    ASSERT_EQ(noErr, FSCloseFork(fork));
+  }
+  for (std::thread& reader : readers)
+    reader.join();
+  for (int f = 0; f < kFiles; ++f) {
+    EXPECT_EQ(0, wrong[f]) << "plate " << f;
+    EXPECT_EQ(noErr, FSCloseFork(forks[f]));
+  }
+  EXPECT_EQ(0, StandIn_FilesOpenForkCount());
 }
 
 TEST_F(StandInFilesTest, ForkPermissions) {

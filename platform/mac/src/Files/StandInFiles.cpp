@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -41,22 +43,39 @@ struct RefData {
 static_assert(sizeof(RefData) <= sizeof(FSRef::hidden), "FSRef too small");
 
 struct OpenFork {
-  int fd;
-  std::uint64_t device;
-  std::uint64_t inode;
-  bool canRead;
-  bool canWrite;
-  bool exclusiveWrite;
-  std::int64_t mark;
+  OpenFork(int fd, std::uint64_t device, std::uint64_t inode, bool canRead, bool canWrite,
+           bool exclusiveWrite, std::int64_t size)
+      : fd(fd),
+        device(device),
+        inode(inode),
+        canRead(canRead),
+        canWrite(canWrite),
+        exclusiveWrite(exclusiveWrite),
+        mark(0),
+        knownSize(size) {}
+  int const fd;
+  std::uint64_t const device;
+  std::uint64_t const inode;
+  bool const canRead;
+  bool const canWrite;
+  bool const exclusiveWrite;
+  // Changed by calls that hold the forks only shared.
+  std::atomic<std::int64_t> mark;
   // The size last seen through this stand-in: a seek within it needs no stat of the file.
-  std::int64_t knownSize;
+  std::atomic<std::int64_t> knownSize;
 };
 
 using FinderInfoBytes = std::array<UInt8, 32>;
 using NodeKey = std::pair<std::uint64_t, std::uint64_t>;
 
 struct State {
+  // Guards all but the open forks.
   std::recursive_mutex mutex;
+  // Guards the set of open forks: the calls on an open fork hold it shared, so that calls on
+  // different forks run side by side, as the File Manager's do; opening and closing hold it
+  // alone, and a close waits for the calls under way on the fork. Taken after mutex, never
+  // before it.
+  std::shared_mutex forksLock;
   std::vector<std::string> paths;  // interned canonical paths; index + kFirstInternedID = node ID
   std::unordered_map<std::string, std::uint32_t> pathIDs;
   std::map<FSIORefNum, OpenFork> forks;
@@ -78,6 +97,8 @@ State& TheFilesState() {
 }
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+using SharedForks = std::shared_lock<std::shared_mutex>;
+using ForksAlone = std::lock_guard<std::shared_mutex>;
 
 OSErr ErrorFromErrno(int error) {
   switch (error) {
@@ -336,12 +357,14 @@ OSErr ResolveFolder(const FSRef* ref, std::string* path) {
   return S_ISDIR(st.st_mode) ? kOK : dirNFErr;
 }
 
+// The caller holds forksLock.
 OpenFork* FindFork(FSIORefNum refNum) {
   auto found = TheFilesState().forks.find(refNum);
   return found == TheFilesState().forks.end() ? nullptr : &found->second;
 }
 
-// Every fork of the file learns a new size, so that none seeks past an end it moved.
+// Every fork of the file learns a new size, so that none seeks past an end it moved. The caller
+// holds forksLock.
 void SetKnownSize(const OpenFork& changed, std::int64_t size) {
   for (auto& entry : TheFilesState().forks)
     if (entry.second.device == changed.device && entry.second.inode == changed.inode)
@@ -729,6 +752,7 @@ OSErr FSDeleteObject(const FSRef* ref) {
     return err;
   if (path == "/")
     return fBsyErr;
+  SharedForks forks(TheFilesState().forksLock);
   for (const auto& entry : TheFilesState().forks) {
     if (entry.second.device == static_cast<std::uint64_t>(st.st_dev) &&
         entry.second.inode == static_cast<std::uint64_t>(st.st_ino))
@@ -905,6 +929,8 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
   bool wantsWrite = permissions == fsCurPerm || (permissions & (fsWrPerm | fsRdWrShPerm));
   bool exclusive = (permissions & fsWrPerm) && !(permissions & fsRdWrShPerm);
   bool canRead = permissions == fsCurPerm || (permissions & fsRdPerm);
+  // Alone from the look at the other forks to the new one's entry.
+  ForksAlone forks(s.forksLock);
   for (const auto& entry : s.forks) {
     const OpenFork& other = entry.second;
     if (other.device != static_cast<std::uint64_t>(st.st_dev) ||
@@ -936,14 +962,10 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
   FSIORefNum refNum = 1;
   while (s.forks.count(refNum))
     ++refNum;
-  s.forks[refNum] = OpenFork{fd,
-                             static_cast<std::uint64_t>(st.st_dev),
-                             static_cast<std::uint64_t>(st.st_ino),
-                             canRead,
-                             wantsWrite,
-                             wantsWrite && (exclusive || permissions == fsCurPerm),
-                             0,
-                             static_cast<std::int64_t>(st.st_size)};
+  s.forks.try_emplace(refNum, fd, static_cast<std::uint64_t>(st.st_dev),
+                      static_cast<std::uint64_t>(st.st_ino), canRead, wantsWrite,
+                      wantsWrite && (exclusive || permissions == fsCurPerm),
+                      static_cast<std::int64_t>(st.st_size));
   if (standin_calls::Counting())
     ++s.forkUse[{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}]
           .first;
@@ -952,12 +974,12 @@ OSErr FSOpenFork(const FSRef* ref, UniCharCount forkNameLength, const UniChar*, 
 }
 
 namespace {
-// Counts the call, takes the lock and finds the open fork, then runs body on it.
+// Counts the call, holds the forks shared and finds the open fork, then runs body on it.
 template <typename Body>
 OSErr WithFork(const char* function, FSIORefNum forkRefNum, Body body) {
   if (OSErr err = EnterCall(function))
     return err;
-  Lock lock(TheFilesState().mutex);
+  SharedForks forks(TheFilesState().forksLock);
   OpenFork* fork = FindFork(forkRefNum);
   if (fork == nullptr)
     return rfNumErr;
@@ -966,11 +988,15 @@ OSErr WithFork(const char* function, FSIORefNum forkRefNum, Body body) {
 }  // namespace
 
 OSErr FSCloseFork(FSIORefNum forkRefNum) {
-  return WithFork("FSCloseFork", forkRefNum, [&](OpenFork* fork) -> OSErr {
-    int result = ::close(fork->fd);
-    TheFilesState().forks.erase(forkRefNum);
-    return result == 0 ? kOK : ioErr;
-  });
+  if (OSErr err = EnterCall("FSCloseFork"))
+    return err;
+  ForksAlone forks(TheFilesState().forksLock);
+  OpenFork* fork = FindFork(forkRefNum);
+  if (fork == nullptr)
+    return rfNumErr;
+  int result = ::close(fork->fd);
+  TheFilesState().forks.erase(forkRefNum);
+  return result == 0 ? kOK : ioErr;
 }
 
 OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset,
@@ -979,44 +1005,47 @@ OSErr FSReadFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffs
     *actualCount = 0;
   if (OSErr err = EnterCall("FSReadFork"))
     return err;
-  int fd = -1;
-  SInt64 position = 0;
-  {
-    Lock lock(TheFilesState().mutex);
+  // The read is counted once the fork may be read, whatever follows, and only after the forks
+  // are let go, as counting takes the other lock.
+  bool counts = false;
+  NodeKey node;
+  ByteCount done = 0;
+  OSErr const result = [&]() -> OSErr {
+    SharedForks forks(TheFilesState().forksLock);
     OpenFork* fork = FindFork(forkRefNum);
     if (fork == nullptr)
       return rfNumErr;
     if (!fork->canRead)
       return afpAccessDenied;
-    if (standin_calls::Counting())
-      ++TheFilesState().forkUse[{fork->device, fork->inode}].second;
+    counts = standin_calls::Counting();
+    node = {fork->device, fork->inode};
     if (buffer == nullptr && requestCount > 0)
       return paramErr;
+    SInt64 position = 0;
     if (OSErr err = Position(*fork, positionMode, positionOffset, &position))
       return err;
-    fd = fork->fd;
-  }
-  // Forks are read side by side, as the File Manager does: the lock is not held while reading.
-  ByteCount done = 0;
-  while (done < requestCount) {
-    ssize_t got = ::pread(fd, static_cast<char*>(buffer) + done, requestCount - done,
-                          position + static_cast<SInt64>(done));
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      return ioErr;
-    if (got == 0)
-      break;
-    done += static_cast<ByteCount>(got);
-  }
-  {
+    // Read with the forks held shared, while other forks are read; a close waits for it.
+    while (done < requestCount) {
+      ssize_t got = ::pread(fork->fd, static_cast<char*>(buffer) + done, requestCount - done,
+                            position + static_cast<SInt64>(done));
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0)
+        return ioErr;
+      if (got == 0)
+        break;
+      done += static_cast<ByteCount>(got);
+    }
+    fork->mark = position + static_cast<SInt64>(done);
+    return done < requestCount ? eofErr : kOK;
+  }();
+  if (counts) {
     Lock lock(TheFilesState().mutex);
-    if (OpenFork* fork = FindFork(forkRefNum))
-      fork->mark = position + static_cast<SInt64>(done);
+    ++TheFilesState().forkUse[node].second;
   }
   if (actualCount)
     *actualCount = done;
-  return done < requestCount ? eofErr : kOK;
+  return result;
 }
 
 OSErr FSWriteFork(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionOffset,
@@ -1079,7 +1108,7 @@ OSErr FSSetForkSize(FSIORefNum forkRefNum, UInt16 positionMode, SInt64 positionO
       OSErr err = ErrorFromErrno(errno);
       return err == bdNamErr ? posErr : err;
     }
-    fork->mark = std::min(fork->mark, size);
+    fork->mark = std::min(fork->mark.load(), size);
     SetKnownSize(*fork, size);
     return noErr;
   });
@@ -1144,7 +1173,7 @@ void ForkUse(const char* path, int* opens, int* reads) {
 }
 
 int OpenForkCount() {
-  Lock lock(TheFilesState().mutex);
+  SharedForks forks(TheFilesState().forksLock);
   return static_cast<int>(TheFilesState().forks.size());
 }
 
