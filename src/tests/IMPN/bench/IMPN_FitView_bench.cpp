@@ -5,7 +5,9 @@
 //   floor_1     every separation tile read with TIFFReadTile on one thread,
 //   floor_file  the same with one thread per file,
 //   engine      the tiled image on every core (the figure the benchmark reports as its time),
-// and gives engine / floor_file and engine / floor_1. FitViewChanges then measures, on one
+//   engine_batch  the same with the view's tiles requested as one batch first, as the sheet
+//               views ask for the tiles they queue,
+// and gives each engine figure / floor_file and / floor_1. FitViewChanges then measures, on one
 // tiled image, what follows the first picture:
 //   first       the fit view from a fresh cache,
 //   visibility  the fit view again after one plate is hidden, and shown again,
@@ -123,10 +125,11 @@ IMPN_RectT<long> WholeSheet(IMPN_TiledImage const& image, IMPN_ZoomLevel level) 
 }
 
 // The view shows the whole sheet at the fit level and asks for each of its tiles in turn.
-double FitViewFromAFreshCache(FitSheet& sheet, IMPN_ZoomLevel level) {
+double FitViewFromAFreshCache(FitSheet& sheet, IMPN_ZoomLevel level,
+                              Asking asking = Asking::OneByOne) {
   IMPN_TiledImage image(sheet.separations, sheet.colour);
   int const view = 0;
-  double const seconds = ShowArea(sheet, image, level, WholeSheet(image, level));
+  double const seconds = ShowArea(sheet, image, level, WholeSheet(image, level), asking);
   image.ForgetVisibleArea(&view);
   return seconds;
 }
@@ -141,11 +144,14 @@ void FitView(benchmark::State& state) {
   double floor1 = 1e30;
   double floorFile = 1e30;
   double engine = 1e30;
+  double engineBatch = 1e30;
   for (auto _ : state) {
     floor1 = std::min(floor1, FloorOnOneThread(sheet));
     floorFile = std::min(floorFile, FloorWithAThreadPerFile(sheet));
     double const seconds = FitViewFromAFreshCache(sheet, kPlateSets[index].fit);
     engine = std::min(engine, seconds);
+    engineBatch =
+        std::min(engineBatch, FitViewFromAFreshCache(sheet, kPlateSets[index].fit, Asking::Batch));
     state.SetIterationTime(seconds);
   }
   state.SetLabel(std::string(kPlateSets[index].name) + ": " +
@@ -157,6 +163,8 @@ void FitView(benchmark::State& state) {
   state.counters["engine_ms"] = engine * 1000;
   state.counters["engine/floor_file"] = engine / floorFile;
   state.counters["engine/floor_1"] = engine / floor1;
+  state.counters["engine_batch_ms"] = engineBatch * 1000;
+  state.counters["engine_batch/floor_file"] = engineBatch / floorFile;
 }
 
 struct Changes {
