@@ -44,19 +44,27 @@ void IMPN_InkRamp::ApplyToRowAs(std::uint8_t const* coverage, std::uint8_t* pixe
     if (!full && testZero && c == 0)
       continue;
     std::uint8_t const* g = m_InkOverPaperBytes[c];
+    // The three channels spelt out: as a loop the compiler kept them one after the other,
+    // each waiting for the last.
+    unsigned const below0 = pixels[0];
+    unsigned const below1 = pixels[1];
+    unsigned const below2 = pixels[2];
     if (transparent) {
-      for (int k = 0; k < 3; ++k)
-        pixels[k] = Multiply(g[k], pixels[k]);
+      pixels[0] = Multiply(g[0], below0);
+      pixels[1] = Multiply(g[1], below1);
+      pixels[2] = Multiply(g[2], below2);
       continue;
     }
     std::uint16_t const* io = m_InkTimesOpacityBytes[c];
     unsigned const remaining = m_Steps[c].remainingOpacity;
-    for (int k = 0; k < 3; ++k) {
-      unsigned const below = pixels[k];
-      unsigned const multiplied = Multiply(g[k], below);
-      unsigned const mixed = (io[k] + below * remaining) / 100;
-      pixels[k] = static_cast<std::uint8_t>((multiplied * (255 - c) + mixed * c) / 255);
-    }
+    auto opaque = [c, remaining](unsigned inkOverPaper, unsigned inkTimesOpacity, unsigned below) {
+      unsigned const multiplied = Multiply(inkOverPaper, below);
+      unsigned const mixed = (inkTimesOpacity + below * remaining) / 100;
+      return static_cast<std::uint8_t>((multiplied * (255 - c) + mixed * c) / 255);
+    };
+    pixels[0] = opaque(g[0], io[0], below0);
+    pixels[1] = opaque(g[1], io[1], below1);
+    pixels[2] = opaque(g[2], io[2], below2);
   }
 }
 

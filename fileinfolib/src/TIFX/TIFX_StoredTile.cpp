@@ -12,6 +12,8 @@ namespace {
 
 // PackBits as the TIFF library reads it: a run longer than the room left is cut to fit, and
 // bytes that end in the middle of a run leave the tile short, which fails it.
+std::size_t const kShortRun = 16;
+
 bool UnpackBits(std::uint8_t const* in, std::size_t count, std::uint8_t* out, std::size_t size) {
   std::size_t left = size;
   while (count > 0 && left > 0) {
@@ -25,7 +27,13 @@ bool UnpackBits(std::uint8_t const* in, std::size_t count, std::uint8_t* out, st
         break;
       if (repeat > left)
         repeat = left;
-      std::memset(out, *in++, repeat);
+      // Halftones are mostly short runs and literals: a fixed-size fill or copy where the room
+      // allows is one move, where a call sized to each run is many.
+      if (repeat <= kShortRun && left >= kShortRun)
+        std::memset(out, *in, kShortRun);
+      else
+        std::memset(out, *in, repeat);
+      ++in;
       --count;
       out += repeat;
       left -= repeat;
@@ -35,7 +43,10 @@ bool UnpackBits(std::uint8_t const* in, std::size_t count, std::uint8_t* out, st
         literal = left;
       if (count < literal)
         break;
-      std::memcpy(out, in, literal);
+      if (literal <= kShortRun && left >= kShortRun && count >= kShortRun)
+        std::memcpy(out, in, kShortRun);
+      else
+        std::memcpy(out, in, literal);
       in += literal;
       count -= literal;
       out += literal;
