@@ -1092,7 +1092,9 @@ OSErr FSGetForkSize(FSIORefNum forkRefNum, SInt64* forkSize) {
     if (::fstat(fork->fd, &st) != 0)
       return ioErr;
     *forkSize = st.st_size;
-    SetKnownSize(*fork, st.st_size);
+    // Readers ask for the size at every read: the other forks learn only of a change.
+    if (st.st_size != fork->knownSize)
+      SetKnownSize(*fork, st.st_size);
     return noErr;
   });
 }
