@@ -1,8 +1,10 @@
 // A lock for short holds that many threads take at once, such as the tile workers' locks on a
 // file. On Windows it is the system's slim reader/writer lock, taken exclusively: a thread that
 // finds it held waits on an address, where the threads library's mutex waits on a kernel event,
-// a round trip to the kernel for every wait and every wake. Elsewhere it is the standard mutex.
-// Either way std::lock_guard takes it; GLIB_SlimSharedMutex is taken by std::shared_lock too.
+// a round trip to the kernel for every wait and every wake. Elsewhere it is the standard mutex,
+// tried for a short while before the thread sleeps on it: the holds are shorter than a sleep and
+// a wake. Either way std::lock_guard takes it; GLIB_SlimSharedMutex is taken by std::shared_lock
+// too.
 #pragma once
 
 #ifdef _WIN32
@@ -38,7 +40,7 @@ public:
   GLIB_SlimMutex& operator=(GLIB_SlimMutex const&) = delete;
 
   void lock() noexcept {
-    for (int tries = 0; tries < 200; ++tries) {
+    for (int tries = 0; tries < kTries; ++tries) {
       if (m_Lock.try_lock())
         return;
 #if defined(__x86_64__) || defined(__i386__)
@@ -55,6 +57,8 @@ public:
   }
 
 private:
+  // A few microseconds of tries.
+  static int const kTries = 200;
   std::mutex m_Lock;
 };
 using GLIB_SlimSharedMutex = std::shared_mutex;
