@@ -57,14 +57,15 @@ void IMPN_InkRamp::ApplyToRowAs(std::uint8_t const* coverage, std::uint8_t* pixe
     }
     std::uint16_t const* io = m_InkTimesOpacityBytes[c];
     unsigned const remaining = m_Steps[c].remainingOpacity;
-    auto opaque = [c, remaining](unsigned inkOverPaper, unsigned inkTimesOpacity, unsigned below) {
+    auto opaque = [remaining](unsigned coverage, unsigned inkOverPaper, unsigned inkTimesOpacity,
+                              unsigned below) {
       unsigned const multiplied = Multiply(inkOverPaper, below);
       unsigned const mixed = (inkTimesOpacity + below * remaining) / 100;
-      return static_cast<std::uint8_t>((multiplied * (255 - c) + mixed * c) / 255);
+      return static_cast<std::uint8_t>((multiplied * (255 - coverage) + mixed * coverage) / 255);
     };
-    pixels[0] = opaque(g[0], io[0], below0);
-    pixels[1] = opaque(g[1], io[1], below1);
-    pixels[2] = opaque(g[2], io[2], below2);
+    pixels[0] = opaque(c, g[0], io[0], below0);
+    pixels[1] = opaque(c, g[1], io[1], below1);
+    pixels[2] = opaque(c, g[2], io[2], below2);
   }
 }
 
