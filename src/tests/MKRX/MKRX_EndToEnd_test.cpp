@@ -17,17 +17,6 @@
 
 namespace {
 
-void ScriptKey(UniChar character, UInt32 modifiers) {
-  StandIn_Input input;
-  input.kind = StandIn_InputKind::KeyDown;
-  input.modifiers = modifiers;
-  input.character = character;
-  input.keyCode = StandIn_KeyCodeOf(character);
-  StandIn_ScriptInput(input);
-  input.kind = StandIn_InputKind::KeyUp;
-  StandIn_ScriptInput(input);
-}
-
 // The titles of the menu bar's menus.
 std::vector<std::string> MenuBarTitles() {
   std::vector<std::string> titles;
@@ -63,7 +52,7 @@ TEST_F(MKRX_EndToEndTest, TheProgramOpensTheSheetsOfItsArgumentsAndQuitsOnComman
     windows = SheetWindowTitles();
     alerts = StandIn_AlertCount();
   });
-  ScriptKey('q', cmdKey);
+  MKRX_ScriptKey('q', cmdKey);
 
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
 

@@ -66,24 +66,6 @@ std::vector<std::string> WritePlates(std::filesystem::path const& folder) {
   return paths;
 }
 
-// A move over the desk, so that the script has more to give.
-void ScriptIdle() {
-  StandIn_Input idle;
-  idle.global = CGPointMake(1, 1);
-  StandIn_ScriptInput(idle);
-}
-
-void ScriptQuit() {
-  StandIn_Input quit;
-  quit.kind = StandIn_InputKind::KeyDown;
-  quit.modifiers = cmdKey;
-  quit.character = 'q';
-  quit.keyCode = StandIn_KeyCodeOf('q');
-  StandIn_ScriptInput(quit);
-  quit.kind = StandIn_InputKind::KeyUp;
-  StandIn_ScriptInput(quit);
-}
-
 // A press and release at the middle of a view.
 void ScriptClick(HIViewRef view) {
   HIRect bounds = CGRectMake(0, 0, 0, 0);
@@ -110,7 +92,6 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
     argv.push_back(file.c_str());
 
   int step = 0;
-  int waited = 0;
   MKRX_SheetWindow* sheetWindow = nullptr;
   MKRX_SheetPanel* panel = nullptr;
   // The view's pixel at an image point (1:1, no scroll) as the window shows it.
@@ -129,16 +110,8 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         return r;
     return nullptr;
   };
-  // Whether the program got there; until then the script gives it a little more, a few times
-  // (the idle pauses queued while the user clicked and typed in a picker come first).
-  auto arrived = [&](bool there) {
-    if (!there && ++waited < 20) {
-      ScriptIdle();
-      return false;
-    }
-    waited = 0;
-    return true;
-  };
+  // Until the program gets where a step waits for, the script gives it a little more time.
+  MKRX_Patience patience;
   // Columns that only one plate inks.
   long const cyanOnly = 50, spotOnly = 220, blackOnly = 300, y = 100;
   auto screenColour = [](const CMCMYKColor& recipe) {
@@ -166,10 +139,8 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
       case 0: {
         WindowRef window = FrontNonFloatingWindow();
         sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
-        if (sheetWindow == nullptr) {
-          ScriptIdle();  // not yet open
-          return;
-        }
+        if (!patience.Arrived(sheetWindow != nullptr))
+          return;  // not yet open
         step = 1;
         MKRX_SeparationWindow* palette = MKRX_PaletteManager::GetSeparationWindow();
         ASSERT_NE(nullptr, palette);
@@ -188,7 +159,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         return;
       }
       case 1: {
-        if (!arrived(!row("Black")->GetSeparation()->IsVisible()))
+        if (!patience.Arrived(!row("Black")->GetSeparation()->IsVisible()))
           return;
         step = 2;
         EXPECT_FALSE(row("Black")->GetSeparation()->IsVisible());
@@ -202,7 +173,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
       }
       case 2: {
         MKRX_InkSwatchControl* swatch = row("Cyan")->Swatch();
-        if (!arrived(swatch->GetCMYKRecipe().magenta > 0xC000))
+        if (!patience.Arrived(swatch->GetCMYKRecipe().magenta > 0xC000))
           return;
         step = 3;
         EXPECT_EQ(0x434D594Bu, StandIn_LastPicker().sourceSpace);  // 'CMYK'
@@ -218,7 +189,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
       }
       case 3: {
         IMPN_Separation const& spot = *row("Mystery Spot")->GetSeparation();
-        if (!arrived(spot.GetInk().GetInkColor() == IMPN_RGBColor8(255, 128, 0)))
+        if (!patience.Arrived(spot.GetInk().GetInkColor() == IMPN_RGBColor8(255, 128, 0)))
           return;
         step = 4;
         EXPECT_EQ(0x52474220u, StandIn_LastPicker().sourceSpace);  // 'RGB '
@@ -226,14 +197,14 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         EXPECT_TRUE(MKRX_SameColor(0xFF8000u, shown(spotOnly, y)))
             << std::hex << shown(spotOnly, y);
         EXPECT_TRUE(MKRX_SameColor(magenta, shown(cyanOnly, y)));
-        ScriptQuit();
+        MKRX_ScriptKey('q', cmdKey);
         return;
       }
       default:
         return;
     }
   });
-  ScriptIdle();
+  StandIn_ScriptPause(0);
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
   EXPECT_EQ(4, step);
   // The user colour database on disk holds the unknown ink's RGB recipe, and nothing of Cyan.

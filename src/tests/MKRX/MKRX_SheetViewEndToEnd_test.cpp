@@ -24,12 +24,19 @@ TEST_F(MKRX_SheetViewEndToEndTest, TheProgramShowsTheSheetAtFit) {
   std::vector<const char*> argv = {"HalvorenKRXMac", files[0].c_str(), files[1].c_str()};
 
   bool looked = false;
+  MKRX_Patience patience;
   MKRX_WatchedScript script([&] {
     if (looked)
       return;
-    looked = true;
     WindowRef window = FrontNonFloatingWindow();
     auto* sheetWindow = dynamic_cast<MKRX_SheetWindow*>(PPXA::Window::GetWindowObject(window));
+    // The tiles build off the loop: the fit view is whole once its window stops loading.
+    bool const drawn = sheetWindow != nullptr && StandIn_WindowRender(window) == noErr &&
+                       !sheetWindow->GetSheetView()->IsLoading();
+    if (!patience.Arrived(drawn))
+      return;
+    looked = true;
+    MKRX_ScriptKey('q', cmdKey);
     ASSERT_NE(nullptr, sheetWindow);
     MKRX_SheetView& view = *sheetWindow->GetSheetView();
     IMPN_Sheet* sheet = view.GetSheet();
@@ -43,7 +50,6 @@ TEST_F(MKRX_SheetViewEndToEndTest, TheProgramShowsTheSheetAtFit) {
     EXPECT_TRUE(sheet->GetImageWidth(closer) > frame.width ||
                 sheet->GetImageLength(closer) > frame.height);
 
-    ASSERT_EQ(noErr, StandIn_WindowRender(window));
     EXPECT_FALSE(view.IsLoading());
     long compared = 0;
     // Clear of the scroll bars along the right and bottom edges.
@@ -65,15 +71,7 @@ TEST_F(MKRX_SheetViewEndToEndTest, TheProgramShowsTheSheetAtFit) {
     }
     EXPECT_GT(compared, 100);
   });
-  StandIn_Input quit;
-  quit.kind = StandIn_InputKind::KeyDown;
-  quit.modifiers = cmdKey;
-  quit.character = 'q';
-  quit.keyCode = StandIn_KeyCodeOf('q');
-  StandIn_ScriptInput(quit);
-  quit.kind = StandIn_InputKind::KeyUp;
-  StandIn_ScriptInput(quit);
-
+  StandIn_ScriptPause(0);
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
   EXPECT_TRUE(looked);
 }

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <sys/stat.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>
@@ -197,4 +198,37 @@ std::vector<std::string> MKRX_Fixture::SheetWindowTitles() {
       CFRelease(title);
   }
   return titles;
+}
+
+bool MKRX_Patience::Arrived(bool there) {
+  auto const now = std::chrono::steady_clock::now();
+  if (!m_Waiting) {
+    m_Since = now;
+    m_Waiting = true;
+  }
+  if (there || now - m_Since > std::chrono::minutes(1)) {
+    m_Waiting = false;
+    return true;
+  }
+  // A pause moves the event clock, which in the tests moves only when told, so the loop's
+  // timers come due; the move over the desk after it keeps the script from running dry, since
+  // the loop asks again only while the script has more to give. The tasks building off the loop
+  // get a moment of real time.
+  StandIn_ScriptPause(0.01);
+  StandIn_Input idle;
+  idle.global = CGPointMake(1, 1);
+  StandIn_ScriptInput(idle);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return false;
+}
+
+void MKRX_ScriptKey(UniChar character, UInt32 modifiers) {
+  StandIn_Input input;
+  input.kind = StandIn_InputKind::KeyDown;
+  input.modifiers = modifiers;
+  input.character = character;
+  input.keyCode = StandIn_KeyCodeOf(character);
+  StandIn_ScriptInput(input);
+  input.kind = StandIn_InputKind::KeyUp;
+  StandIn_ScriptInput(input);
 }

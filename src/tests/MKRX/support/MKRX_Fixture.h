@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ std::vector<std::string> MKRX_WriteSampleJob(std::filesystem::path const& folder
 std::string MKRX_WriteTextFile(std::filesystem::path const& path);
 // A FIFO no one writes to: opening it for reading and waiting would wait for ever.
 std::string MKRX_MakeFifo(std::filesystem::path const& path);
+
+// A key pressed and let go, appended to the script.
+void MKRX_ScriptKey(UniChar character, UInt32 modifiers);
 
 // Raw input for the next tracking loop: a mouse input at a point of a view (its window shown).
 void MKRX_ScriptMouse(StandIn_InputKind kind, HIViewRef view, CGPoint where);
@@ -87,6 +91,20 @@ public:
 private:
   StandIn_InputSource& m_Script;
   std::function<void()> m_Watch;
+};
+
+// How a watched script waits for the program to get somewhere: while it has not, the script
+// pauses a little and moves over the desk, so the loop runs its timers and hears from its tasks
+// meanwhile. It gives up after a minute, and the test's expectations then say what did not
+// happen.
+class MKRX_Patience {
+public:
+  // Whether the script goes on: the program is there, or waiting has lasted long enough.
+  bool Arrived(bool there);
+
+private:
+  std::chrono::steady_clock::time_point m_Since;
+  bool m_Waiting = false;
 };
 
 class MKRX_Fixture : public ::testing::Test {
