@@ -4,6 +4,11 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 #include <algorithm>
@@ -22,6 +27,16 @@ unsigned IMPN_Workers::CoreCount() {
   cpu_set_t cores;
   if (sched_getaffinity(0, sizeof(cores), &cores) == 0)
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+#elif defined(_WIN32)
+  // The same on Windows, within the process's processor group.
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    unsigned count = 0;
+    for (; process != 0; process &= process - 1)
+      ++count;
+    return count;
+  }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
 }

@@ -20,8 +20,8 @@ class IMPN_Workers {
 public:
   using Job = std::function<void(std::size_t item, unsigned worker)>;
 
-  // The cores the process may run on where the system tells (Linux), else the machine's; at
-  // least 1.
+  // The cores the process may run on where the system tells (Linux, Windows), else the
+  // machine's; at least 1.
   static unsigned CoreCount();
 
   // The process's workers.

@@ -193,3 +193,27 @@ TEST(IMPN_Workers, CountsOnlyTheCoresTheProcessMayRunOn) {
   EXPECT_EQ(narrowed, 1u);
 }
 #endif
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// The same on Windows, where the process's affinity mask says which cores it may run on.
+TEST(IMPN_Workers, CountsOnlyTheCoresTheProcessMayRunOn) {
+  HANDLE const process = GetCurrentProcess();
+  DWORD_PTR all = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(process, &all, &system));
+  unsigned bits = 0;
+  for (DWORD_PTR mask = all; mask != 0; mask &= mask - 1)
+    ++bits;
+  EXPECT_EQ(IMPN_Workers::CoreCount(), bits);
+  DWORD_PTR const first = all & (~all + 1);
+  ASSERT_TRUE(SetProcessAffinityMask(process, first));
+  unsigned const narrowed = IMPN_Workers::CoreCount();
+  ASSERT_TRUE(SetProcessAffinityMask(process, all));
+  EXPECT_EQ(narrowed, 1u);
+}
+#endif
