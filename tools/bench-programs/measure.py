@@ -277,10 +277,10 @@ def print_set(name, plates, floors, results):
               (p, ratio(m["window -> fit"], f), m["launch -> fit"], m["launch -> window"] + f))
         # The first build mostly ends before the window's first drawing now, so what a user
         # sees of it (window -> fit) is no measure of it; the engine's benchmark times it.
-        print("  %-8s visibility at fit %.0f ms (its ratio to the first build: IMPN_FitView_bench's "
-              "visibility/first, <= 0.3); visibility at 1:1 %.0f ms (<= 50); zoom step %.0f ms "
-              "(<= 100)" % (p, m["visibility, fit"] * 1000, m["visibility, 1:1"] * 1000,
-                            m["zoom step"] * 1000))
+        print("  %-8s visibility at fit %.0f ms (its ratio to the first build: "
+              "IMPN_FitView_bench's visibility/first, <= 0.3); visibility at 1:1 %.0f ms (<= 50); "
+              "zoom step %.0f ms (<= 100)" % (p, m["visibility, fit"] * 1000,
+                                               m["visibility, 1:1"] * 1000, m["zoom step"] * 1000))
     if "Mac" in median and "Windows" in median:
         mac, win = median["Mac"], median["Windows"]
         print("  Windows / Mac: launch -> fit %.2f (<= 1.5); resident %.2f, anonymous %.2f "
