@@ -18,6 +18,10 @@ follows a "begun" of its own. Per run, in this order: the floor, then each progr
   back to fit        from there to fit (Command/Ctrl and 0)
   resident           the program's resident size at the end, and its anonymous part (what the
                      program allocated; wine's and the libraries' mapped files apart)
+With the Windows program, each run also starts wine's bare window (WKRX_bare_window.exe): a
+program with the Windows program's resources and start-up calls that shows one empty window. Its
+launch to that window painted is wine's and the system's own share of a launch, printed beside the
+Windows / Mac ratio taken without it.
 The medians of the runs are printed.
 
 Every launch is timed as a user starts the program on a desktop that is already up. Wine boots
@@ -251,7 +255,7 @@ def ratio(a, b):
     return a / b if b > 0 else float("inf")
 
 
-def print_set(name, plates, floors, results):
+def print_set(name, plates, floors, results, bare):
     f = statistics.median(floors)
     print("\n== Plate set %s: %d plates, floor (one thread) %.3f s, runs %d" %
           (name, plates, f, len(floors)))
@@ -281,12 +285,17 @@ def print_set(name, plates, floors, results):
               "IMPN_FitView_bench's visibility/first, <= 0.3); visibility at 1:1 %.0f ms (<= 50); "
               "zoom step %.0f ms (<= 100)" % (p, m["visibility, fit"] * 1000,
                                                m["visibility, 1:1"] * 1000, m["zoom step"] * 1000))
+    if bare:
+        print("  wine's bare window: launch -> painted %.3f s" % statistics.median(bare))
     if "Mac" in median and "Windows" in median:
         mac, win = median["Mac"], median["Windows"]
         print("  Windows / Mac: launch -> fit %.2f (<= 1.5); resident %.2f, anonymous %.2f "
               "(<= 1.5)" % (ratio(win["launch -> fit"], mac["launch -> fit"]),
                             ratio(win["resident MiB"], mac["resident MiB"]),
                             ratio(win["anonymous MiB"], mac["anonymous MiB"])))
+        if bare:
+            print("  Windows / Mac, launch -> fit less wine's bare window: %.2f" %
+                  ratio(win["launch -> fit"] - statistics.median(bare), mac["launch -> fit"]))
 
 
 def main():
@@ -295,6 +304,8 @@ def main():
     parser.add_argument("--windows", required=True, help="the Windows program's timed build")
     parser.add_argument("--session-keeper", required=True,
                         help="WKRX_session_keeper.exe, which holds wine's session")
+    parser.add_argument("--bare-window", required=True,
+                        help="WKRX_bare_window.exe, whose launch is wine's own share")
     parser.add_argument("--floor", required=True, help="IMPN_plate_floor")
     parser.add_argument("--plates", required=True, help="the folder of the plate sets")
     parser.add_argument("--runs", type=int, default=3)
@@ -315,6 +326,8 @@ def main():
     windows = Program("Windows", [screen.WINE, args.windows], {}, WINDOWS_CHECK_BOX,
                       os.path.basename(args.windows), lambda: screen.splash_gone(30))
     programs = [p for p in (mac, windows) if p.name in args.programs.split(",")]
+    bare_window = Program("wine's bare window", [screen.WINE, args.bare_window], {}, None,
+                          os.path.basename(args.bare_window), None)
     print("load before: %s" % open("/proc/loadavg").read().strip())
     session = WineSession(args.session_keeper) if windows in programs else None
     if session:
@@ -338,12 +351,15 @@ def main():
             floor(args.floor, args.plates, name)  # the files into the system's cache
             floors = []
             results = {p.name: [] for p in programs}
+            bare = []
             for _ in range(args.runs):
                 floors.append(floor(args.floor, args.plates, name))
                 for p in programs:
                     name_in_program, files = arguments(p, paths)
                     results[p.name].append(p.run(report, name_in_program, files))
-            print_set(name, len(paths), floors, results)
+                if session:
+                    bare.append(bare_window.warm_up(report, windows_path(report), []))
+            print_set(name, len(paths), floors, results, bare)
     finally:
         if session:
             session.close()
