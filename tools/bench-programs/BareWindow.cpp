@@ -4,6 +4,8 @@
 // "drawn" as PictureReport.cpp does once it has painted itself white, and then waits to be
 // ended. Its launch to that paint is the share of the Windows program's launch that is wine's
 // and the system's own.
+#include "WallSeconds.h"
+
 #include <windows.h>
 // gdiplus.h needs the COM stream declarations that the lean windows.h leaves out.
 #include <objidl.h>
@@ -15,16 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-double WallSeconds() {
-  FILETIME now;
-  GetSystemTimePreciseAsFileTime(&now);
-  ULARGE_INTEGER ticks;
-  ticks.LowPart = now.dwLowDateTime;
-  ticks.HighPart = now.dwHighDateTime;
-  // 100 ns ticks since 1601 to seconds since 1970.
-  return static_cast<double>(ticks.QuadPart - 116444736000000000ULL) / 1e7;
-}
 
 void ReportPainted() {
   char const* path = std::getenv("PROJ_PICTURE_REPORT");

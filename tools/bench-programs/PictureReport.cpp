@@ -3,32 +3,12 @@
 // as a line of the file named by PROJ_PICTURE_REPORT, with the wall-clock time (seconds since
 // 1970), so that the timing script outside tells how long a user waited.
 #include "CKRX/CKRX_SheetView.h"
+#include "WallSeconds.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <chrono>
-#endif
-
 namespace {
-
-double WallSeconds() {
-#ifdef _WIN32
-  FILETIME now;
-  GetSystemTimePreciseAsFileTime(&now);
-  ULARGE_INTEGER ticks;
-  ticks.LowPart = now.dwLowDateTime;
-  ticks.HighPart = now.dwHighDateTime;
-  // 100 ns ticks since 1601 to seconds since 1970.
-  return static_cast<double>(ticks.QuadPart - 116444736000000000ULL) / 1e7;
-#else
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
-#endif
-}
 
 class PictureReport final : public CKRX_PictureListener {
 public:
