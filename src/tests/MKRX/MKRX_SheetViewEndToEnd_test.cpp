@@ -50,6 +50,7 @@ TEST_F(MKRX_SheetViewEndToEndTest, TheProgramShowsTheSheetAtFit) {
     EXPECT_TRUE(sheet->GetImageWidth(closer) > frame.width ||
                 sheet->GetImageLength(closer) > frame.height);
 
+    ASSERT_EQ(noErr, StandIn_WindowRender(window));
     EXPECT_FALSE(view.IsLoading());
     long compared = 0;
     // Clear of the scroll bars along the right and bottom edges.
