@@ -99,6 +99,9 @@ public:
   // Tells the user which plates could not be read: their tiles show without them. Comes
   // straight after drawing or loading tiles, so it must do neither; nothing by default.
   virtual void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates);
+  // The whole picture is on the screen. Comes in the middle of drawing, so it must not draw;
+  // nothing by default.
+  virtual void PictureCompleted();
   // Every sheet view of the process tells this listener (none: nullptr) about its pictures.
   static void SetPictureListener(CKRX_PictureListener* listener);
 

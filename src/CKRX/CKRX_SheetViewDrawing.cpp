@@ -183,6 +183,7 @@ void CKRX_SheetView::DrawImage(CKRX_Context& context) {
   if (viewed.HasSeparations())
     DrawFront(context, viewed, DetermineFrontTileRange(viewed), ViewedGuideLines());
   TellPictureDrawn();
+  PictureCompleted();
   NoticeUnreadablePlates();
 }
 
@@ -334,6 +335,8 @@ void CKRX_SheetView::NoticeUnreadablePlates() {
 
 void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
 
+void CKRX_SheetView::PictureCompleted() {}
+
 void CKRX_SheetView::CollectBatches(TileQueue const& requests, std::vector<TileBatch>& batches) {
   // One surface queues its tiles together; each run of one image and stamp is one batch.
   for (auto run = requests.begin(); run != requests.end();) {
@@ -440,4 +443,5 @@ void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
   EndFrontMode(context);
   StopDrawCachedImageTimer();
   TellPictureDrawn();
+  PictureCompleted();
 }

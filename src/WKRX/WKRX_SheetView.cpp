@@ -309,7 +309,24 @@ LRESULT WKRX_SheetView::OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL
     m_TilesQueuedByPaint = false;
     RunTimerPass();
   }
+  RunWhatAwaitedThePicture();
   return 0;
+}
+
+void WKRX_SheetView::WhenPictureCompleted(std::function<void()> then) {
+  m_PictureCompleted = false;
+  m_WhenPictureCompleted = std::move(then);
+}
+
+void WKRX_SheetView::RunWhatAwaitedThePicture() {
+  if (!m_PictureCompleted)
+    return;
+  m_PictureCompleted = false;
+  if (!m_WhenPictureCompleted)
+    return;
+  const std::function<void()> then = std::move(m_WhenPictureCompleted);
+  m_WhenPictureCompleted = nullptr;
+  then();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -331,6 +348,7 @@ LRESULT WKRX_SheetView::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
     return 0;
   }
   RunTimerPass();
+  RunWhatAwaitedThePicture();
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include <atlscrl.h>
 #include <atlwin.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,10 @@ public:
   // Where the side's tiles go: set by the front and back modes.
   const WKRX_ViewTransform& Transform() const { return m_Transform; }
 
+  // Runs `then` once, after the paint or tile pass that puts the whole picture on the screen
+  // (outside the drawing). A second call replaces a first that has not run.
+  void WhenPictureCompleted(std::function<void()> then);
+
   // The sheet window's operations.
   void SetLayDownOrder(bool front, std::vector<IMPN_Separation*>& order);
   // Whether the sheet's front surface is the one in view.
@@ -117,6 +122,7 @@ public:
   void StartDrawCachedImageTimer() override;
   void StopDrawCachedImageTimer() override;
   void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
+  void PictureCompleted() override { m_PictureCompleted = true; }
 
   // The scroll window's hooks.
   void DoPaint(WTL::CDCHandle dc);
@@ -212,6 +218,8 @@ private:
   bool HasResolution() const;
   SIZE ClientSize() const;
   void RunTimerPass();
+  // What waits for the picture, once a pass has completed it.
+  void RunWhatAwaitedThePicture();
 
   HWND m_Frame = nullptr;
   long m_InstanceNumber;
@@ -232,6 +240,8 @@ private:
   bool m_EraseDocumentOnce = false;
   // Set by a paint that queued tiles for the timer.
   bool m_TilesQueuedByPaint = false;
+  bool m_PictureCompleted = false;
+  std::function<void()> m_WhenPictureCompleted;
   // What the wheel turned short of a whole pixel, in delta x 64 units, and on which axis.
   long long m_WheelRest = 0;
   bool m_WheelRestSideways = false;

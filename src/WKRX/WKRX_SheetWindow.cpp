@@ -297,7 +297,10 @@ void WKRX_SheetWindow::ShowSheet(const IMPN_SheetReference& sheet) {
     return;
   m_Viewer.SetSheet(sheet.Get());
   m_Viewer.SetFrameWindow(m_hWnd);
-  CreatePalettes();
+  if (IsWindowVisible())
+    CreatePalettes();
+  else
+    MakePalettesAfterFirstPicture();
   UpdateTitle();
   UpdateWindowMenuItem();
   WKRX_SheetView& view = m_Viewer.View();
@@ -321,7 +324,7 @@ void WKRX_SheetWindow::ShowSheet(const IMPN_SheetReference& sheet) {
   UpdatePaletteChecks();
   UIUpdateToolBar();
   UIUpdateStatusBar();
-  // Its palettes made, the tiles build while the frame comes onto the screen.
+  // The tiles build while the frame comes onto the screen.
   view.StartBuildingVisibleTiles();
 }
 
@@ -493,7 +496,41 @@ void WKRX_SheetWindow::CreatePalettes() {
     ShowPendingPalettes();
 }
 
+void WKRX_SheetWindow::MakePalettesAfterFirstPicture() {
+  m_PalettesAwaitPicture = true;
+  m_Viewer.View().WhenPictureCompleted([this] { MakeAwaitedPalettes(); });
+}
+
+void WKRX_SheetWindow::MakeAwaitedPalettes() {
+  if (!m_PalettesAwaitPicture)
+    return;
+  m_PalettesAwaitPicture = false;
+  CreatePalettes();
+  // What the view changed meanwhile had no palette to go to.
+  SendZoomToNavigation(0);
+  if (m_SeparationPalette->IsWindow())
+    m_SeparationPalette->SetInfoModeEnabled(m_Viewer.View().SelectedTool() ==
+                                            kIMPN_ToolDensitometer);
+  UpdatePaletteChecks();
+}
+
+WKRX_NavigationWindow& WKRX_SheetWindow::NavigationPalette() {
+  MakeAwaitedPalettes();
+  return m_Navigation;
+}
+
+WKRX_MeasurementWindow& WKRX_SheetWindow::MeasurementPalette() {
+  MakeAwaitedPalettes();
+  return m_Measurement;
+}
+
+WKRX_SeparationWindow& WKRX_SheetWindow::SeparationPalette() {
+  MakeAwaitedPalettes();
+  return *m_SeparationPalette;
+}
+
 bool WKRX_SheetWindow::MakeMeasurementPalette() {
+  MakeAwaitedPalettes();
   if (m_Measurement.m_hWnd != nullptr)
     return true;
   if (!m_MeasurementDeferred)
@@ -770,11 +807,11 @@ LRESULT WKRX_SheetWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&) {
 
 // A frame is given its sheet before it is first shown: its palettes follow it onto the screen.
 // The frame and its view paint first, so that the view has asked for its tiles and the workers
-// build them while the palettes' windows are being shown.
+// build them while the palettes' windows are being made or shown.
 LRESULT WKRX_SheetWindow::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
   if ((flags & SWP_SHOWWINDOW) != 0) {
-    if (m_PaletteShowPending)
+    if (m_PaletteShowPending || m_PalettesAwaitPicture)
       ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     ShowPendingPalettes();
   }
@@ -871,6 +908,7 @@ LRESULT WKRX_SheetWindow::OnDefaultInksChanged(UINT, WPARAM, LPARAM lParam, BOOL
 }
 
 LRESULT WKRX_SheetWindow::OnShowPalette(UINT, WPARAM wParam, LPARAM, BOOL&) {
+  MakeAwaitedPalettes();
   if (wParam == kWKRX_MeasurementPaletteCommand && MakeMeasurementPalette())
     ShowPaletteWindow(m_Measurement);
   else if (wParam == kWKRX_NavigationPaletteCommand)

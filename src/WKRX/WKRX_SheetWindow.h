@@ -80,9 +80,10 @@ public:
   static int ZoomLevelOfCommand(UINT command);
 
   WKRX_SheetViewer& Viewer() { return m_Viewer; }
-  WKRX_NavigationWindow& NavigationPalette() { return m_Navigation; }
-  WKRX_MeasurementWindow& MeasurementPalette() { return m_Measurement; }
-  WKRX_SeparationWindow& SeparationPalette() { return *m_SeparationPalette; }
+  // A palette asked for is made now if it still waits for the sheet's first picture.
+  WKRX_NavigationWindow& NavigationPalette();
+  WKRX_MeasurementWindow& MeasurementPalette();
+  WKRX_SeparationWindow& SeparationPalette();
   HWND StatusBar() const { return m_StatusBar.m_hWnd; }
   HWND ReBar() const { return m_ReBar; }
   HWND ToolBar() const { return m_ToolBar; }
@@ -260,6 +261,11 @@ private:
   // Creation steps.
   void CreateBars();
   void CreatePalettes();
+  // A frame given its sheet before it is on the screen makes its palettes once the view has
+  // drawn the sheet: made before, their many windows would hold up the first picture. Whatever
+  // needs a palette sooner makes them then.
+  void MakePalettesAfterFirstPicture();
+  void MakeAwaitedPalettes();
   // Makes the measurement palette, hidden, where the palettes' column left room for it; false when
   // it cannot be made. It is made the first time it is shown: a hidden window would only hold up
   // the sheet's first picture.
@@ -310,6 +316,7 @@ private:
   bool m_PaletteDialog = false;
   // Set while the palettes wait for the frame to show: shown after it, they stay above it.
   bool m_PaletteShowPending = false;
+  bool m_PalettesAwaitPicture = false;
   bool m_FrontStackingPending = false;
   bool m_PaletteHidePending = false;
   bool m_ActivationSettledPosted = false;

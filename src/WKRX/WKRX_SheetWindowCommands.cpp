@@ -177,10 +177,12 @@ bool WKRX_SheetWindow::Execute(UINT command) {
       return true;
     case WKRX_Cmd::kFloatLeft:
     case WKRX_Cmd::kFloatRight:
+      MakeAwaitedPalettes();
       FloatPalettes(true, command == WKRX_Cmd::kFloatRight);
       return true;
     case WKRX_Cmd::kDockLeft:
     case WKRX_Cmd::kDockRight:
+      MakeAwaitedPalettes();
       DockPalettes(true, command == WKRX_Cmd::kDockRight);
       return true;
     case WKRX_Cmd::kCascade:
@@ -283,6 +285,7 @@ void WKRX_SheetWindow::ExecuteTool(UINT command) {
 }
 
 void WKRX_SheetWindow::TogglePalette(UINT command) {
+  MakeAwaitedPalettes();
   auto toggle = [](auto& palette) {
     if (palette.m_hWnd == nullptr)
       return;

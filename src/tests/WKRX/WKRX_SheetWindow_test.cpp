@@ -124,7 +124,10 @@ TEST_F(WKRXSheetWindow, ShowingASheetKeepsItAndTitlesTheFrame) {
   ASSERT_TRUE(sheet);
   m_Frame->ShowSheet(sheet);
   EXPECT_EQ(m_Frame->Sheet(), sheet.Get());
-  // The test's, the viewer's, the two palettes' and the surface and separation panels'.
+  // The test's and the viewer's; the palettes wait for the first picture.
+  EXPECT_EQ(sheet->GetReferenceCount(), 2);
+  // Made, the two palettes and the surface and separation panels hold it too.
+  ASSERT_TRUE(m_Frame->SeparationPalette().IsWindow());
   EXPECT_EQ(sheet->GetReferenceCount(), 6);
   EXPECT_EQ(Title(), L"Halvoren KRX - Leaflet \u2022 Signature 1 \u2022 Web 1 \u2022 Front");
   // A frame never shows a second sheet.
@@ -138,7 +141,9 @@ TEST_F(WKRXSheetWindow, AnEmptyFrameTakesAHandedOverSheetAFullOnePassesItOn) {
   IMPN_SheetReference sheet = MakeSheet();
   SendMessageW(*m_Frame, WKRX_WM_OPENSHEETWINDOW, 0, WKRX_SheetHandOver::Give(sheet));
   EXPECT_EQ(m_Frame->Sheet(), sheet.Get());
-  // With the viewer's, the two palettes' and the surface and separation panels'.
+  // With the viewer's, and once made the two palettes' and the surface and separation panels'.
+  EXPECT_EQ(sheet->GetReferenceCount(), 2);
+  ASSERT_TRUE(m_Frame->SeparationPalette().IsWindow());
   EXPECT_EQ(sheet->GetReferenceCount(), 6);
 
   IMPN_SheetReference next = MakeSheet();
@@ -354,39 +359,63 @@ protected:
   IMPN_SheetReference m_Sheet;
 };
 
-// Whether the navigation palette showed when the view began its picture.
-class PaletteAtFirstPicture final : public CKRX_PictureListener {
+// The windows the frame owned when the view had first drawn its whole picture.
+class PalettesAtFirstPicture final : public CKRX_PictureListener {
 public:
-  explicit PaletteAtFirstPicture(HWND palette) : m_Palette(palette) {
+  explicit PalettesAtFirstPicture(HWND frame) : m_Frame(frame) {
     CKRX_SheetView::SetPictureListener(this);
   }
-  ~PaletteAtFirstPicture() { CKRX_SheetView::SetPictureListener(nullptr); }
-  PaletteAtFirstPicture(const PaletteAtFirstPicture&) = delete;
-  PaletteAtFirstPicture& operator=(const PaletteAtFirstPicture&) = delete;
+  ~PalettesAtFirstPicture() { CKRX_SheetView::SetPictureListener(nullptr); }
+  PalettesAtFirstPicture(const PalettesAtFirstPicture&) = delete;
+  PalettesAtFirstPicture& operator=(const PalettesAtFirstPicture&) = delete;
 
-  void DrawingBegun() override {
-    if (m_Begun++ == 0)
-      m_PaletteShown = ::IsWindowVisible(m_Palette) != FALSE;
+  void DrawingBegun() override {}
+  void PictureDrawn() override {
+    if (m_Drawn++ == 0)
+      m_Owned = OwnedWindows(m_Frame);
   }
-  void PictureDrawn() override {}
 
-  HWND m_Palette;
-  int m_Begun = 0;
-  bool m_PaletteShown = false;
+  static int OwnedWindows(HWND frame) {
+    struct Count {
+      HWND frame;
+      int owned;
+    } count = {frame, 0};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM counting) {
+          auto* c = reinterpret_cast<Count*>(counting);
+          if (GetWindow(window, GW_OWNER) == c->frame)
+            ++c->owned;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count.owned;
+  }
+
+  HWND m_Frame;
+  int m_Drawn = 0;
+  int m_Owned = -1;
 };
 
 TEST_F(WKRXSheetWindowPalettes,
        ShowingASheetMakesTheNavigationPaletteShownAndTheMeasurementHidden) {
+  // Given its sheet while hidden, the frame shows the view's whole picture before it makes its
+  // palettes: their many windows would only hold the picture up.
+  const PalettesAtFirstPicture first(m_Frame->m_hWnd);
+  m_Frame->ShowWindow(SW_SHOWNA);
+  for (int pass = 0; pass < 2000 && PalettesAtFirstPicture::OwnedWindows(*m_Frame) < 2; ++pass) {
+    WKRX_PumpMessages();
+    Sleep(1);
+  }
+  EXPECT_GE(first.m_Drawn, 1);
+  EXPECT_EQ(first.m_Owned, 0);
   WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
   ASSERT_TRUE(Navigation().IsWindow());
   EXPECT_EQ(GetWindow(Navigation(), GW_OWNER), m_Frame->m_hWnd);
-  // The navigation palette shows once the frame has shown, after the view began its picture.
-  EXPECT_FALSE(Navigation().IsWindowVisible());
-  const PaletteAtFirstPicture first(Navigation().m_hWnd);
-  m_Frame->ShowWindow(SW_SHOWNA);
   EXPECT_TRUE(Navigation().IsWindowVisible());
-  EXPECT_GE(first.m_Begun, 1);
-  EXPECT_FALSE(first.m_PaletteShown);
+  EXPECT_TRUE(m_Frame->SeparationPalette().IsWindowVisible());
+  // Where the view stood when the palette was made.
+  EXPECT_GT(Navigation().ViewFrame().right, 0);
   WKRX_PumpMessages();
   EXPECT_TRUE(Navigation().IsWindowVisible());
   EXPECT_FALSE(measurement.IsWindowVisible());
