@@ -1,7 +1,7 @@
 // What wine takes to start a program and show its first window, for the timing script: a program
 // with the Windows program's resources (its manifest among them) and its start-up calls (OLE, the
-// common controls, GDI+), whose only window, of a sheet window's size, reports "begun" and
-// "drawn" as PictureReport.cpp does once it has painted itself white, and then waits to be
+// common controls, GDI+), whose only window, placed and sized as a sheet window, reports "begun"
+// and "drawn" as PictureReport.cpp does once it has painted itself white, and then waits to be
 // ended. Its launch to that paint is the share of the Windows program's launch that is wine's
 // and the system's own.
 #include "WallSeconds.h"
@@ -67,10 +67,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"BareWindow";
   int result = 1;
+  // Where the Windows program puts a sheet window: the work area less 5 pixels on each side. A
+  // window's first showing costs wine in proportion to its area.
+  RECT area = {0, 0, 1024, 768};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  InflateRect(&area, -5, -5);
   if (RegisterClassW(&windowClass) != 0) {
-    const HWND window =
-        CreateWindowExW(0, windowClass.lpszClassName, L"Bare window", WS_OVERLAPPEDWINDOW, 5, 5,
-                        1014, 758, nullptr, nullptr, instance, nullptr);
+    const HWND window = CreateWindowExW(
+        0, windowClass.lpszClassName, L"Bare window", WS_OVERLAPPEDWINDOW, area.left, area.top,
+        area.right - area.left, area.bottom - area.top, nullptr, nullptr, instance, nullptr);
     if (window != nullptr) {
       ShowWindow(window, SW_SHOW);
       MSG message;
