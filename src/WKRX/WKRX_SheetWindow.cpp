@@ -813,6 +813,12 @@ LRESULT WKRX_SheetWindow::OnWindowPosChanged(UINT, WPARAM, LPARAM lParam, BOOL& 
   if ((flags & SWP_SHOWWINDOW) != 0) {
     if (m_PaletteShowPending || m_PalettesAwaitPicture)
       ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // A view without room to draw in completes no picture.
+    RECT room = {};
+    const HWND view = m_Viewer.View().m_hWnd;
+    if (m_PalettesAwaitPicture &&
+        (view == nullptr || !::GetClientRect(view, &room) || ::IsRectEmpty(&room)))
+      MakeAwaitedPalettes();
     ShowPendingPalettes();
   }
   if ((flags & SWP_NOZORDER) == 0)

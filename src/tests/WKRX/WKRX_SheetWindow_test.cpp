@@ -452,6 +452,16 @@ TEST_F(WKRXSheetWindowPalettes,
   EXPECT_EQ(placed.bottom - placed.top, minimum.ptMinTrackSize.y);
 }
 
+TEST_F(WKRXSheetWindowPalettes, AFrameTooSmallForAPictureMakesItsPalettesAsItShows) {
+  m_Frame->SetWindowPos(nullptr, 0, 0, 40, 30, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+  RECT room = {};
+  View().GetClientRect(&room);
+  ASSERT_TRUE(IsRectEmpty(&room));
+  m_Frame->ShowWindow(SW_SHOWNA);
+  EXPECT_EQ(PalettesAtFirstPicture::OwnedWindows(*m_Frame), 2);
+  EXPECT_TRUE(Navigation().IsWindowVisible());
+}
+
 TEST_F(WKRXSheetWindowPalettes, TheViewsFrameReachesThePaletteAndADragThereScrollsTheView) {
   // The view tells the frame where it stands at each paint.
   IMPN_RectT<double> fractions = View().GetNormalizedViewFrame();
