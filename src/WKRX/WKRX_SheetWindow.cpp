@@ -511,7 +511,6 @@ void WKRX_SheetWindow::MakeAwaitedPalettes() {
   if (m_SeparationPalette->IsWindow())
     m_SeparationPalette->SetInfoModeEnabled(m_Viewer.View().SelectedTool() ==
                                             kIMPN_ToolDensitometer);
-  UpdatePaletteChecks();
 }
 
 WKRX_NavigationWindow& WKRX_SheetWindow::NavigationPalette() {
