@@ -1,8 +1,13 @@
 #include "SampleJob.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace SampleJob {
 
@@ -38,10 +43,6 @@ Edges Grown(const Edges& e, std::int32_t by) {
   return {e.top - by, e.left - by, e.bottom + by, e.right + by};
 }
 
-bool Inside(const Edges& e, std::int64_t x, std::int64_t y) {
-  return x >= e.left && x <= e.right && y >= e.top && y <= e.bottom;
-}
-
 // A seven-segment digit in a box of w x h at the origin: enough to tell pages apart on screen.
 bool DigitBit(int digit, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   static const std::array<std::uint8_t, 10> kSegments = {0x3F, 0x06, 0x5B, 0x4F, 0x66,
@@ -58,14 +59,10 @@ bool DigitBit(int digit, std::int64_t x, std::int64_t y, std::int64_t w, std::in
          ((s & 0x40) && middle);
 }
 
-// What ink `ink` lays down at (x, y) on a page whose trim box is `trim`; the shapes overlap so
-// that every blend of the inks shows somewhere.
-bool PageBit(int ink, const Edges& trim, int pageNumber, bool front, std::int64_t x,
-             std::int64_t y) {
-  if (!Inside(Grown(trim, kBleed), x, y))
-    return false;
-  const std::int64_t w = trim.right - trim.left + 1, h = trim.bottom - trim.top + 1;
-  const std::int64_t px = x - trim.left, py = y - trim.top;
+// What ink `ink` lays down at (px, py) of a page w x h, in pixels from its trim box's top-left
+// corner, within its bleed; the shapes overlap so that every blend of the inks shows somewhere.
+bool PageBit(int ink, std::int64_t w, std::int64_t h, int pageNumber, bool front, std::int64_t px,
+             std::int64_t py) {
   const std::int64_t cx = w / 2, cy = h * 2 / 5;
   const std::int64_t dx = px - cx, dy = py - cy;
   switch (ink) {
@@ -78,10 +75,10 @@ bool PageBit(int ink, const Edges& trim, int pageNumber, bool front, std::int64_
     case 2:  // yellow: the upper band, into the bleed
       return py < h / 3;
     case 3: {  // black: the page number, a frame inside the type area, lines of "text"
-      const Edges type =
-          Grown({0, 0, static_cast<std::uint32_t>(h - 1), static_cast<std::uint32_t>(w - 1)},
-                -static_cast<std::int32_t>(kTypeInset));
-      const bool frame = Inside(type, px, py) && !Inside(Grown(type, -4), px, py);
+      const auto insideType = [&](std::int64_t inset) {
+        return px >= inset && px <= w - 1 - inset && py >= inset && py <= h - 1 - inset;
+      };
+      const bool frame = insideType(kTypeInset) && !insideType(kTypeInset + 4);
       const bool number = DigitBit(pageNumber, px - 70, py - 70, 100, 170);
       const bool text = py > h * 3 / 4 && py < h - 80 && px > 80 && px < w - 80 &&
                         (py / 14) % 2 == 0 && ((px / 40) + (py / 28)) % 7 != 0;
@@ -93,6 +90,41 @@ bool PageBit(int ink, const Edges& trim, int pageNumber, bool front, std::int64_
     }
   }
 }
+
+// One plate's pixels, a bit each, rows of whole bytes from the left: a thumbnail pixel covers
+// one byte of each of its rows.
+class Plate {
+public:
+  static_assert(kWidth % 8 == 0 && kThumbnailScale == 8);
+
+  void Set(std::uint32_t x, std::uint32_t y) {
+    m_Bytes[Index(x, y)] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+  }
+  // The tile of `rows` rows whose top-left pixel is (left, top), which lies on a byte.
+  void CopyTile(std::uint32_t left, std::uint32_t top, std::uint32_t rows, std::uint8_t* tile,
+                std::uint32_t rowBytes) const {
+    const std::uint32_t bytes = std::min(rowBytes, (kWidth - left) / 8);
+    for (std::uint32_t y = top; y < kLength && y - top < rows; ++y)
+      std::memcpy(tile + static_cast<std::size_t>(y - top) * rowBytes, &m_Bytes[Index(left, y)],
+                  bytes);
+  }
+  // The inked pixels of the thumbnail pixel (x, y).
+  unsigned InkedUnder(std::uint32_t x, std::uint32_t y) const {
+    unsigned inked = 0;
+    for (std::uint32_t j = 0; j < kThumbnailScale; ++j) {
+      const std::uint32_t row = y * kThumbnailScale + j;
+      if (row < kLength)
+        inked += static_cast<unsigned>(std::bitset<8>(m_Bytes[Index(x * 8, row)]).count());
+    }
+    return inked;
+  }
+
+private:
+  static std::size_t Index(std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::size_t>(y) * (kWidth / 8) + x / 8;
+  }
+  std::vector<std::uint8_t> m_Bytes = std::vector<std::uint8_t>(kWidth / 8 * kLength);
+};
 
 PreviewFile SeparationFile(int sheet, bool front, int ink) {
   PreviewFile file = PreviewFile::Make(kWidth, kLength, kThumbnailScale);
@@ -123,23 +155,29 @@ PreviewFile SeparationFile(int sheet, bool front, int ink) {
     job.pages.push_back(page);
   }
 
-  const std::vector<Page> pages = job.pages;
-  file.image.bits = [ink, front, pages](std::uint32_t x, std::uint32_t y) {
-    for (const Page& page : pages) {
-      if (PageBit(ink, page.position, page.number, front, x, y))
-        return true;
+  // The plate is drawn once, page by page within each page's bleed, where nothing else is
+  // inked; the separation and its thumbnail both read that drawing.
+  auto plate = std::make_shared<Plate>();
+  for (const Page& page : job.pages) {
+    const Edges& trim = page.position;
+    const std::int64_t w = trim.right - trim.left + 1, h = trim.bottom - trim.top + 1;
+    for (std::int64_t py = -std::int64_t{kBleed}; py < h + kBleed; ++py) {
+      for (std::int64_t px = -std::int64_t{kBleed}; px < w + kBleed; ++px) {
+        if (PageBit(ink, w, h, page.number, front, px, py))
+          plate->Set(static_cast<std::uint32_t>(trim.left + px),
+                     static_cast<std::uint32_t>(trim.top + py));
+      }
     }
-    return false;
+  }
+  file.image.tiles = [plate, rows = file.image.tileLength](std::uint32_t left, std::uint32_t top,
+                                                           std::uint8_t* tile,
+                                                           std::uint32_t rowBytes) {
+    plate->CopyTile(left, top, rows, tile, rowBytes);
   };
   // The thumbnail's grey is the share of inked pixels under it.
-  const PreviewFixture::BitSource bits = file.image.bits;
-  file.thumbnail.grey = [bits](std::uint32_t x, std::uint32_t y) {
-    unsigned inked = 0;
-    for (std::uint32_t j = 0; j < kThumbnailScale; ++j) {
-      for (std::uint32_t i = 0; i < kThumbnailScale; ++i)
-        inked += bits(x * kThumbnailScale + i, y * kThumbnailScale + j) ? 1u : 0u;
-    }
-    return static_cast<std::uint8_t>(inked * 255u / (kThumbnailScale * kThumbnailScale));
+  file.thumbnail.grey = [plate](std::uint32_t x, std::uint32_t y) {
+    return static_cast<std::uint8_t>(plate->InkedUnder(x, y) * 255u /
+                                     (kThumbnailScale * kThumbnailScale));
   };
   return file;
 }

@@ -19,7 +19,8 @@ constexpr int kSheets = 2;
 constexpr int kInks = 5;
 extern const char* const kTitle;
 
-// Every file of the job, sheet by sheet, front before back, inks in lay-down order.
+// Every file of the job, sheet by sheet, front before back, inks in lay-down order. A file's
+// separation comes from its image's tiles: a caller that draws it anew clears them.
 std::vector<SampleFile> Files();
 
 // Writes every file into folder (which must exist) and returns their paths. Throws

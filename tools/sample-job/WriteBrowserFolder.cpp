@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
       // The earlier Cyan: the same plate a day before, inking everything.
       PreviewFixture::PreviewFile older = sample.file;
       older.job.printTime = "2026:12:10 09:30:00";
+      older.image.tiles = nullptr;
       older.image.bits = [](std::uint32_t, std::uint32_t) { return true; };
       const std::string olderPath = (folder / ("older_" + sample.name)).string();
       PreviewFixture::Write(olderPath, older);

@@ -78,6 +78,7 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
     if (sample.name != "Sample_Sheet1_Front_Black.krx")
       continue;
     sample.file.job.printTime = "2026:12:01 09:30:00";
+    sample.file.image.tiles = nullptr;
     sample.file.image.bits = [](std::uint32_t x, std::uint32_t y) { return x < 64 && y < 64; };
     PreviewFixture::Write((folder / "Old_Sheet1_Front_Black.krx").string(), sample.file);
     PreviewFixture::Write((folder / "sub" / "Deep.krx").string(), sample.file);

@@ -10,6 +10,7 @@
 
 #include <Carbon/Carbon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -21,6 +22,21 @@ bool Inked(std::vector<MKRX_Mark> const& marks, std::uint32_t x, std::uint32_t y
     if (x >= m.left && x < m.right && y >= m.top && y < m.bottom)
       return true;
   return false;
+}
+
+// Sets the bits of the marks in the tile whose top-left pixel is (left, top), mark by mark,
+// where asking pixel by pixel for the larger sheets took seconds.
+void FillMarks(std::vector<MKRX_Mark> const& marks, MKRX_TestSheetSpec const& spec,
+               std::uint32_t left, std::uint32_t top, std::uint8_t* tile, std::uint32_t rowBytes) {
+  std::uint32_t const right = std::min(spec.width, left + spec.tileSize);
+  std::uint32_t const bottom = std::min(spec.length, top + spec.tileSize);
+  for (MKRX_Mark const& m : marks) {
+    for (std::uint32_t y = std::max(m.top, top); y < std::min(m.bottom, bottom); ++y) {
+      std::uint8_t* const row = tile + std::size_t(y - top) * rowBytes;
+      for (std::uint32_t x = std::max(m.left, left); x < std::min(m.right, right); ++x)
+        row[(x - left) / 8] |= std::uint8_t(0x80u >> ((x - left) % 8));
+    }
+  }
 }
 
 std::string WriteSide(std::filesystem::path const& folder, MKRX_TestSheetSpec const& spec,
@@ -41,7 +57,10 @@ std::string WriteSide(std::filesystem::path const& folder, MKRX_TestSheetSpec co
   page.maxBleed = page.bleed;
   file.job.pages = {page};
   std::vector<MKRX_Mark> const marks = front ? spec.frontMarks : spec.backMarks;
-  file.image.bits = [marks](std::uint32_t x, std::uint32_t y) { return Inked(marks, x, y); };
+  file.image.tiles = [marks, spec](std::uint32_t left, std::uint32_t top, std::uint8_t* tile,
+                                   std::uint32_t rowBytes) {
+    FillMarks(marks, spec, left, top, tile, rowBytes);
+  };
   // The thumbnail shows the same marks, one pixel for eight.
   file.thumbnail.grey = [marks](std::uint32_t x, std::uint32_t y) {
     return Inked(marks, x * 8 + 4, y * 8 + 4) ? std::uint8_t(255) : std::uint8_t(0);
