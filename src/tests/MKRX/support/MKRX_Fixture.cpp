@@ -210,14 +210,15 @@ bool MKRX_Patience::Arrived(bool there) {
     m_Waiting = false;
     return true;
   }
-  // A pause moves the event clock, which in the tests moves only when told, so the loop's
-  // timers come due; the move over the desk after it keeps the script from running dry, since
-  // the loop asks again only while the script has more to give. The tasks building off the loop
-  // get a moment of real time.
-  StandIn_ScriptPause(0.01);
+  // A move over the desk, then a pause: the pause moves the event clock, which in the tests
+  // moves only when told, so the loop's timers come due, and it stays in the script while the
+  // loop takes the move, so that the script never runs dry: the loop asks again only while the
+  // script has more to give, and a program with no timer left while a task builds would
+  // otherwise end with the move. The tasks building off the loop get a moment of real time.
   StandIn_Input idle;
   idle.global = CGPointMake(1, 1);
   StandIn_ScriptInput(idle);
+  StandIn_ScriptPause(0.01);
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   return false;
 }
