@@ -37,6 +37,17 @@ function(proj_unity_tests target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
+  proj_light_test_code(${target})
+endfunction()
+
+# Under the sanitizers a test file's own code is compiled without optimisation, where the code it
+# tests, in the libraries, keeps the flavour's: the assertion macros expand to most of the
+# instrumented code of a test file, and optimising them tripled the tests' compile time without
+# making the runs faster.
+function(proj_light_test_code target)
+  if(PROJ_SANITIZE AND NOT PROJ_FUZZ)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
 endfunction()
 
 # The host's libraries compile the same way, eight files at a time, which saves most of the
@@ -56,8 +67,62 @@ function(proj_unity_library target)
   endif()
 endfunction()
 
+# In the Windows flavour a unit of Windows code parses <windows.h>, the common controls, the ATL
+# stand-in and the standard library before a line of its own, which took most of its compile time:
+# they are parsed once per target into a precompiled header (with GoogleTest for a test target;
+# with the ATL stand-in only where the target reaches it). The Windows headers go to the units under
+# a win/ folder, or to every unit with ALL_SOURCES, for a module written for Windows alone; portable
+# units keep to their own includes, as <windows.h> macros would rename their names. A target that
+# batches portable units together (the tests) cannot leave them out of a batch: all its units take
+# the standard library and GoogleTest alone.
+function(proj_windows_pch target)
+  cmake_parse_arguments(P "ALL_SOURCES;ATL;TEST" "" "" ${ARGN})
+  if(NOT PROJ_WINDOWS)
+    return()
+  endif()
+  set(windows_headers <windows.h> <commctrl.h>)
+  if(P_ATL)
+    list(APPEND windows_headers <atlbase.h> <atlapp.h> <atlwin.h> <atlframe.h> <atlctrls.h>
+         <atlgdi.h>)
+  endif()
+  set(headers <algorithm> <functional> <memory> <string> <vector>)
+  if(P_TEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  get_target_property(batched ${target} UNITY_BUILD)
+  if(P_ALL_SOURCES)
+    list(PREPEND headers ${windows_headers})
+  elseif(NOT batched)
+    get_target_property(sources ${target} SOURCES)
+    set(windows_sources)
+    foreach(s ${sources})
+      if(s MATCHES "/win/")
+        list(APPEND windows_sources ${s})
+      else()
+        set_source_files_properties(${s} TARGET_DIRECTORY ${target}
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+      endif()
+    endforeach()
+    if(NOT windows_sources)
+      return()
+    endif()
+    list(PREPEND headers ${windows_headers})
+  endif()
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 function(proj_module name)
-  cmake_parse_arguments(M "SHARED_DESKTOP;SANITIZER_FUZZ" "DIR" "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
+  cmake_parse_arguments(M "SHARED_DESKTOP;SANITIZER_FUZZ;WINDOWS_ONLY" "DIR"
+                        "DEPS;TEST_DEPS;TSAN_TESTS" ${ARGN})
+  set(pch_options)
+  if(M_WINDOWS_ONLY)
+    list(APPEND pch_options ALL_SOURCES)
+  endif()
+  if("AtlStandIn" IN_LIST M_DEPS)
+    list(APPEND pch_options ATL)
+  endif()
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c ${dir}/${PROJ_PLATFORM_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h ${dir}/${PROJ_PLATFORM_DIR}/*.h)
@@ -80,6 +145,9 @@ function(proj_module name)
   target_include_directories(${name} ${scope} ${root})
   target_link_libraries(${name} ${scope} proj_options ${M_DEPS})
   proj_check_module_includes(${name} "${srcs};${headers}" "${M_DEPS}")
+  if(srcs)
+    proj_windows_pch(${name} ${pch_options})
+  endif()
 
   set(tdir ${CMAKE_CURRENT_SOURCE_DIR}/tests/${name})
   file(GLOB tsrcs CONFIGURE_DEPENDS ${tdir}/*.cpp ${tdir}/${PROJ_PLATFORM_DIR}/*.cpp
@@ -102,6 +170,7 @@ function(proj_module name)
     target_include_directories(${name}_tests PRIVATE ${tdir})
     target_link_libraries(${name}_tests PRIVATE ${name} ${M_TEST_DEPS} GTest::gtest GTest::gmock
                                                 GTest::gtest_main)
+    proj_windows_pch(${name}_tests ${pch_options} TEST)
     # On the host every module stands on the Mac stand-in; its tests reach the stand-in's hooks.
     if(NOT PROJ_WINDOWS)
       target_link_libraries(${name}_tests PRIVATE MacStandInTestSupport)

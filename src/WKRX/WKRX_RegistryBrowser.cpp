@@ -157,7 +157,7 @@ void WKRX_RegistryBrowser::Rescan(WKRX_RescanData& scan) {
 }
 
 void WKRX_RegistryBrowser::InsertImposition(IMPN_Imposition* imposition) {
-  const WMCT_TreeItem item = InsertRow(L"", kWKRX_ImpositionRow, TVI_LAST);
+  const WMCT_TreeItem item = InsertRow(GLIB_WString(), kWKRX_ImpositionRow, TVI_LAST);
   auto* row = dynamic_cast<WKRX_RegistryItem*>(GetRow(item.GetItem()));
   if (row == nullptr)
     return;
