@@ -100,7 +100,8 @@ IMPN_RGBColor8 LayInk(IMPN_Separation const& s, int coverage, IMPN_RGBColor8 pix
 }
 
 // Coverage of display pixel (x, y) at levels 3 to 6 from the plate's bits.
-int Coverage(Sheet const& sheet, std::size_t plate, int level, long x, long y) {
+SHEET_FIXTURE_OWN_DATA int Coverage(Sheet const& sheet, std::size_t plate, int level, long x,
+                                    long y) {
   long const k = 1L << (level - 3);
   auto bits = [&](long row, long column, long count) {
     int n = 0;
@@ -149,7 +150,7 @@ public:
       : m_Surface(surface),
         m_Image(image) {}
 
-  IMPN_RGBColor8 Pixel(int level, long x, long y) {
+  SHEET_FIXTURE_OWN_DATA IMPN_RGBColor8 Pixel(int level, long x, long y) {
     bool const indexed = m_Surface.separations.size() <= 8 && level <= 3;
     if (indexed) {
       long const k = 1L << (3 - level);
@@ -166,12 +167,14 @@ private:
   struct Image {
     long width = 0;
     std::vector<IMPN_RGBColor8> pixels;
-    IMPN_RGBColor8 at(long x, long y) const { return pixels[std::size_t(y * width + x)]; }
+    SHEET_FIXTURE_OWN_DATA IMPN_RGBColor8 at(long x, long y) const {
+      return pixels[std::size_t(y * width + x)];
+    }
   };
 
   // The inks of the plates inked at a full-resolution pixel, bottom first, over the surface;
   // kept per set of plates, as there are few.
-  IMPN_RGBColor8 SetColour(long x, long y) {
+  SHEET_FIXTURE_OWN_DATA IMPN_RGBColor8 SetColour(long x, long y) {
     unsigned set = 0;
     for (std::size_t i = 0; i < m_Surface.separations.size(); ++i)
       set |= unsigned(m_Surface.sheet.Bit(i, x, y)) << i;
@@ -195,7 +198,7 @@ private:
     return pixel;
   }
 
-  Image const& Picture(int level) {
+  SHEET_FIXTURE_OWN_DATA Image const& Picture(int level) {
     Image& image = m_Pictures[std::size_t(level)];
     if (!image.pixels.empty())
       return image;

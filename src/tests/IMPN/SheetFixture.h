@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+// The tests' own single-threaded arithmetic over what they made before any worker started (the
+// plates' bits, the reference pictures) is left out of ThreadSanitizer's checks, which took most
+// of the compositing tests' time there; what the workers hand back is read under the checks.
+#if defined(__SANITIZE_THREAD__)
+#define SHEET_FIXTURE_OWN_DATA __attribute__((no_sanitize("thread")))
+#else
+#define SHEET_FIXTURE_OWN_DATA
+#endif
+
 namespace SheetFixture {
 std::uint32_t const kTile = 512;
 
@@ -33,7 +42,7 @@ struct Sheet {
   std::uint32_t gridLength = 0;
   std::vector<Plate> plates;
 
-  bool Bit(std::size_t plate, long x, long y) const {
+  SHEET_FIXTURE_OWN_DATA bool Bit(std::size_t plate, long x, long y) const {
     if (x < 0 || y < 0 || x >= long(gridWidth) || y >= long(gridLength))
       return false;
     Plate const& p = plates[plate];
