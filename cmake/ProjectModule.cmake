@@ -40,10 +40,11 @@ function(proj_unity_tests target)
   proj_light_test_code(${target})
 endfunction()
 
-# Under the sanitizers a test file's own code is compiled without optimisation, where the code it
-# tests, in the libraries, keeps the flavour's: the assertion macros expand to most of the
-# instrumented code of a test file, and optimising them tripled the tests' compile time without
-# making the runs faster.
+# Under the sanitizers a test file's own code is compiled for debugging (-Og), where the code it
+# tests, in the libraries, keeps the flavour's -O1: the assertion macros expand to most of the
+# instrumented code of a test file, which -O1 took twice as long to compile, and the runs are as
+# fast. Without any optimisation (-O0) the tests' per-pixel fixtures and reference pictures ran
+# four times slower.
 function(proj_light_test_code target)
   if(PROJ_SANITIZE AND NOT PROJ_FUZZ)
     target_compile_options(${target} PRIVATE -Og)
