@@ -40,14 +40,13 @@ function(proj_unity_tests target)
   proj_light_test_code(${target})
 endfunction()
 
-# On the host a test file's own code is compiled for debugging (-Og), where the code it tests, in
-# the libraries, keeps the flavour's optimisation: the assertion macros expand to most of the code
-# of a test file, which -O1 under the sanitizers took twice as long to compile, and the runs are as
-# fast. Without any optimisation (-O0) the tests' per-pixel fixtures and reference pictures ran
-# four times slower. (The fuzz flavour's targets are no tests; the Windows tests keep -O2, as wine
-# runs them.)
+# A test file's own code is compiled for debugging (-Og), where the code it tests, in the
+# libraries, keeps the flavour's optimisation: the assertion macros expand to most of the code of a
+# test file, which -O1 under the sanitizers took twice as long to compile (-O2 for Windows 1.7
+# times as long), and the runs are as fast. Without any optimisation (-O0) the tests' per-pixel
+# fixtures and reference pictures ran four times slower. (The fuzz flavour's targets are no tests.)
 function(proj_light_test_code target)
-  if(NOT PROJ_WINDOWS AND NOT PROJ_FUZZ)
+  if(NOT PROJ_FUZZ)
     target_compile_options(${target} PRIVATE -Og)
   endif()
 endfunction()
