@@ -40,14 +40,21 @@ function(proj_unity_tests target)
   proj_light_test_code(${target})
 endfunction()
 
-# A test file's own code is compiled for debugging (-Og), where the code it tests, in the
-# libraries, keeps the flavour's optimisation: the assertion macros expand to most of the code of a
-# test file, which -O1 under the sanitizers took twice as long to compile (-O2 for Windows 1.7
-# times as long), and the runs are as fast. Without any optimisation (-O0) the tests' per-pixel
-# fixtures and reference pictures ran four times slower. (The fuzz flavour's targets are no tests.)
+# A test file's own code is compiled with less optimisation than the code it tests, in the
+# libraries: the assertion macros expand to most of the code of a test file. Under the address
+# sanitizer it is compiled for debugging (-Og, where -O1 took twice as long to compile and ran as
+# fast); in the optimised flavours at -O1, which still inlines the small accessors of the tests'
+# per-pixel fixtures and reference pictures (-O2 took 1.7 times as long to compile). Under the
+# thread sanitizer it keeps the flavour's -O2: the reference pictures, left out of its checks,
+# would call accessors that are not. (The fuzz flavour's targets are no tests.)
 function(proj_light_test_code target)
-  if(NOT PROJ_FUZZ)
+  if(PROJ_FUZZ OR PROJ_TSAN)
+    return()
+  endif()
+  if(PROJ_SANITIZE)
     target_compile_options(${target} PRIVATE -Og)
+  else()
+    target_compile_options(${target} PRIVATE -O1)
   endif()
 endfunction()
 
