@@ -332,9 +332,10 @@ TEST_F(SeparationTiles, AnUnreadableTileOrImageCountsNothing) {
   EXPECT_EQ(count, 42u);
 }
 
-// 100 000 x 70 000 inked pixels: 7 x 10^9, past 2^32. Deflate keeps the file small.
+// 70 000 x 62 000 inked pixels: 4.34 x 10^9, just past 2^32 (a 32-bit count would end at 45
+// million), with part tiles along both far edges. Deflate keeps the file small.
 TEST(SeparationInkedPixels, APlateCountsPast32Bits) {
-  PreviewFile file = PreviewFile::Make(100000, 70000, 100);
+  PreviewFile file = PreviewFile::Make(70000, 62000, 100);
   file.image.tileWidth = 4096;
   file.image.tileLength = 4096;
   file.image.compression = Compression::Deflate;
@@ -349,7 +350,7 @@ TEST(SeparationInkedPixels, APlateCountsPast32Bits) {
   separation.Init();
   std::uint64_t count = 0;
   ASSERT_TRUE(separation.CountInkedPixels(count));
-  EXPECT_EQ(count, 7000000000u);
+  EXPECT_EQ(count, 4340000000u);
   std::remove(path.c_str());
 }
 
