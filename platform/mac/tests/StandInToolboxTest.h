@@ -7,6 +7,7 @@
 #include <StandInTest/CoreFoundation.h>
 #include <StandInTest/Files.h>
 #include <StandInTest/Environment.h>
+#include <StandInTest/Help.h>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@ protected:
     StandIn_ScriptInputClear();
     StandIn_RoutingReset();
     StandIn_FilesReset();
+    StandIn_HelpReset();  // a help book registered gives the next menu bar a Help menu
     m_CF = StandIn_CFLiveObjectCount();
     m_Windows = StandIn_WindowLiveCount();
     m_Menus = StandIn_MenuLiveCount();
@@ -34,6 +36,7 @@ protected:
   void TearDown() override {
     StandIn_RunUntilIdle();
     StandIn_EventsReset();
+    StandIn_HelpReset();
     EXPECT_EQ(m_Windows, StandIn_WindowLiveCount());
     EXPECT_EQ(m_Menus, StandIn_MenuLiveCount());
     EXPECT_EQ(m_Handlers, StandIn_EventHandlerLiveCount());

@@ -56,7 +56,9 @@ TEST_F(MKRX_EndToEndTest, TheProgramOpensTheSheetsOfItsArgumentsAndQuitsOnComman
 
   EXPECT_EQ(0, MKRX_Main(static_cast<int>(argv.size()), argv.data(), script));
 
-  EXPECT_EQ((std::vector<std::string>{"HalvorenKRX", "File", "View", "Tools", "Colour", "Window"}),
+  // The program's own menus, then the Help menu its registered help book gives it.
+  EXPECT_EQ((std::vector<std::string>{"HalvorenKRX", "File", "View", "Tools", "Colour", "Window",
+                                      "Help"}),
             menus);
   std::string const job = SampleJob::kTitle;
   EXPECT_EQ((std::vector<std::string>{

@@ -1,4 +1,5 @@
-// Apple Help of the Mac stand-in: a bundle registers its help book; nothing is shown.
+// Apple Help of the Mac stand-in: a bundle registers its help book, which gives the menu bar a
+// Help menu whose item opens the book's front page in the desktop's viewer (xdg-open).
 #pragma once
 #include <CoreServices/Files.h>
 #include <MacTypes.h>

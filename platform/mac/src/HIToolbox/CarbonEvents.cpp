@@ -5,6 +5,7 @@
 
 #include "../AppleEvents/iStandInAppleEvents.h"
 #include "../Files/iStandInFiles.h"
+#include "../Help/iStandInHelp.h"
 #include "iStandInEventClock.h"
 #include "iStandInEventState.h"
 
@@ -76,6 +77,10 @@ OSStatus StandardHandling(StandIn_HIObject* object, EventRef event) {
         command.commandID == kHICommandQuit) {
       return standin_ae::SendToSelf(kCoreEventClass, kAEQuitApplication);
     }
+    // The Help menu's item, which the system answers for a program with a help book.
+    if (standin_tb::Get(event, kEventParamDirectObject, typeHICommand, &command) &&
+        command.commandID == standin_help::kShowHelpBookCommand)
+      return standin_help::OpenHelpBook();
   }
   if (event->m_Class == kEventClassAppleEvent && event->m_Kind == kEventAppleEvent) {
     EventRecord record;

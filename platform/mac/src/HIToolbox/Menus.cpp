@@ -1,4 +1,5 @@
 // Menus of the Mac stand-in (see HIToolbox/Menus.h).
+#include "../Help/iStandInHelp.h"
 #include "iStandInLiveCounts.h"
 #include "iStandInToolbox.h"
 
@@ -303,6 +304,7 @@ OSStatus SetRootMenu(MenuRef inMenu) {
   if (inMenu)
     CFRetain(inMenu);
   RootMenu().Reset(inMenu);
+  standin_help::GiveMenuBarHelpMenu(inMenu);
   return noErr;
 }
 
@@ -413,7 +415,9 @@ bool KeyMatches(const MenuImpl::Item& item, const StandIn_Input& input) {
   const UniChar character = input.character < 0x80
                                 ? static_cast<UniChar>(std::toupper(input.character))
                                 : input.character;
-  const UInt8 held = ((input.modifiers & shiftKey) ? kMenuShiftModifier : 0) |
+  // Shift that typed a sign is part of the sign, as on the Mac: Command-Shift-/ is Command-?.
+  const bool sign = item.key > 0x20 && item.key < 0x7F && !std::isalnum(item.key);
+  const UInt8 held = ((input.modifiers & shiftKey) && !sign ? kMenuShiftModifier : 0) |
                      ((input.modifiers & optionKey) ? kMenuOptionModifier : 0) |
                      ((input.modifiers & controlKey) ? kMenuControlModifier : 0);
   const UniChar key = item.key < 0x80 ? static_cast<UniChar>(std::toupper(item.key)) : item.key;

@@ -8,6 +8,8 @@
 //   its value; Escape on the open pop-up leaves the value as it was.
 // - The plate-version pop-up of a sheet whose plates come in versions: picking the second version
 //   shows only its plates and the common ones.
+// - Help > the program's help item, and Command-? (Ctrl+Shift+/), each open the help book's front
+//   page in the desktop's viewer (a viewer of the test's own on the PATH notes what it was asked).
 // While a menu is open the program's timers go on firing, so each probe looks at the open menus
 // (StandIn_ShownMenus) before it moves on, and compares the display with the screen model there.
 #include "IMPN/IMPN_Separation.h"
@@ -30,6 +32,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -536,6 +540,95 @@ TEST_F(MKRX_ProgramScreenTest, ThePlateVersionPopUpShowsTheSecondVersionsPlates)
   EXPECT_EQ(0, probe.open.mismatches) << "first at " << probe.open.firstMismatch;
   EXPECT_EQ(10, probe.plates);
   EXPECT_EQ(0, probe.wrong);
+}
+
+// ---- the Help menu ------------------------------------------------------------------------
+
+constexpr UInt32 kShowHelpBook = 0x61686C70;  // 'ahlp', the Help menu's item
+
+enum class HelpStage {
+  kOpening,
+  kMenuOpen,
+  kChosenFromTheMenu,
+  kChosenByItsKey,
+  kDone
+};
+
+struct HelpProbe : MKRX_StagedProbe<HelpStage> {
+  std::string asked;  // the file the test's viewer writes each page it is asked to open into
+  std::vector<std::string> opened;
+};
+
+std::vector<std::string> PagesAsked(const std::string& file) {
+  std::ifstream in(file);
+  std::vector<std::string> pages;
+  for (std::string line; std::getline(in, line);)
+    pages.push_back(line);
+  return pages;
+}
+
+void HelpStep(HelpProbe& probe, EventLoopTimerRef timer) {
+  MenuItem const help = ItemOf(kShowHelpBook);
+  switch (probe.stage) {
+    case HelpStage::kOpening:  // a click on the menu bar's Help
+      if (!MKRX_SampleJobShown(probe) ||
+          !MKRX_XWindowViewable(probe.driver, probe.presenter->MenuBarXWindow()) ||
+          help.menu == nullptr)
+        return;
+      MoveTo(probe.driver, TitlePoint(help.menu));
+      Button(probe.driver, true);
+      Button(probe.driver, false);
+      probe.Enter(HelpStage::kMenuOpen);
+      return;
+    case HelpStage::kMenuOpen:  // a click on its item
+      if (!MenusOpen({help.menu}))
+        return;
+      MoveTo(probe.driver, OpenItemPoint(0, help.item));
+      Button(probe.driver, true);
+      Button(probe.driver, false);
+      probe.Enter(HelpStage::kChosenFromTheMenu);
+      return;
+    case HelpStage::kChosenFromTheMenu:  // the viewer was started; then Command-?
+      if (PagesAsked(probe.asked).size() < 1 || !StandIn_ShownMenus().empty())
+        return;
+      MKRX_PressKey(probe.driver, XK_Control_L, true);
+      MKRX_PressKey(probe.driver, XK_Shift_L, true);
+      MKRX_PressKey(probe.driver, XK_slash, true);
+      MKRX_PressKey(probe.driver, XK_slash, false);
+      MKRX_PressKey(probe.driver, XK_Shift_L, false);
+      MKRX_PressKey(probe.driver, XK_Control_L, false);
+      XFlush(probe.driver);
+      probe.Enter(HelpStage::kChosenByItsKey);
+      return;
+    case HelpStage::kChosenByItsKey:
+      if (PagesAsked(probe.asked).size() < 2)
+        return;
+      probe.opened = PagesAsked(probe.asked);
+      probe.Finish(timer);
+      return;
+    case HelpStage::kDone:
+      return;
+  }
+}
+
+TEST_F(MKRX_ProgramScreenTest, TheHelpMenuAndCommandQuestionMarkOpenTheHelpBooksFrontPage) {
+  namespace fs = std::filesystem;
+  HelpProbe probe;
+  probe.asked = Home() + "/pages-asked";
+  const fs::path viewer = fs::path(Home()) / "viewer" / "xdg-open";
+  fs::create_directories(viewer.parent_path());
+  std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" >> " << probe.asked << "\n";
+  fs::permissions(viewer, fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (viewer.parent_path().string() + ":" + path).c_str(), 1);
+
+  const bool done = RunStages<&HelpStep>(probe);
+  ::setenv("PATH", path.c_str(), 1);
+  ASSERT_TRUE(done);
+
+  const fs::path front = fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                         "Resources" / "en.lproj" / "HalvorenKRXHelp" / "index.html";
+  EXPECT_EQ((std::vector<std::string>{front.string(), front.string()}), probe.opened);
 }
 
 }  // namespace
