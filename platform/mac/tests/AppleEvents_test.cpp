@@ -1,6 +1,8 @@
 // Apple events of the stand-in: handlers, sends to the program itself through the loop, the quit
-// and open-documents events, and the launch arguments.
+// and open-documents events, the launch arguments and the documents a second start hands over.
 #include "StandInToolboxTest.h"
+
+#include <HIToolbox/StandInInput.h>
 
 #include <PPx/PPxApplication.h>
 #include <StandInTest/AppleEvents.h>
@@ -269,6 +271,31 @@ TEST_F(AppleEventsTest, PathsOnTheCommandLineBecomeOneOpenDocumentsEvent) {
     ASSERT_EQ(1u, application.opened.size());
     EXPECT_EQ((std::vector<std::string>{first, second}), application.opened[0]);
     application.Run();  // once only
+    EXPECT_EQ(1u, application.opened.size());
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(AppleEventsTest, DocumentsASecondStartHandsOverBecomeOneOpenDocumentsEvent) {
+  std::string folder = (std::filesystem::temp_directory_path() / "handed_XXXXXX").string();
+  ASSERT_NE(nullptr, ::mkdtemp(folder.data()));
+  const std::string first = folder + "/first.krx";
+  const std::string second = folder + "/second.krx";
+  std::ofstream(first) << "1";
+  std::ofstream(second) << "2";
+  {
+    RecordingApplication application;
+    StandIn_Input handed;
+    handed.kind = StandIn_InputKind::OpenDocuments;
+    handed.documents = {first, folder + "/missing.krx", second};
+    EXPECT_EQ(noErr, StandIn_DeliverInput(handed));
+    application.Run();
+    ASSERT_EQ(1u, application.opened.size());
+    EXPECT_EQ((std::vector<std::string>{first, second}), application.opened[0]);
+    // A start without documents only brings the program forward: no open-documents event.
+    handed.documents.clear();
+    EXPECT_EQ(noErr, StandIn_DeliverInput(handed));
+    application.Run();
     EXPECT_EQ(1u, application.opened.size());
   }
   std::filesystem::remove_all(folder);

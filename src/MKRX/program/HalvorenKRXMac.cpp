@@ -14,6 +14,9 @@ int main(int argc, char* argv[]) {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0')
     return MKRX_Main(argc, argv, StandIn_CurrentInputSource());
+  // As on a Mac, a copy already running on the display opens the documents and this start ends.
+  if (StandIn_X11Presenter::HandToRunningCopy(argc, argv))
+    return 0;
   std::unique_ptr<StandIn_X11Presenter> presenter = StandIn_X11Presenter::Open();
   if (!presenter) {
     std::fprintf(stderr, "HalvorenKRXMac: cannot open the X display \"%s\"\n", display);

@@ -26,6 +26,8 @@ enum class StandIn_InputKind {
   WindowClose,
   WindowCollapse,
   WindowExpand,
+  // Documents a second start of the program handed to this, the running copy.
+  OpenDocuments,
 };
 
 struct StandIn_Input {
@@ -39,6 +41,7 @@ struct StandIn_Input {
   SInt32 wheelDelta = 0;
   std::u16string text;         // Text
   WindowRef window = nullptr;  // the window kinds: the window asked about, alive when delivered
+  std::vector<std::string> documents;  // OpenDocuments: their POSIX paths
 };
 
 // Where input comes from.
@@ -108,4 +111,7 @@ StandIn_InputSource& StandIn_CurrentInputSource();
 //   takes, so that a window held back by a modal one stays where it is: activation selects the
 //   window (SelectWindow) as a click on it does, close is a click on its close box
 //   (kEventWindowClose, when it has one), collapse and expand go through CollapseWindow.
+// - Documents handed over by a second start go to the program as the Mac sends them to a running
+//   copy: as the open-documents Apple event (kAEOpenDocuments, the files as FSRefs), or with no
+//   documents, as the reopen event (kAEReopenApplication).
 OSStatus StandIn_DeliverInput(const StandIn_Input& input);

@@ -46,6 +46,13 @@ class StandIn_X11Presenter : public StandIn_InputSource {
 public:
   // Connects to the display (null: the one DISPLAY names); null when it cannot.
   static std::unique_ptr<StandIn_X11Presenter> Open(const char* displayName = nullptr);
+  // As a Mac hands a program's documents to its running copy: when a copy of this program (by
+  // its bundle's identifier) already shows on the display, it is handed the documents among the
+  // arguments (as the launch takes them, made absolute), opens them and comes forward, and the
+  // answer is true: this start then ends. False when none runs, or it did not take them within a
+  // few seconds.
+  static bool HandToRunningCopy(int argc, const char* const argv[],
+                                const char* displayName = nullptr);
   ~StandIn_X11Presenter() override;
   StandIn_X11Presenter(const StandIn_X11Presenter&) = delete;
   StandIn_X11Presenter& operator=(const StandIn_X11Presenter&) = delete;

@@ -257,14 +257,13 @@ OSErr SendToProgram(const AppleEvent* event, AppleEvent* reply, bool waitReply) 
   return noErr;
 }
 
-void PostLaunchDocuments() {
-  std::vector<std::string> paths;
-  paths.swap(TheAEState().launchPaths);
-  if (paths.empty())
-    return;
+namespace {
+
+// The open-documents event of the files that exist, queued; false when none does.
+bool PostOpenDocuments(const std::vector<std::string>& paths) {
   HeldDesc list;
   if (AECreateList(nullptr, 0, false, list.Out()) != noErr)
-    return;
+    return false;
   long count = 0;
   for (const std::string& path : paths) {
     FSRef ref;
@@ -278,8 +277,24 @@ void PostLaunchDocuments() {
   HeldDesc event;
   if (count == 0 || MakeSelfEvent(kCoreEventClass, kAEOpenDocuments, event.Out()) != noErr ||
       AEPutParamDesc(event.Out(), keyDirectObject, &list.Get()) != noErr)
-    return;
-  SendSelf(event.Get());
+    return false;
+  return SendSelf(event.Get()) == noErr;
+}
+
+}  // namespace
+
+void PostLaunchDocuments() {
+  std::vector<std::string> paths;
+  paths.swap(TheAEState().launchPaths);
+  if (!paths.empty())
+    PostOpenDocuments(paths);
+}
+
+void PostHandedDocuments(const std::vector<std::string>& paths) {
+  if (paths.empty())
+    SendToSelf(kCoreEventClass, kAEReopenApplication);
+  else
+    PostOpenDocuments(paths);
 }
 
 void DropPending() {

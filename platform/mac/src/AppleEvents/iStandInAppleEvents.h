@@ -3,6 +3,7 @@
 #include <AE/AEDataModel.h>
 #include <AE/AppleEvents.h>
 
+#include <string>
 #include <vector>
 
 namespace standin_ae {
@@ -11,6 +12,9 @@ namespace standin_ae {
 OSErr SendToSelf(AEEventClass eventClass, AEEventID eventID);
 // Queues the open-documents event of the launch arguments, once.
 void PostLaunchDocuments();
+// Queues the open-documents event of the files, as a running copy is sent those a later start
+// was given; without files, the reopen event. Paths that name nothing are left out, and said.
+void PostHandedDocuments(const std::vector<std::string>& paths);
 // Forgets the Apple events sent to the program that the loop has not handed over yet.
 void DropPending();
 

@@ -5,6 +5,7 @@
 #include <HIToolbox/StandInScreen.h>
 
 #include "iStandInRouting.h"
+#include "../AppleEvents/iStandInAppleEvents.h"
 #include "iStandInToolbox.h"
 
 #include <bitset>
@@ -479,6 +480,9 @@ OSStatus StandIn_DeliverInput(const StandIn_Input& input) {
     case StandIn_InputKind::WindowCollapse:
     case StandIn_InputKind::WindowExpand:
       return RouteWindowRequest(input);
+    case StandIn_InputKind::OpenDocuments:
+      standin_ae::PostHandedDocuments(input.documents);
+      return noErr;
   }
   return eventNotHandledErr;
 }

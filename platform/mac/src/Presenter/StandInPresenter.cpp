@@ -1,6 +1,7 @@
 // The presenter of the Mac stand-in on an X display (see HIToolbox/StandInPresenter.h).
 #include <HIToolbox/StandInPresenter.h>
 
+#include "iStandInRunningCopy.h"
 #include "iStandInX11Keys.h"
 
 #include <CoreFoundation/CFBundle.h>
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -319,6 +321,7 @@ private:
   Atom m_UserTime;
   Atom m_Protocols;
   Atom m_WmState;
+  standin_x11::RunningCopy m_RunningCopy;
   standin_x11::ModifierMasks m_Masks;
   bool m_DirectPixels = false;
 
@@ -383,7 +386,8 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
       m_SkipPager(XInternAtom(display, "_NET_WM_STATE_SKIP_PAGER", False)),
       m_UserTime(XInternAtom(display, "_NET_WM_USER_TIME", False)),
       m_Protocols(XInternAtom(display, "WM_PROTOCOLS", False)),
-      m_WmState(XInternAtom(display, "WM_STATE", False)) {
+      m_WmState(XInternAtom(display, "WM_STATE", False)),
+      m_RunningCopy(display, DefaultScreen(display)) {
   XSetErrorHandler(&IgnoreXError);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
@@ -424,6 +428,8 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
   XMapWindow(display, m_MenuBar);
+  // This is the program's copy on the display: a later start hands its documents to it.
+  m_RunningCopy.Claim(m_MenuBar);
 }
 
 StandIn_X11Presenter::Impl::~Impl() {
@@ -1340,11 +1346,21 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       if (event.xproperty.atom == m_WmState)
         TakeWindowState(event.xproperty.window);
       return;
-    case ClientMessage:
+    case ClientMessage: {
       if (event.xclient.message_type == m_Protocols && event.xclient.format == 32 &&
           static_cast<Atom>(event.xclient.data.l[0]) == m_DeleteWindow)
         PushWindowRequest(StandIn_InputKind::WindowClose, WindowOfX(event.xclient.window));
+      StandIn_Input handed;
+      if (m_RunningCopy.TakeHandedDocuments(event.xclient, &handed.documents)) {
+        handed.kind = StandIn_InputKind::OpenDocuments;
+        Push(handed);
+        // The program comes forward with its windows and takes the keyboard, as on the Mac.
+        m_RestackWanted = true;
+        m_RestackTries = 0;
+        m_Focused = 0;
+      }
       return;
+    }
     case MotionNotify: {
       // Only the latest position of a run of moves, and only of moves in a row: a move queued
       // after a press or release belongs after it, or a drag's moves land before its press.
@@ -1538,6 +1554,24 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
 }
 
 // ---- the source ---------------------------------------------------------------------------
+
+bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
+                                             const char* displayName) {
+  Display* display = XOpenDisplay(displayName);
+  if (display == nullptr)
+    return false;
+  // The documents as the launch takes them, named from this start's folder.
+  std::vector<std::string> documents;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] && argv[i][0] != '\0' && argv[i][0] != '-') {
+      std::error_code error;
+      const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
+      documents.push_back(error ? std::string(argv[i]) : path.string());
+    }
+  const bool handed = standin_x11::RunningCopy(display, DefaultScreen(display)).HandOver(documents);
+  XCloseDisplay(display);
+  return handed;
+}
 
 std::unique_ptr<StandIn_X11Presenter> StandIn_X11Presenter::Open(const char* displayName) {
   Display* display = XOpenDisplay(displayName);

@@ -1,0 +1,130 @@
+// One running copy of a program per display (see iStandInRunningCopy.h).
+#include "iStandInRunningCopy.h"
+
+#include <CoreFoundation/CFBundle.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <poll.h>
+#include <time.h>
+
+namespace {
+
+// The bundle's identifier, else the executable's name: what makes two starts the same program.
+std::string ProgramName() {
+  if (CFStringRef id = CFBundleGetIdentifier(CFBundleGetMainBundle())) {
+    char buffer[256] = {};
+    if (CFStringGetCString(id, buffer, sizeof buffer, kCFStringEncodingUTF8))
+      return buffer;
+  }
+  std::error_code error;
+  return std::filesystem::read_symlink("/proc/self/exe", error).filename().string();
+}
+
+long long NowMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Waits for the property to go from the window, until the deadline.
+bool WaitForDeletion(Display* display, Window window, Atom property, long long deadline) {
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == PropertyNotify && event.xproperty.window == window &&
+          event.xproperty.atom == property && event.xproperty.state == PropertyDelete)
+        return true;
+    }
+    const long long left = deadline - NowMilliseconds();
+    if (left <= 0)
+      return false;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left));
+  }
+}
+
+}  // namespace
+
+namespace standin_x11 {
+
+RunningCopy::RunningCopy(Display* display, int screen)
+    : m_Display(display),
+      m_Screen(screen),
+      m_Selection(XInternAtom(
+          display, ("_STANDIN_RUNNING_" + ProgramName() + "_S" + std::to_string(screen)).c_str(),
+          False)),
+      m_Documents(XInternAtom(display, "_STANDIN_OPEN_DOCUMENTS", False)),
+      m_Utf8(XInternAtom(display, "UTF8_STRING", False)) {}
+
+void RunningCopy::Claim(Window owner) const {
+  XSetSelectionOwner(m_Display, m_Selection, owner, CurrentTime);
+}
+
+bool RunningCopy::TakeHandedDocuments(const XClientMessageEvent& message,
+                                      std::vector<std::string>* documents) const {
+  if (message.message_type != m_Documents || message.format != 32)
+    return false;
+  documents->clear();
+  const Window from = static_cast<Window>(message.data.l[0]);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  // Deleted as it is read: that tells the later start it may end.
+  if (XGetWindowProperty(m_Display, from, m_Documents, 0, LONG_MAX / 4, True, m_Utf8, &type,
+                         &format, &count, &after, &data) != Success)
+    return true;
+  if (type == m_Utf8 && format == 8 && data != nullptr) {
+    const char* text = reinterpret_cast<const char*>(data);
+    for (unsigned long at = 0; at < count;) {
+      const std::size_t length = strnlen(text + at, count - at);
+      if (length > 0)
+        documents->emplace_back(text + at, length);
+      at += length + 1;
+    }
+  }
+  if (data)
+    XFree(data);
+  return true;
+}
+
+bool RunningCopy::HandOver(const std::vector<std::string>& documents) const {
+  const Window owner = XGetSelectionOwner(m_Display, m_Selection);
+  if (owner == None)
+    return false;
+  // The paths one after another, each ended by a zero byte.
+  std::string list;
+  for (const std::string& document : documents) {
+    list += document;
+    list += '\0';
+  }
+  if (list.size() > static_cast<std::size_t>(INT_MAX))
+    return false;
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window window = XCreateWindow(m_Display, RootWindow(m_Display, m_Screen), -1, -1, 1, 1, 0,
+                                      0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+  XChangeProperty(m_Display, window, m_Documents, m_Utf8, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(list.data()),
+                  static_cast<int>(list.size()));
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = owner;
+  message.xclient.message_type = m_Documents;
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = static_cast<long>(window);
+  XSendEvent(m_Display, owner, False, NoEventMask, &message);
+  XFlush(m_Display);
+  constexpr long long kPatienceMilliseconds = 10000;
+  const bool taken =
+      WaitForDeletion(m_Display, window, m_Documents, NowMilliseconds() + kPatienceMilliseconds);
+  XDestroyWindow(m_Display, window);
+  XSync(m_Display, False);
+  return taken;
+}
+
+}  // namespace standin_x11
