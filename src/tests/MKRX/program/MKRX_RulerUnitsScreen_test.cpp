@@ -1,7 +1,9 @@
 // The Mac program on an X display of its own (run under tools/screen-run) on the sample job: a
 // unit picked in Preferences (Ctrl+comma, the Measurement tab, the units pop-up and OK, all
 // clicked through XTest) shows in the rulers and the status bar as soon as the dialog closes,
-// with the mouse left still: as they show once they are drawn again.
+// with the mouse left still: as they show once they are drawn again. Then a quick drag out of the
+// left ruler (the press, two moves and the release sent back to back, the moves arriving as one)
+// drops a guide where it was released.
 // The screenshots go to the build's screenshots folder.
 #include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_PreferencesDialog.h"
@@ -10,8 +12,14 @@
 #include "MKRX_ScreenTest.h"
 
 #include <HIToolbox/StandInScreen.h>
+#include <StandInTest/Drag.h>
 
+#include <cmath>
+
+#define Cursor XCursor
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#undef Cursor
 
 namespace {
 
@@ -32,6 +40,7 @@ enum class Stage {
   kUnitPicked,
   kApplied,
   kRedrawn,
+  kQuickDrag,
   kDone
 };
 
@@ -44,12 +53,66 @@ struct Probe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   UnitViewPixels redrawn;  // once the views were drawn again
   MKRX_ScreenMatch appliedMatch;
   long pickedUnit = -1;
+  std::shared_ptr<const MKRX_Screenshot> beforeDrag;
+  long dragsBefore = 0;
+  int dropX = 0, dropY = 0;  // view point of the release
+  long guideColumn = -1;     // where the dropped guide shows in the view
+  long changedOnColumn = 0;  // pixels down the drop column that changed
 };
 
 HIViewRef ViewIn(WindowRef window, ControlID id) {
   HIViewRef view = nullptr;
   HIViewFindByID(HIViewGetRoot(window), id, &view);
   return view;
+}
+
+// The press on the left ruler beside the sheet's middle, and the release on the sheet, with two
+// moves between them and no pause.
+void QuickDragFromLeftRuler(Probe& probe) {
+  const CGSize frame = probe.view->ViewSize();
+  const long shownWidth = probe.view->GetSheet()->GetImageWidth(probe.view->GetZoomLevel());
+  probe.dropX = static_cast<int>(std::min<double>(shownWidth, frame.width) / 3);
+  probe.dropY = static_cast<int>(frame.height / 2);
+  const HIPoint from =
+      MKRX_ScreenPointOfView(ViewIn(probe.window, kLeftRulerID), CGPointMake(10, probe.dropY));
+  const HIPoint to =
+      MKRX_ScreenPointOfView(probe.view->GetSysView(), CGPointMake(probe.dropX, probe.dropY));
+  probe.dragsBefore = StandIn_LastTrackedDrag().count;
+  Display* driver = probe.driver;
+  XTestFakeMotionEvent(driver, -1, static_cast<int>(from.x), static_cast<int>(from.y), CurrentTime);
+  XTestFakeButtonEvent(driver, 1, True, CurrentTime);
+  XTestFakeMotionEvent(driver, -1, static_cast<int>((from.x + to.x) / 2), static_cast<int>(to.y),
+                       CurrentTime);
+  XTestFakeMotionEvent(driver, -1, static_cast<int>(to.x), static_cast<int>(to.y), CurrentTime);
+  XTestFakeButtonEvent(driver, 1, False, CurrentTime);
+  XFlush(driver);
+}
+
+void LookAtGuide(Probe& probe) {
+  const MKRX_ScreenMatch match =
+      MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-ruler-quick-guide");
+  IMPN_GuideLines const& guides = probe.view->GetViewedGuideLines();
+  if (guides.vertical.size() == 1) {
+    const IMPN_RectT<long> shown =
+        probe.view->ImageRectToViewFrameRect(IMPN_RectT<long>(0, *guides.vertical.begin(), 0, 0));
+    probe.guideColumn = shown.left - static_cast<long>(probe.view->ImageOrigin().x);
+  }
+  if (!match.shot || !probe.beforeDrag)
+    return;
+  const long height =
+      std::min<long>(probe.view->GetSheet()->GetImageLength(probe.view->GetZoomLevel()),
+                     static_cast<long>(probe.view->ViewSize().height));
+  // A one-pixel line on a whole coordinate fills the pixel on one side of it.
+  for (long y = 2; y < height - 2; y += 3) {
+    bool changed = false;
+    for (int dx = -1; dx <= 0; ++dx) {
+      const HIPoint at =
+          MKRX_ScreenPointOfView(probe.view->GetSysView(), CGPointMake(probe.dropX + dx, y));
+      const int sx = static_cast<int>(at.x), sy = static_cast<int>(at.y);
+      changed = changed || match.shot->Pixel(sx, sy) != probe.beforeDrag->Pixel(sx, sy);
+    }
+    probe.changedOnColumn += changed;
+  }
 }
 
 UnitViewPixels PixelsOf(Probe& probe, const std::string& name, MKRX_ScreenMatch* match = nullptr) {
@@ -134,10 +197,22 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
         HIViewSetNeedsDisplay(ViewIn(probe.window, id), true);
       probe.Enter(Stage::kRedrawn);
       return;
-    case Stage::kRedrawn:
+    case Stage::kRedrawn: {
       if (!settled)
         return;
-      probe.redrawn = PixelsOf(probe, "mac-ruler-units-redrawn");
+      MKRX_ScreenMatch redrawn;
+      probe.redrawn = PixelsOf(probe, "mac-ruler-units-redrawn", &redrawn);
+      probe.beforeDrag = redrawn.shot;
+      QuickDragFromLeftRuler(probe);
+      probe.Enter(Stage::kQuickDrag);
+      return;
+    }
+    case Stage::kQuickDrag:
+      // The drag tracked and done with, whether it dropped a guide or not.
+      if (StandIn_LastTrackedDrag().count == probe.dragsBefore || StandIn_DragLiveCount() != 0 ||
+          !settled)
+        return;
+      LookAtGuide(probe);
       probe.Finish(timer);
       return;
     case Stage::kDone:
@@ -145,7 +220,8 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
   }
 }
 
-TEST_F(MKRX_ProgramScreenTest, AUnitPickedInPreferencesShowsInTheRulersAtOnce) {
+TEST_F(MKRX_ProgramScreenTest,
+       AUnitPickedInPreferencesShowsInTheRulersAtOnceAndAQuickDragDropsAGuide) {
   MKRX_ZoomToFitOnOpen();
   Probe probe;
   ASSERT_TRUE(RunStages<&Step>(probe));
@@ -156,6 +232,9 @@ TEST_F(MKRX_ProgramScreenTest, AUnitPickedInPreferencesShowsInTheRulersAtOnce) {
   EXPECT_NE(probe.inPoints, probe.applied) << "the rulers still show points";
   EXPECT_EQ(probe.redrawn, probe.applied);
   EXPECT_EQ(0, probe.appliedMatch.mismatches) << "first at " << probe.appliedMatch.firstMismatch;
+  // The guide is where the mouse was released, and the display shows it.
+  EXPECT_NEAR(probe.dropX, probe.guideColumn, 1) << "no guide dropped";
+  EXPECT_GT(probe.changedOnColumn, 20);
 }
 
 }  // namespace
