@@ -5,6 +5,7 @@
 #include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
+#include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/MKRX_Signatures.h"
 #include "MKRX/iMKRX_TabPanes.h"
 #include "MKRX/iMKRX_WindowOwner.h"
@@ -288,6 +289,8 @@ OSStatus MKRX_PreferencesDialog::DoCommandProcess(PPx::SysCarbonEvent&, HIComman
       SavePreferences();
       // Inks without a colour of their own follow the new default at once.
       MKRX_Application::ApplyDefaultSpotColor();
+      // The rulers and status bars show the unit just chosen without waiting for the mouse.
+      MKRX_SheetWindowManager::RefreshUnitViews();
       Close();
       return noErr;
     case kCancelCommand:

@@ -432,6 +432,8 @@ OSStatus MKRX_SeparationPanel::DoControlTrack(PPx::SysCarbonEvent& event, Contro
         HIViewConvertPoint(&point, control, GetSysView());
       }
       DragPanel(event, point);
+      // A drag is no click: no part was hit, so the text keeps what it shows.
+      part = kControlNoPart;
     } else {
       // A click: the text's clicked message follows.
       part = 1;

@@ -259,6 +259,11 @@ void MKRX_SheetWindow::RefreshDefaultInks() {
   m_SheetPanel.RefreshDefaultInks();
 }
 
+void MKRX_SheetWindow::RefreshUnitViews() {
+  for (HIViewRef view : {m_HorizontalRuler, m_VerticalRuler, m_StatusView})
+    HIViewSetNeedsDisplay(view, true);
+}
+
 void MKRX_SheetWindow::ShowToolbar() {
   ShowHideWindowToolbar(GetSysWindow(), true, true);
 }

@@ -44,6 +44,8 @@ public:
   // Replaces the sheet after separations were added; the palettes let the old sheet go first.
   void ResetSheet(IMPN_Sheet* sheet);
   void RefreshDefaultInks();
+  // The rulers and the status bar drawn again in the preferred unit.
+  void RefreshUnitViews();
 
   void ShowToolbar();
   void HideToolbar();

@@ -72,3 +72,9 @@ void MKRX_SheetWindowManager::RefreshDefaultInks() {
     if (MKRX_SheetWindow* window = MKRX_SheetWindow::GetObject(*it))
       window->RefreshDefaultInks();
 }
+
+void MKRX_SheetWindowManager::RefreshUnitViews() {
+  for (auto it = sm_Registry.Begin(); it != sm_Registry.End(); ++it)
+    if (MKRX_SheetWindow* window = MKRX_SheetWindow::GetObject(*it))
+      window->RefreshUnitViews();
+}

@@ -1,5 +1,6 @@
 // Makes the sheet windows, one per sheet, and keeps the set of open ones: counted for the menus,
-// arranged on the screen, closed all at once, and told when the default ink colour changed.
+// arranged on the screen, closed all at once, and told when the default ink colour or the
+// preferred unit changed.
 #pragma once
 
 #include "PPXA/PPXA_WindowRegistry.h"
@@ -31,6 +32,8 @@ public:
   static void TileVertically();
 
   static void RefreshDefaultInks();
+  // After a change of the preferred unit: every window's rulers and status bar show it at once.
+  static void RefreshUnitViews();
 
   MKRX_SheetWindowManager() = delete;
 

@@ -223,11 +223,11 @@ TEST_F(DragTrackingTest, TheMouseTakesTheDragToTheViewsThatTrackDragsAsTheyAnswe
     const char* failing;
   };
   const Case cases[] = {
-      {{r, d, onInner}, true, noErr, "enter within leave receive", "enter", ""},
-      {{a, r}, true, userCanceledErr, "enter leave", "enter", ""},
-      {{a, a}, false, userCanceledErr, "enter within leave", "", ""},
-      {{f}, true, userCanceledErr, "", "", "enter within leave receive"},
-      {{a, desk}, true, userCanceledErr, "enter leave", "", ""},  // released outside
+      {{r, d, onInner}, true, noErr, "enter within within leave receive", "enter", ""},
+      {{a, r}, true, userCanceledErr, "enter within leave", "enter", ""},
+      {{a, a}, false, userCanceledErr, "enter within within leave", "", ""},
+      {{f}, true, userCanceledErr, "", "", "enter within within leave receive"},
+      {{a, desk}, true, userCanceledErr, "enter within leave", "", ""},  // released outside
   };
   for (const Case& c : cases) {
     for (LoggedView* v : {&accepting, &refusing, &deaf, &failing})
@@ -239,6 +239,11 @@ TEST_F(DragTrackingTest, TheMouseTakesTheDragToTheViewsThatTrackDragsAsTheyAnswe
     EXPECT_EQ("", deaf.Events());
     EXPECT_EQ(c.failing, failing.Events());
   }
+  // A release that comes with the first move over the view drops where it was released.
+  accepting.log.events.clear();
+  StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseUp, a));
+  EXPECT_EQ(noErr, TrackDrag(drag, nullptr, nullptr));
+  EXPECT_EQ("enter within leave receive", accepting.Events());
   EXPECT_EQ(drag, accepting.log.drag);
   DisposeDrag(drag);
   DisposeWindow(window);

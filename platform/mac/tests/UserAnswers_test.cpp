@@ -256,13 +256,13 @@ TEST_F(UserAnswersTest, ADragFollowsTheMouseToTheViewUnderTheRelease) {
     bool releaseOverTarget;
     bool escape;
     OSErr result;
-    long within;  // a release over the view moves within it once more
+    long within;  // at the entry, the move and a release over the view
     long received;
   };
   const Case cases[] = {
-      {"released over the view", true, false, noErr, 2, 1},
-      {"released beside it", false, false, userCanceledErr, 1, 0},
-      {"cancelled by Escape over it", true, true, userCanceledErr, 1, 0},
+      {"released over the view", true, false, noErr, 3, 1},
+      {"released beside it", false, false, userCanceledErr, 2, 0},
+      {"cancelled by Escape over it", true, true, userCanceledErr, 2, 0},
   };
   for (const Case& c : cases) {
     log = DropLog();

@@ -170,6 +170,31 @@ TEST_F(WindowLayersTest, FindWindowNamesThePartsAndSkipsWindowsThatIgnoreClicks)
   }
 }
 
+TEST_F(WindowLayersTest, ACollapsedWindowStepsBackAndLeavesTheInputToTheNextOne) {
+  WindowRef back = Logged('1', kDocumentWindowClass, Rect{100, 100, 300, 400}, true);
+  WindowRef front = Logged('2', kDocumentWindowClass, Rect{100, 100, 300, 400}, true);
+  SelectWindow(front);
+  TakeLog();
+
+  CollapseWindow(front, true);
+  EXPECT_EQ(back, FrontWindow());
+  EXPECT_EQ(back, ActiveNonFloatingWindow());
+  EXPECT_FALSE(IsWindowActive(front));
+  EXPECT_EQ("D2 A1 ", TakeLog());
+  SelectWindow(front);  // brought forward, still collapsed: the other keeps the input
+  EXPECT_EQ(back, ActiveNonFloatingWindow());
+
+  CollapseWindow(front, false);
+  EXPECT_EQ(front, FrontWindow());
+  EXPECT_EQ(front, ActiveNonFloatingWindow());
+  EXPECT_EQ("D1 A2 ", TakeLog());
+
+  // With every window collapsed, the front one takes the commands again.
+  CollapseWindow(back, true);
+  CollapseWindow(front, true);
+  EXPECT_EQ(back, ActiveNonFloatingWindow());
+}
+
 TEST_F(WindowLayersTest, MovesCollapsesZoomsAndResizesSendTheirEvents) {
   WindowRef doc = Logged('1', kDocumentWindowClass, Rect{100, 100, 300, 400}, true);
   WindowLog& log = *m_Logs.at('1');

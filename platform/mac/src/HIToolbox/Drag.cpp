@@ -232,10 +232,10 @@ private:
 // One drag among the windows and views that track drags, as the mouse inputs of the current
 // source move it: the window under the mouse hears its tracking handlers' messages; the view
 // under it that tracks drags hears kEventControlDragEnter as the mouse enters it, and while it
-// accepts, kEventControlDragWithin at each move and kEventControlDragLeave when the mouse leaves
-// it or is released over it. A release drops the drag: on a view that accepted it
-// (kEventControlDragReceive) and on the window's receive handlers. Escape, or the end of the
-// source's input, cancels.
+// accepts, kEventControlDragWithin at each move (the entering one too) and kEventControlDragLeave
+// when the mouse leaves it or is released over it. A release drops the drag: on a view that
+// accepted it (kEventControlDragReceive) and on the window's receive handlers. Escape, or the end
+// of the source's input, cancels.
 OSErr FollowMouse(DragRef drag) {
   {
     Lock lock(TheDragState().mutex);
@@ -276,9 +276,11 @@ OSErr FollowMouse(DragRef drag) {
         StandIn_SendControlDragEvent(over, kEventControlDragEnter, drag, &accept);
         accepted = accept;
       }
-    } else if (over && accepted) {
-      StandIn_SendControlDragEvent(over, kEventControlDragWithin, drag, nullptr);
     }
+    // Within at every place the mouse takes in the view, the one where it entered included: a
+    // release that comes with the first move over the view drops where it was released.
+    if (over && accepted)
+      StandIn_SendControlDragEvent(over, kEventControlDragWithin, drag, nullptr);
     if (input.kind == StandIn_InputKind::MouseUp) {
       HIViewRef target = accepted ? over : nullptr;
       if (target)

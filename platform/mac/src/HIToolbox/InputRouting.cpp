@@ -264,7 +264,9 @@ OSStatus RouteMouseDown(const StandIn_Input& input) {
   WindowClass windowClass = 0;
   GetWindowClass(window, &windowClass);
   const bool palette = windowClass == kFloatingWindowClass || windowClass == kUtilityWindowClass;
-  if (!palette && !IsWindowActive(window) && GetUserFocusWindow() != window) {
+  // A collapsed window cannot become active: its title band's boxes and drag act at once.
+  if (!palette && !IsWindowActive(window) && GetUserFocusWindow() != window &&
+      !IsWindowCollapsed(window)) {
     SelectWindow(window);  // the activation click only brings the window forward
     return noErr;
   }

@@ -242,13 +242,21 @@ OSStatus SendWindowEvent(WindowImpl* window, UInt32 kind) {
 
 // The window that should be active: the frontmost visible window that is not floating (for a
 // sheet, its parent).
+// The front window that can take the user's input: shown and not floating. A collapsed window
+// is out of the user's way while another one is not; with every window collapsed, the front one
+// still takes the commands.
 WindowImpl* ActivationCandidate() {
+  WindowImpl* collapsed = nullptr;
   for (WindowImpl* window : TheWindowState().zOrder) {
+    WindowImpl* owner = window->m_SheetParent ? window->m_SheetParent : window;
     if (!window->m_Visible || window->m_Disposed || IsFloating(window))
       continue;
-    return window->m_SheetParent ? window->m_SheetParent : window;
+    if (!owner->m_Collapsed)
+      return owner;
+    if (collapsed == nullptr)
+      collapsed = owner;
   }
-  return nullptr;
+  return collapsed;
 }
 
 // Sends kEventWindowDeactivated to the window that stops being active and kEventWindowActivated
@@ -657,6 +665,14 @@ OSStatus CollapseWindow(WindowRef window, Boolean collapse) {
   impl->m_Collapsed = collapse;
   CFRetain(impl);
   SendWindowEvent(impl, collapse ? kEventWindowCollapsed : kEventWindowExpanded);
+  // Collapsed, the window steps back behind the others and the front one that is not collapsed
+  // becomes active; expanded, it comes to the front active again.
+  if (!impl->m_Disposed) {
+    if (collapse)
+      SendBehind(impl, nullptr);
+    else
+      SelectWindow(impl);
+  }
   CFRelease(impl);
   return noErr;
 }

@@ -5,7 +5,8 @@
 // - A click in the navigation palette scrolls the view, and the rulers show the numbers a fresh
 //   drawing of them gives.
 // - Zoom-tool clicks zoom in to 1:1, and the status bar shows the ratio a fresh drawing gives.
-// - The collapse box rolls the front sheet window up to its title bar and down again.
+// - The collapse box rolls the front sheet window up to its title bar, behind the other one, and
+//   down again.
 // The screenshots go to the build's screenshots folder.
 #include "MKRX/MKRX_NavigationWindow.h"
 #include "MKRX/MKRX_PaletteManager.h"
@@ -305,7 +306,14 @@ void CollapseStep(Probe& probe, EventLoopTimerRef timer) {
   const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
   switch (probe.stage) {
     case Stage::kOpening:
-      if (probe.CatchFrontView(sheets) || !Settled(probe))
+      if (probe.CatchFrontView(sheets)) {
+        // The other window stands clear of this one's title band, which stays in sight when the
+        // collapsed window steps behind it.
+        const Rect clear{520, 640, 780, 1000};
+        SetWindowBounds(sheets[1], kWindowStructureRgn, &clear);
+        return;
+      }
+      if (!Settled(probe))
         return;
       probe.before = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-expanded");
       ClickCollapseBox(probe);

@@ -4,6 +4,8 @@
 // which the display then shows lighter where Black was, as its tiles compose it. The screenshots
 // go to the build's screenshots folder. A drag of the Black row onto the first row moves Black
 // there in the palette and in the surface's lay-down order, and the composite changes with it.
+// The drag, which starts on its name, changes no row's label; a click on that name then shows the
+// plate's file name.
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "MKRX/MKRX_PaletteManager.h"
@@ -29,6 +31,7 @@ namespace {
 enum class Stage {
   kOpening,
   kClicked,
+  kNameClicked,
   kDone
 };
 
@@ -152,6 +155,7 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
       CompareBeforeAndAfter(probe);
       break;
     }
+    case Stage::kNameClicked:
     case Stage::kDone:
       return;
   }
@@ -192,6 +196,8 @@ struct DragProbe : Probe {
   std::vector<std::string> rowsAfter;
   std::vector<std::string> layDownBefore;  // the surface's order
   std::vector<std::string> layDownAfter;
+  std::vector<unsigned long> labelsAfter;  // which of its texts each row shows
+  unsigned long clickedLabel = 0;          // Black's, after a click on its name
 };
 
 std::vector<std::string> LayDownOrder(MKRX_SheetView& view) {
@@ -250,11 +256,22 @@ void DragProbeStep(DragProbe& probe, EventLoopTimerRef timer) {
           InkNames(column->GetPanels()).front() != "Black" || !settled)
         return;
       probe.rowsAfter = InkNames(column->GetPanels());
+      for (MKRX_SeparationPanel* row : column->GetPanels())
+        probe.labelsAfter.push_back(row->GetTextIndex());
       probe.layDownAfter = LayDownOrder(*probe.view);
       probe.after = LookAtView(probe, "mac-separations-black-first");
       CompareBeforeAndAfter(probe);
-      break;
+      // A click on the name, where the drag began, is what turns its label.
+      const HIPoint name = NameOf(column->GetPanels().front());
+      MKRX_Click(probe.driver, static_cast<int>(name.x), static_cast<int>(name.y));
+      probe.Enter(Stage::kNameClicked);
+      return;
     }
+    case Stage::kNameClicked:
+      probe.clickedLabel = column ? column->GetPanels().front()->GetTextIndex() : 0;
+      if (probe.clickedLabel == 0 || !settled)
+        return;
+      break;
     case Stage::kDone:
       return;
   }
@@ -273,6 +290,9 @@ TEST_F(MKRX_ProgramScreenTest, ADraggedSeparationRowChangesTheLayDownOrderAndThe
   expected.insert(expected.begin(), "Black");
   EXPECT_EQ(expected, probe.rowsAfter);
   EXPECT_NE(probe.layDownBefore, probe.layDownAfter);
+  // A drag by the name only moves the row: every row still shows its ink's name.
+  EXPECT_EQ(std::vector<unsigned long>(probe.rowsAfter.size(), 0), probe.labelsAfter);
+  EXPECT_EQ(1u, probe.clickedLabel);
   ExpectShownAsComposed(probe.after, "Black moved");
   EXPECT_GT(probe.changed, 0);
 }
