@@ -98,6 +98,18 @@ public:
                          const std::string& blue) {
     return Type(red).Key(48, '\t').Type(green).Key(48, '\t').Type(blue).Return();
   }
+  // The answer of the picker of a CMYK colour: cyan, magenta, yellow and black in percent, then OK.
+  MacModalInput& PickCmyk(const std::string& cyan, const std::string& magenta,
+                          const std::string& yellow, const std::string& black) {
+    return Type(cyan)
+        .Key(48, '\t')
+        .Type(magenta)
+        .Key(48, '\t')
+        .Type(yellow)
+        .Key(48, '\t')
+        .Type(black)
+        .Return();
+  }
   // A click (a double click for two) at a global point found when the step is played.
   MacModalInput& Click(std::function<CGPoint()> where, UInt32 modifiers = 0, UInt32 clicks = 1) {
     return Then([=] { return ClickAt(where(), modifiers, clicks); });

@@ -2,6 +2,7 @@
 
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/iMKRX_OneLineText.h"
 #include "MKRX/iMKRX_WindowOwner.h"
 #include "PPXA/iPPXA_CFHolder.h"
 #include "UMAC/UMAC_FileUtils.h"
@@ -9,9 +10,12 @@
 #include "USTR/USTR_LocalizedString.h"
 
 #include <Carbon/TextCommon.h>
+#include <HIToolbox/Appearance.h>
 #include <HIToolbox/MacWindows.h>
 #include <PPx/PPxSignature.h>
+#include <QD/QuickDraw.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,11 +26,32 @@ constexpr ControlID kMessageText = {0x4D657367, 0};            // 'Mesg'
 constexpr ControlID kPathText = {0x50617468, 0};               // 'Path'
 constexpr DataBrowserPropertyID kFileNameColumn = 0x464E616D;  // 'FNam'
 constexpr DataBrowserPropertyID kDetailsColumn = 0x44746C73;   // 'Dtls'
+// Beside a cell's text: its indent and margin, and room for the vertical scroll bar.
+constexpr long kCellMargins = 12;
+constexpr long kScrollBarRoom = 16;
+
+PPXA::iPPXA_CFHolder<CFStringRef> CFText(std::string const& text) {
+  return PPXA::iPPXA_CFHolder<CFStringRef>(
+      CFStringCreateWithCString(nullptr, text.c_str(), GetApplicationTextEncoding()));
+}
 
 OSStatus SetText(DataBrowserItemDataRef itemData, std::string const& text) {
-  PPXA::iPPXA_CFHolder<CFStringRef> const cf(
-      CFStringCreateWithCString(nullptr, text.c_str(), GetApplicationTextEncoding()));
+  PPXA::iPPXA_CFHolder<CFStringRef> const cf = CFText(text);
   return cf.Get() ? SetDataBrowserItemDataText(itemData, cf.Get()) : noErr;
+}
+
+// The width of the widest text, measured in the system font: no smaller than the list's own.
+long WidestText(std::vector<std::string> const& texts) {
+  long widest = 0;
+  for (std::string const& text : texts) {
+    PPXA::iPPXA_CFHolder<CFStringRef> const cf = CFText(text);
+    Point size = {0, 0};
+    SInt16 baseline = 0;
+    if (cf.Get() && GetThemeTextDimensions(cf.Get(), kThemeSystemFont, kThemeStateActive, false,
+                                           &size, &baseline) == noErr)
+      widest = std::max<long>(widest, size.h);
+  }
+  return widest;
 }
 
 // The folder part of a classic path: up to and with its last ':'.
@@ -106,6 +131,8 @@ void MKRX_FileListWindow::InitWindow() {
   m_Browser.Attach(FindViewByID(kFileListBrowser));
   m_MessageText.Attach(FindViewByID(kMessageText));
   m_PathText.Attach(FindViewByID(kPathText));
+  // A folder's path is one long word: wrapped, only its first line would show.
+  iMKRX_ShowOnOneLineCutInTheMiddle(m_PathText.GetView());
   PPXA::iPPXA_CFHolder<CFStringRef> const title(
       iUSTR_GetLocalizedCFString(CFSTR("CKRX_InvalidFiles")));
   SetTitle(title.Get());
@@ -137,4 +164,34 @@ void MKRX_FileListWindow::SetFileDetails(GFIL_FileSpecVector const& files,
     m_Browser.InsertFileItem(ClassicPath(files[i]), reasons[i]);
   m_Browser.SetSortProperty(kFileNameColumn);
   m_Browser.SetSortOrder(kDataBrowserOrderDecreasing);
+  FitReasons(std::vector<std::string>(reasons.begin(),
+                                      reasons.begin() + std::min(files.size(), reasons.size())));
+}
+
+void MKRX_FileListWindow::FitReasons(std::vector<std::string> const& reasons) {
+  // The reader's messages are long: their column grows to the widest, and the window with it as
+  // far as the screen allows; beyond that the rows scroll across.
+  ControlRef browser = m_Browser.GetSysView();
+  UInt16 nameWidth = 0;
+  UInt16 reasonWidth = 0;
+  if (GetDataBrowserTableViewNamedColumnWidth(browser, kFileNameColumn, &nameWidth) != noErr ||
+      GetDataBrowserTableViewNamedColumnWidth(browser, kDetailsColumn, &reasonWidth) != noErr)
+    return;
+  long const wanted = std::min<long>(WidestText(reasons) + kCellMargins, 0x7FFF);
+  if (wanted <= reasonWidth)
+    return;
+  SetDataBrowserTableViewNamedColumnWidth(browser, kDetailsColumn, static_cast<UInt16>(wanted));
+  HIRect frame = CGRectMake(0, 0, 0, 0);
+  HIViewGetFrame(browser, &frame);
+  long const grow = nameWidth + wanted + kScrollBarRoom - static_cast<long>(CGRectGetWidth(frame));
+  Rect bounds = {0, 0, 0, 0};
+  Rect screen = {0, 0, 0, 0};
+  if (grow <= 0 || GetWindowBounds(GetSysWindow(), kWindowContentRgn, &bounds) != noErr ||
+      GetAvailableWindowPositioningBounds(GetMainDevice(), &screen) != noErr)
+    return;
+  long const width = std::min<long>(bounds.right - bounds.left + grow, screen.right - screen.left);
+  long const left = std::max<long>(screen.left, std::min<long>(bounds.left, screen.right - width));
+  bounds.left = static_cast<short>(left);
+  bounds.right = static_cast<short>(left + width);
+  SetWindowBounds(GetSysWindow(), kWindowContentRgn, &bounds);
 }

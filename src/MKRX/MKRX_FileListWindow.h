@@ -66,6 +66,7 @@ protected:
 private:
   void InstallHandlersOnWindow();
   void InitWindow();
+  void FitReasons(std::vector<std::string> const& reasons);
 
   MKRX_FileListBrowser m_Browser;
   MCTL_StaticText m_MessageText;

@@ -10,7 +10,9 @@
 #include <QD/QuickDraw.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 bool MKRX_PaletteManager::sm_Inited = false;
 MKRX_NavigationWindow* MKRX_PaletteManager::sm_NavigationWindow = nullptr;
@@ -42,14 +44,21 @@ bool IsShown(PPXA::Window* palette) {
   return palette && palette->IsVisible();
 }
 
-void ShowInFront(PPXA::Window* palette) {
+bool Overlap(Rect const& a, Rect const& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+}  // namespace
+
+void MKRX_PaletteManager::ShowInFront(PPXA::Window* palette) {
   if (palette == nullptr)
     return;
   palette->Show();
   palette->Select();
+  StepAside(palette);
 }
 
-void Toggle(PPXA::Window* palette) {
+void MKRX_PaletteManager::Toggle(PPXA::Window* palette) {
   if (palette == nullptr)
     return;
   if (palette->IsVisible())
@@ -58,7 +67,64 @@ void Toggle(PPXA::Window* palette) {
     ShowInFront(palette);
 }
 
-}  // namespace
+void MKRX_PaletteManager::MoveClearOf(PPXA::Window* palette, Rect const& other) {
+  // Under the other palette or to its left, whichever moves it less; under it only where the
+  // screen has the room, which the separations palette makes by giving up rows.
+  Rect screen{0, 0, 0, 0};
+  GetAvailableWindowPositioningBounds(GetMainDevice(), &screen);
+  Rect const bounds = StructureBounds(palette);
+  long const width = bounds.right - bounds.left;
+  long const height = bounds.bottom - bounds.top;
+  long const down = other.bottom + 1 - bounds.top;
+  long const left = bounds.right - (other.left - 1);
+  long const least =
+      height - (palette == sm_SeparationWindow ? sm_SeparationWindow->ShrinkableHeight() : 0);
+  bool const roomBelow = other.bottom + 1 + least <= screen.bottom;
+  if (roomBelow && (down <= left || other.left - 1 - width < screen.left)) {
+    MoveWindowStructure(palette->GetSysWindow(), bounds.left, static_cast<short>(other.bottom + 1));
+    if (palette == sm_SeparationWindow)
+      sm_SeparationWindow->FitAbove(screen.bottom);
+    return;
+  }
+  MoveWindowStructure(palette->GetSysWindow(), static_cast<short>(other.left - 1 - width),
+                      bounds.top);
+}
+
+void MKRX_PaletteManager::KeepClearOf(PPXA::Window* changed) {
+  // A palette that grew or moved takes its place; those it would cover move out of its way, and
+  // those they would cover in turn, each once.
+  if (!sm_Inited || !IsShown(changed))
+    return;
+  PPXA::Window* const palettes[] = {sm_NavigationWindow, sm_SeparationWindow, sm_MeasurementWindow};
+  std::vector<PPXA::Window*> placed{changed};
+  for (std::size_t next = 0; next < placed.size(); ++next) {
+    Rect const fixed = StructureBounds(placed[next]);
+    for (PPXA::Window* palette : palettes) {
+      if (!IsShown(palette) || std::find(placed.begin(), placed.end(), palette) != placed.end() ||
+          !Overlap(StructureBounds(palette), fixed))
+        continue;
+      MoveClearOf(palette, fixed);
+      placed.push_back(palette);
+    }
+  }
+}
+
+void MKRX_PaletteManager::StepAside(PPXA::Window* shown) {
+  // A palette shown where another stands moves clear of it, leaving the others where they are.
+  if (!sm_Inited || !IsShown(shown))
+    return;
+  PPXA::Window* const palettes[] = {sm_NavigationWindow, sm_SeparationWindow, sm_MeasurementWindow};
+  for (int tries = 0; tries < 3; ++tries) {
+    PPXA::Window* const* covered =
+        std::find_if(std::begin(palettes), std::end(palettes), [shown](PPXA::Window* palette) {
+          return palette != shown && IsShown(palette) &&
+                 Overlap(StructureBounds(palette), StructureBounds(shown));
+        });
+    if (covered == std::end(palettes))
+      return;
+    MoveClearOf(shown, StructureBounds(*covered));
+  }
+}
 
 void MKRX_PaletteManager::CreatePalettes() {
   if (sm_Inited)
@@ -239,8 +305,11 @@ Rect MKRX_PaletteManager::GetMeasurementPaletteBounds() {
 }
 
 void MKRX_PaletteManager::SetView(MKRX_SheetView* view) {
-  if (sm_NavigationWindow)
-    sm_NavigationWindow->SetView(view);
+  if (sm_NavigationWindow == nullptr)
+    return;
+  sm_NavigationWindow->SetView(view);
+  // The palette takes the sheet's thumbnail size, which a turn or another sheet changes.
+  KeepClearOf(sm_NavigationWindow);
 }
 
 void MKRX_PaletteManager::RemoveView(MKRX_SheetView* view) {
@@ -249,8 +318,11 @@ void MKRX_PaletteManager::RemoveView(MKRX_SheetView* view) {
 }
 
 void MKRX_PaletteManager::SetPanel(MKRX_SheetPanel* panel) {
-  if (sm_SeparationWindow)
-    sm_SeparationWindow->SwitchToPanel(panel);
+  if (sm_SeparationWindow == nullptr)
+    return;
+  sm_SeparationWindow->SwitchToPanel(panel);
+  // The palette grows with the sheet's plates.
+  KeepClearOf(sm_SeparationWindow);
 }
 
 void MKRX_PaletteManager::RemovePanel(MKRX_SheetPanel* panel) {

@@ -9,6 +9,9 @@
 
 #include <HIToolbox/MacWindows.h>
 
+namespace PPXA {
+class Window;
+}
 class MKRX_NavigationWindow;
 class MKRX_SeparationWindow;
 class MKRX_MeasurementWindow;
@@ -83,4 +86,11 @@ private:
   // The palettes the first reveal shows stacked, the measurement palette to the left of the
   // navigation palette when it is not among them.
   static void PlaceNewUsersPalettes();
+  // No palette covers another: the palettes a changed one would cover move out of its way, and a
+  // palette shown over others moves clear of them.
+  static void KeepClearOf(PPXA::Window* changed);
+  static void StepAside(PPXA::Window* shown);
+  static void MoveClearOf(PPXA::Window* palette, Rect const& other);
+  static void ShowInFront(PPXA::Window* palette);
+  static void Toggle(PPXA::Window* palette);
 };

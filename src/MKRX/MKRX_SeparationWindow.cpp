@@ -99,6 +99,12 @@ void MKRX_SeparationWindow::FitOnScreen() {
                           &screen, nullptr);
 }
 
+long MKRX_SeparationWindow::ShrinkableHeight() const {
+  Rect content = {0, 0, 0, 0};
+  GetWindowBounds(GetSysWindow(), kWindowContentRgn, &content);
+  return m_Panel ? std::max(0L, content.bottom - content.top - (m_Panel->GetMinHeight() + 2)) : 0;
+}
+
 void MKRX_SeparationWindow::FitAbove(long foot) {
   Rect structure = {0, 0, 0, 0};
   Rect content = {0, 0, 0, 0};

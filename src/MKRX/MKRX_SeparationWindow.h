@@ -33,6 +33,8 @@ public:
   // Ends the palette above foot (a global coordinate on the main screen), shorter when it must
   // be, down to its least height.
   void FitAbove(long foot);
+  // How much shorter FitAbove may make the palette: down to its panel's least height.
+  long ShrinkableHeight() const;
 
   static OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* refCon,
                                    DragRef drag);

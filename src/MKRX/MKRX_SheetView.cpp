@@ -6,7 +6,6 @@
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 #include "MKRX/MKRX_DrawContext.h"
-#include "MKRX/MKRX_NavigationWindow.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_Utils.h"
@@ -160,15 +159,13 @@ void MKRX_SheetView::EraseAndRefreshView() {
 void MKRX_SheetView::RotateLeft() {
   m_EraseAll = true;
   Rotate(-90);
-  if (MKRX_NavigationWindow* navigation = MKRX_PaletteManager::GetNavigationWindow())
-    navigation->SetView(this);
+  MKRX_PaletteManager::SetView(this);
 }
 
 void MKRX_SheetView::RotateRight() {
   m_EraseAll = true;
   Rotate(90);
-  if (MKRX_NavigationWindow* navigation = MKRX_PaletteManager::GetNavigationWindow())
-    navigation->SetView(this);
+  MKRX_PaletteManager::SetView(this);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,9 @@
 #include "MKRX/MKRX_SheetView.h"
 #include "PPXA/PPXA_ViewFromNib.h"
 #include "USTR/USTR_LocalizedString.h"
+#include "USTR/USTR_String.h"
+
+#include <HIToolbox/Appearance.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +21,29 @@ constexpr ControlID kInfoText = {0x496E666F, 0};        // 'Info'
 constexpr CGFloat kWideEnough = 138;
 constexpr CGFloat kSliderRoom = 113;
 constexpr long kShortSliderLeft = 45;
-constexpr CGFloat kShortTextWidth = 30;
+constexpr long kShortTextWidth = 30;
+constexpr long kInfoTextWidth = 50;
+constexpr CGFloat kGap = 4;
+// The room the info text keeps for the surface's summed reading: ten plates at full ink.
+constexpr wchar_t kWidestReading[] = L"1000.0 %";
+
+// The width a text takes in the system font, which static texts show: what it needs to show whole.
+long TextWidth(USTR_String const& text) {
+  CFStringRef cf = USTR_UStringToCFString(text);
+  Point size = {0, 0};
+  SInt16 baseline = 0;
+  const bool measured = cf && GetThemeTextDimensions(cf, kThemeSystemFont, kThemeStateActive, false,
+                                                     &size, &baseline) == noErr;
+  if (cf)
+    CFRelease(cf);
+  return measured ? size.h + 2 : 0;
+}
+
+CGFloat RightOf(MCTL_Control& control) {
+  HIRect frame = CGRectMake(0, 0, 0, 0);
+  HIViewGetFrame(control.GetView(), &frame);
+  return frame.origin.x + frame.size.width;
+}
 
 void SetWidth(MCTL_Control& control, CGFloat width) {
   HIViewRef view = control.GetView();
@@ -83,7 +108,13 @@ void MKRX_SurfacePanel::InitControls() {
     }
     m_LongTextWidth = widest;
   }
+  // The short names and the readings keep the room they need, so that neither shows cut.
+  m_ShortTextWidth = std::max(
+      {kShortTextWidth, TextWidth(iUSTR_GetLocalizedString(CFSTR("CKRX_SurfaceShortNameBack"))),
+       TextWidth(iUSTR_GetLocalizedString(CFSTR("CKRX_SurfaceShortNameFront")))});
+  m_InfoTextWidth = std::max(kInfoTextWidth, TextWidth(USTR_String(kWidestReading)));
   m_SliderLeftEdge = std::max(m_LongTextWidth + 10, kShortSliderLeft);
+  m_ShortSliderLeft = std::max(m_ShortTextWidth + 10, kShortSliderLeft);
 }
 
 void MKRX_SurfacePanel::SetSurface(IMPN_Surface* surface, bool isFront) {
@@ -139,11 +170,21 @@ void MKRX_SurfacePanel::DoSurfaceOpacityChanged(MKRX_SurfaceOpacityChangedMessag
 void MKRX_SurfacePanel::AdjustControlBoundsAndVisibility(CGFloat width) {
   bool const wide = width >= kWideEnough;
   m_OpacitySlider.SetControlVisible(m_InfoMode ? wide : width >= kSliderRoom);
-  long x = wide ? m_SliderLeftEdge : kShortSliderLeft;
-  if (m_InfoMode && m_InfoText.GetView()) {
+  bool const longName = !m_InfoMode && wide;
+  m_SurfaceText.SetControlText(iUSTR_GetLocalizedString(
+      longName
+          ? (m_Front ? CFSTR("CKRX_SurfaceLongNameFront") : CFSTR("CKRX_SurfaceLongNameBack"))
+          : (m_Front ? CFSTR("CKRX_SurfaceShortNameFront") : CFSTR("CKRX_SurfaceShortNameBack"))));
+  SetWidth(m_SurfaceText, static_cast<CGFloat>(longName ? m_LongTextWidth : m_ShortTextWidth));
+  long x = wide ? m_SliderLeftEdge : m_ShortSliderLeft;
+  if (m_InfoMode && m_InfoText.GetView() && m_SurfaceText.GetView()) {
+    // The reading follows the short name.
     HIRect info = CGRectMake(0, 0, 0, 0);
     HIViewGetFrame(m_InfoText.GetView(), &info);
-    x = static_cast<long>(info.origin.x + info.size.width) + 4;
+    info.origin.x = RightOf(m_SurfaceText) + kGap;
+    info.size.width = static_cast<CGFloat>(m_InfoTextWidth);
+    HIViewSetFrame(m_InfoText.GetView(), &info);
+    x = static_cast<long>(RightOf(m_InfoText) + kGap);
   }
   if (HIViewRef slider = m_OpacitySlider.GetView()) {
     HIRect frame = CGRectMake(0, 0, 0, 0);
@@ -151,15 +192,6 @@ void MKRX_SurfacePanel::AdjustControlBoundsAndVisibility(CGFloat width) {
     frame.origin.x = static_cast<CGFloat>(x);
     frame.size.width = width - static_cast<CGFloat>(x) - 6;
     HIViewSetFrame(slider, &frame);
-  }
-  if (!m_InfoMode && wide) {
-    m_SurfaceText.SetControlText(iUSTR_GetLocalizedString(
-        m_Front ? CFSTR("CKRX_SurfaceLongNameFront") : CFSTR("CKRX_SurfaceLongNameBack")));
-    SetWidth(m_SurfaceText, static_cast<CGFloat>(m_LongTextWidth));
-  } else {
-    m_SurfaceText.SetControlText(iUSTR_GetLocalizedString(
-        m_Front ? CFSTR("CKRX_SurfaceShortNameFront") : CFSTR("CKRX_SurfaceShortNameBack")));
-    SetWidth(m_SurfaceText, kShortTextWidth);
   }
   m_InfoText.SetControlVisible(m_InfoMode);
 }

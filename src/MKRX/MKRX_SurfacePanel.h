@@ -57,6 +57,9 @@ private:
   MCTL_StaticText m_InfoText;
   long m_LongTextWidth = 75;
   long m_SliderLeftEdge = 95;
+  long m_ShortTextWidth = 30;
+  long m_ShortSliderLeft = 45;
+  long m_InfoTextWidth = 50;
   bool m_InfoMode = false;
   float m_InkDensity = 0;
   bool m_Reflecting = false;

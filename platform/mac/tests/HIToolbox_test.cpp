@@ -478,8 +478,12 @@ TEST_F(HIToolboxTest, ThePickerAnswersWhatTheUserTypesOrClicksAndCancelsOnEscape
   };
   const RGBColor start{0x1000, 0x2000, 0x3000};
   const Case cases[] = {
-      {"typed; a number above 255 counts as 255",
-       [](MacModalInput& user) { user.PickRgb("300", "12", "0"); }, true, RGBColor{65535, 3084, 0}},
+      {"typed; a digit past 255 is refused, as is a minus sign",
+       [](MacModalInput& user) { user.PickRgb("300", "-12", "0"); }, true,
+       RGBColor{30 * 257, 12 * 257, 0}},
+      {"Command-A selects a field's text, which the next digits replace",
+       [](MacModalInput& user) { user.Type("25").Key(0, 'a', cmdKey).Type("7").Return(); }, true,
+       RGBColor{7 * 257, 31 * 257, 47 * 257}},
       {"a grid cell, then OK",
        [](MacModalInput& user) { user.Click([] { return GridCell(0, 4); }).ClickButton("OK"); },
        true, RGBColor{65535, 0, 0}},
@@ -515,15 +519,24 @@ TEST_F(HIToolboxTest, ThePickerTakesAndGivesTheSpacesItIsAskedFor) {
   info.theColor.profile = cmyk;
   info.theColor.color.cmyk = CMCMYKColor{0, 0, 0, 0};  // paper white
   info.dstProfile = cmyk;
+  // A CMYK colour shows in percent and comes back as typed, and opens again as typed.
   MacModalInput user;
-  user.PickRgb("255", "0", "0");
+  user.PickCmyk("0", "100", "95", "0");
   ASSERT_EQ(noErr, NPickColor(&info));
   EXPECT_TRUE(info.newColorChosen);
-  EXPECT_LT(info.theColor.color.cmyk.cyan, 0x2000);
-  EXPECT_GT(info.theColor.color.cmyk.magenta, 0xC000);
-  EXPECT_GT(info.theColor.color.cmyk.yellow, 0xC000);
+  EXPECT_EQ(0, info.theColor.color.cmyk.cyan);
+  EXPECT_EQ(65535, info.theColor.color.cmyk.magenta);
+  EXPECT_EQ(62258, info.theColor.color.cmyk.yellow);
+  EXPECT_EQ(0, info.theColor.color.cmyk.black);
+  const CMCMYKColor typed = info.theColor.color.cmyk;
+  // Opened again it shows the same numbers: magenta's field takes 100 and refuses a fourth digit.
+  user.Key(48, '\t').Type("1000").Return();
+  ASSERT_EQ(noErr, NPickColor(&info));
+  EXPECT_EQ(typed.cyan, info.theColor.color.cmyk.cyan);
+  EXPECT_EQ(typed.magenta, info.theColor.color.cmyk.magenta);
+  EXPECT_EQ(typed.yellow, info.theColor.color.cmyk.yellow);
 
-  // The CMYK colour shows in RGB: white paper is kept as 255s on OK, into RGB.
+  // White paper kept on OK comes back as 255s into RGB.
   info.theColor.color.cmyk = CMCMYKColor{0, 0, 0, 0};
   info.dstProfile = rgb;
   user.Return();

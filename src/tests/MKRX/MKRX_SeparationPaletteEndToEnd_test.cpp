@@ -30,6 +30,8 @@
 #include <StandInTest/Script.h>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <StandInTest/Views.h>
 #include <StandInTest/Dialogs.h>
 
@@ -120,14 +122,17 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
     return static_cast<std::uint32_t>(rgb.red << 16 | rgb.green << 8 | rgb.blue);
   };
   std::uint32_t magenta = 0;
-  // The picker's answer, typed after the click that opens it: red, green and blue, then OK.
-  auto scriptPick = [](const char* red, const char* green, const char* blue) {
-    for (const char* field : {red, "\t", green, "\t", blue, "\r"}) {
-      for (const char* c = field; *c; ++c) {
-        const UInt32 code = *c == '\t' ? 48 : *c == '\r' ? 36 : StandIn_KeyCodeOf(UniChar(*c));
-        for (const StandIn_Input& input : MacModalInput::KeyStroke(code, UniChar(*c), 0))
-          StandIn_ScriptInput(input);
-      }
+  // The picker's answer, typed after the click that opens it: the numbers of its fields (red,
+  // green and blue, or cyan, magenta, yellow and black), Tab between them, then OK.
+  auto scriptPick = [](std::initializer_list<const char*> numbers) {
+    std::string keys;
+    for (const char* number : numbers)
+      keys += (keys.empty() ? "" : "\t") + std::string(number);
+    keys += "\r";
+    for (const char* c = keys.c_str(); *c; ++c) {
+      const UInt32 code = *c == '\t' ? 48 : *c == '\r' ? 36 : StandIn_KeyCodeOf(UniChar(*c));
+      for (const StandIn_Input& input : MacModalInput::KeyStroke(code, UniChar(*c), 0))
+        StandIn_ScriptInput(input);
     }
   };
 
@@ -166,9 +171,9 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
         EXPECT_EQ(0, row("Black")->GetCheckBoxValue());
         EXPECT_TRUE(MKRX_SameColor(0xFFFFFFu, shown(blackOnly, y)))
             << std::hex << shown(blackOnly, y);
-        // Cyan becomes magenta: a process ink keeps a CMYK recipe.
+        // Cyan becomes magenta: a process ink keeps a CMYK recipe, picked in percent.
         ScriptClick(row("Cyan")->Swatch()->GetSysView());
-        scriptPick("236", "0", "140");
+        scriptPick({"0", "100", "0", "0"});
         return;
       }
       case 2: {
@@ -184,7 +189,7 @@ TEST_F(MKRX_SeparationPaletteEndToEndTest, WhatTheUserDoesInThePaletteShowsInThe
             << std::hex << magenta << " vs " << shown(cyanOnly, y);
         // The unknown ink becomes orange: an RGB recipe under its name.
         ScriptClick(row("Mystery Spot")->Swatch()->GetSysView());
-        scriptPick("255", "128", "0");
+        scriptPick({"255", "128", "0"});
         return;
       }
       case 3: {

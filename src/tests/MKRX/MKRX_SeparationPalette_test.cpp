@@ -334,14 +334,16 @@ TEST_F(MKRX_SeparationPaletteTest, APickedColourForAnUnknownInkGoesToTheUserData
   log.clear();
   Count<MKRX_SeparationActualInkChangedMessage> cyanActual(*cyan, log, "");
   Count<MKRX_SeparationInkChangedMessage> cyanInk(*cyan, log, "");
-  // The user picks a magenta on the screen; the recipe comes back in CMYK.
-  ScriptPick(cyan->Swatch()->GetSysView(), "236", "0", "140");
+  // The user picks a magenta in CMYK; the recipe comes back as typed.
+  m_User.reset();
+  m_User = std::make_unique<MacModalInput>();
+  m_User->ReleaseOver(cyan->Swatch()->GetSysView()).PickCmyk("0", "100", "0", "0");
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), 0);
   EXPECT_EQ(cmCMYKData, StandIn_LastPicker().sourceSpace);
   EXPECT_EQ(cmCMYKData, StandIn_LastPicker().destinationSpace);
   EXPECT_EQ((std::vector<std::string>{"MKRX_SeparationInkChangedMessage"}), log);
-  EXPECT_GT(cyan->Swatch()->GetCMYKRecipe().magenta, 0xC000);
-  EXPECT_LT(cyan->Swatch()->GetCMYKRecipe().cyan, 0x4000);
+  EXPECT_EQ(65535, cyan->Swatch()->GetCMYKRecipe().magenta);
+  EXPECT_EQ(0, cyan->Swatch()->GetCMYKRecipe().cyan);
   EXPECT_FALSE(std::filesystem::exists(UserDatabase()));
   // Option-click returns to the original colour.
   StandIn_ClickView(cyan->Swatch()->GetSysView(), CGPointMake(8, 8), optionKey);

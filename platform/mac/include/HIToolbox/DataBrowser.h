@@ -328,6 +328,9 @@ OSStatus SetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16 height
 OSStatus GetDataBrowserListViewHeaderBtnHeight(ControlRef browser, UInt16* height);
 OSStatus SetDataBrowserTableViewNamedColumnWidth(ControlRef browser,
                                                  DataBrowserTableViewColumnID column, UInt16 width);
+OSStatus GetDataBrowserTableViewNamedColumnWidth(ControlRef browser,
+                                                 DataBrowserTableViewColumnID column,
+                                                 UInt16* width);
 OSStatus SetDataBrowserScrollBarInset(ControlRef browser, Rect* insetRect);
 OSStatus GetDataBrowserScrollBarInset(ControlRef browser, Rect* insetRect);
 OSStatus SetDataBrowserTableViewHiliteStyle(ControlRef browser,

@@ -10,9 +10,12 @@
 #include <HIToolbox/Events.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 standin_tb::PickerAsked standin_tb::g_lastPicker;
 
@@ -45,12 +48,47 @@ CMRGBColor To16(const Rgb8& rgb) {
                     static_cast<UInt16>(Clamp8(rgb.blue) * 257)};
 }
 
+// The numbers a picker's fields show: red, green and blue from 0 to 255, or cyan, magenta, yellow
+// and black in percent, as the colour came.
+using Values = std::array<int, 4>;
+
+struct Face {
+  int fields;
+  int maximum;
+  const char* labels[4];
+};
+
+constexpr Face kRgbFace = {3, 255, {"Red", "Green", "Blue", ""}};
+constexpr Face kCmykFace = {4, 100, {"Cyan", "Magenta", "Yellow", "Black"}};
+
+Values ValuesOf(const Rgb8& rgb) {
+  return Values{rgb.red, rgb.green, rgb.blue, 0};
+}
+
+Rgb8 RgbOf(const Values& values) {
+  return Rgb8{values[0], values[1], values[2]};
+}
+
+int PercentOf(UInt16 value) {
+  return static_cast<int>((static_cast<long>(value) * 100 + 32767) / 65535);
+}
+
+UInt16 FromPercent(int percent) {
+  return static_cast<UInt16>((static_cast<long>(std::clamp(percent, 0, 100)) * 65535 + 50) / 100);
+}
+
+CMCMYKColor CmykOf(const Values& values) {
+  return CMCMYKColor{FromPercent(values[0]), FromPercent(values[1]), FromPercent(values[2]),
+                     FromPercent(values[3])};
+}
+
 constexpr int kColumns = 12;
 constexpr int kRows = 8;
 constexpr CGFloat kCell = 16;
 constexpr CGFloat kMargin = 16;
 constexpr CGFloat kFieldsLeft = kMargin + kColumns * kCell + 20;
 constexpr CGFloat kWidth = kFieldsLeft + 52 + 64 + kMargin;
+constexpr CGFloat kRefusalHeight = 22;
 
 // The grid: a grey ramp on the first row; below, twelve hues (red first) from light to dark, the
 // pure hue on the fifth row.
@@ -102,18 +140,29 @@ HIViewRef AddView(WindowRef window, const char* kind, CGRect frame, const std::s
   return view;
 }
 
-// The picker window: the grid, the red, green and blue fields (0 to 255), the original and the
-// new colour side by side, OK and Cancel. Modal: it takes the input of the current source until
-// OK (Return) or Cancel (Escape, Command-period); input that runs out cancels.
+// How the picker shows numbers of its face on the screen, and a colour of the screen as numbers.
+struct Conversion {
+  std::function<Rgb8(const Values&)> toScreen = [](const Values& values) { return RgbOf(values); };
+  std::function<Values(const Rgb8&)> fromScreen = [](const Rgb8& rgb) { return ValuesOf(rgb); };
+};
+
+// The picker window: the grid, a field for each number of the colour (red, green and blue from 0
+// to 255, or cyan, magenta, yellow and black in percent), the original and the new colour side by
+// side, OK and Cancel. A field takes digits up to its largest number: another key, or a number
+// past it, is refused with a beep and a line that names the field's range. Command-A selects a
+// field's text. Modal: it takes the input of the current source until OK (Return) or Cancel
+// (Escape, Command-period); input that runs out cancels.
 class PickerWindow {
 public:
-  PickerWindow(const std::string& prompt, Rgb8 original)
+  PickerWindow(const std::string& prompt, const Face& face, Values original, Conversion conversion)
       : m_Prompt(prompt),
+        m_Face(face),
+        m_Conversion(std::move(conversion)),
         m_Original(original),
         m_New(original) {}
 
-  // The colour chosen; false on a cancel.
-  bool Run(DialogPlacementSpec placement, Point origin, Rgb8* chosen);
+  // The numbers chosen; false on a cancel.
+  bool Run(DialogPlacementSpec placement, Point origin, Values* chosen);
 
 private:
   static OSStatus OnWindowEvent(EventHandlerCallRef, EventRef event, void* data) {
@@ -130,20 +179,26 @@ private:
   void ShowInFields();
   void ReadFields();
   void AfterInput();
+  void Refuse(int index);
+  void SetRefusal(const std::string& text);
 
   std::string m_Prompt;
-  Rgb8 m_Original;
-  Rgb8 m_New;
+  Face m_Face;
+  Conversion m_Conversion;
+  Values m_Original;
+  Values m_New;
   WindowRef m_Window = nullptr;
   HIViewRef m_Grid = nullptr;
   HIViewRef m_Swatches = nullptr;
-  HIViewRef m_Fields[3] = {nullptr, nullptr, nullptr};
+  HIViewRef m_Refusal = nullptr;
+  std::string m_RefusalText;
+  HIViewRef m_Fields[4] = {nullptr, nullptr, nullptr, nullptr};
   HIViewRef m_Focus = nullptr;
   int m_Answer = 0;  // 1 OK, 2 Cancel
 };
 
 int PickerWindow::FieldIndex(HIViewRef view) const {
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < m_Face.fields; ++i) {
     if (view != nullptr && view == m_Fields[i])
       return i;
   }
@@ -172,29 +227,56 @@ void PickerWindow::SetFieldText(int index, const std::u16string& text) {
 }
 
 void PickerWindow::ShowInFields() {
-  const int values[3] = {m_New.red, m_New.green, m_New.blue};
-  for (int i = 0; i < 3; ++i) {
-    const std::string digits = std::to_string(values[i]);
+  for (int i = 0; i < m_Face.fields; ++i) {
+    const std::string digits = std::to_string(m_New[static_cast<std::size_t>(i)]);
     SetFieldText(i, std::u16string(digits.begin(), digits.end()));
   }
 }
 
-// The fields hold digits only; an empty field is 0, a number above 255 is 255.
-void PickerWindow::ReadFields() {
-  int values[3] = {0, 0, 0};
-  for (int i = 0; i < 3; ++i) {
-    long value = 0;
-    for (char16_t c : FieldText(i)) {
-      if (c >= u'0' && c <= u'9')
-        value = std::min<long>(value * 10 + (c - u'0'), 1000);
-    }
-    values[i] = Clamp8(value);
+// The number a field's text stands for: digits only, an empty field 0; -1 for anything else or
+// a number past the field's largest.
+long NumberOf(const std::u16string& text, int maximum) {
+  long value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9')
+      return -1;
+    value = value * 10 + (c - u'0');
+    if (value > maximum)
+      return -1;
   }
-  const Rgb8 typed{values[0], values[1], values[2]};
+  return value;
+}
+
+void PickerWindow::ReadFields() {
+  Values typed = m_New;
+  for (int i = 0; i < m_Face.fields; ++i) {
+    const long value = NumberOf(FieldText(i), m_Face.maximum);
+    if (value >= 0)
+      typed[static_cast<std::size_t>(i)] = static_cast<int>(value);
+  }
   if (typed != m_New) {
     m_New = typed;
     HIViewSetNeedsDisplay(m_Swatches, true);
   }
+}
+
+void PickerWindow::SetRefusal(const std::string& text) {
+  if (text == m_RefusalText)
+    return;
+  m_RefusalText = text;
+  CFHeld<CFStringRef> string(
+      CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8));
+  CFStringRef held = string.Get();
+  SetControlData(m_Refusal, 0, kControlStaticTextCFStringTag, sizeof held, &held);
+  HIViewSetNeedsDisplay(m_Refusal, true);
+}
+
+// A key the field does not take: a beep, and the line says what the field takes.
+void PickerWindow::Refuse(int index) {
+  SysBeep(1);
+  const char* const unit = m_Face.maximum == 100 ? " %" : "";
+  SetRefusal(std::string(m_Face.labels[index]) + " takes a whole number from 0 to " +
+             std::to_string(m_Face.maximum) + unit + ".");
 }
 
 // A field that takes the keyboard focus has its text selected, so that typing replaces it.
@@ -209,11 +291,32 @@ void PickerWindow::AfterInput() {
 }
 
 OSStatus PickerWindow::FieldKey(HIViewRef field, UInt32 code, UniChar character, UInt32 modifiers) {
-  if (modifiers & cmdKey)
-    return eventNotHandledErr;
-  if (character >= '0' && character <= '9')
-    return eventNotHandledErr;  // typed into the field
   TXNObject object = HITextViewGetTXNObject(field);
+  if (modifiers & cmdKey) {
+    if (character == 'a' || character == 'A') {  // Select All
+      TXNSetSelection(object, kTXNStartOffset, kTXNEndOffset);
+      HIViewSetNeedsDisplay(field, true);
+      return noErr;
+    }
+    // Command-period cancels; no other command types into a field.
+    return character == '.' ? eventNotHandledErr : noErr;
+  }
+  if (character >= '0' && character <= '9') {
+    // The field's text with the digit in place of the selection.
+    TXNOffset start = 0;
+    TXNOffset end = 0;
+    TXNGetSelection(object, &start, &end);
+    std::u16string text = FieldText(FieldIndex(field));
+    start = std::min<TXNOffset>(start, static_cast<TXNOffset>(text.size()));
+    end = std::clamp<TXNOffset>(end, start, static_cast<TXNOffset>(text.size()));
+    text.replace(start, end - start, 1, static_cast<char16_t>(character));
+    if (NumberOf(text, m_Face.maximum) < 0) {
+      Refuse(FieldIndex(field));
+      return noErr;
+    }
+    SetRefusal("");
+    return eventNotHandledErr;  // typed into the field
+  }
   if (code == kVK_Delete) {
     TXNOffset start = 0;
     TXNOffset end = 0;
@@ -226,13 +329,16 @@ OSStatus PickerWindow::FieldKey(HIViewRef field, UInt32 code, UniChar character,
     return noErr;
   }
   if (code == 48) {  // Tab: the next field (Shift: the one before)
-    const int index = (FieldIndex(field) + ((modifiers & shiftKey) ? 2 : 1)) % 3;
+    const int fields = m_Face.fields;
+    const int index = (FieldIndex(field) + ((modifiers & shiftKey) ? fields - 1 : 1)) % fields;
     SetKeyboardFocus(m_Window, m_Fields[index], kControlFocusNextPart);
     return noErr;
   }
   if (code == 36 || code == 76 || code == kVK_Escape)
     return eventNotHandledErr;  // the window's
-  return noErr;                 // nothing but digits goes into a field
+  if (character >= 0x20 && character != 0x7F && character < 0xF700)
+    Refuse(FieldIndex(field));  // nothing but digits goes into a field
+  return noErr;
 }
 
 OSStatus PickerWindow::WindowEvent(EventRef event) {
@@ -284,7 +390,8 @@ OSStatus PickerWindow::WindowEvent(EventRef event) {
     return eventNotHandledErr;
   const int column = std::clamp(static_cast<int>(where.x / kCell), 0, kColumns - 1);
   const int row = std::clamp(static_cast<int>(where.y / kCell), 0, kRows - 1);
-  m_New = GridColour(column, row);
+  m_New = m_Conversion.fromScreen(GridColour(column, row));
+  SetRefusal("");
   ShowInFields();
   HIViewSetNeedsDisplay(m_Swatches, true);
   return noErr;
@@ -327,15 +434,17 @@ void PickerWindow::DrawSwatches(CGContextRef context) const {
   HIRect bounds{};
   HIViewGetBounds(m_Swatches, &bounds);
   const CGFloat half = bounds.size.width / 2;
-  FillRgb(context, m_Original, CGRectMake(0, 0, half, bounds.size.height));
-  FillRgb(context, m_New, CGRectMake(half, 0, bounds.size.width - half, bounds.size.height));
+  FillRgb(context, m_Conversion.toScreen(m_Original), CGRectMake(0, 0, half, bounds.size.height));
+  FillRgb(context, m_Conversion.toScreen(m_New),
+          CGRectMake(half, 0, bounds.size.width - half, bounds.size.height));
   CGContextSetRGBStrokeColor(context, 0.45, 0.45, 0.45, 1);
   CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
 }
 
-bool PickerWindow::Run(DialogPlacementSpec placement, Point origin, Rgb8* chosen) {
+bool PickerWindow::Run(DialogPlacementSpec placement, Point origin, Values* chosen) {
   const CGFloat top = m_Prompt.empty() ? kMargin : kMargin + 24;
-  const CGFloat height = top + kRows * kCell + 20 + 20 + kMargin;
+  // Room for the refusal's line above the buttons.
+  const CGFloat height = top + kRows * kCell + 20 + kRefusalHeight + 20 + kMargin;
   Rect place{0, 0, static_cast<short>(height), static_cast<short>(kWidth)};
   if (CreateNewWindow(kMovableModalWindowClass, kWindowStandardHandlerAttribute, &place,
                       &m_Window) != noErr)
@@ -346,19 +455,22 @@ bool PickerWindow::Run(DialogPlacementSpec placement, Point origin, Rgb8* chosen
             m_Prompt, 0);
   m_Grid = AddView(m_Window, "userpane", CGRectMake(kMargin, top, kColumns * kCell, kRows * kCell),
                    "", 0);
-  const char* const labels[3] = {"Red:", "Green:", "Blue:"};
-  for (int i = 0; i < 3; ++i) {
-    AddView(m_Window, "statictext", CGRectMake(kFieldsLeft, top + 2 + i * 26, 48, 18), labels[i],
-            0);
+  const CGFloat pitch = m_Face.fields > 3 ? 22 : 26;
+  for (int i = 0; i < m_Face.fields; ++i) {
+    AddView(m_Window, "statictext", CGRectMake(kFieldsLeft, top + 2 + i * pitch, 64, 18),
+            std::string(m_Face.labels[i]) + ":", 0);
     m_Fields[i] =
-        AddView(m_Window, "textview", CGRectMake(kFieldsLeft + 52, top + i * 26, 48, 20), "", 0);
+        AddView(m_Window, "textview", CGRectMake(kFieldsLeft + 66, top + i * pitch, 40, 20), "", 0);
   }
-  const CGFloat swatchTop = top + 3 * 26 + 4;
+  const CGFloat swatchTop = top + m_Face.fields * pitch + 4;
   AddView(m_Window, "statictext", CGRectMake(kFieldsLeft, swatchTop, 56, 16), "Original", 0);
   AddView(m_Window, "statictext", CGRectMake(kFieldsLeft + 58, swatchTop, 56, 16), "New", 0);
   m_Swatches =
       AddView(m_Window, "userpane", CGRectMake(kFieldsLeft, swatchTop + 18, 112, 28), "", 0);
   const CGFloat buttonTop = height - kMargin - 20;
+  m_Refusal =
+      AddView(m_Window, "statictext",
+              CGRectMake(kMargin, buttonTop - kRefusalHeight, kWidth - 2 * kMargin, 16), "", 0);
   AddView(m_Window, "push", CGRectMake(kWidth - kMargin - 80, buttonTop, 80, 20), "OK",
           kHICommandOK);
   AddView(m_Window, "push", CGRectMake(kWidth - kMargin - 172, buttonTop, 80, 20), "Cancel",
@@ -459,35 +571,70 @@ OSStatus NPickColor(NColorPickerInfo* theColorInfo) {
                              theColorInfo->colorProc != nullptr,
                              g_lastPicker.count + 1};
   theColorInfo->newColorChosen = false;
-  // The picker shows the colour in RGB, whatever space it came in.
-  const bool rgbIn = IsRgb(theColorInfo->theColor.profile);
-  const bool rgbOut = IsRgb(theColorInfo->dstProfile);
+  CMProfileRef const source = theColorInfo->theColor.profile;
+  CMProfileRef const destination = theColorInfo->dstProfile;
+  // A CMYK colour shows in its own numbers, as the platform's CMYK picker shows it, and comes
+  // back as typed: shown in RGB, numbers the inks cannot print came back as the nearest colour
+  // they do, which opened again as other numbers. Any other space shows in RGB.
+  const bool cmykFace = SpaceOf(source) == cmCMYKData;
+  const bool rgbIn = IsRgb(source);
+  const bool rgbOut = IsRgb(destination);
   std::unique_ptr<RgbProfile> rgb;
   if (!rgbIn || !rgbOut) {
     rgb = std::make_unique<RgbProfile>();
     if (rgb->Status() != noErr)
       return rgb->Status();
   }
-  CMColor shown = theColorInfo->theColor.color;
-  if (!rgbIn) {
-    if (CMError err = Match(shown, theColorInfo->theColor.profile, rgb->Get()))
-      return err;
+  Values original{};
+  Conversion conversion;
+  if (cmykFace) {
+    const CMCMYKColor& cmyk = theColorInfo->theColor.color.cmyk;
+    original = Values{PercentOf(cmyk.cyan), PercentOf(cmyk.magenta), PercentOf(cmyk.yellow),
+                      PercentOf(cmyk.black)};
+    CMProfileRef const screen = rgb->Get();
+    conversion.toScreen = [source, screen](const Values& values) {
+      CMColor colour{};
+      colour.cmyk = CmykOf(values);
+      if (Match(colour, source, screen) != noErr)
+        return Rgb8{128, 128, 128};
+      return From16(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+    };
+    conversion.fromScreen = [source, screen](const Rgb8& picked) {
+      CMColor colour{};
+      colour.rgb = To16(picked);
+      if (Match(colour, screen, source) != noErr)
+        return Values{};
+      return Values{PercentOf(colour.cmyk.cyan), PercentOf(colour.cmyk.magenta),
+                    PercentOf(colour.cmyk.yellow), PercentOf(colour.cmyk.black)};
+    };
+  } else {
+    CMColor shown = theColorInfo->theColor.color;
+    if (!rgbIn) {
+      if (CMError err = Match(shown, source, rgb->Get()))
+        return err;
+    }
+    original = ValuesOf(From16(shown.rgb.red, shown.rgb.green, shown.rgb.blue));
   }
-  Rgb8 chosen;
-  const Rgb8 original = From16(shown.rgb.red, shown.rgb.green, shown.rgb.blue);
-  PickerWindow window(standin_files::PascalText(theColorInfo->prompt), original);
+  Values chosen{};
+  PickerWindow window(standin_files::PascalText(theColorInfo->prompt),
+                      cmykFace ? kCmykFace : kRgbFace, original, std::move(conversion));
   if (!window.Run(theColorInfo->placeWhere, theColorInfo->dialogOrigin, &chosen))
     return noErr;
   theColorInfo->newColorChosen = true;
   // The colour confirmed unchanged comes back as it came, in full precision.
-  if (chosen == original &&
-      SpaceOf(theColorInfo->theColor.profile) == SpaceOf(theColorInfo->dstProfile))
+  if (chosen == original && SpaceOf(source) == SpaceOf(destination))
     return noErr;
   CMColor picked{};
-  picked.rgb = To16(chosen);
-  if (!rgbOut) {
-    if (CMError err = Match(picked, rgb->Get(), theColorInfo->dstProfile))
+  if (cmykFace) {
+    picked.cmyk = CmykOf(chosen);
+    if (CMError err = Match(picked, source, destination))
       return err;
+  } else {
+    picked.rgb = To16(RgbOf(chosen));
+    if (!rgbOut) {
+      if (CMError err = Match(picked, rgb->Get(), destination))
+        return err;
+    }
   }
   theColorInfo->theColor.color = picked;
   return noErr;
@@ -507,16 +654,16 @@ Boolean GetColor(Point where, ConstStr255Param prompt, const RGBColor* inColor,
                              false,
                              false,
                              g_lastPicker.count + 1};
-  const Rgb8 original =
-      inColor ? From16(inColor->red, inColor->green, inColor->blue) : Rgb8{255, 255, 255};
-  Rgb8 chosen;
-  PickerWindow window(standin_files::PascalText(prompt), original);
+  const Values original =
+      ValuesOf(inColor ? From16(inColor->red, inColor->green, inColor->blue) : Rgb8{255, 255, 255});
+  Values chosen{};
+  PickerWindow window(standin_files::PascalText(prompt), kRgbFace, original, Conversion());
   if (!window.Run(kAtSpecifiedOrigin, where, &chosen))
     return false;
   if (outColor && inColor && chosen == original) {
     *outColor = *inColor;  // confirmed unchanged: as it came, in full precision
   } else if (outColor) {
-    const CMRGBColor wide = To16(chosen);
+    const CMRGBColor wide = To16(RgbOf(chosen));
     *outColor = RGBColor{wide.red, wide.green, wide.blue};
   }
   return true;

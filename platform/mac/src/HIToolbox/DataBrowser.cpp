@@ -1296,6 +1296,22 @@ OSStatus SetDataBrowserTableViewNamedColumnWidth(ControlRef browser,
   return noErr;
 }
 
+OSStatus GetDataBrowserTableViewNamedColumnWidth(ControlRef browser,
+                                                 DataBrowserTableViewColumnID column,
+                                                 UInt16* width) {
+  StandIn_BrowserModel* model = nullptr;
+  if (OSStatus err = Enter("GetDataBrowserTableViewNamedColumnWidth", browser, &model))
+    return err;
+  std::size_t index = 0;
+  long left = 0;
+  if (width == nullptr)
+    return paramErr;
+  if (!FindColumn(*View(browser), *model, column, &index, &left))
+    return errDataBrowserPropertyNotFound;
+  *width = ColumnWidth(*model, View(browser)->m_Columns[index]);
+  return noErr;
+}
+
 OSStatus SetDataBrowserScrollBarInset(ControlRef browser, Rect* insetRect) {
   StandIn_BrowserModel* model = nullptr;
   if (OSStatus err = Enter("SetDataBrowserScrollBarInset", browser, &model))

@@ -1,23 +1,30 @@
 // The Mac program on an X display of its own (run under tools/screen-run) with the sample job
 // open: the Job Browser on a copy of the job (its folder chosen in the file dialog by clicks and
-// Return), every row opened so that the rows run past the
-// browser's foot. The wheel (XTest button 5) over the rows scrolls them down by three rows a step,
-// and a drag of the vertical scroll bar's thumb scrolls them further. After each the display shows
-// what the screen model composes, the rows from the new place down, and the thumb where the
-// position puts it. The screenshots go to the build's screenshots folder.
-// Before X11's headers, whose macros clash with its names.
+// Return) beside a file that is no TIFF. The scan's report names it, and its Details button
+// opens Invalid Files, where the reader's reason shows whole on the screen; its close box closes
+// it. Then every row of the browser is opened so that the rows run past the browser's foot. The
+// wheel (XTest button 5) over the rows scrolls them down by three rows a step, and a drag of the
+// vertical scroll bar's thumb scrolls them further. After each the display shows what the screen
+// model composes, the rows from the new place down, and the thumb where the position puts it. The
+// screenshots go to the build's screenshots folder. Before X11's headers, whose macros clash with
+// its names.
 #include "SampleJob.h"
 
 #include "MKRX_ScreenTest.h"
 
+#include "MKRX/MKRX_FileListWindow.h"
 #include "MKRX/MKRX_RegistryItem.h"
 #include "MKRX/MKRX_RegistryWindow.h"
+#include "USTR/USTR_LocalizedString.h"
 
+#include <HIToolbox/Appearance.h>
+#include <StandInTest/Drawing.h>
 #include <StandInTest/Views.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #define Cursor XCursor
@@ -35,6 +42,8 @@ constexpr int kThumbDrag = 20;              // down the bar
 enum class Stage {
   kOpening,
   kChoosing,
+  kReported,
+  kListed,
   kScanning,
   kOpened,
   kWheeled,
@@ -52,8 +61,21 @@ struct Look {
   MKRX_ScreenMatch screen;
 };
 
+// The rejected file's row in Invalid Files, as the screen showed it.
+struct ReasonLook {
+  std::string path;  // the folder's path as drawn
+  std::string reason;
+  long textRight = 0;     // where the reason's text ends, in the browser
+  long cellRight = 0;     // where its cell ends
+  long browserRight = 0;  // where the browser shows its rows up to
+  long screenRight = 0;   // the browser's right edge on the screen, and the screen's
+  long screenWidth = 0;
+  MKRX_ScreenMatch screen;
+};
+
 struct Probe : MKRX_StagedProbe<Stage> {
   MKRX_FileDialogWalk walk;
+  ReasonLook listed;
   WindowRef window = nullptr;
   HIViewRef rows = nullptr;
   UInt16 header = 0;  // the browser's header row's height
@@ -148,6 +170,69 @@ void DragThumbDown(Probe& probe) {
             static_cast<int>(from.x), static_cast<int>(from.y) + kThumbDrag);
 }
 
+// The push button of the window whose title is the text; none when the window has none.
+HIViewRef ButtonTitled(HIViewRef view, CFStringRef title) {
+  for (HIViewRef child = HIViewGetFirstSubview(view); child; child = HIViewGetNextView(child)) {
+    CFStringRef text = nullptr;
+    const bool same = CopyControlTitleAsCFString(child, &text) == noErr && text &&
+                      CFStringCompare(text, title, 0) == kCFCompareEqualTo;
+    if (text)
+      CFRelease(text);
+    if (same)
+      return child;
+    if (HIViewRef found = ButtonTitled(child, title))
+      return found;
+  }
+  return nullptr;
+}
+
+MKRX_FileListWindow* FrontFileList() {
+  std::vector<WindowRef> const shown = MKRX_ShownWindows();
+  return shown.empty() ? nullptr : MKRX_FileListWindow::GetObject(shown.front());
+}
+
+// Where the reason of the list's one row ends, against its cell, the rows shown and the screen.
+ReasonLook LookAtReason(Probe& probe, MKRX_FileListWindow& list) {
+  ReasonLook look;
+  std::vector<PPXA::DataBrowserItem*> items;
+  list.GetBrowser().GetItems(&items, kDataBrowserItemAnyState, nullptr, false);
+  auto* row = items.size() == 1 ? dynamic_cast<MKRX_FileListItem*>(items[0]) : nullptr;
+  if (row == nullptr)
+    return look;
+  look.reason = row->Details();
+  look.path = StandIn_ViewShownText(list.GetPathText().GetView());
+  HIViewRef browser = list.GetBrowser().GetSysView();
+  constexpr DataBrowserPropertyID kReasonColumn = 0x44746C73;  // 'Dtls'
+  Rect cell{};
+  GetDataBrowserItemPartBounds(browser, row->GetID(), kReasonColumn,
+                               kDataBrowserPropertyEnclosingPart, &cell);
+  CFStringRef text = CFStringCreateWithCString(nullptr, look.reason.c_str(), kCFStringEncodingUTF8);
+  Point size{0, 0};
+  SInt16 baseline = 0;
+  GetThemeTextDimensions(text, kThemeSystemFont, kThemeStateActive, false, &size, &baseline);
+  CFRelease(text);
+  // A cell's text starts 4 points in.
+  look.textRight = cell.left + 4 + size.h;
+  look.cellRight = cell.right;
+  const StandIn_ScrollInfo info = StandIn_ScrollViewInfo(browser);
+  look.browserRight = static_cast<long>(info.viewSize.width);
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(browser, &bounds);
+  look.screenRight =
+      static_cast<long>(MKRX_ScreenPointOfView(browser, CGPointMake(bounds.size.width, 0)).x);
+  look.screen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver, "mac-invalid-files");
+  if (look.screen.shot)
+    look.screenWidth = look.screen.shot->Width();
+  return look;
+}
+
+void ClickCloseBox(Display* driver, WindowRef window) {
+  Rect structure{0, 0, 0, 0};
+  GetWindowBounds(window, kWindowStructureRgn, &structure);
+  // The title band's first box, 12 wide from 8 points in.
+  MKRX_Click(driver, structure.left + 14, structure.top + 11);
+}
+
 void Step(Probe& probe, EventLoopTimerRef timer) {
   MKRX_RegistryWindow* const browser = FrontBrowser();
   switch (probe.stage) {
@@ -164,8 +249,30 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
       MKRX_PressKey(probe.driver, XK_Return, true);
       MKRX_PressKey(probe.driver, XK_Return, false);
       XFlush(probe.driver);
+      probe.Enter(Stage::kReported);
+      return;
+    case Stage::kReported: {
+      // The scan's report of the rejected file, in front.
+      const std::vector<WindowRef> shown = MKRX_ShownWindows();
+      CFStringRef title = iUSTR_GetLocalizedCFString(CFSTR("CKRX_Details___"));
+      HIViewRef details =
+          shown.empty() ? nullptr : ButtonTitled(HIViewGetRoot(shown.front()), title);
+      CFRelease(title);
+      if (!(details && probe.watch.Settled(shown)))
+        return;
+      MKRX_ClickViewMiddle(probe.driver, details);
+      probe.Enter(Stage::kListed);
+      return;
+    }
+    case Stage::kListed: {
+      MKRX_FileListWindow* const list = FrontFileList();
+      if (!(list && probe.watch.Settled(MKRX_ShownWindows())))
+        return;
+      probe.listed = LookAtReason(probe, *list);
+      ClickCloseBox(probe.driver, list->GetSysWindow());
       probe.Enter(Stage::kScanning);
       return;
+    }
     case Stage::kScanning:
       if (!(browser != nullptr && browser->GetRescanData().state.load() == MKRX_RescanData::kIdle &&
             browser->GetOpenButton().IsControlEnabled() &&
@@ -220,6 +327,7 @@ TEST_F(MKRX_ProgramScreenTest, TheWheelAndTheScrollBarsThumbScrollTheJobBrowsers
   ASSERT_FALSE(name.empty());
   const fs::path folder(name);
   SampleJob::WriteAll(folder.string());
+  std::ofstream(folder / "Unreadable.tif") << "Plain text, no TIFF";
   Probe probe;
   probe.walk.SetFolder(folder.string());
   const bool done = RunStages<&Step>(probe);
@@ -227,6 +335,17 @@ TEST_F(MKRX_ProgramScreenTest, TheWheelAndTheScrollBarsThumbScrollTheJobBrowsers
   fs::remove_all(folder, ignored);
 
   ASSERT_TRUE(done);
+  // The reader's reason shows whole: its text ends within its cell, within the rows shown and on
+  // the screen.
+  EXPECT_NE(std::string::npos, probe.listed.reason.find("bad magic number")) << probe.listed.reason;
+  const std::string folderEnd = folder.filename().string() + ":";
+  EXPECT_EQ(folderEnd,
+            probe.listed.path.substr(probe.listed.path.size() -
+                                     std::min(folderEnd.size(), probe.listed.path.size())));
+  EXPECT_EQ(0, probe.listed.screen.mismatches) << probe.listed.screen.firstMismatch;
+  EXPECT_LE(probe.listed.textRight, probe.listed.cellRight - 2);
+  EXPECT_LE(probe.listed.cellRight, probe.listed.browserRight);
+  EXPECT_LE(probe.listed.screenRight, probe.listed.screenWidth);
   ExpectShown(probe.opened, "every row opened");
   EXPECT_EQ(0, probe.opened.info.origin.y);
   const CGFloat line = probe.opened.info.lineSize.height;

@@ -2,14 +2,19 @@
 // job with a new user's preferences: the navigation and separations palettes where they start, the
 // measurement palette shown by Window > Show Measurement Palette, and all three after Window >
 // Arrange Palettes (both chosen with the mouse), lie on the screen clear of each other and of the
-// title bar and toolbar of every sheet window. The screenshots go to the build's screenshots
-// folder.
+// title bar and toolbar of every sheet window. So do they after Rotate Right (Ctrl+R), which makes
+// the navigation palette taller, and after Rotate Left (Ctrl+L) with the palettes arranged for the
+// turned sheet and the measurement palette dragged by its title bar to the navigation palette's
+// left, which makes the navigation palette wider towards it. The screenshots go to the build's
+// screenshots folder.
 #include "MKRX/MKRX_PaletteManager.h"
 
 #include "MKRX_ScreenTest.h"
 
 #include <HIToolbox/StandInScreen.h>
 #include <QD/QuickDraw.h>
+
+#include <X11/keysym.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +30,11 @@ enum class Stage {
   kMeasurementShown,
   kMenuForArrange,
   kArranged,
+  kTurned,
+  kMenuForArrangeTurned,
+  kArrangedTurned,
+  kMeasurementBeside,
+  kTurnedBack,
   kDone
 };
 
@@ -44,7 +54,10 @@ struct Places {
 struct PlacesProbe : MKRX_StagedProbe<Stage> {
   Places started;
   Places arranged;
-  int looks = 0;  // at the screen in this stage
+  Places turned;      // after Rotate Right
+  Places turnedBack;  // after Rotate Left, the measurement palette beside the navigation palette
+  Rect navigationBefore{0, 0, 0, 0};  // before the last turn
+  int looks = 0;                      // at the screen in this stage
 };
 
 bool Overlap(Rect const& a, Rect const& b) {
@@ -118,6 +131,30 @@ void Click(Display* driver, CGPoint point) {
   MKRX_Click(driver, static_cast<int>(point.x), static_cast<int>(point.y));
 }
 
+// The navigation palette took another size since the turn was asked for.
+bool NavigationResized(PlacesProbe const& probe) {
+  Rect const now = MKRX_PaletteManager::GetNavigationPaletteBounds();
+  return now.right - now.left != probe.navigationBefore.right - probe.navigationBefore.left ||
+         now.bottom - now.top != probe.navigationBefore.bottom - probe.navigationBefore.top;
+}
+
+void Turn(PlacesProbe& probe, KeySym key) {
+  probe.navigationBefore = MKRX_PaletteManager::GetNavigationPaletteBounds();
+  MKRX_PressWithCommand(probe.driver, key);
+}
+
+// The measurement palette dragged by its title bar to the navigation palette's left, their tops
+// level and their edges touching.
+void DragMeasurementBesideNavigation(Display* driver) {
+  Rect const navigation = MKRX_PaletteManager::GetNavigationPaletteBounds();
+  Rect const measurement = MKRX_PaletteManager::GetMeasurementPaletteBounds();
+  int const grabX = (measurement.left + measurement.right) / 2;
+  int const grabY = measurement.top + 8;
+  int const toLeft = navigation.left - (measurement.right - measurement.left);
+  MKRX_Drag(driver, grabX, grabY, grabX + (toLeft - measurement.left),
+            grabY + (navigation.top - measurement.top));
+}
+
 // Fires in the program's own loop, each step once the windows stopped redrawing.
 void PlacesStep(PlacesProbe& probe, EventLoopTimerRef timer) {
   const bool settled = MKRX_SampleJobShown(probe) && StandIn_ShownMenus().empty();
@@ -156,6 +193,41 @@ void PlacesStep(PlacesProbe& probe, EventLoopTimerRef timer) {
       // The command runs as the menu closes.
       if (!settled || !LookedAtTheScreen(probe, probe.arranged, "mac-palettes-arranged"))
         return;
+      Turn(probe, XK_r);
+      Next(probe, Stage::kTurned);
+      return;
+    case Stage::kTurned:
+      if (!settled || !NavigationResized(probe) ||
+          !LookedAtTheScreen(probe, probe.turned, "mac-palettes-turned"))
+        return;
+      Click(probe.driver, MKRX_MenuTitlePoint(windowMenu));
+      Next(probe, Stage::kMenuForArrangeTurned);
+      return;
+    case Stage::kMenuForArrangeTurned:
+      if (!MKRX_OpenMenuItemPoint(windowMenu, MKRX_MenuOf(kArrangePalettes, &item) ? item : 0,
+                                  &point))
+        return;
+      Click(probe.driver, point);
+      Next(probe, Stage::kArrangedTurned);
+      return;
+    case Stage::kArrangedTurned:
+      if (!settled)
+        return;
+      DragMeasurementBesideNavigation(probe.driver);
+      Next(probe, Stage::kMeasurementBeside);
+      return;
+    case Stage::kMeasurementBeside: {
+      Rect const navigation = MKRX_PaletteManager::GetNavigationPaletteBounds();
+      if (!settled || MKRX_PaletteManager::GetMeasurementPaletteBounds().top != navigation.top)
+        return;
+      Turn(probe, XK_l);
+      Next(probe, Stage::kTurnedBack);
+      return;
+    }
+    case Stage::kTurnedBack:
+      if (!settled || !NavigationResized(probe) ||
+          !LookedAtTheScreen(probe, probe.turnedBack, "mac-palettes-turned-back"))
+        return;
       break;
     case Stage::kDone:
       return;
@@ -168,6 +240,8 @@ TEST_F(MKRX_ProgramScreenTest, ThePalettesStandClearOfEachOtherAndOfTheToolbar) 
   ASSERT_TRUE(RunStages<&PlacesStep>(probe));
   ExpectClear(probe.started, "where the palettes start");
   ExpectClear(probe.arranged, "after Arrange Palettes");
+  ExpectClear(probe.turned, "after Rotate Right, the navigation palette taller");
+  ExpectClear(probe.turnedBack, "after Rotate Left, the navigation palette wider");
 }
 
 }  // namespace

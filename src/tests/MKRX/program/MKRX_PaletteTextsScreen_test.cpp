@@ -141,6 +141,7 @@ bool UncoveredViewPoint(WindowRef window, MKRX_SheetView& view, HIPoint wanted, 
 struct SeparationsProbe : MKRX_StagedProbe<Stage, MKRX_SheetViewProbe> {
   std::vector<ShownText> names;      // each plate of the viewed surface, and the surface
   std::vector<ShownText> densities;  // each plate's reading under the mouse
+  std::vector<ShownText> surfaces;   // each surface's short name and reading meanwhile
   HIPoint mouse = CGPointMake(0, 0);
 };
 
@@ -223,6 +224,25 @@ void ReadDensities(SeparationsProbe& probe, const MKRX_Screenshot& shot) {
     LookAtText(row->InfoText().GetView(), shot, text);
     probe.densities.push_back(text);
   }
+  // Each surface's row: its short name and its reading (the front's sum, the back's "-").
+  MKRX_SheetPanel* panel = ShownSheetPanel();
+  for (bool front : {true, false}) {
+    MKRX_SurfacePanel* surface = panel ? panel->GetSurfacePanel(front) : nullptr;
+    if (surface == nullptr)
+      continue;
+    ShownText name;
+    name.name = front ? "the front surface's name" : "the back surface's name";
+    name.expected = front ? "Front" : "Back";
+    name.set = Utf8(surface->SurfaceText().ControlText());
+    LookAtText(surface->SurfaceText().GetView(), shot, name);
+    probe.surfaces.push_back(name);
+    ShownText reading;
+    reading.name = front ? "the front surface's reading" : "the back surface's reading";
+    reading.set = Utf8(surface->InfoText().ControlText());
+    reading.expected = front ? reading.set : "-";
+    LookAtText(surface->InfoText().GetView(), shot, reading);
+    probe.surfaces.push_back(reading);
+  }
 }
 
 // Fires in the program's own loop: once the sheet shows, the palette's names are read and the
@@ -279,6 +299,11 @@ TEST_F(MKRX_ProgramScreenTest, TheSeparationsPaletteNamesEachPlateAndReadsItsDen
   EXPECT_TRUE(std::any_of(probe.densities.begin(), probe.densities.end(),
                           [](const ShownText& text) { return text.expected != "   0.0 %"; }))
       << "the densitometer stood on ink";
+  // The sample job's sheet has both surfaces; their rows show their names and readings whole.
+  ASSERT_EQ(4u, probe.surfaces.size());
+  for (const ShownText& text : probe.surfaces)
+    ExpectShown(text);
+  EXPECT_NE(std::string::npos, probe.surfaces[1].set.find('%'));
 }
 
 // ---------------------------------------------------------------------------------------------
