@@ -428,6 +428,11 @@ void WKRX_SheetWindow::UpdateZoomCommands(int oldLevel) {
     UISetCheck(WKRX_Cmd::kZoomLevels[i], i == level ? 1 : 0);
   UIEnable(WKRX_Cmd::kZoomIn, Sheet() != nullptr && level > 0);
   UIEnable(WKRX_Cmd::kZoomOut, Sheet() != nullptr && level < WKRX_Cmd::kMaximumZoomLevel);
+  // Shown at once, not at the next idle pass: a box that a tile pass at the new level brings
+  // up keeps the loop from idling while it shows.
+  UpdateStatusPanes();
+  UIUpdateToolBar();
+  UIUpdateStatusBar();
 }
 
 void WKRX_SheetWindow::UpdateSheetChecks() {
@@ -890,7 +895,6 @@ LRESULT WKRX_SheetWindow::OnViewChanged(UINT message, WPARAM wParam, LPARAM lPar
                              message == WKRX_WM_ZOOMLEVELCHANGED ? wParam : 0, lParam);
   if (message == WKRX_WM_ZOOMLEVELCHANGED) {
     UpdateZoomCommands(static_cast<int>(LOWORD(wParam)));
-    UpdateStatusPanes();
   }
   return 0;
 }

@@ -274,7 +274,7 @@ private:
   // Opens a handed-over sheet here when the frame is empty, else asks the application for a frame.
   void OpenSheet(LPARAM handedOver);
 
-  // Command states that follow the view.
+  // Command states that follow the view; the zoom's, with the status panes, are shown at once.
   void UpdateZoomCommands(int oldLevel);
   void UpdateSheetChecks();
   void UpdatePaletteChecks();

@@ -105,9 +105,10 @@ target_link_libraries(WKRX_WindowTexts PRIVATE proj_options)
 target_link_options(WKRX_WindowTexts PRIVATE -municode)
 
 # The program on the Cyan and Black plates of the sample job at fit: Cyan's file cut to half its
-# size, Ctrl+= zooms in to a level never read. One message box names Cyan's file, Return dismisses
-# it, the view shows Black without Cyan, zooming on brings no second box, Ctrl+- still zooms out
-# and Ctrl+Q ends the program with 0.
+# size, Ctrl+= zooms in to a level never read. One message box names Cyan's file with its title
+# whole while the zoom pane reads the new level, Return dismisses it, the view shows Black
+# without Cyan, zooming on brings no second box, Ctrl+- still zooms out and Ctrl+Q ends the
+# program with 0.
 add_test(
   NAME Screen.WindowsTruncatedPlateIsNamedOnce
   COMMAND
