@@ -138,7 +138,8 @@ add_test(
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsTwoQuickZoomClicksZoomTwice PROPERTIES TIMEOUT 300 LABELS Screen)
 
-# Files dragged from X (XDND) onto the empty frame's view open their sheet in it.
+# Files dragged from X (XDND) onto the empty frame's view open their sheet in it; more plates
+# dropped then grow the separations palette, and the measurement palette moves clear of it.
 add_test(
   NAME Screen.WindowsFilesDroppedOnAnEmptyFrameOpen
   COMMAND
@@ -147,6 +148,16 @@ add_test(
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpen PROPERTIES TIMEOUT 300 LABELS
                                                                              Screen)
+
+# The same under a window manager (openbox), which places the palettes where the program asks.
+add_test(
+  NAME Screen.WindowsFilesDroppedOnAnEmptyFrameOpenUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_drop_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpenUnderAWindowManager
+                     PROPERTIES TIMEOUT 300 LABELS Screen)
 
 # Two sheet windows, the lower one brought up through the Window menu: it stands on top with its
 # palettes above it, and Cyan unchecked there hides Cyan in its view; the palettes stand above it
