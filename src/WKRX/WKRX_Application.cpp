@@ -421,10 +421,24 @@ LRESULT WKRX_Application::OnCloseAllSheetWindows(UINT, WPARAM, LPARAM lParam, BO
 }
 
 LRESULT WKRX_Application::OnQuit(UINT, WPARAM, LPARAM, BOOL&) {
-  WKRX_Preferences::SavePreferences();
+  SaveForEnd();
   WKRX_CloseJobBrowser();
   PostQuitMessage(0);
   return 0;
+}
+
+// The session ends once this returns, and the process with it.
+LRESULT WKRX_Application::OnEndSession(UINT, WPARAM wParam, LPARAM, BOOL&) {
+  if (wParam != FALSE)
+    SaveForEnd();
+  return 0;
+}
+
+void WKRX_Application::SaveForEnd() {
+  if (m_SavedForEnd)
+    return;
+  m_SavedForEnd = true;
+  WKRX_Preferences::SavePreferences();
 }
 
 void WKRX_Application::NameUnreadablePlates(HWND application,

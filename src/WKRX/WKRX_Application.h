@@ -86,6 +86,8 @@ public:
   MESSAGE_HANDLER(WKRX_WM_CLOSESHEETWINDOW, OnCloseSheetWindow)
   MESSAGE_HANDLER(WKRX_WM_CLOSEALLSHEETWINDOWS, OnCloseAllSheetWindows)
   MESSAGE_HANDLER(WKRX_WM_QUIT, OnQuit)
+  MESSAGE_HANDLER(WM_QUERYENDSESSION, OnQueryEndSession)
+  MESSAGE_HANDLER(WM_ENDSESSION, OnEndSession)
   MESSAGE_HANDLER(WKRX_WM_DEFAULTINKSCHANGED, OnRefreshDefaultInks)
   MESSAGE_HANDLER(WKRX_WM_COLORDATABASECHANGED, OnRefreshDefaultInks)
   MESSAGE_HANDLER(WKRX_WM_UNREADABLEPLATES, OnUnreadablePlates)
@@ -113,10 +115,15 @@ private:
   LRESULT OnCloseSheetWindow(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnCloseAllSheetWindows(UINT, WPARAM, LPARAM lParam, BOOL&);
   LRESULT OnQuit(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnQueryEndSession(UINT, WPARAM, LPARAM, BOOL&) { return TRUE; }
+  LRESULT OnEndSession(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnRefreshDefaultInks(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnUnreadablePlates(UINT, WPARAM, LPARAM, BOOL&);
 
   bool LoadSplash(UINT splashId);
+  // What a quit keeps, kept once: a log-off ends the process without a quit, and a quit that
+  // still follows one saves nothing again.
+  void SaveForEnd();
   // Ends the splash once, whichever way comes first.
   void FinishSplash(bool offerReset);
   void AddSingleFile(const GLIB_WString& path);
@@ -131,6 +138,7 @@ private:
 
   UWIN_BitmapResource m_Splash;
   bool m_SplashEnded = false;
+  bool m_SavedForEnd = false;
   std::vector<WKRX_SheetWindow*> m_Windows;
   std::vector<GLIB_WString> m_PendingFiles;
   RECT m_RememberedRect = {};

@@ -8,6 +8,7 @@
 #include "GFIL/GFIL_Utils.h"
 #include "GLIB/GLIB_Exception.h"
 #include "GLIB/GLIB_LogMessage.h"
+#include "GLIB/win/GLIB_WinUtil.h"
 #include "WKRX/WKRX_Application.h"
 #include "WKRX/WKRX_System.h"
 #include "WKRX/WKRX_Utils.h"
@@ -29,11 +30,24 @@ GLIB_WString EnvironmentValue(const wchar_t* name) {
   return value;
 }
 
+// The databases take narrow paths: a narrow path that opens the same file, its components that
+// the code page cannot hold given by their short names. A converted text would hold "?" there.
+// Empty when there is none (no short name, or a missing such component), which is logged.
+GLIB_String NarrowPathOf(const GLIB_WString& path) {
+  char narrow[MAX_PATH] = {};
+  try {
+    return GLIB_NarrowPathFromWidePath(narrow, path.c_str(), MAX_PATH);
+  } catch (const GLIB_Exception& error) {
+    GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
+    return GLIB_String();
+  }
+}
+
 }  // namespace
 
 void WKRX_Application::LoadColorDatabases() {
-  IMPN_ColorDatabase::LoadPantoneColors(
-      GLIB_WToNString(WKRX_ProgramFolder() + kPantoneDatabaseName));
+  // Without a path the process colours are still there.
+  IMPN_ColorDatabase::LoadPantoneColors(NarrowPathOf(WKRX_ProgramFolder() + kPantoneDatabaseName));
 
   GLIB_WString profile = EnvironmentValue(L"USERPROFILE");
   while (!profile.empty() && (profile.back() == L'\\' || profile.back() == L'/'))
@@ -42,10 +56,11 @@ void WKRX_Application::LoadColorDatabases() {
     return;
   const GLIB_WString folder = profile + kUserDatabaseFolder;
   const GLIB_WString path = folder + L"\\" + kUserDatabaseName;
-  const GLIB_String narrowPath = GLIB_WToNString(path);
   const GFIL_FileSpec file = GFIL_SpecFromPlatformPath(path);
   if (file.Exists() && !file.IsAFolder()) {
-    IMPN_ColorDatabase::LoadCustomColors(narrowPath);
+    const GLIB_String narrowPath = NarrowPathOf(path);
+    if (!narrowPath.empty())
+      IMPN_ColorDatabase::LoadCustomColors(narrowPath);
     return;
   }
   try {
@@ -56,7 +71,9 @@ void WKRX_Application::LoadColorDatabases() {
     GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
     return;
   }
+  // The folders exist now, so that their short names can be found.
+  const GLIB_String narrowPath = NarrowPathOf(path);
   // Loading the new empty file records its path, so that custom colours made later are saved.
-  if (IMPN_ColorDBFile(narrowPath).CreateEmptyFile() == kIMPN_ColorFileSaved)
+  if (!narrowPath.empty() && IMPN_ColorDBFile(narrowPath).CreateEmptyFile() == kIMPN_ColorFileSaved)
     IMPN_ColorDatabase::LoadCustomColors(narrowPath);
 }

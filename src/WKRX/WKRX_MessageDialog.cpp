@@ -2,6 +2,12 @@
 
 #include "USTR/USTR_LocalizedString.h"
 
+#include <atlbase.h>
+#include <atlgdi.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -17,6 +23,105 @@ WKRX_MessageBoxHandler& Handler() {
 GLIB_WString Localized(UINT id) {
   return id != 0 ? iUSTR_GetLocalizedWString(id) : GLIB_WString();
 }
+
+// The system's box sizes itself by its text alone and cuts a longer caption at its close button.
+// While a box is shown, the first dialog window activated is taken to be it and widened until
+// its caption shows whole; its content moves with the middle.
+class WholeCaptionBox {
+public:
+  WholeCaptionBox()
+      : m_Outer(std::exchange(Current(), this)),
+        m_Hook(::SetWindowsHookExW(WH_CBT, &WholeCaptionBox::OnCbt, nullptr,
+                                   ::GetCurrentThreadId())) {}
+  ~WholeCaptionBox() {
+    if (m_Hook != nullptr)
+      ::UnhookWindowsHookEx(m_Hook);
+    Current() = m_Outer;
+  }
+  WholeCaptionBox(const WholeCaptionBox&) = delete;
+  WholeCaptionBox& operator=(const WholeCaptionBox&) = delete;
+
+private:
+  static WholeCaptionBox*& Current() {
+    static thread_local WholeCaptionBox* current = nullptr;
+    return current;
+  }
+
+  static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    WholeCaptionBox* box = Current();
+    if (code == HCBT_ACTIVATE && box != nullptr && box->m_Box == nullptr) {
+      const HWND window = reinterpret_cast<HWND>(wParam);
+      wchar_t className[16] = {};
+      ::GetClassNameW(window, className, 16);
+      if (std::wstring_view(className) == L"#32770") {
+        box->m_Box = window;
+        Widen(window);
+      }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+  // The width the caption's text needs, with the frame, the close button and a gap as wide
+  // as that button on either side of the text.
+  static int CaptionWidth(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    if (length <= 0)
+      return 0;
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    caption.resize(
+        static_cast<std::size_t>(std::max(0, ::GetWindowTextW(window, &caption[0], length + 1))));
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+      return 0;
+    WTL::CFont font;
+    if (font.CreateFontIndirect(&metrics.lfCaptionFont) == nullptr)
+      return 0;
+    WTL::CClientDC dc(window);
+    dc.SelectFont(font);
+    SIZE text = {};
+    if (!dc.GetTextExtent(caption.c_str(), static_cast<int>(caption.size()), &text))
+      return 0;
+    RECT outer = {};
+    RECT client = {};
+    ::GetWindowRect(window, &outer);
+    ::GetClientRect(window, &client);
+    const int frame = (outer.right - outer.left) - (client.right - client.left);
+    return text.cx + frame + 3 * metrics.iCaptionWidth;
+  }
+
+  static void Widen(HWND window) {
+    RECT outer = {};
+    if (!::GetWindowRect(window, &outer))
+      return;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+      return;
+    const RECT& area = monitor.rcWork;
+    const int width = outer.right - outer.left;
+    const int wanted = std::min(CaptionWidth(window), static_cast<int>(area.right - area.left));
+    if (wanted <= width)
+      return;
+    const int grown = wanted - width;
+    const int left = std::clamp(static_cast<int>(outer.left) - grown / 2,
+                                static_cast<int>(area.left), static_cast<int>(area.right) - wanted);
+    ::SetWindowPos(window, nullptr, left, outer.top, wanted, outer.bottom - outer.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      RECT place = {};
+      ::GetWindowRect(child, &place);
+      ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+      ::SetWindowPos(child, nullptr, place.left + grown / 2, place.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+
+  WholeCaptionBox* m_Outer;
+  HHOOK m_Hook;
+  HWND m_Box = nullptr;
+};
 
 }  // namespace
 
@@ -78,5 +183,6 @@ WKRX_MessageBoxHandler WKRX_MessageDialog::ReplaceMessageBox(WKRX_MessageBoxHand
 int WKRX_MessageDialog::Present(const WKRX_MessageBoxCall& call) {
   if (Handler())
     return Handler()(call);
+  const WholeCaptionBox wholeCaption;
   return MessageBoxExW(call.owner, call.text.c_str(), call.caption.c_str(), call.flags, 0);
 }

@@ -428,6 +428,11 @@ void WKRX_SheetWindow::UpdateZoomCommands(int oldLevel) {
     UISetCheck(WKRX_Cmd::kZoomLevels[i], i == level ? 1 : 0);
   UIEnable(WKRX_Cmd::kZoomIn, Sheet() != nullptr && level > 0);
   UIEnable(WKRX_Cmd::kZoomOut, Sheet() != nullptr && level < WKRX_Cmd::kMaximumZoomLevel);
+  // Shown at once, not at the next idle pass: a box that a tile pass at the new level brings
+  // up keeps the loop from idling while it shows.
+  UpdateStatusPanes();
+  UIUpdateToolBar();
+  UIUpdateStatusBar();
 }
 
 void WKRX_SheetWindow::UpdateSheetChecks() {
@@ -595,6 +600,48 @@ void WKRX_SheetWindow::FloatPalettes(bool visibleOnly, bool right) {
     m_MeasurementPlace = {left, top, left + width, top + minimum.ptMinTrackSize.y};
   }
   UpdateLayout();
+}
+
+void WKRX_SheetWindow::KeepPalettesClearOfSeparations() {
+  WKRX_SeparationWindow& separations = *m_SeparationPalette;
+  if (!separations.IsWindow() || separations.IsDocking())
+    return;
+  const RECT area = WKRX_SeparationWindow::sm_WorkArea(separations.m_hWnd);
+  RECT grown = {};
+  separations.GetWindowRect(&grown);
+  // Where a palette under the separations palette goes: below it, the separations palette made
+  // shorter where the foot of the work area comes first.
+  auto below = [&](const RECT& place) {
+    RECT overlap = {};
+    if (place.top < grown.top || !::IntersectRect(&overlap, &grown, &place))
+      return place;
+    const long height = place.bottom - place.top;
+    if (grown.bottom + height > area.bottom) {
+      const long bottom =
+          std::max(area.bottom - height, grown.top + separations.MinimumTrackSize().y);
+      if (bottom < grown.bottom) {
+        separations.SetWindowPos(nullptr, 0, 0, grown.right - grown.left, bottom - grown.top,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        grown.bottom = bottom;
+      }
+    }
+    return RECT{place.left, grown.bottom, place.right, grown.bottom + height};
+  };
+  auto move = [&](auto& palette) {
+    if (palette.m_hWnd == nullptr || palette.IsDocking())
+      return;
+    RECT place = {};
+    palette.GetWindowRect(&place);
+    const RECT clear = below(place);
+    if (!::EqualRect(&clear, &place))
+      palette.SetWindowPos(nullptr, clear.left, clear.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  };
+  move(m_Navigation);
+  move(m_Measurement);
+  // The measurement palette not made yet keeps its place for when it is.
+  if (m_Measurement.m_hWnd == nullptr && m_MeasurementDeferred)
+    m_MeasurementPlace = below(m_MeasurementPlace);
 }
 
 void WKRX_SheetWindow::DockPalettes(bool visibleOnly, bool right) {
@@ -890,7 +937,6 @@ LRESULT WKRX_SheetWindow::OnViewChanged(UINT message, WPARAM wParam, LPARAM lPar
                              message == WKRX_WM_ZOOMLEVELCHANGED ? wParam : 0, lParam);
   if (message == WKRX_WM_ZOOMLEVELCHANGED) {
     UpdateZoomCommands(static_cast<int>(LOWORD(wParam)));
-    UpdateStatusPanes();
   }
   return 0;
 }
@@ -949,8 +995,10 @@ LRESULT WKRX_SheetWindow::OnFilesDropped(UINT, WPARAM, LPARAM lParam, BOOL&) {
   m_Viewer.SetSheet(sheet);
   if (m_Navigation.m_hWnd != nullptr)
     m_Navigation.SetView(m_Viewer.View());
-  if (m_SeparationPalette->IsWindow())
+  if (m_SeparationPalette->IsWindow()) {
     m_SeparationPalette->SetSheet(IMPN_SheetReference(sheet), m_Viewer.View().FrontShown());
+    KeepPalettesClearOfSeparations();
+  }
   UpdateTitle();
   UpdateWindowMenuItem();
   const int workStyle =

@@ -70,6 +70,10 @@ public:
   void ShowPalettes();
   // All palettes, or the visible ones only, in a column at the left or right client edge.
   void FloatPalettes(bool visibleOnly, bool right);
+  // A floating palette that the separations palette, grown with new plates, would run over
+  // moves down below it; where the work area's foot leaves no room for that, the separations
+  // palette is shortened above it (its rows scroll), down to its least height.
+  void KeepPalettesClearOfSeparations();
   void DockPalettes(bool visibleOnly, bool right);
   void UpdateStatusPanes();
   // The Window-menu text of a sheet's title: up to its first bullet, less the character before.
@@ -274,7 +278,7 @@ private:
   // Opens a handed-over sheet here when the frame is empty, else asks the application for a frame.
   void OpenSheet(LPARAM handedOver);
 
-  // Command states that follow the view.
+  // Command states that follow the view; the zoom's, with the status panes, are shown at once.
   void UpdateZoomCommands(int oldLevel);
   void UpdateSheetChecks();
   void UpdatePaletteChecks();

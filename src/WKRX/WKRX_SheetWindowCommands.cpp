@@ -223,7 +223,6 @@ void WKRX_SheetWindow::ExecuteZoom(UINT command) {
     view.ZoomToFit(true);
   UpdateZoomCommands(before);
   SendZoomToNavigation(0);
-  UpdateStatusPanes();
 }
 
 void WKRX_SheetWindow::ExecuteSheetToggle(UINT command) {

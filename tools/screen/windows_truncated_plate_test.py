@@ -2,9 +2,10 @@
 """The Windows program on a plate whose file is cut short while its sheet is shown (run it
 through tools/screen-run): started at fit on the Cyan and Black plates of the sample job, once the
 view shows Cyan the Cyan file is cut to half its size and Ctrl+= zooms in to a level never read.
-One message box names the Cyan file, and Return dismisses it; the view then shows Black without
-Cyan. Ctrl+= again brings no second box, Ctrl+- still zooms out, and Ctrl+Q ends the program
-with 0. The texts of the box and of the status bar's zoom pane come from --texts (a helper that
+One message box names the Cyan file and shows its title whole (not cut at its close button),
+while the status bar already reads the new level under it; Return dismisses it, and the view
+then shows Black without Cyan. Ctrl+= again brings no second box, Ctrl+- still zooms out, and
+Ctrl+Q ends the program with 0. The texts of the box and of the status bar's zoom pane come from --texts (a helper that
 prints the windows' texts), run under the same prefix. The screenshots go to --shots as
 windows-truncated-plate-fit.png (before the cut), windows-truncated-plate-box.png (the box) and
 windows-truncated-plate-after.png (the view zoomed in, without Cyan).
@@ -120,6 +121,31 @@ def box_on_top(window, shots):
         else None
 
 
+def caption_gap(shot, window):
+    """The columns of bare caption between the end of the box's title and its close button, as
+    wine draws them (no window manager); a title cut at the button leaves next to none. None
+    when the caption is not found."""
+    left, top, width, _ = geometry(window)
+    # The caption's colour ten rows down, off the frame; its rows are those of that colour.
+    colour = shot.pixel(left + 4, top + 10)
+    rows = [y for y in range(top, top + 40) if screen.close(shot.pixel(left + 4, y), colour, 8)]
+    if not rows:
+        return None
+    # From the right: runs of bare columns and of drawn ones (the frame, the button, the title).
+    runs = []
+    for x in range(left + width - 1, left, -1):
+        bare = all(screen.close(shot.pixel(x, y), colour, 8) for y in rows)
+        if runs and runs[-1][0] == bare:
+            runs[-1][1] += 1
+        else:
+            runs.append([bare, 1])
+    # The close button: the first drawn run from the right that is wider than the frame.
+    for i, (bare, length) in enumerate(runs):
+        if not bare and length >= 10:
+            return runs[i + 1][1] if i + 2 < len(runs) else None
+    return None
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key"] + list(keys), check=True)
 
@@ -203,9 +229,19 @@ def run(args, program, cut):
     box_windows = screen.wait_or_fail(
         lambda: windows("^" + re.escape(box.title) + "$") or None, 30,
         "the box's X window is not shown", shots)
-    screen.write_png(os.path.join(shots, "windows-truncated-plate-box.png"),
-                     screen.wait_or_fail(lambda: box_on_top(box_windows[0], shots), 30,
-                                         "the box does not show above the frame", shots))
+    box_shot = screen.wait_or_fail(lambda: box_on_top(box_windows[0], shots), 30,
+                                   "the box does not show above the frame", shots)
+    screen.write_png(os.path.join(shots, "windows-truncated-plate-box.png"), box_shot)
+    # The box shows its title whole, and the status bar the level the view zoomed to under it.
+    gap = caption_gap(box_shot, box_windows[0])
+    if gap is None or gap < 8:
+        fail("the box's title is cut at its close button (%r columns between them)" % gap,
+             box_shot, shots)
+    under_box = zoom(args)
+    if under_box == fit:
+        fail("the zoom pane still reads %s under the box after Ctrl+=" % fit, box_shot, shots)
+    print("box title whole (%d columns before its close button), zoom pane %s" %
+          (gap, under_box))
 
     screen.focus(box_windows[0], shots)
     key("Return")

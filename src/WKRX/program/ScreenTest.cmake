@@ -105,9 +105,10 @@ target_link_libraries(WKRX_WindowTexts PRIVATE proj_options)
 target_link_options(WKRX_WindowTexts PRIVATE -municode)
 
 # The program on the Cyan and Black plates of the sample job at fit: Cyan's file cut to half its
-# size, Ctrl+= zooms in to a level never read. One message box names Cyan's file, Return dismisses
-# it, the view shows Black without Cyan, zooming on brings no second box, Ctrl+- still zooms out
-# and Ctrl+Q ends the program with 0.
+# size, Ctrl+= zooms in to a level never read. One message box names Cyan's file with its title
+# whole while the zoom pane reads the new level, Return dismisses it, the view shows Black
+# without Cyan, zooming on brings no second box, Ctrl+- still zooms out and Ctrl+Q ends the
+# program with 0.
 add_test(
   NAME Screen.WindowsTruncatedPlateIsNamedOnce
   COMMAND
@@ -137,7 +138,8 @@ add_test(
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsTwoQuickZoomClicksZoomTwice PROPERTIES TIMEOUT 300 LABELS Screen)
 
-# Files dragged from X (XDND) onto the empty frame's view open their sheet in it.
+# Files dragged from X (XDND) onto the empty frame's view open their sheet in it; more plates
+# dropped then grow the separations palette, and the measurement palette moves clear of it.
 add_test(
   NAME Screen.WindowsFilesDroppedOnAnEmptyFrameOpen
   COMMAND
@@ -146,6 +148,16 @@ add_test(
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpen PROPERTIES TIMEOUT 300 LABELS
                                                                              Screen)
+
+# The same under a window manager (openbox), which places the palettes where the program asks.
+add_test(
+  NAME Screen.WindowsFilesDroppedOnAnEmptyFrameOpenUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_drop_test.py --exe $<TARGET_FILE:HalvorenKRX>
+    --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsFilesDroppedOnAnEmptyFrameOpenUnderAWindowManager
+                     PROPERTIES TIMEOUT 300 LABELS Screen)
 
 # Two sheet windows, the lower one brought up through the Window menu: it stands on top with its
 # palettes above it, and Cyan unchecked there hides Cyan in its view; the palettes stand above it

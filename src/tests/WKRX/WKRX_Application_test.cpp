@@ -2,6 +2,7 @@
 
 #include "IMPN/IMPN_Ink.h"
 #include "IMPN/IMPN_Preferences.h"
+#include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_SheetWindow.h"
 #include "WKRX/WKRX_Startup.h"
 #include "support/WKRX_ShellTest.h"
@@ -571,6 +572,29 @@ TEST_F(WKRXApplication, ExitSavesThePreferencesAndEnds) {
   SendMessageW(window->m_hWnd, WM_COMMAND, 10131, 0);
   EXPECT_TRUE(WKRX_PumpMessages());
   EXPECT_GT(StoredPreferenceCount(), 0);
+}
+
+// A log-off ends the process without a quit: the end of the session keeps what a quit keeps,
+// once, and a log-off that was called off keeps nothing yet.
+TEST_F(WKRXApplication, ALogOffSavesThePreferencesAsAQuitDoesOnce) {
+  Start();
+  WKRX_SheetWindow* window = m_App->OpenSheetWindow(IMPN_SheetReference(), nullptr, true);
+  IMPN_Preferences::sm_PreferredLinearUnits = 3;
+  EXPECT_EQ(SendMessageW(*m_App, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  SendMessageW(*m_App, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(StoredPreferenceCount(), -1);
+
+  EXPECT_EQ(SendMessageW(*m_App, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  SendMessageW(*m_App, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  IMPN_Preferences::sm_PreferredLinearUnits = 1;
+  WKRX_Preferences::LoadPreferences();
+  EXPECT_EQ(IMPN_Preferences::sm_PreferredLinearUnits, 3);
+
+  // A quit that still comes saves nothing again.
+  RegDeleteTreeW(HKEY_CURRENT_USER, m_KeyPath.c_str());
+  SendMessageW(window->m_hWnd, WM_COMMAND, 10131, 0);
+  EXPECT_TRUE(WKRX_PumpMessages());
+  EXPECT_EQ(StoredPreferenceCount(), -1);
 }
 
 // Serials come back into use, so every window stays within the Window menu's commands.

@@ -78,6 +78,42 @@ TEST_F(WKRXColorDatabases, TheFirstStartMakesTheFoldersAndADatabaseThatKeepsColo
   EXPECT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.count("House Teal"), 1u);
 }
 
+// A profile folder named in letters the code page cannot hold: the databases are reached by the
+// folder's short name, and the user's colours are kept there and read again.
+class WKRXColorDatabasesForeignProfile : public WKRXColorDatabases,
+                                         public testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(WKRXColorDatabasesForeignProfile, KeepsAndReadsTheUsersColours) {
+  const std::wstring name = GetParam();
+  BOOL lost = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.c_str(), -1, nullptr, 0, nullptr, &lost);
+  ASSERT_TRUE(lost) << "code page " << GetACP() << " holds the name";
+  const std::wstring profile = m_Folder.Path() + name;
+  ASSERT_TRUE(CreateDirectoryW(profile.c_str(), nullptr));
+  SetEnvironmentVariableW(L"USERPROFILE", profile.c_str());
+  const std::wstring database =
+      profile + L"\\Application Data\\Nolt\\Orvendal System\\Custom.colordb";
+
+  WKRX_Application::LoadColorDatabases();
+  EXPECT_EQ(GetFileAttributesW(database.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  ASSERT_FALSE(IMPN_ColorDatabase::sm_CustomColorFilePath.empty());
+  EXPECT_EQ(IMPN_ColorDatabase::sm_CustomColorFilePath.find('?'), std::string::npos);
+  IMPN_RGBColor8 colour(10, 20, 30);
+  IMPN_ColorDatabase::InsertCustomColor(colour, "House Teal");
+  EXPECT_EQ(IMPN_ColorDatabase::SaveCustomColors(), kIMPN_ColorFileSaved);
+
+  Forget();
+  WKRX_Application::LoadColorDatabases();
+  EXPECT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.count("House Teal"), 1u);
+  WIN32_FILE_ATTRIBUTE_DATA saved = {};
+  ASSERT_TRUE(GetFileAttributesExW(database.c_str(), GetFileExInfoStandard, &saved));
+  EXPECT_GT(saved.nFileSizeLow, 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WKRXColorDatabasesForeignProfile,
+                         testing::Values(L"\u03a7\u03c1\u03ae\u03c3\u03c4\u03b7\u03c2",
+                                         L"\u7528\u6237 \u6587\u4ef6"));
+
 // A profile that cannot take the folder costs the custom colours, not the program.
 TEST_F(WKRXColorDatabases, AUserFolderThatCannotBeMadeLeavesNoCustomDatabase) {
   m_Folder.Write(L"Application Data", "a file where the folder should be");

@@ -326,6 +326,72 @@ TEST_F(WKRXSheetWindow, DroppedFilesGiveThePaletteTheNewSheet) {
   EXPECT_EQ(sheet->GetReferenceCount(), 1);
 }
 
+RECT WindowPlace(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// The foot of the work area a short screen gives the palettes; the rest of the screen's own.
+LONG g_ShortScreenFoot = 0;
+RECT ShortScreen(HWND) {
+  return RECT{0, 0, 1024, g_ShortScreenFoot};
+}
+
+const std::vector<std::string> kManyInks = {"Cyan",   "Magenta", "Yellow", "Black",
+                                            "Orange", "Green",   "Violet", "Varnish",
+                                            "Spot 1", "Spot 2",  "Spot 3", "Spot 4"};
+
+// Plates dropped on a sheet grow its separations palette: the measurement palette under it
+// moves down, clear of the rows it would hide, at its own size.
+TEST_F(WKRXSheetWindow, ASeparationsPaletteGrownByDroppedPlatesLeavesTheMeasurementPaletteClear) {
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  SendMessageW(*m_Frame, WKRX_WM_SHOWPALETTE, kWKRX_MeasurementPaletteCommand, 0);
+  WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
+  ASSERT_TRUE(measurement.IsWindowVisible());
+  const RECT before = WindowPlace(measurement);
+  const RECT opened = WindowPlace(m_Frame->SeparationPalette());
+
+  IMPN_SheetReference dropped = MakeSheet(kManyInks);
+  SendMessageW(*m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(dropped.Get()));
+  const RECT separations = WindowPlace(m_Frame->SeparationPalette());
+  const RECT after = WindowPlace(measurement);
+  EXPECT_GT(separations.bottom, opened.bottom);
+  EXPECT_EQ(after.top, separations.bottom);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+}
+
+// On a short screen the grown palette is shortened instead, its rows scrolling, so that the
+// measurement palette, made only later, still shows whole under it above the foot.
+TEST_F(WKRXSheetWindow, OnAShortScreenTheGrownSeparationsPaletteMakesRoomForTheMeasurementPalette) {
+  const auto previous = WKRX_SeparationWindow::sm_WorkArea;
+  m_Frame->ShowSheet(MakeSheet());
+  m_Frame->ShowWindow(SW_SHOWNA);
+  const RECT opened = WindowPlace(m_Frame->SeparationPalette());
+  // Room under the palette for the measurement palette and a few rows more, not for all.
+  MINMAXINFO minimum = {};
+  m_Frame->MeasurementPalette().GetMinMaxInfo(&minimum);
+  g_ShortScreenFoot = opened.bottom + minimum.ptMinTrackSize.y + 100;
+  WKRX_SeparationWindow::sm_WorkArea = ShortScreen;
+
+  IMPN_SheetReference dropped = MakeSheet(kManyInks);
+  SendMessageW(*m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(dropped.Get()));
+  SendMessageW(*m_Frame, WKRX_WM_SHOWPALETTE, kWKRX_MeasurementPaletteCommand, 0);
+  WKRX_SeparationWindow::sm_WorkArea = previous;
+  WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
+  ASSERT_TRUE(measurement.IsWindowVisible());
+  const RECT separations = WindowPlace(m_Frame->SeparationPalette());
+  const RECT placed = WindowPlace(measurement);
+  EXPECT_EQ(placed.top, separations.bottom);
+  EXPECT_EQ(placed.bottom, g_ShortScreenFoot);
+  EXPECT_GE(separations.bottom - separations.top,
+            m_Frame->SeparationPalette().MinimumTrackSize().y);
+  EXPECT_GT(separations.bottom, opened.bottom);
+}
+
 }  // namespace
 
 namespace {
