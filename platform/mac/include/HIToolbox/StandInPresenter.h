@@ -33,7 +33,8 @@
 // - Drags: the drag image shows under the mouse.
 // - Cursors: theme cursors from the X cursor font, resource cursors from the bundle's PNG images.
 // - Waiting: on the X connection and on Wake (posts from other threads) until the deadline, a time
-//   on the event clock, which is meant to be live (StandIn_UseLiveClock).
+//   on the event clock, which is meant to be live (StandIn_UseLiveClock). A turn that changed
+//   nothing on the display asks nothing of it.
 //
 // The stand-in's main screen becomes the X screen's size; its menu bar keeps its height.
 #pragma once

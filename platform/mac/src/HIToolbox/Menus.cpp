@@ -460,6 +460,20 @@ MenuRef standin_tb::RootMenuOf() {
   return RootMenu().Get();
 }
 
+std::vector<std::u16string> standin_tb::MenuBarTitles() {
+  std::vector<std::u16string> titles;
+  MenuRef root = RootMenu().Get();
+  if (root == nullptr)
+    return titles;
+  // Read in place: a presenter asks at every turn of the loop whether the bar changed.
+  for (const MenuImpl::Item& item : Impl(root)->m_Items) {
+    MenuRef submenu = item.submenu ? item.submenu->Get() : nullptr;
+    const std::u16string* title = submenu ? &Impl(submenu)->m_Title : nullptr;
+    titles.push_back(title && !title->empty() ? *title : item.text);
+  }
+  return titles;
+}
+
 bool standin_tb::MatchKeyEquivalent(const StandIn_Input& input) {
   MenuRef root = RootMenu().Get();
   MenuRef menu = nullptr;

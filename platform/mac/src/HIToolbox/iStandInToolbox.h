@@ -395,6 +395,8 @@ struct MenuLook {
 MenuLook LookOf(MenuRef menu);
 // The root menu (not retained), or null.
 MenuRef RootMenuOf();
+// The menu bar's titles: each root item's submenu's title, or the item's text when it has none.
+std::vector<std::u16string> MenuBarTitles();
 // A menu about to show: the update-status round of its items, then kEventMenuOpening.
 OSStatus PrepareMenuToOpen(MenuRef menu);
 // Makes the menu the Window menu: as it opens, it lists the windows that go in it after its own

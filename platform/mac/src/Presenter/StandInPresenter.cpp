@@ -338,6 +338,7 @@ private:
   Window m_MenuBar = 0;
   SurfacePtr m_MenuBarSurface;
   SurfacePtr m_MenuBarImage;
+  StandIn_MenuBarLook m_MenuBarLook;
 
   // The image of a drag that follows the mouse, over what lies beneath it.
   Window m_DragWindow = 0;
@@ -553,6 +554,7 @@ Window StandIn_X11Presenter::Impl::XWindowOf(WindowRef window) const {
 }
 
 void StandIn_X11Presenter::Impl::Present() {
+  const unsigned long firstRequest = NextRequest(m_Display);
   // Rendering runs draw handlers, which may show, hide or dispose of windows: the windows are
   // rendered first and shown as they stand afterwards.
   std::map<WindowRef, Pending> rendered;
@@ -574,8 +576,10 @@ void StandIn_X11Presenter::Impl::Present() {
   SyncFocus();
   // Last: a window manager may raise a window it focuses.
   SyncStacking(VisibleFrontToBack());
-  // The display has done all of it when the caller goes on (a test reads the screen then).
-  XSync(m_Display, False);
+  // The display has done all of it when the caller goes on (a test reads the screen then); a turn
+  // that asked nothing of it costs it nothing.
+  if (NextRequest(m_Display) != firstRequest)
+    XSync(m_Display, False);
 }
 
 void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>& rendered) {
@@ -1024,9 +1028,14 @@ void StandIn_X11Presenter::Impl::SyncFocus() {
 }
 
 void StandIn_X11Presenter::Impl::SyncMenuBar() {
-  SurfacePtr image(StandIn_CopyMenuBarImage(StandIn_MenuBarHighlight()));
-  if (!image || SamePixels(image.get(), m_MenuBarImage.get()))
+  // Drawn only when what it shows changed: the loop turns at every firing of a program's timers.
+  StandIn_MenuBarLook look = StandIn_CurrentMenuBarLook(StandIn_MenuBarHighlight());
+  if (m_MenuBarImage && look == m_MenuBarLook)
     return;
+  SurfacePtr image(StandIn_CopyMenuBarImageOf(look));
+  if (!image)
+    return;
+  m_MenuBarLook = std::move(look);
   m_MenuBarImage = std::move(image);
   Copy(m_MenuBarSurface.get(), m_MenuBarImage.get(), 0, 0,
        cairo_image_surface_get_width(m_MenuBarImage.get()),
@@ -1274,7 +1283,8 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
   }
   pollfd fds[2] = {{ConnectionNumber(m_Display), POLLIN, 0}, {m_WakeRead, POLLIN, 0}};
   poll(fds, 2, timeout);  // an interruption only means another turn
-  return true;
+  // Past the deadline the caller's timers are due: another turn would present for nothing first.
+  return deadline == kEventDurationForever || GetCurrentEventTime() < deadline;
 }
 
 void StandIn_X11Presenter::Impl::Push(const StandIn_Input& input) {
