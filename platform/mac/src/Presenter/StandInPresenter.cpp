@@ -2,6 +2,10 @@
 #include <HIToolbox/StandInPresenter.h>
 
 #include "iStandInX11Keys.h"
+#include "iStandInX11Text.h"
+
+#include <AE/AppleEvents.h>
+#include <HIServices/Processes.h>
 
 #include <CoreFoundation/CFBundle.h>
 #include <CoreFoundation/CFString.h>
@@ -73,6 +77,26 @@ private:
 // a window manager has not mapped yet, restacking windows it reparented): none ends the program.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
+}
+
+// A connection that breaks is the presenter's to end (its exit handler): Xlib is not to end the
+// program before the program saves what it keeps.
+int IgnoreIOError(Display*) {
+  return 0;
+}
+
+// Asks the program to quit as the Mac asks it when the user's session ends: by the quit Apple
+// event, whose handler saves what a quit keeps.
+void SendQuitToSelf() {
+  const ProcessSerialNumber self = {0, kCurrentProcess};
+  AEDesc target = {typeNull, nullptr};
+  AppleEvent quit = {typeNull, nullptr};
+  if (AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &target) == noErr &&
+      AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID,
+                         kAnyTransactionID, &quit) == noErr)
+    AESend(&quit, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr);
+  AEDisposeDesc(&quit);
+  AEDisposeDesc(&target);
 }
 
 Rect StructureOf(WindowRef window) {
@@ -228,6 +252,7 @@ public:
   void Present();
   Window XWindowOf(WindowRef window) const;
   Window MenuBar() const { return m_MenuBar; }
+  bool Lost() const { return m_Lost; }
 
 private:
   // An X window that shows a stand-in window.
@@ -299,6 +324,9 @@ private:
   void HandleKey(XKeyEvent& event);
   UInt32 CountClick(const XButtonEvent& event);
   bool TakeWake();
+  // The display went away: the program is asked once to quit, and has no more input.
+  bool EndAfterLoss();
+  static void TakeLoss(Display*, void* self);
   // Waits for X events or a wake until the deadline; false when the deadline passed.
   bool WaitUntil(EventTime deadline);
 
@@ -321,6 +349,8 @@ private:
   Atom m_WmState;
   standin_x11::ModifierMasks m_Masks;
   bool m_DirectPixels = false;
+  bool m_Lost = false;
+  bool m_QuitAsked = false;
 
   std::map<WindowRef, Shown> m_Shown;
   std::vector<Window> m_Stacking;
@@ -386,6 +416,8 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
       m_Protocols(XInternAtom(display, "WM_PROTOCOLS", False)),
       m_WmState(XInternAtom(display, "WM_STATE", False)) {
   XSetErrorHandler(&IgnoreXError);
+  XSetIOErrorHandler(&IgnoreIOError);
+  XSetIOErrorExitHandler(display, &TakeLoss, this);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   // Which of Mod1 to Mod5 hold Alt and Super on this keyboard.
@@ -478,7 +510,12 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
                   reinterpret_cast<unsigned char*>(&hints), 5);
   SetSizeHints(xid, place,
                SizeRange{WidthOf(place), HeightOf(place), WidthOf(place), HeightOf(place)});
-  XStoreName(m_Display, xid, title.c_str());
+  // For a manager that reads only WM_NAME, in an encoding it decodes.
+  const standin_x11::TitleProperty name = standin_x11::TitlePropertyOf(title);
+  XChangeProperty(m_Display, xid, XA_WM_NAME,
+                  name.compound ? XInternAtom(m_Display, "COMPOUND_TEXT", False) : XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(name.bytes.data()),
+                  static_cast<int>(name.bytes.size()));
   // The title as it is, in UTF-8, for a manager's lists.
   XChangeProperty(m_Display, xid, XInternAtom(m_Display, "_NET_WM_NAME", False),
                   XInternAtom(m_Display, "UTF8_STRING", False), 8, PropModeReplace,
@@ -554,6 +591,8 @@ Window StandIn_X11Presenter::Impl::XWindowOf(WindowRef window) const {
 }
 
 void StandIn_X11Presenter::Impl::Present() {
+  if (m_Lost)
+    return;
   const unsigned long firstRequest = NextRequest(m_Display);
   // Rendering runs draw handlers, which may show, hide or dispose of windows: the windows are
   // rendered first and shown as they stand afterwards.
@@ -1236,7 +1275,7 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
 bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& input) {
   for (;;) {
     Present();
-    while (m_Inputs.empty() && XPending(m_Display) > 0) {
+    while (!m_Lost && m_Inputs.empty() && XPending(m_Display) > 0) {
       XEvent event;
       XNextEvent(m_Display, &event);
       Handle(event);
@@ -1250,12 +1289,27 @@ bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& in
         continue;
       return true;
     }
+    if (m_Lost)
+      return EndAfterLoss();
     if (TakeWake())
       return false;
     // Present() ran draw handlers after the caller chose the deadline.
     if (!WaitUntil(StandIn_NextLoopWake(deadline)))
       return false;
   }
+}
+
+bool StandIn_X11Presenter::Impl::EndAfterLoss() {
+  if (!m_QuitAsked) {
+    m_QuitAsked = true;
+    SendQuitToSelf();
+  }
+  return false;
+}
+
+void StandIn_X11Presenter::Impl::TakeLoss(Display*, void* self) {
+  // Xlib's requests fail from now on instead of ending the program.
+  static_cast<Impl*>(self)->m_Lost = true;
 }
 
 void StandIn_X11Presenter::Impl::Wake() {
@@ -1327,6 +1381,10 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       m_Viewable[event.xunmap.window] = false;
       if (m_Focused == event.xunmap.window)
         m_Focused = 0;
+      return;
+    case DestroyNotify:
+      // A window's last event: its entry goes, or every window the display ever had stays.
+      m_Viewable.erase(event.xdestroywindow.window);
       return;
     case ReparentNotify:
       for (auto& [window, shown] : m_Shown)
@@ -1568,6 +1626,10 @@ StandIn_X11Presenter::~StandIn_X11Presenter() = default;
 
 bool StandIn_X11Presenter::NextInput(EventTime deadline, StandIn_Input& input) {
   return m_Impl->NextInput(deadline, input);
+}
+
+bool StandIn_X11Presenter::Exhausted() const {
+  return m_Impl->Lost();
 }
 
 void StandIn_X11Presenter::Wake() {
