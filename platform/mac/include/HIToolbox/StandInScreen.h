@@ -47,10 +47,10 @@ struct StandIn_MenuBarLook {
   std::vector<std::u16string> titles;
   bool reachable = true;  // no alert or modal dialog holds the menus
   MenuItemIndex highlighted = 0;
-  bool operator==(const StandIn_MenuBarLook& other) const;
-  bool operator!=(const StandIn_MenuBarLook& other) const { return !(*this == other); }
 };
 StandIn_MenuBarLook StandIn_CurrentMenuBarLook(MenuItemIndex highlighted);
+// Whether the menu bar with that title highlighted looks so now; cheaper than making its look.
+bool StandIn_MenuBarShowsLook(const StandIn_MenuBarLook& look, MenuItemIndex highlighted);
 _cairo_surface* StandIn_CopyMenuBarImageOf(const StandIn_MenuBarLook& look);
 // A title's box in the menu bar (global coordinates); empty for an index without one.
 HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index);

@@ -169,11 +169,6 @@ struct Canvas {
 
 }  // namespace
 
-bool StandIn_MenuBarLook::operator==(const StandIn_MenuBarLook& other) const {
-  return width == other.width && height == other.height && titles == other.titles &&
-         reachable == other.reachable && highlighted == other.highlighted;
-}
-
 StandIn_MenuBarLook StandIn_CurrentMenuBarLook(MenuItemIndex highlighted) {
   const StandIn_Screen screen = StandIn_MainScreen();
   StandIn_MenuBarLook look;
@@ -184,6 +179,13 @@ StandIn_MenuBarLook StandIn_CurrentMenuBarLook(MenuItemIndex highlighted) {
   look.reachable = !standin_tb::AppModalWindowShown();
   look.highlighted = highlighted;
   return look;
+}
+
+bool StandIn_MenuBarShowsLook(const StandIn_MenuBarLook& look, MenuItemIndex highlighted) {
+  const StandIn_Screen screen = StandIn_MainScreen();
+  return look.width == screen.width && look.height == screen.menuBarHeight &&
+         look.highlighted == highlighted && look.reachable == !standin_tb::AppModalWindowShown() &&
+         standin_tb::MenuBarTitlesAre(look.titles);
 }
 
 _cairo_surface* StandIn_CopyMenuBarImageOf(const StandIn_MenuBarLook& look) {

@@ -329,6 +329,9 @@ private:
   static void TakeLoss(Display*, void* self);
   // Waits for X events or a wake until the deadline; false when the deadline passed.
   bool WaitUntil(EventTime deadline);
+  // Whether events wait: those Xlib holds, and those on the connection when the last wait found
+  // something to read there (a turn that a timer woke reads nothing).
+  bool EventsWaiting();
 
   Display* m_Display;
   int m_Screen;
@@ -351,6 +354,9 @@ private:
   bool m_DirectPixels = false;
   bool m_Lost = false;
   bool m_QuitAsked = false;
+  bool m_ConnectionReadable = true;
+  // The number of the first request not yet sent to the display for certain.
+  unsigned long m_Unsent = 0;
 
   std::map<WindowRef, Shown> m_Shown;
   std::vector<Window> m_Stacking;
@@ -617,8 +623,10 @@ void StandIn_X11Presenter::Impl::Present() {
   SyncStacking(VisibleFrontToBack());
   // The display has done all of it when the caller goes on (a test reads the screen then); a turn
   // that asked nothing of it costs it nothing.
-  if (NextRequest(m_Display) != firstRequest)
+  if (NextRequest(m_Display) != firstRequest) {
     XSync(m_Display, False);
+    m_Unsent = NextRequest(m_Display);
+  }
 }
 
 void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>& rendered) {
@@ -1068,9 +1076,10 @@ void StandIn_X11Presenter::Impl::SyncFocus() {
 
 void StandIn_X11Presenter::Impl::SyncMenuBar() {
   // Drawn only when what it shows changed: the loop turns at every firing of a program's timers.
-  StandIn_MenuBarLook look = StandIn_CurrentMenuBarLook(StandIn_MenuBarHighlight());
-  if (m_MenuBarImage && look == m_MenuBarLook)
+  const MenuItemIndex highlighted = StandIn_MenuBarHighlight();
+  if (m_MenuBarImage && StandIn_MenuBarShowsLook(m_MenuBarLook, highlighted))
     return;
+  StandIn_MenuBarLook look = StandIn_CurrentMenuBarLook(highlighted);
   SurfacePtr image(StandIn_CopyMenuBarImageOf(look));
   if (!image)
     return;
@@ -1275,7 +1284,7 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
 bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& input) {
   for (;;) {
     Present();
-    while (!m_Lost && m_Inputs.empty() && XPending(m_Display) > 0) {
+    while (!m_Lost && m_Inputs.empty() && EventsWaiting()) {
       XEvent event;
       XNextEvent(m_Display, &event);
       Handle(event);
@@ -1327,7 +1336,11 @@ bool StandIn_X11Presenter::Impl::TakeWake() {
 }
 
 bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
-  XFlush(m_Display);
+  // A flush reads the connection too: only requests made since the last one need it.
+  if (NextRequest(m_Display) != m_Unsent) {
+    XFlush(m_Display);
+    m_Unsent = NextRequest(m_Display);
+  }
   int timeout = -1;
   if (deadline != kEventDurationForever) {
     const double left = deadline - GetCurrentEventTime();
@@ -1337,8 +1350,16 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
   }
   pollfd fds[2] = {{ConnectionNumber(m_Display), POLLIN, 0}, {m_WakeRead, POLLIN, 0}};
   poll(fds, 2, timeout);  // an interruption only means another turn
+  m_ConnectionReadable = fds[0].revents != 0;
   // Past the deadline the caller's timers are due: another turn would present for nothing first.
   return deadline == kEventDurationForever || GetCurrentEventTime() < deadline;
+}
+
+bool StandIn_X11Presenter::Impl::EventsWaiting() {
+  if (m_ConnectionReadable && XPending(m_Display) > 0)
+    return true;
+  m_ConnectionReadable = false;  // read out: the next wait tells when more comes
+  return XEventsQueued(m_Display, QueuedAlready) > 0;
 }
 
 void StandIn_X11Presenter::Impl::Push(const StandIn_Input& input) {
