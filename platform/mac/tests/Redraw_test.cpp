@@ -124,6 +124,58 @@ TEST_F(RedrawTest, OneChangeMarksOneViewAndTheRenderDrawsOnlyIt) {
   EXPECT_EQ(0, m_Left.draws + m_Right.draws);
 }
 
+// A timer that sets its window's controls at every firing to what they already show (a progress
+// report, the buttons of an idle browser) must cost no drawing.
+TEST_F(RedrawTest, SettingAControlToTheStateItHasMarksNothing) {
+  struct Case {
+    const char* kind;
+    const char* setting;
+    std::function<void(HIViewRef)> set;
+  };
+  const Case cases[] = {
+      {"push", "shown", [](HIViewRef v) { HIViewSetVisible(v, true); }},
+      {"push", "enabled", [](HIViewRef v) { EnableControl(v); }},
+      {"push", "disabled", [](HIViewRef v) { DisableControl(v); }},
+      {"push", "active", [](HIViewRef v) { ActivateControl(v); }},
+      {"push", "highlight", [](HIViewRef v) { HiliteControl(v, 0); }},
+      {"push", "title",
+       [](HIViewRef v) {
+         CFStringRef title = CFStringCreateWithCString(nullptr, "Open", kCFStringEncodingUTF8);
+         SetControlTitleWithCFString(v, title);
+         CFRelease(title);
+       }},
+      {"progress", "value", [](HIViewRef v) { SetControl32BitValue(v, 40); }},
+      {"progress", "minimum", [](HIViewRef v) { SetControl32BitMinimum(v, 0); }},
+      {"progress", "maximum", [](HIViewRef v) { SetControl32BitMaximum(v, 100); }},
+      {"progress", "indeterminate",
+       [](HIViewRef v) {
+         const Boolean on = true;
+         SetControlData(v, kControlEntireControl, 0x696e6465 /* 'inde' */, sizeof on, &on);
+       }},
+      {"statictext", "text",
+       [](HIViewRef v) {
+         CFStringRef text = CFStringCreateWithCString(nullptr, "3 of 7", kCFStringEncodingUTF8);
+         SetControlData(v, kControlEntireControl, kControlStaticTextCFStringTag, sizeof text,
+                        &text);
+         CFRelease(text);
+       }},
+  };
+  for (const Case& c : cases) {
+    HIViewRef control = StandIn_NewView(c.kind, CGRectMake(150, 60, 80, 20));
+    HIViewAddSubview(m_Content, control);
+    CFRelease(control);
+    c.set(control);  // the first time it may change
+    StandIn_WindowRender(m_Window);
+    c.set(control);  // the second time it is what it was
+    const HIRect dirty = StandIn_WindowDirtyBounds(m_Window);
+    EXPECT_TRUE(IsEmpty(dirty)) << c.kind << " " << c.setting << ": " << dirty.origin.x << ","
+                                << dirty.origin.y << " " << dirty.size.width << "x"
+                                << dirty.size.height;
+    HIViewRemoveFromSuperview(control);
+    StandIn_WindowRender(m_Window);
+  }
+}
+
 TEST_F(RedrawTest, ChangesOfAHiddenViewOrOfAViewInNoWindowMarkNothing) {
   HIViewSetVisible(m_Content, false);
   StandIn_WindowRender(m_Window);

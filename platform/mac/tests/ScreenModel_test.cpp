@@ -193,6 +193,46 @@ TEST_F(ScreenModelTest, TheMenuBarShowsTheRootMenusTitles) {
   EXPECT_LT(darkest, 0x50);
 }
 
+// A presenter draws the strip again only when its look changed: every change the strip shows
+// makes the look it kept stale, and nothing else does.
+TEST_F(ScreenModelTest, TheMenuBarsLookGoesStaleWithEachChangeTheStripShows) {
+  MenuRef root = NewMenuTitled(CFSTR(""));
+  MenuRef edit = NewMenuTitled(CFSTR("Edit"));
+  MenuItemIndex index = 0;
+  AppendMenuItemTextWithCFString(root, CFSTR("Edit item"), 0, 0, &index);
+  SetMenuItemHierarchicalMenu(root, index, edit);
+  CFRelease(edit);
+  SetRootMenu(root);
+  CFRelease(root);
+  StandIn_MenuBarLook look = StandIn_CurrentMenuBarLook(0);
+  EXPECT_EQ(std::vector<std::u16string>{u"Edit"}, look.titles);
+  EXPECT_TRUE(StandIn_MenuBarShowsLook(look, 0));
+
+  EXPECT_FALSE(StandIn_MenuBarShowsLook(look, 1)) << "a title highlighted";
+  SetMenuTitleWithCFString(edit, CFSTR("Edit"));
+  EXPECT_TRUE(StandIn_MenuBarShowsLook(look, 0)) << "the same title set again";
+  SetMenuTitleWithCFString(edit, CFSTR("Edits"));
+  EXPECT_FALSE(StandIn_MenuBarShowsLook(look, 0)) << "a title changed";
+  SetMenuTitleWithCFString(edit, CFSTR(""));
+  look = StandIn_CurrentMenuBarLook(0);
+  EXPECT_EQ(std::vector<std::u16string>{u"Edit item"}, look.titles) << "the item's text";
+  AppendMenuItemTextWithCFString(root, CFSTR("View"), 0, 0, nullptr);
+  EXPECT_FALSE(StandIn_MenuBarShowsLook(look, 0)) << "a title added";
+  look = StandIn_CurrentMenuBarLook(0);
+  WindowRef modal = nullptr;
+  Rect content{100, 100, 200, 300};
+  ASSERT_EQ(noErr, CreateNewWindow(kMovableModalWindowClass, 0, &content, &modal));
+  m_Windows.push_back(modal);
+  ShowWindow(modal);
+  EXPECT_FALSE(StandIn_MenuBarShowsLook(look, 0)) << "the menus out of reach";
+  StandIn_SetMainScreen(StandIn_Screen{500, 300, 20});
+  look = StandIn_CurrentMenuBarLook(0);
+  EXPECT_FALSE(look.reachable);
+  EXPECT_EQ(500, look.width);
+  StandIn_SetMainScreen(StandIn_Screen{400, 300, 20});
+  EXPECT_FALSE(StandIn_MenuBarShowsLook(look, 0)) << "another screen width";
+}
+
 TEST_F(ScreenModelTest, AMenuShowsItsItemsMarksDisabledItemsAndKeyEquivalents) {
   MenuRef menu = NewMenuTitled(CFSTR("View"));
   AppendMenuItemTextWithCFString(menu, CFSTR("Open"), 0, 0x6f70656e, nullptr);

@@ -1,6 +1,8 @@
 // The Mac program's executable: its arguments and the live input drive one run. On a desktop (an
 // X display in DISPLAY) the program shows its windows and menu bar there and takes that display's
-// mouse and keyboard; without one it runs on the stand-in's own input.
+// mouse and keyboard. Without one it says so and fails, unless asked to run without a display
+// (--no-display first): on the stand-in's own input, which has nothing to give, as the tests run
+// it.
 #include "MKRX/MKRX_Main.h"
 
 #include <HIToolbox/CarbonEvents.h>
@@ -8,12 +10,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 int main(int argc, char* argv[]) {
   StandIn_UseLiveClock(true);
+  if (argc > 1 && std::strcmp(argv[1], "--no-display") == 0) {
+    std::vector<const char*> arguments(argv, argv + argc);
+    arguments.erase(arguments.begin() + 1);
+    return MKRX_Main(argc - 1, arguments.data(), StandIn_CurrentInputSource());
+  }
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0')
-    return MKRX_Main(argc, argv, StandIn_CurrentInputSource());
+  if (display == nullptr || *display == '\0') {
+    std::fprintf(stderr,
+                 "HalvorenKRXMac: no X display to show the program on (DISPLAY is not set)\n");
+    return 1;
+  }
   // As on a Mac, a copy already running on the display opens the documents and this start ends.
   if (StandIn_X11Presenter::HandToRunningCopy(argc, argv))
     return 0;
@@ -22,5 +34,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "HalvorenKRXMac: cannot open the X display \"%s\"\n", display);
     return 1;
   }
-  return MKRX_Main(argc, argv, *presenter);
+  const int status = MKRX_Main(argc, argv, *presenter);
+  if (presenter->Exhausted()) {
+    // What a quit saves is saved; the program still did not end as the user asked.
+    std::fprintf(stderr, "HalvorenKRXMac: the X display \"%s\" went away\n", display);
+    return 1;
+  }
+  return status;
 }

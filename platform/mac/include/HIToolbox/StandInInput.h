@@ -56,7 +56,7 @@ public:
   // ends the next NextInput at once.
   virtual void Wake() = 0;
   // Whether the source has nothing more to give, ever (the script once it has run out; a display
-  // never). The application loop returns then rather than wait for nothing.
+  // once it went away). The application loop returns then rather than wait for nothing.
   virtual bool Exhausted() const { return false; }
 };
 

@@ -33,7 +33,11 @@
 // - Drags: the drag image shows under the mouse.
 // - Cursors: theme cursors from the X cursor font, resource cursors from the bundle's PNG images.
 // - Waiting: on the X connection and on Wake (posts from other threads) until the deadline, a time
-//   on the event clock, which is meant to be live (StandIn_UseLiveClock).
+//   on the event clock, which is meant to be live (StandIn_UseLiveClock). A turn that changed
+//   nothing on the display asks nothing of it.
+// - Titles: in _NET_WM_NAME as UTF-8, and in WM_NAME as Latin-1 text or compound text.
+// - A display that goes away ends the program's input: it is sent the quit Apple event, as a Mac
+//   program is when the user's session ends, and the loops that wait for input end (Exhausted).
 //
 // The stand-in's main screen becomes the X screen's size; its menu bar keeps its height.
 #pragma once
@@ -59,6 +63,9 @@ public:
 
   bool NextInput(EventTime deadline, StandIn_Input& input) override;
   void Wake() override;
+  // Once the display went away (its server ended, the connection broke): the program was sent
+  // the quit Apple event, as when a Mac user's session ends, and gets no more input.
+  bool Exhausted() const override;
 
   // Renders what is dirty, copies the pixels that changed, and shows, moves, stacks, focuses and
   // hides the X windows as the stand-in's windows stand; then waits until the display did it.

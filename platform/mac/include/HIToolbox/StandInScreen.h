@@ -28,6 +28,7 @@
 #include <HIToolbox/MacWindows.h>
 #include <HIToolbox/Menus.h>
 
+#include <string>
 #include <vector>
 
 struct _cairo_surface;
@@ -38,6 +39,19 @@ constexpr UInt32 kStandInDesktopColour = 0xFF4A6B94;
 // index highlighted (0: none); the caller owns the surface (cairo_surface_destroy). Null when it
 // cannot be made.
 _cairo_surface* StandIn_CopyMenuBarImage(MenuItemIndex highlighted);
+// What the menu bar strip shows, which the same look draws the same: a presenter draws the strip
+// again only when its look changed, which costs far less to tell than the drawing.
+struct StandIn_MenuBarLook {
+  SInt16 width = 0;
+  SInt16 height = 0;
+  std::vector<std::u16string> titles;
+  bool reachable = true;  // no alert or modal dialog holds the menus
+  MenuItemIndex highlighted = 0;
+};
+StandIn_MenuBarLook StandIn_CurrentMenuBarLook(MenuItemIndex highlighted);
+// Whether the menu bar with that title highlighted looks so now; cheaper than making its look.
+bool StandIn_MenuBarShowsLook(const StandIn_MenuBarLook& look, MenuItemIndex highlighted);
+_cairo_surface* StandIn_CopyMenuBarImageOf(const StandIn_MenuBarLook& look);
 // A title's box in the menu bar (global coordinates); empty for an index without one.
 HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index);
 // A menu drawn at its own size (at least minimumWidth wide) with the item at the 1-based index

@@ -106,17 +106,25 @@ OSStatus HandleSetData(StandIn_ViewImpl* view, EventRef event) {
       return errDataSizeMismatch;
     CFStringRef text = nullptr;
     std::memcpy(&text, buffer, sizeof text);
+    // The text it shows already: nothing to redraw (a timer may set it at every firing).
+    const bool same =
+        (text == nullptr) == (view->m_Text.Get() == nullptr) &&
+        (text == nullptr || standin_tb::Units(text) == standin_tb::Units(view->m_Text.Get()));
     if (text)
       CFRetain(text);
     view->m_Text.Reset(text);
-    standin_tb::MarkDirty(view);
+    if (!same)
+      standin_tb::MarkDirty(view);
     return noErr;
   }
   if (view->m_Kind == "statictext" &&
       size != static_cast<Size>(tag == kControlStaticTextTruncTag ? sizeof(TruncCode)
                                                                   : sizeof(Boolean)))
     return errDataSizeMismatch;
-  view->m_Data[tag].assign(buffer, buffer + size);
+  std::vector<UInt8>& data = view->m_Data[tag];
+  if (data.size() == static_cast<std::size_t>(size) && std::equal(data.begin(), data.end(), buffer))
+    return noErr;
+  data.assign(buffer, buffer + size);
   standin_tb::MarkDirty(view);
   return noErr;
 }
@@ -676,6 +684,8 @@ void SetControl32BitMinimum(ControlRef theControl, SInt32 newMinimum) {
   if (theControl == nullptr)
     return;
   StandIn_ViewImpl* view = standin_tb::View(theControl);
+  if (view->m_Minimum == newMinimum)
+    return;
   view->m_Minimum = newMinimum;
   view->m_Maximum = std::max(view->m_Maximum, newMinimum);
   standin_tb::MarkDirty(view);  // a value shown in proportion moves
@@ -690,6 +700,8 @@ void SetControl32BitMaximum(ControlRef theControl, SInt32 newMaximum) {
   if (theControl == nullptr)
     return;
   StandIn_ViewImpl* view = standin_tb::View(theControl);
+  if (view->m_Maximum == newMaximum)
+    return;
   view->m_Maximum = newMaximum;
   view->m_Minimum = std::min(view->m_Minimum, newMaximum);
   standin_tb::MarkDirty(view);
@@ -763,8 +775,12 @@ OSStatus SetControlTitleWithCFString(ControlRef inControl, CFStringRef inString)
     return err;
   if (inControl == nullptr)
     return paramErr;
-  standin_tb::View(inControl)->m_Title = standin_tb::Units(inString);
-  standin_tb::MarkDirty(standin_tb::View(inControl));
+  StandIn_ViewImpl* view = standin_tb::View(inControl);
+  std::u16string title = standin_tb::Units(inString);
+  if (title == view->m_Title)
+    return noErr;
+  view->m_Title = std::move(title);
+  standin_tb::MarkDirty(view);
   return noErr;
 }
 

@@ -127,16 +127,6 @@ void DrawMenu(CGContextRef context, const standin_tb::MenuLook& look, const Menu
   }
 }
 
-// The titles of the menu bar, from the root menu.
-std::vector<std::u16string> MenuBarTitles() {
-  std::vector<std::u16string> titles;
-  for (const standin_tb::MenuItemLook& item : standin_tb::LookOf(standin_tb::RootMenuOf()).items) {
-    const std::u16string title = item.submenu ? standin_tb::LookOf(item.submenu).title : u"";
-    titles.push_back(title.empty() ? item.text : title);
-  }
-  return titles;
-}
-
 std::vector<CGRect> TitleBoxes(const std::vector<std::u16string>& titles, CGFloat height) {
   std::vector<CGRect> boxes;
   CGFloat x = kTitleLeft;
@@ -179,32 +169,51 @@ struct Canvas {
 
 }  // namespace
 
-_cairo_surface* StandIn_CopyMenuBarImage(MenuItemIndex highlighted) {
+StandIn_MenuBarLook StandIn_CurrentMenuBarLook(MenuItemIndex highlighted) {
   const StandIn_Screen screen = StandIn_MainScreen();
-  const CGFloat height = screen.menuBarHeight;
-  Canvas canvas(CGSizeMake(screen.width, height));
+  StandIn_MenuBarLook look;
+  look.width = screen.width;
+  look.height = screen.menuBarHeight;
+  look.titles = standin_tb::MenuBarTitles();
+  // While an alert or a modal dialog waits, the menus are out of reach and their titles say so.
+  look.reachable = !standin_tb::AppModalWindowShown();
+  look.highlighted = highlighted;
+  return look;
+}
+
+bool StandIn_MenuBarShowsLook(const StandIn_MenuBarLook& look, MenuItemIndex highlighted) {
+  const StandIn_Screen screen = StandIn_MainScreen();
+  return look.width == screen.width && look.height == screen.menuBarHeight &&
+         look.highlighted == highlighted && look.reachable == !standin_tb::AppModalWindowShown() &&
+         standin_tb::MenuBarTitlesAre(look.titles);
+}
+
+_cairo_surface* StandIn_CopyMenuBarImageOf(const StandIn_MenuBarLook& look) {
+  const CGFloat height = look.height;
+  Canvas canvas(CGSizeMake(look.width, height));
   if (canvas.context == nullptr)
     return nullptr;
-  Fill(canvas.context, CGRectMake(0, 0, screen.width, height), kMenu);
-  Fill(canvas.context, CGRectMake(0, height - 1, screen.width, 1), kFrameDisabled);
-  const std::vector<std::u16string> titles = MenuBarTitles();
-  const std::vector<CGRect> boxes = TitleBoxes(titles, height - 1);
-  // While an alert or a modal dialog waits, the menus are out of reach and their titles say so.
-  const bool reachable = !standin_tb::AppModalWindowShown();
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    UInt32 text = reachable ? kText : kTextDisabled;
-    if (highlighted == i + 1) {
+  Fill(canvas.context, CGRectMake(0, 0, look.width, height), kMenu);
+  Fill(canvas.context, CGRectMake(0, height - 1, look.width, 1), kFrameDisabled);
+  const std::vector<CGRect> boxes = TitleBoxes(look.titles, height - 1);
+  for (std::size_t i = 0; i < look.titles.size(); ++i) {
+    UInt32 text = look.reachable ? kText : kTextDisabled;
+    if (look.highlighted == i + 1) {
       Fill(canvas.context, boxes[i], kSelection);
       text = kSelectedText;
     }
-    Text(canvas.context, titles[i], boxes[i], kMenuSize, text, Align::kCentre);
+    Text(canvas.context, look.titles[i], boxes[i], kMenuSize, text, Align::kCentre);
   }
   return canvas.Take();
 }
 
+_cairo_surface* StandIn_CopyMenuBarImage(MenuItemIndex highlighted) {
+  return StandIn_CopyMenuBarImageOf(StandIn_CurrentMenuBarLook(highlighted));
+}
+
 HIRect StandIn_MenuBarTitleBounds(MenuItemIndex index) {
   const std::vector<CGRect> boxes =
-      TitleBoxes(MenuBarTitles(), StandIn_MainScreen().menuBarHeight - 1);
+      TitleBoxes(standin_tb::MenuBarTitles(), StandIn_MainScreen().menuBarHeight - 1);
   return index >= 1 && index <= boxes.size() ? boxes[index - 1] : CGRectMake(0, 0, 0, 0);
 }
 

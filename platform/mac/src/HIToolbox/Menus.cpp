@@ -464,6 +464,39 @@ MenuRef standin_tb::RootMenuOf() {
   return RootMenu().Get();
 }
 
+namespace {
+
+// The title a root menu item shows in the menu bar, read in place.
+const std::u16string& MenuBarTitleOf(const MenuImpl::Item& item) {
+  MenuRef submenu = item.submenu ? item.submenu->Get() : nullptr;
+  if (submenu && !Impl(submenu)->m_Title.empty())
+    return Impl(submenu)->m_Title;
+  return item.text;
+}
+
+}  // namespace
+
+std::vector<std::u16string> standin_tb::MenuBarTitles() {
+  std::vector<std::u16string> titles;
+  if (MenuRef root = RootMenu().Get())
+    for (const MenuImpl::Item& item : Impl(root)->m_Items)
+      titles.push_back(MenuBarTitleOf(item));
+  return titles;
+}
+
+bool standin_tb::MenuBarTitlesAre(const std::vector<std::u16string>& titles) {
+  MenuRef root = RootMenu().Get();
+  if (root == nullptr)
+    return titles.empty();
+  const auto& items = Impl(root)->m_Items;
+  if (items.size() != titles.size())
+    return false;
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    if (MenuBarTitleOf(items[i]) != titles[i])
+      return false;
+  return true;
+}
+
 bool standin_tb::MatchKeyEquivalent(const StandIn_Input& input) {
   MenuRef root = RootMenu().Get();
   MenuRef menu = nullptr;

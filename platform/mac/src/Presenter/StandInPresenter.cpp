@@ -3,6 +3,10 @@
 
 #include "iStandInRunningCopy.h"
 #include "iStandInX11Keys.h"
+#include "iStandInX11Text.h"
+
+#include <AE/AppleEvents.h>
+#include <HIServices/Processes.h>
 
 #include <CoreFoundation/CFBundle.h>
 #include <CoreFoundation/CFString.h>
@@ -75,6 +79,26 @@ private:
 // a window manager has not mapped yet, restacking windows it reparented): none ends the program.
 int IgnoreXError(Display*, XErrorEvent*) {
   return 0;
+}
+
+// A connection that breaks is the presenter's to end (its exit handler): Xlib is not to end the
+// program before the program saves what it keeps.
+int IgnoreIOError(Display*) {
+  return 0;
+}
+
+// Asks the program to quit as the Mac asks it when the user's session ends: by the quit Apple
+// event, whose handler saves what a quit keeps.
+void SendQuitToSelf() {
+  const ProcessSerialNumber self = {0, kCurrentProcess};
+  AEDesc target = {typeNull, nullptr};
+  AppleEvent quit = {typeNull, nullptr};
+  if (AECreateDesc(typeProcessSerialNumber, &self, sizeof self, &target) == noErr &&
+      AECreateAppleEvent(kCoreEventClass, kAEQuitApplication, &target, kAutoGenerateReturnID,
+                         kAnyTransactionID, &quit) == noErr)
+    AESend(&quit, nullptr, kAENoReply, kAENormalPriority, kAEDefaultTimeout, nullptr, nullptr);
+  AEDisposeDesc(&quit);
+  AEDisposeDesc(&target);
 }
 
 Rect StructureOf(WindowRef window) {
@@ -230,6 +254,7 @@ public:
   void Present();
   Window XWindowOf(WindowRef window) const;
   Window MenuBar() const { return m_MenuBar; }
+  bool Lost() const { return m_Lost; }
 
 private:
   // An X window that shows a stand-in window.
@@ -301,8 +326,14 @@ private:
   void HandleKey(XKeyEvent& event);
   UInt32 CountClick(const XButtonEvent& event);
   bool TakeWake();
+  // The display went away: the program is asked once to quit, and has no more input.
+  bool EndAfterLoss();
+  static void TakeLoss(Display*, void* self);
   // Waits for X events or a wake until the deadline; false when the deadline passed.
   bool WaitUntil(EventTime deadline);
+  // Whether events wait: those Xlib holds, and those on the connection when the last wait found
+  // something to read there (a turn that a timer woke reads nothing).
+  bool EventsWaiting();
 
   Display* m_Display;
   int m_Screen;
@@ -324,6 +355,11 @@ private:
   standin_x11::RunningCopy m_RunningCopy;
   standin_x11::ModifierMasks m_Masks;
   bool m_DirectPixels = false;
+  bool m_Lost = false;
+  bool m_QuitAsked = false;
+  bool m_ConnectionReadable = true;
+  // The number of the first request not yet sent to the display for certain.
+  unsigned long m_Unsent = 0;
 
   std::map<WindowRef, Shown> m_Shown;
   std::vector<Window> m_Stacking;
@@ -341,6 +377,7 @@ private:
   Window m_MenuBar = 0;
   SurfacePtr m_MenuBarSurface;
   SurfacePtr m_MenuBarImage;
+  StandIn_MenuBarLook m_MenuBarLook;
 
   // The image of a drag that follows the mouse, over what lies beneath it.
   Window m_DragWindow = 0;
@@ -389,6 +426,8 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
       m_WmState(XInternAtom(display, "WM_STATE", False)),
       m_RunningCopy(display, DefaultScreen(display)) {
   XSetErrorHandler(&IgnoreXError);
+  XSetIOErrorHandler(&IgnoreIOError);
+  XSetIOErrorExitHandler(display, &TakeLoss, this);
   // Held keys repeat as presses alone, without a release before each.
   XkbSetDetectableAutoRepeat(display, True, nullptr);
   // Which of Mod1 to Mod5 hold Alt and Super on this keyboard.
@@ -483,7 +522,12 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
                   reinterpret_cast<unsigned char*>(&hints), 5);
   SetSizeHints(xid, place,
                SizeRange{WidthOf(place), HeightOf(place), WidthOf(place), HeightOf(place)});
-  XStoreName(m_Display, xid, title.c_str());
+  // For a manager that reads only WM_NAME, in an encoding it decodes.
+  const standin_x11::TitleProperty name = standin_x11::TitlePropertyOf(title);
+  XChangeProperty(m_Display, xid, XA_WM_NAME,
+                  name.compound ? XInternAtom(m_Display, "COMPOUND_TEXT", False) : XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(name.bytes.data()),
+                  static_cast<int>(name.bytes.size()));
   // The title as it is, in UTF-8, for a manager's lists.
   XChangeProperty(m_Display, xid, XInternAtom(m_Display, "_NET_WM_NAME", False),
                   XInternAtom(m_Display, "UTF8_STRING", False), 8, PropModeReplace,
@@ -559,6 +603,9 @@ Window StandIn_X11Presenter::Impl::XWindowOf(WindowRef window) const {
 }
 
 void StandIn_X11Presenter::Impl::Present() {
+  if (m_Lost)
+    return;
+  const unsigned long firstRequest = NextRequest(m_Display);
   // Rendering runs draw handlers, which may show, hide or dispose of windows: the windows are
   // rendered first and shown as they stand afterwards.
   std::map<WindowRef, Pending> rendered;
@@ -580,8 +627,12 @@ void StandIn_X11Presenter::Impl::Present() {
   SyncFocus();
   // Last: a window manager may raise a window it focuses.
   SyncStacking(VisibleFrontToBack());
-  // The display has done all of it when the caller goes on (a test reads the screen then).
-  XSync(m_Display, False);
+  // The display has done all of it when the caller goes on (a test reads the screen then); a turn
+  // that asked nothing of it costs it nothing.
+  if (NextRequest(m_Display) != firstRequest) {
+    XSync(m_Display, False);
+    m_Unsent = NextRequest(m_Display);
+  }
 }
 
 void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>& rendered) {
@@ -1030,9 +1081,15 @@ void StandIn_X11Presenter::Impl::SyncFocus() {
 }
 
 void StandIn_X11Presenter::Impl::SyncMenuBar() {
-  SurfacePtr image(StandIn_CopyMenuBarImage(StandIn_MenuBarHighlight()));
-  if (!image || SamePixels(image.get(), m_MenuBarImage.get()))
+  // Drawn only when what it shows changed: the loop turns at every firing of a program's timers.
+  const MenuItemIndex highlighted = StandIn_MenuBarHighlight();
+  if (m_MenuBarImage && StandIn_MenuBarShowsLook(m_MenuBarLook, highlighted))
     return;
+  StandIn_MenuBarLook look = StandIn_CurrentMenuBarLook(highlighted);
+  SurfacePtr image(StandIn_CopyMenuBarImageOf(look));
+  if (!image)
+    return;
+  m_MenuBarLook = std::move(look);
   m_MenuBarImage = std::move(image);
   Copy(m_MenuBarSurface.get(), m_MenuBarImage.get(), 0, 0,
        cairo_image_surface_get_width(m_MenuBarImage.get()),
@@ -1233,7 +1290,7 @@ void StandIn_X11Presenter::Impl::CopyExposed(const XExposeEvent& event) {
 bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& input) {
   for (;;) {
     Present();
-    while (m_Inputs.empty() && XPending(m_Display) > 0) {
+    while (!m_Lost && m_Inputs.empty() && EventsWaiting()) {
       XEvent event;
       XNextEvent(m_Display, &event);
       Handle(event);
@@ -1247,12 +1304,27 @@ bool StandIn_X11Presenter::Impl::NextInput(EventTime deadline, StandIn_Input& in
         continue;
       return true;
     }
+    if (m_Lost)
+      return EndAfterLoss();
     if (TakeWake())
       return false;
     // Present() ran draw handlers after the caller chose the deadline.
     if (!WaitUntil(StandIn_NextLoopWake(deadline)))
       return false;
   }
+}
+
+bool StandIn_X11Presenter::Impl::EndAfterLoss() {
+  if (!m_QuitAsked) {
+    m_QuitAsked = true;
+    SendQuitToSelf();
+  }
+  return false;
+}
+
+void StandIn_X11Presenter::Impl::TakeLoss(Display*, void* self) {
+  // Xlib's requests fail from now on instead of ending the program.
+  static_cast<Impl*>(self)->m_Lost = true;
 }
 
 void StandIn_X11Presenter::Impl::Wake() {
@@ -1270,7 +1342,11 @@ bool StandIn_X11Presenter::Impl::TakeWake() {
 }
 
 bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
-  XFlush(m_Display);
+  // A flush reads the connection too: only requests made since the last one need it.
+  if (NextRequest(m_Display) != m_Unsent) {
+    XFlush(m_Display);
+    m_Unsent = NextRequest(m_Display);
+  }
   int timeout = -1;
   if (deadline != kEventDurationForever) {
     const double left = deadline - GetCurrentEventTime();
@@ -1280,7 +1356,16 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
   }
   pollfd fds[2] = {{ConnectionNumber(m_Display), POLLIN, 0}, {m_WakeRead, POLLIN, 0}};
   poll(fds, 2, timeout);  // an interruption only means another turn
-  return true;
+  m_ConnectionReadable = fds[0].revents != 0;
+  // Past the deadline the caller's timers are due: another turn would present for nothing first.
+  return deadline == kEventDurationForever || GetCurrentEventTime() < deadline;
+}
+
+bool StandIn_X11Presenter::Impl::EventsWaiting() {
+  if (m_ConnectionReadable && XPending(m_Display) > 0)
+    return true;
+  m_ConnectionReadable = false;  // read out: the next wait tells when more comes
+  return XEventsQueued(m_Display, QueuedAlready) > 0;
 }
 
 void StandIn_X11Presenter::Impl::Push(const StandIn_Input& input) {
@@ -1323,6 +1408,10 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       m_Viewable[event.xunmap.window] = false;
       if (m_Focused == event.xunmap.window)
         m_Focused = 0;
+      return;
+    case DestroyNotify:
+      // A window's last event: its entry goes, or every window the display ever had stays.
+      m_Viewable.erase(event.xdestroywindow.window);
       return;
     case ReparentNotify:
       for (auto& [window, shown] : m_Shown)
@@ -1592,6 +1681,10 @@ StandIn_X11Presenter::~StandIn_X11Presenter() = default;
 
 bool StandIn_X11Presenter::NextInput(EventTime deadline, StandIn_Input& input) {
   return m_Impl->NextInput(deadline, input);
+}
+
+bool StandIn_X11Presenter::Exhausted() const {
+  return m_Impl->Lost();
 }
 
 void StandIn_X11Presenter::Wake() {

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <malloc.h>
 #include <set>
 #include <thread>
 #include <vector>
@@ -282,6 +283,78 @@ TEST_F(PresenterScreenTest, DraggingTheTitleBandMovesTheWindowAndItsXWindowFollo
   ASSERT_TRUE(XGetWindowAttributes(m_Driver, m_Presenter->XWindowOf(window), &attributes));
   EXPECT_EQ(structure.left, attributes.x);
   EXPECT_EQ(structure.top, attributes.y);
+}
+
+// Windows that come and go on the display (another program's here; dialogs opened and closed
+// alike) leave nothing behind in the presenter, whose memory stays flat over a day of them. A
+// round ends when the presenter sees another program move its window: the display's events come
+// in order, so it has seen the round's windows by then. What rounds without windows add (the
+// stand-in's own records of the moves) is taken off.
+TEST_F(PresenterScreenTest, WindowsThatCameAndWentLeaveThePresentersMemoryFlat) {
+  WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
+  WaitUntilShownAndFocused(window);
+  const Window shown = m_Presenter->XWindowOf(window);
+  int moves = 0;
+  auto rounds = [&](int count, int windowsEach) {
+    const std::size_t before = mallinfo2().uordblks;
+    for (int round = 0; round < count; ++round) {
+      for (int i = 0; i < windowsEach; ++i) {
+        const Window passing =
+            XCreateSimpleWindow(m_Driver, DefaultRootWindow(m_Driver), 0, 0, 10, 10, 0, 0, 0);
+        XMapWindow(m_Driver, passing);
+        XDestroyWindow(m_Driver, passing);
+      }
+      const int left = 100 + ++moves % 2 * 10;
+      XMoveWindow(m_Driver, shown, left, 100 - kStandInTitleBarHeight);
+      XFlush(m_Driver);
+      EXPECT_TRUE(PumpUntil([&] {
+        Rect structure{0, 0, 0, 0};
+        GetWindowBounds(window, kWindowStructureRgn, &structure);
+        return structure.left == left;
+      }));
+    }
+    return static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
+  };
+  rounds(2, 100);  // what the libraries keep for reuse
+  const long withoutWindows = rounds(30, 0);
+  const long withWindows = rounds(30, 100);
+  // 3000 windows kept, at a few dozen bytes each, would be 100 kB and more.
+  EXPECT_LT(withWindows - withoutWindows, 32 * 1024)
+      << withWindows << " bytes more with windows, " << withoutWindows << " without";
+}
+
+// A title beyond Latin-1 reads the same to a window manager from WM_NAME as from _NET_WM_NAME.
+TEST_F(PresenterScreenTest, ATitleReadsTheSameFromWmNameAsFromNetWmName) {
+  const char* const title = "Job \xE2\x80\xA2 Sheet 1 \xE2\x80\xA2 R\xC3\xBC"
+                            "ckseite";
+  WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
+  CFStringRef text = CFStringCreateWithCString(nullptr, title, kCFStringEncodingUTF8);
+  SetWindowTitleWithCFString(window, text);
+  CFRelease(text);
+  WaitUntilShownAndFocused(window);  // its X window made now, with the title it has
+  const Window xid = m_Presenter->XWindowOf(window);
+
+  XTextProperty name{};
+  ASSERT_TRUE(XGetWMName(m_Driver, xid, &name));
+  char** list = nullptr;
+  int count = 0;
+  ASSERT_EQ(Success, Xutf8TextPropertyToTextList(m_Driver, &name, &list, &count));
+  ASSERT_EQ(1, count);
+  EXPECT_STREQ(title, list[0]);
+  XFreeStringList(list);
+  XFree(name.value);
+
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(Success, XGetWindowProperty(m_Driver, xid, XInternAtom(m_Driver, "_NET_WM_NAME", False),
+                                        0, 1024, False, XInternAtom(m_Driver, "UTF8_STRING", False),
+                                        &type, &format, &items, &after, &data));
+  ASSERT_NE(nullptr, data);
+  EXPECT_EQ(std::string(title), std::string(reinterpret_cast<char*>(data), items));
+  XFree(data);
 }
 
 TEST_F(PresenterScreenTest, MovesQueuedAroundAPressAndReleaseKeepTheirPlace) {
