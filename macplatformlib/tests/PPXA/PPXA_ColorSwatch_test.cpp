@@ -325,8 +325,10 @@ TEST_F(PPXA_ColorSwatchTest, AColourDraggedBetweenSwatchesLightsTheRingWhileOver
   EXPECT_TRUE(Same(kRed, m_OtherSwatch->GetSwatchColor()));
   EXPECT_TRUE(Same(kRed, m_Swatch->GetSwatchColor()));
   EXPECT_EQ(1, Commands());  // the receiving swatch's
-  ASSERT_EQ(1u, s_Ring.size());
-  EXPECT_EQ(0xFF7DA7D9u, s_Ring[0]);  // the focus colour
+  // Heard within where the drag entered and again where it was released: lit each time.
+  ASSERT_EQ(2u, s_Ring.size());
+  for (UInt32 ring : s_Ring)
+    EXPECT_EQ(0xFF7DA7D9u, ring);  // the focus colour
   StandIn_WindowRender(m_Window);
   EXPECT_EQ(0xFFE0E0E0u, StandIn_WindowPixel(m_Window, 60 + 1, 22 + 10 + 1));  // ring gone
   RemoveEventHandler(probe);
