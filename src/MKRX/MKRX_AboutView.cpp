@@ -145,6 +145,7 @@ void MKRX_AboutView::Init() {
   CGFloat const bandY = pictureHeight - y - kBandHeight;
   m_Band = CGRectMake(kTextLeft, bandY, credits.width, kBandHeight);
   m_TextRect = CGRectMake(kTextLeft, bandY - credits.height, credits.width, credits.height);
+  m_CreditsImage.Release();
   m_Offset = 0;
 }
 
@@ -160,7 +161,7 @@ void MKRX_AboutView::StopScrolling() {
 void MKRX_AboutView::DoTimer() {
   int const cycle = static_cast<int>(m_TextRect.size.height + m_Band.size.height);
   m_Offset = cycle > 0 ? (m_Offset + 1) % cycle : 0;
-  SetNeedsDisplay();
+  SetNeedsDisplayInRect(BandInView());
 }
 
 OSStatus MKRX_AboutView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, ControlPartCode, RgnHandle,
@@ -192,19 +193,21 @@ OSStatus MKRX_AboutView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, Control
   return noErr;
 }
 
-void MKRX_AboutView::DrawCredits(CGContextRef context) const {
+CGImageRef MKRX_AboutView::CreditsImage() {
+  if (!m_CreditsImage.IsNull())
+    return m_CreditsImage.Get();
   auto const width = static_cast<std::size_t>(m_TextRect.size.width);
   auto const height = static_cast<std::size_t>(m_TextRect.size.height);
   if (width == 0 || height == 0)
-    return;
-  // Rendered afresh for each redraw, into a transparent image of the whole text.
+    return nullptr;
+  // A transparent image of the whole text.
   std::vector<std::uint8_t> pixels(4 * width * height, 0);
   CGColorSpaceRef const space = CGColorSpaceCreateDeviceRGB();
   CGContextRef const offscreen = CGBitmapContextCreate(pixels.data(), width, height, 8, 4 * width,
                                                        space, kCGImageAlphaPremultipliedLast);
   CGColorSpaceRelease(space);
   if (offscreen == nullptr)
-    return;
+    return nullptr;
   UMAC_CGContext text(offscreen, true);
   CGContextClearRect(text, CGRectMake(0, 0, width, height));
   // The text box runs down from its top.
@@ -227,8 +230,19 @@ void MKRX_AboutView::DrawCredits(CGContextRef context) const {
   TXNTextBoxOptionsData options = {kTXNUseCGContextRefMask, 0, 0, 0, offscreen};
   TXNDrawCFStringTextBox(m_Credits, &box, textStyle, &options);
   ATSUDisposeStyle(textStyle);
+  m_CreditsImage.Reset(CGBitmapContextCreateImage(offscreen));
+  return m_CreditsImage.Get();
+}
 
-  CGImageRef const image = CGBitmapContextCreateImage(offscreen);
+HIRect MKRX_AboutView::BandInView() const {
+  HIRect bounds = CGRectMake(0, 0, 0, 0);
+  HIViewGetBounds(GetSysView(), &bounds);
+  return CGRectMake(m_Band.origin.x, bounds.size.height - CGRectGetMaxY(m_Band), m_Band.size.width,
+                    m_Band.size.height);
+}
+
+void MKRX_AboutView::DrawCredits(CGContextRef context) {
+  CGImageRef const image = CreditsImage();
   if (image == nullptr)
     return;
   // Bottom-up: clipped to the band, the text moved up by the offset.
@@ -241,7 +255,6 @@ void MKRX_AboutView::DrawCredits(CGContextRef context) const {
   CGContextTranslateCTM(context, 0, m_Offset);
   CGContextDrawImage(context, m_TextRect, image);
   CGContextRestoreGState(context);
-  CGImageRelease(image);
 }
 
 OSStatus MKRX_AboutView::DoControlHitTest(PPx::SysCarbonEvent&, ControlRef, HIPoint where,

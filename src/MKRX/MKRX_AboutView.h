@@ -62,7 +62,11 @@ protected:
 
 private:
   void Init();
-  void DrawCredits(CGContextRef context) const;
+  void DrawCredits(CGContextRef context);
+  // The whole credits text, laid out and rendered on first use; null when it has no size.
+  CGImageRef CreditsImage();
+  // The band in the view's top-down coordinates: all a tick redraws.
+  HIRect BandInView() const;
 
   static UMAC_CGImage& NextPicture();
   static HIObjectClassRef sm_ClassRef;
@@ -73,6 +77,7 @@ private:
   CFStringRef m_Version = nullptr;
   HIRect m_VersionBox = CGRectMake(0, 0, 0, 0);
   CFStringRef m_Credits = nullptr;
+  UMAC_CGImage m_CreditsImage;  // rendered once per layout, not per tick
   CGRect m_TextRect = CGRectMake(0, 0, 0, 0);
   CGRect m_Band = CGRectMake(0, 0, 0, 0);
   int m_Offset = 0;

@@ -14,6 +14,7 @@
 #include <StandInTest/Script.h>
 
 #include <cmath>
+#include <StandInTest/Calls.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 #include <StandInTest/Views.h>
@@ -47,6 +48,13 @@ protected:
       for (int x = static_cast<int>(area.origin.x); x < CGRectGetMaxX(area); ++x)
         marked += StandIn_WindowPixel(m_Window->GetSysWindow(), x, y) != 0xFFFFFFFF;
     return marked;
+  }
+  std::vector<UInt32> Pixels(CGRect area) const {
+    std::vector<UInt32> pixels;
+    for (int y = static_cast<int>(area.origin.y); y < CGRectGetMaxY(area); ++y)
+      for (int x = static_cast<int>(area.origin.x); x < CGRectGetMaxX(area); ++x)
+        pixels.push_back(StandIn_WindowPixel(m_Window->GetSysWindow(), x, y));
+    return pixels;
   }
   // A rectangle of the view's bottom-up coordinates, top-down.
   static CGRect TopDown(CGRect r) {
@@ -88,6 +96,22 @@ TEST_F(MKRX_AboutWindowTest, TheCreditsRiseThroughTheBandInACycleOfTextHeightPlu
   EXPECT_EQ(cycle - 1, View().Offset());
   Ticks(1);
   EXPECT_EQ(0, View().Offset());  // round again from the bottom
+}
+
+TEST_F(MKRX_AboutWindowTest, TicksRenderTheCreditsOnceAndShowWhatAWholeRedrawShows) {
+  WindowRef const window = m_Window->GetSysWindow();
+  m_Window->Show();
+  StandIn_CallsReset();
+  for (int i = 0; i < 40; ++i) {
+    Ticks(1);
+    StandIn_WindowRender(window);
+  }
+  EXPECT_EQ(1, StandIn_CallCount("TXNDrawCFStringTextBox"));
+  std::vector<UInt32> const ticked = Pixels(CGRectMake(0, 0, 520, 300));
+  HIViewSetNeedsDisplay(HIViewGetRoot(window), true);
+  StandIn_WindowRender(window);
+  EXPECT_TRUE(ticked == Pixels(CGRectMake(0, 0, 520, 300)));
+  StandIn_RecordCalls(false);
 }
 
 TEST_F(MKRX_AboutWindowTest, ShowingAgainStartsFromTheBeginningAndAShownWindowKeepsScrolling) {
