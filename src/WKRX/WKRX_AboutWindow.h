@@ -11,6 +11,10 @@
 #include <atlbase.h>
 #include <atlwin.h>
 
+#include <memory>
+#include <type_traits>
+#include <vector>
+
 class WKRX_AboutWindow : public ATL::CWindowImpl<WKRX_AboutWindow> {
 public:
   DECLARE_WND_CLASS_EX(L"WKRX_AboutWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
@@ -37,6 +41,8 @@ public:
   const RECT& NoticesBox() const { return m_NoticesBox; }
   int ScrollOffset() const { return m_ScrollOffset; }
   int ScrollPeriod() const { return m_ScrollPeriod; }
+  // How often the whole notices were wrapped: once per window, however long it scrolls.
+  int NoticesLayouts() const { return m_NoticesLayouts; }
 
   BEGIN_MSG_MAP(WKRX_AboutWindow)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
@@ -59,7 +65,29 @@ private:
   LRESULT OnDismiss(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnActivate(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
 
-  void Paint(HDC dc);
+  // Owns a GDI object and deletes it.
+  struct GdiObjectDeleter {
+    void operator()(HGDIOBJ object) const {
+      if (object != nullptr)
+        DeleteObject(object);
+    }
+  };
+  using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiObjectDeleter>;
+  using BitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiObjectDeleter>;
+  // One line of the notices as typed (between line breaks), wrapped into the box's width; its
+  // rows from the text's top. Blank lines are left out.
+  struct NoticesLine {
+    size_t start;
+    size_t length;
+    int top;
+    int bottom;
+  };
+
+  void Paint(HDC dc, const RECT& area);
+  void LayOut(HDC dc);
+  void LayOutNotices(HDC dc);
+  // Redraws the rows of the box that area holds.
+  void DrawNotices(HDC dc, const RECT& area);
   void Dismiss();
 
   UWIN_BitmapResource m_Image;
@@ -70,6 +98,13 @@ private:
   Gdiplus::RectF m_VersionRect;
   Gdiplus::RectF m_NoticesRect;
   bool m_LaidOut = false;
+  // The picture with the title and the version, drawn once: a tick only redraws the box.
+  BitmapHandle m_Background;
+  FontHandle m_TextFont;
+  // The box drawn off screen at each tick.
+  BitmapHandle m_Band;
+  std::vector<NoticesLine> m_NoticesLines;
+  int m_NoticesLayouts = 0;
   RECT m_NoticesBox = {0, 0, 0, 0};
   int m_ScrollOffset = 0;
   int m_ScrollPeriod = 1;

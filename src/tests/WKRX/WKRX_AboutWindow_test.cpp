@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,76 @@ TEST_F(WKRXAboutWindow, TheNoticesRiseOnePixelATickAndStartAgainAfterAPass) {
   EXPECT_EQ(notices.find(L"\r\n\r\n"), 0u);
   EXPECT_NE(notices.find(L"Protected by patents pending.\r\n\r\n"), GLIB_WString::npos);
   SendMessageW(*about, WM_LBUTTONDOWN, 0, 0);
+}
+
+// The box's pixels as the window shows them.
+std::vector<COLORREF> BoxPixels(HWND window, const RECT& box) {
+  std::vector<COLORREF> pixels;
+  const HDC dc = GetDC(window);
+  for (LONG y = box.top; y < box.bottom; ++y)
+    for (LONG x = box.left; x < box.right; ++x)
+      pixels.push_back(GetPixel(dc, x, y));
+  ReleaseDC(window, dc);
+  return pixels;
+}
+
+// A tick wraps none of the notices again and repaints nothing outside the box, yet the box shows
+// what the whole text drawn there shows.
+TEST_F(WKRXAboutWindow, ATickRedrawsTheBoxWithoutWrappingTheNoticesAgain) {
+  WKRX_AboutWindow* about = Open();
+  const HWND window = *about;
+  UpdateWindow(window);
+  const RECT box = about->NoticesBox();
+  const int width = box.right - box.left;
+  const int height = box.bottom - box.top;
+  const std::vector<COLORREF> empty = BoxPixels(window, box);
+  const int period = about->ScrollPeriod();
+  for (const int offset : {40, height + 17, period - 60}) {
+    while (about->ScrollOffset() != offset) {
+      SendMessageW(window, WM_TIMER, WKRX_AboutWindow::kScrollTimer, 0);
+      RECT changed = {};
+      if (GetUpdateRect(window, &changed, FALSE)) {
+        RECT inside = {};
+        IntersectRect(&inside, &changed, &box);
+        EXPECT_TRUE(EqualRect(&inside, &changed));
+      }
+      UpdateWindow(window);
+    }
+    // The whole text drawn over the empty box, off screen.
+    const HDC screen = GetDC(window);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    LOGFONTW face = {};
+    face.lfHeight = -MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    face.lfWeight = FW_NORMAL;
+    lstrcpynW(face.lfFaceName, L"Arial", LF_FACESIZE);
+    const HFONT font = CreateFontIndirectW(&face);
+    const HGDIOBJ oldFont = SelectObject(dc, font);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        SetPixel(dc, x, y, empty[static_cast<size_t>(y) * width + x]);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x1D, 0x21, 0xAD));
+    const GLIB_WString notices = WKRX_AboutWindow::NoticesText();
+    RECT lines = {0, height - offset, width, height - offset + period};
+    DrawTextW(dc, notices.c_str(), static_cast<int>(notices.size()), &lines, DT_WORDBREAK);
+    const std::vector<COLORREF> shown = BoxPixels(window, box);
+    int different = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        different += GetPixel(dc, x, y) != shown[static_cast<size_t>(y) * width + x] ? 1 : 0;
+    EXPECT_EQ(different, 0) << "at offset " << offset;
+    EXPECT_NE(shown, empty) << "at offset " << offset;
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(window, screen);
+  }
+  EXPECT_EQ(about->NoticesLayouts(), 1);
+  SendMessageW(window, WM_KEYDOWN, VK_SPACE, 0);
 }
 
 TEST_F(WKRXAboutWindow, AKeyAClickOrAnotherWindowsActivationClosesIt) {
