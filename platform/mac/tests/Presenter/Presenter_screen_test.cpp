@@ -150,14 +150,16 @@ protected:
     m_Handlers.push_back(handler);
   }
 
-  // Delivers what the display sends until the condition holds; false after kPatience.
-  bool PumpUntil(const std::function<bool()>& done) {
+  // Delivers what the display sends until the condition holds; false after kPatience. It looks
+  // again after each input, or each slice of time: what the display does to a window without
+  // input (a move) shows only then.
+  bool PumpUntil(const std::function<bool()>& done, EventTime slice = 0.05) {
     const EventTime end = GetCurrentEventTime() + kPatience;
     while (!done()) {
       if (GetCurrentEventTime() > end)
         return false;
       StandIn_Input input;
-      if (m_Presenter->NextInput(GetCurrentEventTime() + 0.05, input))
+      if (m_Presenter->NextInput(GetCurrentEventTime() + slice, input))
         StandIn_DeliverInput(input);
     }
     return true;
@@ -307,17 +309,21 @@ TEST_F(PresenterScreenTest, WindowsThatCameAndWentLeaveThePresentersMemoryFlat) 
       const int left = 100 + ++moves % 2 * 10;
       XMoveWindow(m_Driver, shown, left, 100 - kStandInTitleBarHeight);
       XFlush(m_Driver);
-      EXPECT_TRUE(PumpUntil([&] {
-        Rect structure{0, 0, 0, 0};
-        GetWindowBounds(window, kWindowStructureRgn, &structure);
-        return structure.left == left;
-      }));
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            Rect structure{0, 0, 0, 0};
+            GetWindowBounds(window, kWindowStructureRgn, &structure);
+            return structure.left == left;
+          },
+          0.001));
     }
     return static_cast<long>(mallinfo2().uordblks) - static_cast<long>(before);
   };
-  rounds(2, 100);  // what the libraries keep for reuse
-  const long withoutWindows = rounds(30, 0);
-  const long withWindows = rounds(30, 100);
+  // A few windows a round: the display's events for them then never pile up beyond what the
+  // first rounds already made Xlib keep for its queue, however the presenter's reads fall.
+  rounds(5, 10);  // what the libraries keep for reuse
+  const long withoutWindows = rounds(300, 0);
+  const long withWindows = rounds(300, 10);
   // 3000 windows kept, at a few dozen bytes each, would be 100 kB and more.
   EXPECT_LT(withWindows - withoutWindows, 32 * 1024)
       << withWindows << " bytes more with windows, " << withoutWindows << " without";
