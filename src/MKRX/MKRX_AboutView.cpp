@@ -182,12 +182,19 @@ OSStatus MKRX_AboutView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, Control
   CGContextRestoreGState(drawing);
 
   SetTextFill(drawing);
-  Rect const nameBox = QDRect(m_NameBox);
-  DrawThemeTextBox(m_Name, kThemeEmphasizedSystemFont, kThemeStateActive, false, &nameBox, 0,
-                   drawing);
-  Rect const versionBox = QDRect(m_VersionBox);
-  DrawThemeTextBox(m_Version, kThemeSmallSystemFont, kThemeStateActive, false, &versionBox, 0,
-                   drawing);
+  // A scroll tick redraws the band only: the name and the version lie outside it, and laying
+  // their text out again would be most of the tick's cost.
+  CGRect const redrawn = CGContextGetClipBoundingBox(drawing);
+  if (!CGRectIsEmpty(CGRectIntersection(redrawn, m_NameBox))) {
+    Rect const nameBox = QDRect(m_NameBox);
+    DrawThemeTextBox(m_Name, kThemeEmphasizedSystemFont, kThemeStateActive, false, &nameBox, 0,
+                     drawing);
+  }
+  if (!CGRectIsEmpty(CGRectIntersection(redrawn, m_VersionBox))) {
+    Rect const versionBox = QDRect(m_VersionBox);
+    DrawThemeTextBox(m_Version, kThemeSmallSystemFont, kThemeStateActive, false, &versionBox, 0,
+                     drawing);
+  }
   DrawCredits(drawing);
   CGContextRestoreGState(drawing);
   return noErr;

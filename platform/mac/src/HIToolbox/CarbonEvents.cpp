@@ -622,6 +622,21 @@ void Fire(EventLoopTimerRef ref, EventTime now) {
 // The loop's round of timers: each timer due now fires once, however far behind it is.
 void FireDueTimers() {
   const EventTime now = standin_tb::ClockNow();
+  // Most turns of the loop find one timer due, or none: no list is made for those.
+  EventLoopTimerRef first = nullptr;
+  std::size_t dueCount = 0;
+  for (const auto& [ref, timer] : TheEventState().timers)
+    if (Due(*timer, now) && dueCount++ == 0)
+      first = ref;
+  if (dueCount == 0)
+    return;
+  if (dueCount == 1) {
+    if (!TheEventState().quit) {
+      Fire(first, now);
+      DeliverQueued(true);
+    }
+    return;
+  }
   std::vector<EventLoopTimerRef> due;
   for (const auto& [ref, timer] : TheEventState().timers)
     if (Due(*timer, now))

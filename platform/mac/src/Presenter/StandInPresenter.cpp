@@ -121,6 +121,7 @@ int HeightOf(const Rect& r) {
 // The visible windows, front to back.
 std::vector<WindowRef> VisibleFrontToBack() {
   std::vector<WindowRef> shown;
+  shown.reserve(16);  // the loop turns at every timer's firing: one allocation a call
   for (WindowRef window = GetFrontWindowOfClass(kAllWindowClasses, false); window;
        window = GetNextWindow(window))
     if (IsWindowVisible(window))
@@ -279,6 +280,7 @@ private:
   };
   // What a render pass is about to change in a window.
   struct Pending {
+    WindowRef window;
     long countBefore;
     HIRect dirty;
   };
@@ -288,7 +290,7 @@ private:
   void Copy(cairo_surface_t* target, cairo_surface_t* image, double x, double y, double width,
             double height);
   bool DisplayTakesCairoPixels() const;
-  void SyncWindows(const std::map<WindowRef, Pending>& rendered);
+  void SyncWindows(const std::vector<Pending>& redrawn, const std::vector<WindowRef>& order);
   void CopyChanged(WindowRef window, Shown& shown, const Pending* rendered);
   void ComposeOverlay(WindowRef overlay, Shown& shown);
   // Paints the desktop and the windows up to and including `last` (all: null) within the place.
@@ -358,6 +360,9 @@ private:
   bool m_Lost = false;
   bool m_QuitAsked = false;
   bool m_ConnectionReadable = true;
+  // Whether the wake pipe may hold a byte: it is read only then, not at every turn of the loop.
+  // A wake written after a wait shows in the next wait, which it ends at once.
+  bool m_WakeReadable = true;
   // The number of the first request not yet sent to the display for certain.
   unsigned long m_Unsent = 0;
 
@@ -608,25 +613,29 @@ void StandIn_X11Presenter::Impl::Present() {
   const unsigned long firstRequest = NextRequest(m_Display);
   // Rendering runs draw handlers, which may show, hide or dispose of windows: the windows are
   // rendered first and shown as they stand afterwards.
-  std::map<WindowRef, Pending> rendered;
+  // Only windows with a part to redraw are noted: most turns of the loop redraw nothing.
+  std::vector<Pending> redrawn;
   for (WindowRef window : VisibleFrontToBack()) {
     CFRetain(window);
-    Pending pending{StandIn_WindowChangeCount(window), StandIn_WindowDirtyBounds(window)};
+    Pending pending{window, StandIn_WindowChangeCount(window), StandIn_WindowDirtyBounds(window)};
     StandIn_WindowRender(window);
     // Of the part redrawn, only what the pass changed needs to go to the display.
-    if (!CGRectIsEmpty(pending.dirty))
+    if (!CGRectIsEmpty(pending.dirty)) {
       pending.dirty = StandIn_WindowRenderedChange(window);
-    rendered.emplace(window, pending);
+      redrawn.push_back(pending);
+    }
     CFRelease(window);
   }
+  // What follows talks to the display only: the windows' order stays as the rendering left it.
+  const std::vector<WindowRef> order = VisibleFrontToBack();
   SyncMenus();
-  SyncWindows(rendered);
+  SyncWindows(redrawn, order);
   SyncDragImage();
   SyncMenuBar();
   SyncCursor();
   SyncFocus();
   // Last: a window manager may raise a window it focuses.
-  SyncStacking(VisibleFrontToBack());
+  SyncStacking(order);
   // The display has done all of it when the caller goes on (a test reads the screen then); a turn
   // that asked nothing of it costs it nothing.
   if (NextRequest(m_Display) != firstRequest) {
@@ -635,8 +644,8 @@ void StandIn_X11Presenter::Impl::Present() {
   }
 }
 
-void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>& rendered) {
-  const std::vector<WindowRef> order = VisibleFrontToBack();
+void StandIn_X11Presenter::Impl::SyncWindows(const std::vector<Pending>& redrawn,
+                                             const std::vector<WindowRef>& order) {
   // Windows no longer shown go first.
   for (auto it = m_Shown.begin(); it != m_Shown.end();) {
     if (std::find(order.begin(), order.end(), it->first) != order.end()) {
@@ -701,8 +710,9 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::map<WindowRef, Pending>&
     if (shown.overlay)
       continue;
     const long before = shown.copiedCount;
-    auto pending = rendered.find(window);
-    CopyChanged(window, shown, pending == rendered.end() ? nullptr : &pending->second);
+    auto pending = std::find_if(redrawn.begin(), redrawn.end(),
+                                [window](const Pending& p) { return p.window == window; });
+    CopyChanged(window, shown, pending == redrawn.end() ? nullptr : &*pending);
     changed = changed || before != shown.copiedCount;
   }
   // Overlays show what lies beneath them, which may have changed under them.
@@ -828,7 +838,9 @@ void StandIn_X11Presenter::Impl::SyncDragImage() {
 
 void StandIn_X11Presenter::Impl::SyncStacking(const std::vector<WindowRef>& order) {
   // The menu bar over everything, then the windows front to back.
-  std::vector<Window> stacking{m_MenuBar};
+  std::vector<Window> stacking;
+  stacking.reserve(order.size() + m_Menus.size() + 2);
+  stacking.push_back(m_MenuBar);
   for (const ShownMenu& menu : m_Menus)
     stacking.insert(stacking.begin(), menu.xid);
   if (m_DragWindow)
@@ -1334,6 +1346,9 @@ void StandIn_X11Presenter::Impl::Wake() {
 }
 
 bool StandIn_X11Presenter::Impl::TakeWake() {
+  if (!m_WakeReadable)
+    return false;
+  m_WakeReadable = false;
   bool woken = false;
   char bytes[64];
   while (read(m_WakeRead, bytes, sizeof bytes) > 0)
@@ -1357,6 +1372,7 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
   pollfd fds[2] = {{ConnectionNumber(m_Display), POLLIN, 0}, {m_WakeRead, POLLIN, 0}};
   poll(fds, 2, timeout);  // an interruption only means another turn
   m_ConnectionReadable = fds[0].revents != 0;
+  m_WakeReadable = fds[1].revents != 0;
   // Past the deadline the caller's timers are due: another turn would present for nothing first.
   return deadline == kEventDurationForever || GetCurrentEventTime() < deadline;
 }
