@@ -73,7 +73,8 @@ WKRX_AboutWindow::WKRX_AboutWindow() {
   UpdateWindow();
   // Only now may the window's end take the object: a window that failed to be made, or went
   // while it was, leaves it to the caller (HasWindow false).
-  m_DeletesItself = IsWindow() != FALSE;
+  if (IsWindow())
+    DeleteWithWindow();
 }
 
 GLIB_WString WKRX_AboutWindow::NoticesText() {
@@ -81,11 +82,6 @@ GLIB_WString WKRX_AboutWindow::NoticesText() {
   for (const UINT id : kNotices)
     text += iUSTR_GetLocalizedWString(id) + L"\r\n\r\n";
   return text;
-}
-
-void WKRX_AboutWindow::OnFinalMessage(HWND) {
-  if (m_DeletesItself)
-    delete this;
 }
 
 LRESULT WKRX_AboutWindow::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {

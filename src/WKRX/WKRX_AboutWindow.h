@@ -5,6 +5,7 @@
 
 #include "GLIB/GLIB_String.h"
 #include "UWIN/UWIN_BitmapResource.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 
 #include <windows.h>
 
@@ -15,7 +16,7 @@
 #include <type_traits>
 #include <vector>
 
-class WKRX_AboutWindow : public ATL::CWindowImpl<WKRX_AboutWindow> {
+class WKRX_AboutWindow : public WKRX_SelfDeleting<ATL::CWindowImpl<WKRX_AboutWindow>> {
 public:
   DECLARE_WND_CLASS_EX(L"WKRX_AboutWindow", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, COLOR_WINDOW)
 
@@ -56,8 +57,6 @@ public:
   END_MSG_MAP()
 
 private:
-  void OnFinalMessage(HWND) override;
-
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM, LPARAM, BOOL&) { return 1; }
   LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&);
@@ -109,6 +108,5 @@ private:
   int m_ScrollOffset = 0;
   int m_ScrollPeriod = 1;
   bool m_Dismissed = false;
-  bool m_DeletesItself = false;
   static inline int sm_Live = 0;
 };

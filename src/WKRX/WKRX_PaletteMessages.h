@@ -1,6 +1,7 @@
 // The separations palette's private window messages, its control ids and the pictures its
-// controls show. Every message is sent (never posted): a pointer in a parameter belongs to the
-// sender and is valid only during the call.
+// controls show. Every message is sent: a pointer in a parameter belongs to the sender and is
+// valid only during the call. Only WKRX_WM_SHOWVERSIONINFO, which carries nothing, is posted: the
+// frame runs its dialog once the version row's click has returned.
 #pragma once
 
 #include "WKRX/WKRX_CommandIds.h"

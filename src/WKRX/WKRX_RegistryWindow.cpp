@@ -58,7 +58,7 @@ void WKRX_RegistryWindow::Show(HWND frame) {
       delete window;
       return;
     }
-    window->m_DeletesItself = true;
+    window->DeleteWithWindow();
     return;
   }
   sm_Instance->SetOwnerFrame(frame);
@@ -81,7 +81,7 @@ void WKRX_RegistryWindow::Shutdown() {
   const HWND handle = window->m_hWnd;
   if (handle != nullptr && ::IsWindow(handle))
     ::DestroyWindow(handle);  // the final message deletes the object
-  else if (window->m_DeletesItself)
+  else if (window->DeletesItself())
     delete window;
 }
 
@@ -90,11 +90,6 @@ void WKRX_RegistryWindow::EndIfShutDown() {
     return;
   // Inside one of the window's own messages: the object goes once that message has returned.
   ::DestroyWindow(m_hWnd);
-}
-
-void WKRX_RegistryWindow::OnFinalMessage(HWND) {
-  if (m_DeletesItself)
-    delete this;
 }
 
 void WKRX_RegistryWindow::SetOwnerFrame(HWND frame) {

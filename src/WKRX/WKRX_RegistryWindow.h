@@ -8,6 +8,7 @@
 #include "WKRX/WKRX_CommandIds.h"
 #include "WKRX/WKRX_JobBrowser.h"
 #include "WKRX/WKRX_RegistryBrowser.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 
 #include <windows.h>
 
@@ -18,7 +19,7 @@
 
 #include <vector>
 
-class WKRX_RegistryWindow : public ATL::CDialogImpl<WKRX_RegistryWindow>,
+class WKRX_RegistryWindow : public WKRX_SelfDeleting<ATL::CDialogImpl<WKRX_RegistryWindow>>,
                             public WTL::CMessageFilter,
                             public WTL::CIdleHandler,
                             public WTL::CUpdateUI<WKRX_RegistryWindow>,
@@ -100,7 +101,6 @@ private:
     WKRX_RegistryWindow& m_Window;
   };
 
-  void OnFinalMessage(HWND) override;
   void OnRescan();
   // After a modal loop: whether the program shut the browser down meanwhile.
   bool ShutDown() const { return m_ShutDown; }
@@ -137,6 +137,4 @@ private:
   HICON m_SmallIcon = nullptr;
   int m_ModalDepth = 0;
   bool m_ShutDown = false;
-  // Set once the creation succeeded: from then on the window's end deletes the object.
-  bool m_DeletesItself = false;
 };

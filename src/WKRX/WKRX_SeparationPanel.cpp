@@ -83,7 +83,7 @@ HWND WKRX_SeparationPanel::Create(HWND parent, const RECT& rect) {
   // A window that went while it was being made leaves the object to the creator too.
   if (made == nullptr || !IsWindow())
     return nullptr;
-  m_DeletesItself = true;
+  DeleteWithWindow();
   return made;
 }
 
@@ -283,6 +283,16 @@ LRESULT WKRX_SeparationPanel::OnSwatchClicked(WORD, WORD, HWND, BOOL&) {
     TakeInk(m_Separation->GetFileInk());
     return 0;
   }
+  PostMessage(ChooseColorRequest());
+  return 0;
+}
+
+UINT WKRX_SeparationPanel::ChooseColorRequest() {
+  static const UINT sm_Message = ::RegisterWindowMessageW(L"WKRX_SeparationPanel.ChooseColor");
+  return sm_Message;
+}
+
+LRESULT WKRX_SeparationPanel::OnChooseColor(UINT, WPARAM, LPARAM, BOOL&) {
   SendToFrame(WKRX_WM_PALETTEDIALOGBEGIN, 0, 0);
   CHOOSECOLORW choose{};
   choose.lStructSize = sizeof(choose);

@@ -7,6 +7,7 @@
 #include "WCTL/WCTL_StaticText.h"
 #include "WKRX/WKRX_PaletteControls.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 
 #include <windows.h>
 
@@ -16,7 +17,7 @@
 class IMPN_Ink;
 class IMPN_Separation;
 
-class WKRX_SeparationPanel : public ATL::CWindowImpl<WKRX_SeparationPanel> {
+class WKRX_SeparationPanel : public WKRX_SelfDeleting<ATL::CWindowImpl<WKRX_SeparationPanel>> {
 public:
   static constexpr int kHeight = 24;
   // Below these widths the text box, then the track bar, have no room.
@@ -32,6 +33,7 @@ public:
   MESSAGE_HANDLER(WM_HSCROLL, OnHScroll)
   MESSAGE_HANDLER(WKRX_WM_BEGINPANELDRAG, OnBeginPanelDrag)
   COMMAND_HANDLER(WKRX_Ids::kControlInkSwatch, BN_CLICKED, OnSwatchClicked)
+  MESSAGE_HANDLER(ChooseColorRequest(), OnChooseColor)
   COMMAND_HANDLER(WKRX_Ids::kControlVisible, BN_CLICKED, OnVisibleClicked)
   COMMAND_HANDLER(WKRX_Ids::kControlInkType, BN_CLICKED, OnInkTypeClicked)
   COMMAND_HANDLER(WKRX_Ids::kControlTextBox, BN_CLICKED, OnTextBoxClicked)
@@ -76,12 +78,9 @@ public:
   static COLORREF sm_CustomColors[16];
 
 private:
-  // Only a window made by a successful Create takes the object with it: after a failed one the
-  // creator still holds it.
-  void OnFinalMessage(HWND) override {
-    if (m_DeletesItself)
-      delete this;
-  }
+  // The swatch's click posts this to the panel: the colour dialog runs once the click has
+  // returned, never inside the swatch's own message.
+  static UINT ChooseColorRequest();
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -89,6 +88,7 @@ private:
   LRESULT OnHScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnBeginPanelDrag(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnSwatchClicked(WORD, WORD, HWND, BOOL&);
+  LRESULT OnChooseColor(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnVisibleClicked(WORD, WORD, HWND, BOOL&);
   LRESULT OnInkTypeClicked(WORD, WORD, HWND, BOOL&);
   LRESULT OnTextBoxClicked(WORD, WORD, HWND, BOOL&);
@@ -116,7 +116,6 @@ private:
   long m_Width = 270;
   bool m_InfoMode = false;
   float m_Density01 = 0;
-  bool m_DeletesItself = false;
 };
 
 // What a colour shows on screen: the ink at its opacity over its paper.

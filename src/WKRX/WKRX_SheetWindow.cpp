@@ -182,11 +182,6 @@ int WKRX_SheetWindow::ZoomLevelOfCommand(UINT command) {
              : static_cast<int>(found - WKRX_Cmd::kZoomLevels.begin());
 }
 
-void WKRX_SheetWindow::OnFinalMessage(HWND) {
-  if (m_DeletesItself)
-    delete this;
-}
-
 LRESULT WKRX_SheetWindow::OnCreate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   m_Application = reinterpret_cast<const CREATESTRUCTW*>(lParam)->hwndParent;
   CreateBars();

@@ -12,6 +12,7 @@
 #include "WKRX/WKRX_MeasurementWindow.h"
 #include "WKRX/WKRX_NavigationWindow.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 #include "WKRX/WKRX_SheetCommands.h"
 #include "WKRX/WKRX_SheetViewer.h"
 #include "WKRX/WKRX_ViewMessages.h"
@@ -32,7 +33,7 @@
 
 class WKRX_SeparationWindow;
 
-class WKRX_SheetWindow : public dockwins::CDockingFrameImpl<WKRX_SheetWindow>,
+class WKRX_SheetWindow : public WKRX_SelfDeleting<dockwins::CDockingFrameImpl<WKRX_SheetWindow>>,
                          public WTL::CUpdateUI<WKRX_SheetWindow>,
                          public WTL::CMessageFilter,
                          public WTL::CIdleHandler {
@@ -95,9 +96,6 @@ public:
   bool PaletteDialogOpen() const { return m_PaletteDialog; }
   // Densitometer moves reach the separations palette; counted for the tests.
   int DensitometerMovedCount() const { return m_DensitometerMovedCount; }
-
-  // From now on the object deletes itself after its window is gone.
-  void DeleteWithWindow() { m_DeletesItself = true; }
 
   // The title the frame shows for a sheet (without the product prefix), front side up.
   static GLIB_WString SheetTitle(const IMPN_Sheet& sheet);
@@ -224,8 +222,6 @@ public:
   void VersionInfoDialog();
 
 private:
-  void OnFinalMessage(HWND) override;
-
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
@@ -324,7 +320,6 @@ private:
   bool m_FrontStackingPending = false;
   bool m_PaletteHidePending = false;
   bool m_ActivationSettledPosted = false;
-  bool m_DeletesItself = false;
   bool m_MessageLoopJoined = false;
   int m_DensitometerMovedCount = 0;
   int m_BuildWindowMenuCount = 0;

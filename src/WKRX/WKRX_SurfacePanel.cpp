@@ -38,7 +38,7 @@ HWND WKRX_SurfacePanel::Create(HWND parent, const RECT& rect) {
   // A window that went while it was being made leaves the object to the creator too.
   if (made == nullptr || !IsWindow())
     return nullptr;
-  m_DeletesItself = true;
+  DeleteWithWindow();
   return made;
 }
 

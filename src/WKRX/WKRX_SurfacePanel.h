@@ -6,6 +6,7 @@
 #include "WCTL/WCTL_StaticText.h"
 #include "WKRX/WKRX_PaletteControls.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 #include "WKRX/WKRX_StaticTextCtrl.h"
 
 #include <windows.h>
@@ -15,7 +16,7 @@
 
 class IMPN_Surface;
 
-class WKRX_SurfacePanel : public ATL::CWindowImpl<WKRX_SurfacePanel> {
+class WKRX_SurfacePanel : public WKRX_SelfDeleting<ATL::CWindowImpl<WKRX_SurfacePanel>> {
 public:
   static constexpr int kHeight = 28;
   // Below this width the long name leaves the track bar no room; below the second the track bar
@@ -57,13 +58,6 @@ public:
   long LongLabelWidth() const { return m_LongLabelWidth; }
 
 private:
-  // Only a window made by a successful Create takes the object with it: after a failed one the
-  // creator still holds it.
-  void OnFinalMessage(HWND) override {
-    if (m_DeletesItself)
-      delete this;
-  }
-
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnSize(UINT, WPARAM, LPARAM lParam, BOOL&);
@@ -85,5 +79,4 @@ private:
   long m_Width = 270;
   bool m_InfoMode = false;
   float m_DensitySum = 0;
-  bool m_DeletesItself = false;
 };

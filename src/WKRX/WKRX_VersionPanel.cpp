@@ -54,7 +54,7 @@ HWND WKRX_VersionPanel::Create(HWND parent, const RECT& rect) {
   // A window that went while it was being made leaves the object to the creator too.
   if (made == nullptr || !IsWindow())
     return nullptr;
-  m_DeletesItself = true;
+  DeleteWithWindow();
   return made;
 }
 
@@ -132,9 +132,10 @@ LRESULT WKRX_VersionPanel::OnInfoClicked(WORD, WORD, HWND, BOOL&) {
   return 0;
 }
 
+// Posted: the frame runs the dialog once the button's click has returned, never inside it.
 void WKRX_VersionPanel::ShowVersionInfo() {
   if (m_Frame != nullptr)
-    ::SendMessageW(m_Frame, WKRX_WM_SHOWVERSIONINFO, 0, 0);
+    ::PostMessageW(m_Frame, WKRX_WM_SHOWVERSIONINFO, 0, 0);
 }
 
 void WKRX_VersionPanel::SetPanelWidth(long width) {

@@ -6,6 +6,7 @@
 #include "USTR/USTR_String.h"
 #include "WKRX/WKRX_PaletteControls.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 #include "WKRX/WKRX_StaticTextCtrl.h"
 
 #include <windows.h>
@@ -31,7 +32,7 @@ public:
   void DrawItem(LPDRAWITEMSTRUCT item);
 };
 
-class WKRX_VersionPanel : public ATL::CWindowImpl<WKRX_VersionPanel> {
+class WKRX_VersionPanel : public WKRX_SelfDeleting<ATL::CWindowImpl<WKRX_VersionPanel>> {
 public:
   static constexpr int kHeight = 28;
   // The set holds this many entries; the list offers no more.
@@ -69,13 +70,6 @@ public:
   HWND InfoButton() const { return m_Info.m_hWnd; }
 
 private:
-  // Only a window made by a successful Create takes the object with it: after a failed one the
-  // creator still holds it.
-  void OnFinalMessage(HWND) override {
-    if (m_DeletesItself)
-      delete this;
-  }
-
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnSize(UINT, WPARAM, LPARAM lParam, BOOL&);
@@ -91,5 +85,4 @@ private:
   WKRX_VersionSet m_Selected;
   long m_LabelWidth = 75;
   long m_ListLeft = 116;
-  bool m_DeletesItself = false;
 };

@@ -8,6 +8,13 @@
 // hands the window to a procedure that only looks its object up. A second property keeps the
 // procedure the window had before, so a window whose object is gone still reaches it.
 //
+// A window object is deleted in one way: in its final message, which comes once no message of its
+// window or of any of its child windows is under way on the thread. Every message to a bound
+// window stands in a frame on a per-thread list; when a window is destroyed, the outermost frame
+// of the window or of one of its children holds its final message until that frame returns. A
+// child control's message that runs a modal loop (or is still unwinding when the loop has closed
+// the parent) thus never returns into a deleted parent, nor into a control held inside one.
+//
 // Every map runs under the project's guard (GLIB_WinGuard.h): no exception leaves the window
 // procedure; a message whose handler threw counts as handled and returns 0 (WM_CREATE -1, so the
 // creation fails). A fatal exception ends the system's loops under way (CSystemLoopScope).
@@ -530,9 +537,79 @@ inline BOOL AtlGuardedProcess(CMessageMap& map, HWND hWnd, UINT uMsg, WPARAM wPa
 // holds the object, a second one the procedure to pass messages on to.
 class CBoundWindowObject {
 public:
-  virtual ~CBoundWindowObject() = default;
+  CBoundWindowObject() = default;
+  CBoundWindowObject(const CBoundWindowObject&) = delete;
+  CBoundWindowObject& operator=(const CBoundWindowObject&) = delete;
+  // An object its owner deletes while its final message is held no longer gets it.
+  virtual ~CBoundWindowObject() { ForgetHeldFinalMessage(); }
 
 protected:
+  // A message under way to a bound window; the thread's innermost frame is first.
+  struct MessageFrame {
+    HWND m_hWnd;
+    MessageFrame* m_Outer;
+    // The objects whose final message waits for this frame to return, in the order they went.
+    CBoundWindowObject* m_HeldFinals;
+  };
+
+  // The final message: the object may delete itself there.
+  virtual void DeliverFinalMessage(HWND hWnd) = 0;
+
+  // The window is being destroyed (WM_DESTROY, while its children still exist): its final message
+  // waits for the outermost frame, outside this message, of the window or of one of its children.
+  void HoldFinalMessageFor(HWND hWnd) {
+    m_HoldingFrame = nullptr;
+    for (MessageFrame* frame = sm_Innermost ? sm_Innermost->m_Outer : nullptr; frame != nullptr;
+         frame = frame->m_Outer) {
+      if (frame->m_hWnd == hWnd || ::IsChild(hWnd, frame->m_hWnd)) {
+        m_HoldingFrame = frame;
+      }
+    }
+  }
+
+  // The window is gone and its outermost message returns: the final message comes when the
+  // holding frame returns, or with the message returning now.
+  void FinalMessageDue(HWND hWnd) {
+    MessageFrame* frame = sm_Innermost;
+    for (MessageFrame* on = sm_Innermost; on != nullptr; on = on->m_Outer) {
+      if (on == m_HoldingFrame) {
+        frame = on;
+      }
+    }
+    m_HoldingFrame = nullptr;
+    if (frame == nullptr) {
+      DeliverFinalMessage(hWnd);
+      return;
+    }
+    m_FinalWindow = hWnd;
+    m_HeldIn = frame;
+    m_NextHeld = nullptr;
+    CBoundWindowObject** last = &frame->m_HeldFinals;
+    while (*last != nullptr) {
+      last = &(*last)->m_NextHeld;
+    }
+    *last = this;
+  }
+
+  // Every bound window's message comes through here.
+  static LRESULT DispatchInFrame(CBoundWindowObject* self, HWND hWnd, UINT uMsg, WPARAM wParam,
+                                 LPARAM lParam) {
+    MessageFrame frame = {hWnd, sm_Innermost, nullptr};
+    sm_Innermost = &frame;
+    if (uMsg == WM_DESTROY) {
+      self->HoldFinalMessageFor(hWnd);
+    }
+    const LRESULT result = self->DispatchBound(hWnd, uMsg, wParam, lParam);
+    sm_Innermost = frame.m_Outer;
+    while (CBoundWindowObject* held = frame.m_HeldFinals) {
+      frame.m_HeldFinals = held->m_NextHeld;
+      held->m_NextHeld = nullptr;
+      held->m_HeldIn = nullptr;
+      held->DeliverFinalMessage(held->m_FinalWindow);
+    }
+    return result;
+  }
+
   static constexpr LPCWSTR sm_ObjectProperty = L"AtlStandIn.Object";
   static constexpr LPCWSTR sm_PreviousProcProperty = L"AtlStandIn.PreviousProc";
 
@@ -607,11 +684,6 @@ protected:
     return entry->m_Info;
   }
 
-  static LRESULT Dispatch(CBoundWindowObject* self, HWND hWnd, UINT uMsg, WPARAM wParam,
-                          LPARAM lParam) {
-    return self->DispatchBound(hWnd, uMsg, wParam, lParam);
-  }
-
   // The start procedure of every window class of ours: binds the object being created.
   static LRESULT CALLBACK StartBoundWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return Route(BindBeingCreated(hWnd), hWnd, uMsg, wParam, lParam);
@@ -632,8 +704,29 @@ private:
       }
       return result;
     }
-    return self->DispatchBound(hWnd, uMsg, wParam, lParam);
+    return DispatchInFrame(self, hWnd, uMsg, wParam, lParam);
   }
+
+  void ForgetHeldFinalMessage() {
+    if (m_HeldIn == nullptr) {
+      return;
+    }
+    for (CBoundWindowObject** link = &m_HeldIn->m_HeldFinals; *link != nullptr;
+         link = &(*link)->m_NextHeld) {
+      if (*link == this) {
+        *link = m_NextHeld;
+        break;
+      }
+    }
+    m_HeldIn = nullptr;
+  }
+
+  static inline thread_local MessageFrame* sm_Innermost = nullptr;
+
+  MessageFrame* m_HoldingFrame = nullptr;
+  MessageFrame* m_HeldIn = nullptr;
+  CBoundWindowObject* m_NextHeld = nullptr;
+  HWND m_FinalWindow = nullptr;
 };
 
 // What every window implementation shares: the message in progress and reflection.
@@ -648,6 +741,8 @@ public:
   };
 
   const MSG* GetCurrentMessage() const { return m_pCurrentMsg; }
+
+  virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
   // Sends a child's notification back to the child as OCM__BASE + message. Without a child to
   // send to, the message is not handled.
@@ -737,6 +832,33 @@ public:
         return FALSE;
     }
   }
+
+protected:
+  // Runs handle as the message in progress. Once the window's last message (WM_NCDESTROY) has
+  // come and its outermost message returns, the object lets go of the window and its final
+  // message is due.
+  template <class Handle>
+  LRESULT AsCurrentMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, Handle&& handle) {
+    MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
+    const MSG* outer = m_pCurrentMsg;
+    m_pCurrentMsg = &msg;
+    const LRESULT result = handle();
+    if (uMsg == WM_NCDESTROY) {
+      m_dwState |= WINSTATE_DESTROYED;
+    }
+    m_pCurrentMsg = outer;
+    if (outer == nullptr && (m_dwState & WINSTATE_DESTROYED)) {
+      m_dwState &= ~static_cast<DWORD>(WINSTATE_DESTROYED);
+      this->m_hWnd = nullptr;
+      this->FinalMessageDue(hWnd);
+    }
+    return result;
+  }
+
+private:
+  void DeliverFinalMessage(HWND hWnd) final {
+    AtlGuarded(*this, [&] { OnFinalMessage(hWnd); });
+  }
 };
 
 template <class TBase = CWindow, class TWinTraits = CControlWinTraits>
@@ -764,7 +886,6 @@ public:
   static DWORD GetWndExStyle(DWORD exStyle) { return TWinTraits::GetWndExStyle(exStyle); }
 
   virtual WNDPROC GetWindowProc() { return WindowProc; }
-  virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
   LRESULT DefWindowProc() {
     const MSG* msg = this->m_pCurrentMsg;
@@ -872,35 +993,21 @@ private:
   }
 
   LRESULT DispatchBound(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override {
-    MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
-    const MSG* outer = this->m_pCurrentMsg;
-    this->m_pCurrentMsg = &msg;
-    LRESULT lResult = 0;
-    if (uMsg == WM_NCDESTROY) {
-      // The previous procedure cleans up first, whatever the map does with the message.
-      lResult = DefWindowProc(uMsg, wParam, lParam);
-      LRESULT ignored = 0;
-      AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, ignored, 0);
-      if (!Unbind(false)) {
-        ::RemovePropW(hWnd, this->sm_ObjectProperty);
+    return this->AsCurrentMessage(hWnd, uMsg, wParam, lParam, [&] {
+      LRESULT lResult = 0;
+      if (uMsg == WM_NCDESTROY) {
+        // The previous procedure cleans up first, whatever the map does with the message.
+        lResult = DefWindowProc(uMsg, wParam, lParam);
+        LRESULT ignored = 0;
+        AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, ignored, 0);
+        if (!Unbind(false)) {
+          ::RemovePropW(hWnd, this->sm_ObjectProperty);
+        }
+      } else if (!AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, lResult, 0)) {
+        lResult = DefWindowProc(uMsg, wParam, lParam);
       }
-      this->m_dwState |= this->WINSTATE_DESTROYED;
-    } else if (!AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, lResult, 0)) {
-      lResult = DefWindowProc(uMsg, wParam, lParam);
-    }
-    this->m_pCurrentMsg = outer;
-    // The final message comes once the window's outermost message has returned: the object may
-    // delete itself there.
-    if (outer == nullptr && (this->m_dwState & this->WINSTATE_DESTROYED)) {
-      this->m_dwState &= ~static_cast<DWORD>(this->WINSTATE_DESTROYED);
-      this->m_hWnd = nullptr;
-      FinalMessageGuarded(hWnd);
-    }
-    return lResult;
-  }
-
-  void FinalMessageGuarded(HWND hWnd) noexcept {
-    AtlGuarded(*this, [&] { OnFinalMessage(hWnd); });
+      return lResult;
+    });
   }
 };
 
@@ -955,7 +1062,6 @@ public:
   }
 
   virtual DLGPROC GetDialogProc() { return DialogProc; }
-  virtual void OnFinalMessage(HWND /*hWnd*/) {}
 
   static INT_PTR CALLBACK StartDialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return Route(CBoundWindowObject::BindBeingCreated(hWnd), hWnd, uMsg, wParam, lParam);
@@ -975,7 +1081,8 @@ private:
     if (self == nullptr) {
       return FALSE;
     }
-    return static_cast<INT_PTR>(CBoundWindowObject::Dispatch(self, hWnd, uMsg, wParam, lParam));
+    return static_cast<INT_PTR>(
+        CBoundWindowObject::DispatchInFrame(self, hWnd, uMsg, wParam, lParam));
   }
 
   bool BindCreated(HWND hWnd) override {
@@ -1010,39 +1117,27 @@ private:
   }
 
   LRESULT DispatchBound(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) override {
-    MSG msg = {hWnd, uMsg, wParam, lParam, 0, {0, 0}};
-    const MSG* outer = this->m_pCurrentMsg;
-    this->m_pCurrentMsg = &msg;
-    LRESULT lResult = 0;
-    const BOOL handled = AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, lResult, 0);
-    INT_PTR result = FALSE;
-    if (uMsg == WM_NCDESTROY) {
-      ::RemovePropW(hWnd, this->sm_ObjectProperty);
-      this->m_dwState |= this->WINSTATE_DESTROYED;
-    } else if (handled) {
-      if (ReturnsResultDirectly(uMsg)) {
-        result = static_cast<INT_PTR>(lResult);
-      } else {
-        ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, lResult);
-        result = TRUE;
+    return this->AsCurrentMessage(hWnd, uMsg, wParam, lParam, [&] {
+      LRESULT lResult = 0;
+      const BOOL handled = AtlGuardedProcess(*this, hWnd, uMsg, wParam, lParam, lResult, 0);
+      INT_PTR result = FALSE;
+      if (uMsg == WM_NCDESTROY) {
+        ::RemovePropW(hWnd, this->sm_ObjectProperty);
+      } else if (handled) {
+        if (ReturnsResultDirectly(uMsg)) {
+          result = static_cast<INT_PTR>(lResult);
+        } else {
+          ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, lResult);
+          result = TRUE;
+        }
       }
-    }
-    // The system runs a modal dialog's loop: a fatal exception ends the dialog so that DoModal
-    // can rethrow it.
-    if (m_Modal && GLIB_IsFatalPending() && uMsg != WM_NCDESTROY) {
-      ::EndDialog(hWnd, IDABORT);
-    }
-    this->m_pCurrentMsg = outer;
-    if (outer == nullptr && (this->m_dwState & this->WINSTATE_DESTROYED)) {
-      this->m_dwState &= ~static_cast<DWORD>(this->WINSTATE_DESTROYED);
-      this->m_hWnd = nullptr;
-      FinalMessageGuarded(hWnd);
-    }
-    return static_cast<LRESULT>(result);
-  }
-
-  void FinalMessageGuarded(HWND hWnd) noexcept {
-    AtlGuarded(*this, [&] { OnFinalMessage(hWnd); });
+      // The system runs a modal dialog's loop: a fatal exception ends the dialog so that DoModal
+      // can rethrow it.
+      if (m_Modal && GLIB_IsFatalPending() && uMsg != WM_NCDESTROY) {
+        ::EndDialog(hWnd, IDABORT);
+      }
+      return static_cast<LRESULT>(result);
+    });
   }
 };
 

@@ -159,6 +159,60 @@ TEST(FinalMessage, NestedDestructionWaitsForTheOuterHandler) {
   EXPECT_EQ(window.m_hWnd, nullptr);
 }
 
+// A control held inside its parent whose message destroys the parent and goes on afterwards, as
+// a click that runs a modal loop does.
+class ClosingControl : public CWindowImpl<ClosingControl> {
+public:
+  const bool* m_ParentDeleted = nullptr;
+  bool* m_ParentDeletedInside = nullptr;
+
+  BEGIN_MSG_MAP(ClosingControl)
+  MESSAGE_HANDLER(WM_USER, OnUser)
+  END_MSG_MAP()
+
+  LRESULT OnUser(UINT, WPARAM, LPARAM, BOOL&) {
+    ::DestroyWindow(GetParent());
+    *m_ParentDeletedInside = *m_ParentDeleted;
+    return 0;
+  }
+};
+
+class ParentOfControl : public CWindowImpl<ParentOfControl, CWindow, CFrameWinTraits> {
+public:
+  ParentOfControl(bool& deleted, bool& deletedInsideControl) : m_Deleted(deleted) {
+    m_Control.m_ParentDeleted = &m_Deleted;
+    m_Control.m_ParentDeletedInside = &deletedInsideControl;
+  }
+  ~ParentOfControl() override { m_Deleted = true; }
+
+  BEGIN_MSG_MAP(ParentOfControl)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  END_MSG_MAP()
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+    RECT rect = {0, 0, 20, 20};
+    return m_Control.Create(m_hWnd, rect) ? 0 : -1;
+  }
+  void OnFinalMessage(HWND) override { delete this; }
+
+  ClosingControl m_Control;
+
+private:
+  bool& m_Deleted;
+};
+
+TEST(FinalMessage, WaitsForTheMessagesOfTheWindowsChildren) {
+  bool deleted = false;
+  bool deletedInsideControl = true;
+  auto* parent = new ParentOfControl(deleted, deletedInsideControl);
+  ASSERT_NE(parent->Create(nullptr), nullptr);
+  const HWND control = parent->m_Control;
+  SendMessageW(control, WM_USER, 0, 0);
+  EXPECT_FALSE(deletedInsideControl);
+  EXPECT_TRUE(deleted);
+  EXPECT_FALSE(IsWindow(control));
+}
+
 // A window class with a procedure of its own, to subclass.
 std::vector<UINT> sm_OriginalSaw;
 LRESULT CALLBACK OriginalProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,47 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-
-// Runs a script inside the loop of the next property sheet this thread opens.
-class SheetScript {
-public:
-  explicit SheetScript(std::function<void(HWND sheet)> script) {
-    sm_Script = std::move(script);
-    m_Hook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-  }
-  ~SheetScript() {
-    UnhookWindowsHookEx(m_Hook);
-    sm_Script = nullptr;
-  }
-  SheetScript(const SheetScript&) = delete;
-  SheetScript& operator=(const SheetScript&) = delete;
-
-private:
-  static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND) {
-      const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
-      if (create->lpcs->lpszClass == MAKEINTATOM(32770) && (create->lpcs->style & WS_CHILD) == 0) {
-        sm_Sheet = reinterpret_cast<HWND>(wParam);
-        SetTimer(nullptr, 0, 10, OnTimer);
-      }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-  }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (sm_Script && IsWindow(sm_Sheet)) {
-      auto script = std::move(sm_Script);
-      sm_Script = nullptr;
-      script(sm_Sheet);
-    }
-  }
-  HHOOK m_Hook;
-  static inline std::function<void(HWND)> sm_Script;
-  static inline HWND sm_Sheet = nullptr;
-};
 
 class WKRXAddFiles : public WKRX_DialogTest {
 protected:
@@ -96,7 +56,7 @@ TEST_F(WKRXAddFiles, OpenBuildsASheetOfFrontAndBackFiles) {
   Plate(L"back.tif", "Black", 1);
   WKRX_AddFileDialog dialog(10101, 0, m_Frame);
   std::wstring tabs[2];
-  SheetScript script([&](HWND sheet) {
+  WKRX_DialogScript script([&](HWND sheet) {
     HWND tabControl = PropSheet_GetTabControl(sheet);
     for (int i = 0; i < 2; ++i) {
       wchar_t text[64] = {};
@@ -138,7 +98,7 @@ TEST_F(WKRXAddFiles, AddKeepsTheBoundSheetUntilItEnds) {
     dialog.SetSheet(bound.Get());
     bound.Reset();  // the frame let the sheet go: only the dialog holds it
     // The back page is never shown: its rows come from the bound sheet all the same.
-    SheetScript script([&](HWND sheet) {
+    WKRX_DialogScript script([&](HWND sheet) {
       WKRX_FakeFileDialog::Names() = {L"extra.tif"};
       dialog.FrontPage().AddFiles();
       EXPECT_EQ(dialog.FrontPage().List().GetItemCount(), 3);
@@ -159,7 +119,7 @@ TEST_F(WKRXAddFiles, FilesGoneBeforeOkAreReportedAndNoEmptySheetIsSent) {
   for (int keep : {1, 0}) {
     SCOPED_TRACE(keep);
     WKRX_AddFileDialog dialog(10101, 0, m_Frame);
-    SheetScript script([&](HWND sheet) {
+    WKRX_DialogScript script([&](HWND sheet) {
       WKRX_FakeFileDialog::Names() = {L"a.tif", L"b.tif"};
       dialog.FrontPage().AddFiles();
       for (IMPN_Separation* s : dialog.FrontPage().List().Separations())
@@ -189,7 +149,7 @@ TEST_F(WKRXAddFiles, FilesGoneBeforeOkAreReportedAndNoEmptySheetIsSent) {
 
 TEST_F(WKRXAddFiles, OkWithNoFilesSendsNothing) {
   WKRX_AddFileDialog dialog(10101, 0, m_Frame);
-  SheetScript script([&](HWND sheet) {
+  WKRX_DialogScript script([&](HWND sheet) {
     EXPECT_FALSE(::IsWindowEnabled(
         ::GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), WKRX_AddFilePage::kRemoveButton)));
     PropSheet_PressButton(sheet, PSBTN_OK);

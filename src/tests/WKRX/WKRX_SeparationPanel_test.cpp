@@ -56,7 +56,11 @@ protected:
     m_Frame.m_Received.clear();
     return panel;
   }
-  static void Click(HWND button) { SendMessageW(button, BM_CLICK, 0, 0); }
+  // A click; what it posts (the colour dialog) runs once it has returned.
+  static void Click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    WKRX_PumpMessages();
+  }
   static void Scroll(WKRX_SeparationPanel& panel, int code, int position = 0) {
     panel.SendMessage(WM_HSCROLL, MAKEWPARAM(code, position),
                       reinterpret_cast<LPARAM>(panel.Opacity().m_hWnd));

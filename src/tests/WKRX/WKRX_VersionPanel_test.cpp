@@ -98,9 +98,12 @@ TEST_F(WKRXVersionPanel, ANarrowPanelHidesTheLabelAndWidensTheList) {
   EXPECT_EQ(m_Panel->Label().GetText(), L"Version");
 }
 
+// The request is posted: the frame opens the dialog once the click has returned.
 TEST_F(WKRXVersionPanel, TheInformationButtonAsksTheFrameForTheVersionInformation) {
   m_Frame.m_Received.clear();
   SendMessageW(m_Panel->InfoButton(), BM_CLICK, 0, 0);
+  EXPECT_TRUE(m_Frame.Messages().empty()) << "not inside the click";
+  WKRX_PumpMessages();
   EXPECT_EQ(m_Frame.Messages(), std::vector<UINT>{WKRX_WM_SHOWVERSIONINFO});
 }
 

@@ -12,6 +12,7 @@
 #include <atldlgs.h>
 #include <cderr.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,4 +138,43 @@ protected:
 
   WTL::CFileDialogSystemHooks::GetFileNameFn m_PreviousOpen = nullptr;
   WTL::CFileDialogSystemHooks::ExtendedErrorFn m_PreviousError = nullptr;
+};
+
+// Runs a script inside the loop of the next dialog box (a property sheet too) this thread opens,
+// once the loop runs.
+class WKRX_DialogScript {
+public:
+  explicit WKRX_DialogScript(std::function<void(HWND dialog)> script) {
+    sm_Script = std::move(script);
+    m_Hook = SetWindowsHookExW(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+  }
+  ~WKRX_DialogScript() {
+    UnhookWindowsHookEx(m_Hook);
+    sm_Script = nullptr;
+  }
+  WKRX_DialogScript(const WKRX_DialogScript&) = delete;
+  WKRX_DialogScript& operator=(const WKRX_DialogScript&) = delete;
+
+private:
+  static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+      const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lParam);
+      if (create->lpcs->lpszClass == MAKEINTATOM(32770) && (create->lpcs->style & WS_CHILD) == 0) {
+        sm_Dialog = reinterpret_cast<HWND>(wParam);
+        SetTimer(nullptr, 0, 10, OnTimer);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (sm_Script && IsWindow(sm_Dialog)) {
+      auto script = std::move(sm_Script);
+      sm_Script = nullptr;
+      script(sm_Dialog);
+    }
+  }
+  HHOOK m_Hook;
+  static inline std::function<void(HWND)> sm_Script;
+  static inline HWND sm_Dialog = nullptr;
 };
