@@ -173,6 +173,7 @@ USTR_String MKRX_RegistryWindow::ProgressText() const {
 }
 
 void MKRX_RegistryWindow::ShowProgress(bool indeterminate, long percent, USTR_String const& text) {
+  m_IdleShown = IdleLook::kNone;
   m_OpenButton.SetControlEnabled(false);
   m_RescanButton.SetControlEnabled(false);
   m_ProgressBar.SetControlVisible(true);
@@ -185,12 +186,19 @@ void MKRX_RegistryWindow::ShowProgress(bool indeterminate, long percent, USTR_St
 
 void MKRX_RegistryWindow::DoTimer() {
   switch (m_RescanData.state.load(std::memory_order_acquire)) {
-    case MKRX_RescanData::kIdle:
+    case MKRX_RescanData::kIdle: {
+      // The tick comes every 5 ms, mostly to an idle window: the controls are set only when the
+      // idle look they show changes.
+      IdleLook const look = AnyJobTicked() ? IdleLook::kOpenEnabled : IdleLook::kOpenDisabled;
+      if (look == m_IdleShown)
+        break;
       m_ProgressBar.SetControlVisible(false);
       m_ProgressText.SetControlVisible(false);
       m_RescanButton.SetControlEnabled(true);
-      m_OpenButton.SetControlEnabled(AnyJobTicked());
+      m_OpenButton.SetControlEnabled(look == IdleLook::kOpenEnabled);
+      m_IdleShown = look;
       break;
+    }
     case MKRX_RescanData::kStarting:
       ShowProgress(true, 0, iUSTR_GetLocalizedString(CFSTR("CKRX_ScanMessageStart")));
       break;
@@ -209,6 +217,7 @@ void MKRX_RegistryWindow::DoTimer() {
 }
 
 void MKRX_RegistryWindow::FinishScan() {
+  m_IdleShown = IdleLook::kNone;
   m_Task.Wait();  // the finished state was the task's last touch: it is ending
   m_ProgressBar.SetControlIndeterminate(false);
   m_ProgressBar.SetControlValue(100);

@@ -428,6 +428,34 @@ protected:
   }
 };
 
+// The idle tick sets the controls only when what they show changes: each change still shows at
+// the next tick, also after a scan's progress.
+TEST_F(MKRX_RegistryRowsTest, OpenFollowsTheTicksAtTheNextIdleTick) {
+  SampleSheets();
+  MKRX_RegistryItem* const job = Rows()[0];
+  MCTL_PushButton& open = m_Window->GetOpenButton();
+  EXPECT_TRUE(open.IsControlEnabled());
+  for (bool const ticked : {false, true}) {
+    ClickCheck(job);
+    m_Window->DoTimer();
+    m_Window->DoTimer();
+    EXPECT_EQ(ticked, open.IsControlEnabled());
+  }
+  // A scan shows its progress and disables both buttons; the idle tick after it undoes that, with
+  // the same plates ticked as before.
+  ASSERT_TRUE(m_Window->StartScan(MKRX_RefOf(m_Folder)));
+  m_Window->DoTimer();
+  EXPECT_FALSE(m_Window->GetRescanButton().IsControlEnabled());
+  EXPECT_TRUE(m_Window->GetProgressBar().IsControlVisible());
+  StandIn_MPWaitForTasks();
+  m_Window->DoTimer();
+  m_Window->DoTimer();
+  EXPECT_TRUE(m_Window->GetRescanButton().IsControlEnabled());
+  EXPECT_FALSE(m_Window->GetProgressBar().IsControlVisible());
+  EXPECT_FALSE(m_Window->GetProgressText().IsControlVisible());
+  EXPECT_TRUE(open.IsControlEnabled());  // the rescan ticks the recent plates again
+}
+
 TEST_F(MKRX_RegistryRowsTest, TickingARowTicksItsSubtreeAndItsParentsFollow) {
   std::vector<MKRX_RegistryItem*> const sheets = SampleSheets();
   ASSERT_EQ(2u, sheets.size());
