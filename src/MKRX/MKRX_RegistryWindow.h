@@ -85,7 +85,11 @@ private:
   MCTL_ProgressBar m_ProgressBar;
   MCTL_StaticText m_ProgressText;
   // What the idle tick last set the controls to; none after a scan showed its progress.
-  enum class IdleLook { kNone, kOpenDisabled, kOpenEnabled };
+  enum class IdleLook {
+    kNone,
+    kOpenDisabled,
+    kOpenEnabled
+  };
   IdleLook m_IdleShown = IdleLook::kNone;
   MKRX_RescanData m_RescanData;
   // Declared after the record it works on: destroyed first, it stops the scan and waits for it.
