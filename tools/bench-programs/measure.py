@@ -12,8 +12,8 @@ PROJ_PICTURE_REPORT a line when its sheet view starts on its picture ("begun") a
 drawn all of it ("drawn"), with the time. That report is printed beside the screen's figure as a
 cross-check, with their difference; it also tells from when on the screen's quiet counts. Per run,
 in this order: the floor, then each program:
-  launch -> window   the start to the sheet view's first drawing on the screen (the first change
-                     of the screen from its "begun" on)
+  launch -> window   the start to the sheet window's first showing on the screen (the report's
+                     figure is the sheet view's first drawing, "begun")
   launch -> fit      the start to the fit view and the palettes drawn on the screen
   window -> fit      the window's first drawing to the fit view on the screen
   visibility, fit    a plate hidden with its check box at fit
@@ -138,13 +138,17 @@ def check_box(offset):
     return x + offset[0], y + offset[1]
 
 
-def sheet_view_point():
-    """A point inside the sheet window's view, clear of its rulers, bars and the palettes: the
-    largest window on the screen is the sheet window."""
+def sheet_window():
+    """(X window id, (x, y, width, height)) of the sheet window: the largest window shown."""
     width, height = screen.screen_size()
-    windows = [screen.geometry(w) for w in screen.visible_window_ids(".")]
-    windows = [g for g in windows if g[2] * g[3] < width * height]
-    x, y, w, h = max(windows, key=lambda g: g[2] * g[3])
+    windows = [(int(w), screen.geometry(w)) for w in screen.visible_window_ids(".")]
+    windows = [(w, g) for w, g in windows if g[2] * g[3] < width * height]
+    return max(windows, key=lambda found: found[1][2] * found[1][3])
+
+
+def sheet_view_point():
+    """A point inside the sheet window's view, clear of its rulers, bars and the palettes."""
+    x, y, w, h = sheet_window()[1]
     return x + w * 2 // 5, y + h // 2
 
 
@@ -332,7 +336,11 @@ class Program:
             drawn = report.wait_drawn_after(launch, self.name + " start")
             fit = watch.settle(launch, drawn, LIMIT, self.name + " start")
             begun = report.begun_after(launch)
-            window = min(next((when for when, _ in watch.changes() if when >= begun), fit), fit)
+            # The sheet window shown: its first showing on the screen (wine shows the window
+            # before its view begins on the picture).
+            sheet = sheet_window()[0]
+            window = min(next((when for when, ids in watch.windows_changed(launch, fit)
+                               if sheet in [int(i, 16) for i in ids]), fit), fit)
             figures["launch -> window"] = (window - launch, begun - launch)
             figures["launch -> fit"] = (fit - launch, drawn - launch)
             figures["window -> fit"] = (fit - window, drawn - begun)
@@ -472,7 +480,7 @@ def print_set(name, plates, floors, results, bare, load):
           (name, plates, f, len(floors), load))
     median = {p: medians(runs) for p, runs in results.items()}
     programs = list(median.keys())
-    print("%-29s" % "" + "".join("%-44s" % ("%s: screen (/ floor), report, screen - report" % p)
+    print("%-29s" % "" + "".join("%-44s" % ("%s: screen (/ floor), report, difference" % p)
                                  for p in programs))
     for label in TIME_LABELS + COUNT_LABELS + SIZE_LABELS:
         if not any(label in median[p] for p in programs):
