@@ -4,7 +4,7 @@
 //                                        prints their paths, one a line;
 //   IMPN_plate_floor FOLDER SET floor   prints the seconds of reading every tile of them with
 //                                        TIFFReadTile on one thread.
-// SET is A or B (bench/FitPlates.h).
+// SET is A, B or C (bench/FitPlates.h).
 #include "bench/FitPlates.h"
 
 #include <chrono>
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4 || (std::strcmp(argv[3], "paths") != 0 && std::strcmp(argv[3], "floor") != 0)) {
-    std::fprintf(stderr, "usage: IMPN_plate_floor FOLDER A|B paths|floor\n");
+    std::fprintf(stderr, "usage: IMPN_plate_floor FOLDER A|B|C paths|floor\n");
     return 2;
   }
   FitPlates::PlateSet const* set = nullptr;

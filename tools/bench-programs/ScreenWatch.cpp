@@ -1,0 +1,268 @@
+// Watches the X screen for the timing script, so that a step is timed until the screen shows its
+// picture rather than until the program says it drew it. Every few milliseconds it takes the
+// screen's pixels and writes a line when they changed:
+//   SECONDS HASH WINDOWS  the screen as taken at that time (wall-clock seconds since 1970, the
+//                   clock of the programs' reports) differs from the one taken before; HASH names
+//                   it, WINDOWS lists the ids of the windows that changed, came or went (the
+//                   script names them when asked where time went)
+//   . SECONDS       nothing changed up to the take that began then (at least every 50 ms)
+// The screen is every shown top-level window's place and pixels, bottom to top, each taken on
+// its own: a capture of the root leaves some of wine's windows (its palettes) black, and the
+// desktop behind the windows is one colour that only a window's place changes. Without a window
+// manager, as the script runs, the top-level windows are the programs' own. Ends when its output
+// is closed.
+//
+//   bench_screen_watch [--interval-ms 5]
+#include "WallSeconds.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool g_XFailed = false;
+
+int NoteError(Display*, XErrorEvent*) {
+  // A window that went away (a menu closing) between listing and taking it: take the screen again.
+  g_XFailed = true;
+  return 0;
+}
+
+// Four lanes mixed apart, so that a 12 MB screen hashes in about a millisecond.
+class Hash {
+public:
+  void Add(void const* data, std::size_t size) {
+    unsigned char const* bytes = static_cast<unsigned char const*>(data);
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, bytes + i, 32);
+      for (int lane = 0; lane < 4; ++lane)
+        m_Lanes[lane] = Mix(m_Lanes[lane], words[lane]);
+    }
+    for (; i < size; ++i)
+      m_Lanes[0] = Mix(m_Lanes[0], bytes[i]);
+  }
+  void Add(std::int64_t value) { m_Lanes[0] = Mix(m_Lanes[0], static_cast<std::uint64_t>(value)); }
+  std::uint64_t Value() const {
+    std::uint64_t value = 0;
+    for (std::uint64_t const lane : m_Lanes)
+      value = Mix(value, lane);
+    return value;
+  }
+
+private:
+  static std::uint64_t Mix(std::uint64_t value, std::uint64_t word) {
+    value = (value ^ word) * 0x100000001b3ULL;
+    return value ^ (value >> 29);
+  }
+
+  std::uint64_t m_Lanes[4] = {0xcbf29ce484222325ULL, 0x84222325cbf29ce4ULL, 0x9e3779b97f4a7c15ULL,
+                              0x7f4a7c159e3779b9ULL};
+};
+
+// The rows of an image without the padding past each row's last pixel.
+void AddPixels(Hash& hash, XImage const* image) {
+  std::size_t const used = (static_cast<std::size_t>(image->width) * image->bits_per_pixel + 7) / 8;
+  for (int y = 0; y < image->height; ++y)
+    hash.Add(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, used);
+}
+
+// The windows' pixels through one shared-memory segment the size of the screen, made once; a
+// window's part on the screen always fits in it.
+class ScreenTaker {
+public:
+  explicit ScreenTaker(Display* display) : m_Display(display) {
+    int const screen = DefaultScreen(display);
+    m_Root = RootWindow(display, screen);
+    m_Width = DisplayWidth(display, screen);
+    m_Height = DisplayHeight(display, screen);
+    if (!XShmQueryExtension(display))
+      return;
+    // Four bytes a pixel, the most any window's depth takes.
+    m_Segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(m_Width) * m_Height * 4, IPC_CREAT | 0600);
+    if (m_Segment.shmid < 0)
+      return;
+    m_Segment.shmaddr = static_cast<char*>(shmat(m_Segment.shmid, nullptr, 0));
+    m_Segment.readOnly = False;
+    m_Shared = m_Segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &m_Segment);
+    XSync(display, False);
+    // Gone once both sides detached.
+    shmctl(m_Segment.shmid, IPC_RMID, nullptr);
+    m_Shared = m_Shared && !g_XFailed;
+  }
+  ~ScreenTaker() {
+    if (m_Shared)
+      XShmDetach(m_Display, &m_Segment);
+    if (m_Segment.shmaddr != nullptr && m_Segment.shmaddr != reinterpret_cast<char*>(-1))
+      shmdt(m_Segment.shmaddr);
+  }
+  ScreenTaker(ScreenTaker const&) = delete;
+  ScreenTaker& operator=(ScreenTaker const&) = delete;
+
+  // False when a window went away meanwhile.
+  // Each shown window and the hash of its place and pixels, bottom first.
+  using Windows = std::vector<std::pair<Window, std::uint64_t>>;
+
+  bool Take(Windows& windows) {
+    windows.clear();
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(m_Display, m_Root, &rootReturn, &parent, &children, &count))
+      return false;
+    bool taken = true;
+    for (unsigned i = 0; i < count && taken; ++i)
+      taken = TakeWindow(children[i], windows);
+    if (children != nullptr)
+      XFree(children);
+    return taken && !g_XFailed;
+  }
+
+private:
+  bool TakeWindow(Window window, Windows& windows) {
+    Hash hash;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_Display, window, &attributes) || g_XFailed)
+      return false;
+    if (attributes.map_state != IsViewable || attributes.c_class == InputOnly)
+      return true;
+    // Only the part on the screen: a window's pixels past the screen's edge are undefined.
+    int const left = std::max(0, -attributes.x);
+    int const top = std::max(0, -attributes.y);
+    int const right = std::min(attributes.width, m_Width - attributes.x);
+    int const bottom = std::min(attributes.height, m_Height - attributes.y);
+    if (right <= left || bottom <= top)
+      return true;
+    unsigned const width = static_cast<unsigned>(right - left);
+    unsigned const height = static_cast<unsigned>(bottom - top);
+    hash.Add(attributes.x + left);
+    hash.Add(attributes.y + top);
+    hash.Add(right - left);
+    hash.Add(bottom - top);
+    if (m_Shared) {
+      XImage* const image =
+          XShmCreateImage(m_Display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                          ZPixmap, m_Segment.shmaddr, &m_Segment, width, height);
+      if (image == nullptr)
+        return false;
+      bool const got = XShmGetImage(m_Display, window, image, left, top, AllPlanes) && !g_XFailed;
+      if (got) {
+        AddPixels(hash, image);
+        windows.emplace_back(window, hash.Value());
+      }
+      image->data = nullptr;  // the segment's, not the image's
+      XDestroyImage(image);
+      return got;
+    }
+    XImage* const image =
+        XGetImage(m_Display, window, left, top, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return false;
+    AddPixels(hash, image);
+    XDestroyImage(image);
+    windows.emplace_back(window, hash.Value());
+    return true;
+  }
+
+  Display* m_Display;
+  Window m_Root = 0;
+  int m_Width = 0;
+  int m_Height = 0;
+  XShmSegmentInfo m_Segment = {};
+  bool m_Shared = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int intervalMs = 5;
+  if (argc == 3 && std::strcmp(argv[1], "--interval-ms") == 0) {
+    char* end = nullptr;
+    long const value = std::strtol(argv[2], &end, 10);
+    if (end == argv[2] || *end != '\0' || value < 1 || value > 1000) {
+      std::fprintf(stderr, "bench_screen_watch: the interval is 1 to 1000 ms\n");
+      return 2;
+    }
+    intervalMs = static_cast<int>(value);
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: bench_screen_watch [--interval-ms 5]\n");
+    return 2;
+  }
+  Display* const display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "bench_screen_watch: no X display\n");
+    return 1;
+  }
+  XSetErrorHandler(NoteError);
+  {
+    ScreenTaker screen(display);
+    ScreenTaker::Windows before;
+    ScreenTaker::Windows windows;
+    bool first = true;
+    double lastWritten = 0;
+    auto next = std::chrono::steady_clock::now();
+    for (;;) {
+      double const begun = WallSeconds();
+      g_XFailed = false;
+      if (screen.Take(windows)) {
+        int written = 0;
+        if (first || windows != before) {
+          Hash hash;
+          for (auto const& [window, pixels] : windows) {
+            hash.Add(static_cast<std::int64_t>(window));
+            hash.Add(static_cast<std::int64_t>(pixels));
+          }
+          written =
+              std::printf("%.6f %016llx ", begun, static_cast<unsigned long long>(hash.Value()));
+          char const* separator = "";
+          auto const listed = [&](ScreenTaker::Windows const& list, auto const& entry) {
+            return std::find(list.begin(), list.end(), entry) != list.end();
+          };
+          for (auto const& entry : windows)
+            if (!listed(before, entry)) {
+              std::printf("%s0x%lx", separator, static_cast<unsigned long>(entry.first));
+              separator = ",";
+            }
+          for (auto const& entry : before)
+            if (std::none_of(windows.begin(), windows.end(),
+                             [&](auto const& now) { return now.first == entry.first; })) {
+              std::printf("%s0x%lx", separator, static_cast<unsigned long>(entry.first));
+              separator = ",";
+            }
+          std::printf("%s\n", *separator ? "" : "-");
+          first = false;
+          before = windows;
+          lastWritten = begun;
+        } else if (begun - lastWritten >= 0.05) {
+          written = std::printf(". %.6f\n", begun);
+          lastWritten = begun;
+        }
+        if (written < 0 || std::fflush(stdout) != 0)
+          break;  // the script closed its end
+      }
+      next += std::chrono::milliseconds(intervalMs);
+      auto const now = std::chrono::steady_clock::now();
+      if (next < now)
+        next = now;  // a slow take (a loaded machine) is not made up for by a burst
+      else
+        std::this_thread::sleep_until(next);
+    }
+  }
+  XCloseDisplay(display);
+  return 0;
+}

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""The timing tool's own checks (tools/bench-programs), quick enough for every run of the tests:
+it ends only the processes it started, never another copy of a program of the same name, and its
+screen watch ends a step at the first showing of the picture the screen settles on. The screen
+check needs an X display (tools/screen-run --no-wine) and BENCH_SCREEN_WATCH, the watcher."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # the source tree stays as checked out
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "bench-programs"))
+import own_processes  # noqa: E402
+import screen_watch  # noqa: E402
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return not f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return False
+
+
+class OwnProcessesTest(unittest.TestCase):
+    def test_ends_its_own_family_and_leaves_another_copy_of_the_same_name(self):
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        copies = []
+        for place in ("other", "ours"):
+            os.makedirs(os.path.join(folder, place))
+            copies.append(os.path.join(folder, place, "HalvorenKRXMac_timed"))
+            shutil.copy(shutil.which("sleep"), copies[-1])
+        # The other copy started first, as another developer's program on another display is.
+        other = subprocess.Popen([copies[0], "60"])
+        self.addCleanup(other.wait)
+        self.addCleanup(other.kill)
+        ours = subprocess.Popen(["sh", "-c", '"$0" 60 & "$0" 60; wait', copies[1]])
+        self.addCleanup(ours.wait)
+        children = own_processes.descendants(ours.pid)
+        while len(children) < 2:  # until the shell has started both
+            children = own_processes.descendants(ours.pid)
+        own_processes.end(ours)
+        self.assertTrue(alive(other.pid), "another copy of the program was ended")
+        self.assertFalse([pid for pid in [ours.pid] + children if alive(pid)])
+
+
+class SettledEndTest(unittest.TestCase):
+    def test_first_showing_of_the_settled_picture(self):
+        changes = [(1.0, "desk"), (2.0, "a"), (3.0, "blank"), (4.0, "a"), (5.0, "b")]
+        cases = [
+            # t0, picture, end
+            (1.5, "a", 2.0),  # a flash of another picture in between does not count
+            (1.5, "b", 5.0),  # a picture that changed again later ends at the later one
+            (2.5, "a", 2.5),  # already shown when the step began: nothing to wait for
+            (4.5, "a", 4.5),
+            (1.5, "c", None),  # never shown
+        ]
+        for t0, picture, end in cases:
+            with self.subTest(t0=t0, picture=picture):
+                self.assertEqual(screen_watch.settled_end(changes, t0, picture), end)
+
+    def test_first_change_after_each_notch(self):
+        changes = [(1.0, "a"), (1.02, "b"), (1.2, "c")]
+        self.assertEqual(screen_watch.first_changes(changes, [0.5, 1.0, 1.1, 1.3]),
+                         [1.0, 1.02, 1.2, None])
+
+
+@unittest.skipUnless(os.environ.get("DISPLAY") and os.environ.get("BENCH_SCREEN_WATCH"),
+                     "needs an X display and BENCH_SCREEN_WATCH")
+class ScreenWatchTest(unittest.TestCase):
+    """Windows shown and taken away on a screen of its own; each action waits until the watch
+    saw its change."""
+
+    def setUp(self):
+        self.watch = screen_watch.ScreenWatch(os.environ["BENCH_SCREEN_WATCH"])
+        self.addCleanup(self.watch.close)
+        self.windows = []
+
+    def tearDown(self):
+        for window in self.windows:
+            own_processes.end(window)
+
+    def show(self, text, place):
+        seen = len(self.watch.changes())
+        self.windows.append(subprocess.Popen(["xmessage", "-geometry", place, text],
+                                             stderr=subprocess.DEVNULL))
+        self.wait_changed(seen)
+        return self.windows[-1]
+
+    def hide(self, window):
+        seen = len(self.watch.changes())
+        own_processes.end(window)
+        self.windows.remove(window)
+        self.wait_changed(seen)
+
+    def wait_changed(self, seen):
+        deadline = time.monotonic() + 30
+        while len(self.watch.changes()) <= seen:
+            self.assertLess(time.monotonic(), deadline, "the watch saw no change")
+            time.sleep(0.005)
+
+    def test_a_step_ends_at_the_first_showing_of_its_settled_picture(self):
+        t0 = time.time()
+        self.show("the step's picture", "300x100+100+100")
+        shown = self.watch.changes()[-1][0]
+        # The picture goes for a moment (a window over it) and comes back.
+        moment = len(self.watch.changes())
+        self.hide(self.show("a moment", "200x80+120+110"))
+        end = self.watch.settle(t0, time.time(), 30, "the synthetic step")
+        self.assertLessEqual(shown, end)
+        self.assertLess(end, self.watch.changes()[moment][0])
+
+    def test_a_picture_that_changes_again_ends_at_the_last_one(self):
+        first = self.show("first", "300x100+100+100")
+        t0 = time.time()
+        self.hide(first)
+        self.show("second", "300x100+500+100")
+        second = self.watch.changes()[-1][0]
+        end = self.watch.settle(t0, time.time(), 30, "the synthetic step")
+        self.assertGreaterEqual(end, second)
+        self.assertEqual(end, self.watch.changes()[-1][0])
+
+
+if __name__ == "__main__":
+    unittest.main()
