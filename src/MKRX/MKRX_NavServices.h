@@ -1,8 +1,8 @@
 // The Navigation Services dialogs that choose preview files or a folder. The choice reaches the
-// given event target later, as a command: 'Fils' with a new GFIL_FileSpecVector* in the parameter
-// 'usrd' (type 'void'), which the receiver takes over and deletes, or 'Fldr' with the folder's
-// FSRef itself in that parameter. A cancel sends nothing. The next dialog opens in the folder of
-// the last choice. Main thread only.
+// given event target later, through the main event queue, as a command: 'Fils' with a new
+// GFIL_FileSpecVector* in the parameter 'usrd' (type 'void'), which the receiver takes over and
+// deletes, or 'Fldr' with the folder's FSRef itself in that parameter. A cancel sends nothing. The
+// next dialog opens in the folder of the last choice. Main thread only.
 #pragma once
 
 #include <HIToolbox/CarbonEvents.h>
@@ -21,7 +21,8 @@ public:
   static OSStatus ChooseFiles(EventTargetRef target, WindowRef window);
   static OSStatus ChooseFolder(EventTargetRef target, WindowRef window);
 
-  // The dialogs' callbacks; clientData is the target. Nothing is thrown out of them.
+  // The dialogs' callbacks; clientData is the dialog's recipient (its target, and the sheet's
+  // parent held until the end). Nothing is thrown out of them.
   static void EventHandler(NavEventCallbackMessage selector, NavCBRecPtr parameters,
                            NavCallBackUserData clientData);
   // True to show the item: folders, files of type 'TIFF' and creator 'Nlt2', and files whose
