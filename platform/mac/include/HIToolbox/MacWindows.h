@@ -141,6 +141,8 @@ void DisposeWindow(WindowRef window);
 // one that answers it later; ReleaseWindow gives it back.
 OSStatus RetainWindow(WindowRef window);
 OSStatus ReleaseWindow(WindowRef window);
+// False for a window disposed of (and for null).
+Boolean IsValidWindowPtr(WindowRef window);
 
 // Custom windows: the stand-in makes HIView-based ones only (kWindowDefHIView), whose root view
 // is the given view (retained, covering the structure; there is no content view). paramErr for

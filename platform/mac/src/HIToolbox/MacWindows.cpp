@@ -519,6 +519,10 @@ OSStatus RetainWindow(WindowRef window) {
   return noErr;
 }
 
+Boolean IsValidWindowPtr(WindowRef window) {
+  return window != nullptr && !Impl(window)->m_Disposed;
+}
+
 OSStatus ReleaseWindow(WindowRef window) {
   if (window == nullptr)
     return errInvalidWindowRef;
