@@ -51,6 +51,7 @@ public:
   std::vector<std::string> Run(const std::string& start);
   bool Open(const std::string& start);
   std::vector<std::string> Chosen() const override { return m_Chosen; }
+  WindowRef Window() const { return m_Window; }
   standin_tb::NavWindowLook Look() const;
 
 private:
@@ -569,6 +570,12 @@ std::unique_ptr<standin_tb::NavSheet> standin_tb::OpenNavSheet(const NavDialogTe
   return sheet;
 }
 
+// With several sheets up, the one in front is the shown one that comes first in the z-order; an
+// answered one hides at once, before its dialog hears the answer.
 standin_tb::NavWindowLook standin_tb::FrontNavWindowLook() {
-  return ShownNavWindows().empty() ? NavWindowLook() : ShownNavWindows().back()->Look();
+  for (WindowRef window = FrontWindow(); window != nullptr; window = GetNextWindow(window))
+    for (const NavWindow* dialog : ShownNavWindows())
+      if (dialog->Window() == window && IsWindowVisible(window))
+        return dialog->Look();
+  return NavWindowLook();
 }
