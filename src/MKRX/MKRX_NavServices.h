@@ -3,6 +3,12 @@
 // GFIL_FileSpecVector* in the parameter 'usrd' (type 'void'), which the receiver takes over and
 // deletes, or 'Fldr' with the folder's FSRef itself in that parameter. A cancel sends nothing. The
 // next dialog opens in the folder of the last choice. Main thread only.
+//
+// The rule for whatever a dialog or a loop answers later: nothing is deleted while a loop of its
+// own is on the stack. A sheet runs no loop: NavDialogRun returns at once and the answer comes
+// through the main queue; the sheet's parent window is held until the dialog ends, and an answer
+// whose window closed meanwhile finds no handler and is dropped. Tracking loops hold the window
+// or view they follow and stop once it is gone. A quit ends the loop whatever sheets are up.
 #pragma once
 
 #include <HIToolbox/CarbonEvents.h>
