@@ -77,6 +77,25 @@ bool ReadDescriptor(AEDesc const& item, Record& record) {
          AEGetDescData(&item, &record, sizeof record) == noErr;
 }
 
+// Where a dialog's choice goes: the target, and the sheet's parent window, held until the dialog
+// ends so that a target of that window stays valid when the window closes meanwhile (its handlers
+// go with it, and the choice then reaches nobody and is dropped).
+struct Recipient {
+  Recipient(EventTargetRef target, WindowRef window) : target(target), window(window) {
+    if (window != nullptr)
+      RetainWindow(window);
+  }
+  ~Recipient() {
+    if (window != nullptr)
+      ReleaseWindow(window);
+  }
+  Recipient(Recipient const&) = delete;
+  Recipient& operator=(Recipient const&) = delete;
+
+  EventTargetRef const target;
+  WindowRef const window;
+};
+
 // Sends the command with the data in 'usrd'; noErr when a receiver handled it.
 template <class Data>
 OSStatus SendCommand(EventTargetRef target, UInt32 command, Data const& data) {
@@ -116,17 +135,23 @@ OSStatus RunDialog(bool files, EventTargetRef target, WindowRef window, NavEvent
     options.parentWindow = nullptr;
   }
 
+  // The recipient goes with the dialog, at its end.
+  auto recipient = std::make_unique<Recipient>(target, window);
   NavDialogRef dialog = nullptr;
   const OSStatus created =
-      files ? NavCreateGetFileDialog(&options, nullptr, events, nullptr, filter, target, &dialog)
-            : NavCreateChooseFolderDialog(&options, events, nullptr, target, &dialog);
+      files ? NavCreateGetFileDialog(&options, nullptr, events, nullptr, filter, recipient.get(),
+                                     &dialog)
+            : NavCreateChooseFolderDialog(&options, events, nullptr, recipient.get(), &dialog);
   if (created != noErr)
     return created;
-  // Once running, the dialog disposes of itself when it ends (an application-modal one already
-  // has); one that did not start is still ours.
+  // Once running, the dialog disposes of itself and its recipient when it ends (an
+  // application-modal one already has); one that did not start is still ours.
+  Recipient* const held = recipient.release();
   const OSStatus status = NavDialogRun(dialog);
-  if (status != noErr)
+  if (status != noErr) {
     NavDialogDispose(dialog);
+    delete held;
+  }
   return status;
 }
 
@@ -175,10 +200,11 @@ void MKRX_NavServices::EventHandler(NavEventCallbackMessage selector, NavCBRecPt
         }
         break;
       case kNavCBUserAction:
-        DeliverChoice(dialog, parameters->userAction, static_cast<EventTargetRef>(clientData));
+        DeliverChoice(dialog, parameters->userAction, static_cast<Recipient*>(clientData)->target);
         break;
       case kNavCBTerminate:
         NavDialogDispose(dialog);
+        delete static_cast<Recipient*>(clientData);
         break;
       default:
         break;

@@ -1,8 +1,14 @@
 // The Navigation Services dialogs that choose preview files or a folder. The choice reaches the
-// given event target later, as a command: 'Fils' with a new GFIL_FileSpecVector* in the parameter
-// 'usrd' (type 'void'), which the receiver takes over and deletes, or 'Fldr' with the folder's
-// FSRef itself in that parameter. A cancel sends nothing. The next dialog opens in the folder of
-// the last choice. Main thread only.
+// given event target later, through the main event queue, as a command: 'Fils' with a new
+// GFIL_FileSpecVector* in the parameter 'usrd' (type 'void'), which the receiver takes over and
+// deletes, or 'Fldr' with the folder's FSRef itself in that parameter. A cancel sends nothing. The
+// next dialog opens in the folder of the last choice. Main thread only.
+//
+// The rule for whatever a dialog or a loop answers later: nothing is deleted while a loop of its
+// own is on the stack. A sheet runs no loop: NavDialogRun returns at once and the answer comes
+// through the main queue; the sheet's parent window is held until the dialog ends, and an answer
+// whose window closed meanwhile finds no handler and is dropped. Tracking loops hold the window
+// or view they follow and stop once it is gone. A quit ends the loop whatever sheets are up.
 #pragma once
 
 #include <HIToolbox/CarbonEvents.h>
@@ -21,7 +27,8 @@ public:
   static OSStatus ChooseFiles(EventTargetRef target, WindowRef window);
   static OSStatus ChooseFolder(EventTargetRef target, WindowRef window);
 
-  // The dialogs' callbacks; clientData is the target. Nothing is thrown out of them.
+  // The dialogs' callbacks; clientData is the dialog's recipient (its target, and the sheet's
+  // parent held until the end). Nothing is thrown out of them.
   static void EventHandler(NavEventCallbackMessage selector, NavCBRecPtr parameters,
                            NavCallBackUserData clientData);
   // True to show the item: folders, files of type 'TIFF' and creator 'Nlt2', and files whose

@@ -3,6 +3,7 @@
 #include "IMPN/IMPN_Sheet.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_Tools.h"
+#include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_SeparationPanelView.h"
 #include "MKRX/MKRX_SheetView.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
@@ -54,7 +55,9 @@ MKRX_SheetPanel::Surface::~Surface() = default;
 
 MKRX_SheetPanel::MKRX_SheetPanel() = default;
 
+// The palette lets go of a panel that goes, whichever way its window went.
 MKRX_SheetPanel::~MKRX_SheetPanel() {
+  MKRX_PaletteManager::RemovePanel(this);
   DeletePanels();
 }
 

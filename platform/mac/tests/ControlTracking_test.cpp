@@ -289,4 +289,49 @@ TEST_F(ControlTrackingTest, TheTitleBandsBoxesActOnlyWhenReleasedOverThem) {
   }
 }
 
+void DisposeOfTheWindow(EventLoopTimerRef, void* window) {
+  DisposeWindow(static_cast<WindowRef>(window));
+}
+
+// A timer firing inside the tracking of a window's close box or grow box disposes of the window:
+// the tracking stops there and acts on nothing (the sanitised build sees any use of the window).
+TEST_F(ControlTrackingTest, AWindowDisposedOfWhileItsBoxOrGrowBoxIsTrackedStopsTheTracking) {
+  struct Case {
+    const char* what;
+    CGFloat x, y;  // from the structure's top left (negative: from its bottom right)
+  };
+  const Case cases[] = {{"the close box", 14, kStandInTitleBarHeight / 2},
+                        {"the grow box", -6, -6}};
+  for (const Case& c : cases) {
+    const long windows = StandIn_WindowLiveCount();
+    Rect content{400, 500, 600, 800};  // clear of the fixture's window
+    WindowRef window = nullptr;
+    ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes,
+                                     &content, &window));
+    ShowWindow(window);
+    std::vector<UInt32> heard;
+    static const EventTypeSpec kinds[] = {{kEventClassWindow, kEventWindowClose},
+                                          {kEventClassWindow, kEventWindowResizeCompleted}};
+    InstallEventHandler(GetWindowEventTarget(window), RecordWindowAction, 2, kinds, &heard,
+                        nullptr);
+    Rect structure{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowStructureRgn, &structure);
+    const CGFloat x = c.x >= 0 ? structure.left + c.x : structure.right + c.x;
+    const CGFloat y = c.y >= 0 ? structure.top + c.y : structure.bottom + c.y;
+    StandIn_AdvanceClock(1);
+    EventLoopTimerRef timer = nullptr;
+    ASSERT_EQ(noErr, InstallEventLoopTimer(GetMainEventLoop(), 0.5, 0, DisposeOfTheWindow, window,
+                                           &timer));
+    // The mouse held a second between two moves: the timer fires meanwhile.
+    StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseMoved, x + 1, y));
+    StandIn_ScriptPause(1);
+    StandIn_ScriptInput(Mouse(StandIn_InputKind::MouseUp, x + 1, y));
+    Click(x, y);
+    StandIn_ScriptInputClear();
+    RemoveEventLoopTimer(timer);
+    EXPECT_TRUE(heard.empty()) << c.what;
+    EXPECT_EQ(windows, StandIn_WindowLiveCount()) << c.what;
+  }
+}
+
 }  // namespace

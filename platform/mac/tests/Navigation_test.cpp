@@ -101,7 +101,8 @@ protected:
 
   std::string At(const std::string& name) const { return (m_Root / name).string(); }
 
-  // Creates and runs a dialog of that kind for the client; a sheet gets its turn in the loop.
+  // Creates and runs a dialog of that kind for the client; a sheet takes its input from the
+  // application's loop, which runs until the input runs out.
   OSStatus Run(StandIn_NavKind kind, WindowRef parent, NavClient& client,
                NavDialogOptionFlags extraFlags = 0) {
     NavDialogCreationOptions options;
@@ -134,7 +135,7 @@ protected:
       // The sheet is open and waits for the loop.
       EXPECT_EQ(kNavUserActionNone, NavDialogGetUserAction(dialog));
       EXPECT_EQ(std::vector<NavEventCallbackMessage>{kNavCBStart}, client.messages);
-      StandIn_RunUntilIdle();
+      RunApplicationEventLoop();
     }
     return err;
   }
@@ -228,21 +229,29 @@ TEST_F(NavigationTest, EscapeCommandPeriodCancelOrTheEndOfInputGiveNoReply) {
       {"Cancel", [](MacModalInput& user) { user.ClickRow("a.prv").ClickButton("Cancel"); }},
       {"no more input", [](MacModalInput& user) { user.ClickRow("a.prv"); }},
   };
-  WindowRef parent = NewWindow();
   for (const Case& c : cases) {
-    for (WindowRef sheetParent : {static_cast<WindowRef>(nullptr), parent}) {
-      SCOPED_TRACE(std::string(c.what) + (sheetParent ? " on a sheet" : ""));
+    for (bool sheet : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (sheet ? " on a sheet" : ""));
+      WindowRef const parent = sheet ? NewWindow() : nullptr;
       MacModalInput user;
       c.play(user);
       NavClient client;
-      ASSERT_EQ(noErr, Run(StandIn_NavKind::GetFile, sheetParent, client));
+      ASSERT_EQ(noErr, Run(StandIn_NavKind::GetFile, parent, client));
+      const bool waits = sheet && std::string(c.what) == "no more input";
+      if (waits) {
+        // A sheet waits for its answer past the input; its parent's going cancels it.
+        EXPECT_NE(nullptr, StandIn_FrontNavWindow().window);
+        EXPECT_EQ(std::vector<NavEventCallbackMessage>{kNavCBStart}, client.messages);
+      }
+      if (parent != nullptr)
+        DisposeWindow(parent);
+      StandIn_RunUntilIdle();
       EXPECT_EQ(kWholeRun, client.messages);
       EXPECT_EQ(std::vector<NavUserAction>{kNavUserActionCancel}, client.actions);
       EXPECT_TRUE(client.replied.empty());
       EXPECT_EQ(nullptr, StandIn_FrontNavWindow().window);
     }
   }
-  DisposeWindow(parent);
 }
 
 TEST_F(NavigationTest, RowsTheDialogDoesNotChooseStayUnchosen) {
@@ -486,7 +495,7 @@ TEST_F(NavigationTest, ExceptionsStopAtTheCallbacksGuard) {
   EXPECT_EQ(3 + 4, StandIn_NavCallbackExceptionCount());
 }
 
-TEST_F(NavigationTest, SheetsNeedAParentAndMayGoBeforeTheirTurn) {
+TEST_F(NavigationTest, SheetsNeedAParentAndMayGoBeforeTheyAreAnswered) {
   NavDialogCreationOptions options;
   ASSERT_EQ(noErr, NavGetDefaultDialogCreationOptions(&options));
   options.modality = kWindowModalityWindowModal;
@@ -500,8 +509,10 @@ TEST_F(NavigationTest, SheetsNeedAParentAndMayGoBeforeTheirTurn) {
   EXPECT_EQ(parent, NavDialogGetWindow(dialog));
   ASSERT_EQ(noErr, NavDialogRun(dialog));
   EXPECT_EQ(paramErr, NavDialogRun(dialog));
-  NavDialogDispose(dialog);  // its turn in the loop finds nothing
-  EXPECT_EQ(1, StandIn_RunUntilIdle());
+  EXPECT_NE(nullptr, StandIn_FrontNavWindow().window);
+  NavDialogDispose(dialog);  // its sheet goes with it, and nothing comes back
+  EXPECT_EQ(nullptr, StandIn_FrontNavWindow().window);
+  EXPECT_EQ(0, StandIn_RunUntilIdle());
   DisposeWindow(parent);
 }
 

@@ -14,8 +14,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,7 +198,7 @@ TEST_F(UserAnswersTest, AFileSheetHoldsBackItsOwnWindowAloneWhileItWaits) {
   EXPECT_EQ(noErr, NavCreateGetFileDialog(&options, nullptr, &RecordNavActions, nullptr, nullptr,
                                           &actions, &dialog));
   EXPECT_EQ(noErr, NavDialogRun(dialog));
-  StandIn_RunUntilIdle();
+  RunApplicationEventLoop();  // the sheet takes its input from the loop, as the other windows do
   EXPECT_TRUE(sheetOnParent);
   EXPECT_TRUE(otherActive);
   EXPECT_EQ(1, otherCommands);
@@ -206,6 +208,115 @@ TEST_F(UserAnswersTest, AFileSheetHoldsBackItsOwnWindowAloneWhileItWaits) {
   RemoveEventHandler(handler);
   ::setenv("HOME", keptHome.c_str(), 1);
   std::filesystem::remove_all(home);
+}
+
+// What a sheet's client heard, and when: its callbacks' messages.
+struct SheetClient {
+  std::vector<NavEventCallbackMessage> heard;
+  WindowRef parentAtEnd = nullptr;
+};
+
+void HearSheet(NavEventCallbackMessage message, NavCBRecPtr record, void* data) {
+  auto& client = *static_cast<SheetClient*>(data);
+  client.heard.push_back(message);
+  if (message == kNavCBTerminate) {
+    client.parentAtEnd = record->window;
+    NavDialogDispose(record->context);
+  }
+}
+
+void OpenSheet(WindowRef parent, SheetClient& client) {
+  NavDialogCreationOptions options;
+  NavGetDefaultDialogCreationOptions(&options);
+  options.modality = kWindowModalityWindowModal;
+  options.parentWindow = parent;
+  NavDialogRef dialog = nullptr;
+  ASSERT_EQ(noErr, NavCreateGetFileDialog(&options, nullptr, &HearSheet, nullptr, nullptr, &client,
+                                          &dialog));
+  ASSERT_EQ(noErr, NavDialogRun(dialog));
+}
+
+const std::vector<NavEventCallbackMessage> kSheetStarted = {kNavCBStart};
+const std::vector<NavEventCallbackMessage> kSheetEnded = {kNavCBStart, kNavCBUserAction,
+                                                          kNavCBTerminate};
+
+// Two windows side by side, each with a file sheet; the parts of the windows below their sheets.
+class TwoSheetsTest : public UserAnswersTest {
+protected:
+  void SetUp() override {
+    UserAnswersTest::SetUp();
+    const Rect places[] = {{100, 20, 560, 520}, {100, 540, 560, 1040}};
+    for (int which : {0, 1}) {
+      ASSERT_EQ(noErr, CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes,
+                                       &places[which], &m_Parents[which]));
+      ShowWindow(m_Parents[which]);
+      OpenSheet(m_Parents[which], m_Clients[which]);
+    }
+  }
+  void TearDown() override {
+    DisposeParents();
+    UserAnswersTest::TearDown();
+  }
+  void DisposeParents() {
+    for (WindowRef& parent : m_Parents)
+      if (parent != nullptr)
+        DisposeWindow(std::exchange(parent, nullptr));
+  }
+  static CGPoint BelowSheet(int which) { return CGPointMake(which == 0 ? 270 : 790, 530); }
+  // The user answers one sheet, then the other: each client hears its answer at once.
+  void AnswerInOrder(int first) {
+    const int second = 1 - first;
+    std::vector<NavEventCallbackMessage> firstHeard;
+    std::vector<NavEventCallbackMessage> secondHeard;
+    MacModalInput user;
+    user.Click([first] { return BelowSheet(first); })
+        .Escape()
+        .Then([&] {
+          firstHeard = m_Clients[first].heard;
+          secondHeard = m_Clients[second].heard;
+          return MacModalInput::ClickAt(BelowSheet(second), 0, 1);
+        })
+        .Escape();
+    RunApplicationEventLoop();
+    EXPECT_EQ(kSheetEnded, firstHeard);
+    EXPECT_EQ(kSheetStarted, secondHeard);
+    EXPECT_EQ(kSheetEnded, m_Clients[second].heard);
+    for (int which : {0, 1})
+      EXPECT_EQ(m_Parents[which], m_Clients[which].parentAtEnd);
+  }
+
+  WindowRef m_Parents[2] = {};
+  SheetClient m_Clients[2];
+};
+
+TEST_F(TwoSheetsTest, TheFirstSheetsAnswerReachesItsClientWhileTheLastWaits) {
+  AnswerInOrder(0);
+}
+
+TEST_F(TwoSheetsTest, TheLastSheetsAnswerReachesItsClientWhileTheFirstWaits) {
+  AnswerInOrder(1);
+}
+
+// The quit ends the loop with the sheets still up; their windows' going then answers them, the
+// parents held until their clients heard the end.
+TEST_F(TwoSheetsTest, AQuitEndsTheLoopWhileSheetsWaitAndTheirParentsGoingAnswersThem) {
+  MacModalInput user;
+  user.Then([] {
+        QuitApplicationEventLoop();
+        return MacModalInput::ClickAt(BelowSheet(0), 0, 1);
+      })
+      .Escape();
+  RunApplicationEventLoop();
+  EXPECT_FALSE(StandIn_EventLoopRanDry());
+  EXPECT_EQ(kSheetStarted, m_Clients[0].heard);
+  EXPECT_EQ(kSheetStarted, m_Clients[1].heard);
+  const std::vector<WindowRef> parents(std::begin(m_Parents), std::end(m_Parents));
+  DisposeParents();
+  StandIn_RunUntilIdle();
+  for (int which : {0, 1}) {
+    EXPECT_EQ(kSheetEnded, m_Clients[which].heard);
+    EXPECT_EQ(parents[which], m_Clients[which].parentAtEnd);
+  }
 }
 
 struct DropLog {

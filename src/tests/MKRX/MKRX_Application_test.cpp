@@ -520,7 +520,7 @@ TEST_F(MKRX_CommandsTest, AJobBrowserThatCannotBeMadeIsReportedAndTriedAgainNext
   StandIn_NavWindow asked;
   user.LookAtFileDialog(&asked).Escape();
   StandIn_ChooseMenuItem(menu, item);
-  StandIn_RunUntilIdle();
+  RunApplicationEventLoop();  // the sheet takes the input from the loop
   ASSERT_NE(nullptr, m_Application->GetRegistryWindow());
   EXPECT_TRUE(m_Application->GetRegistryWindow()->IsVisible());
   EXPECT_NE(nullptr, asked.window);
@@ -541,7 +541,7 @@ TEST_F(MKRX_CommandsTest, ASecondJobBrowserCommandOnlyBringsItToTheFront) {
   m_Application->ShowRegistryWindow();
   EXPECT_EQ(browser, m_Application->GetRegistryWindow());  // made once, shown again
   EXPECT_TRUE(browser->IsVisible());
-  StandIn_RunUntilIdle();  // the folder dialog's sheet: cancelled
+  RunApplicationEventLoop();  // the folder dialog's sheet: cancelled
   EXPECT_EQ(1, StandIn_CallCount("NavCreateChooseFolderDialog"));
   EXPECT_TRUE(StandIn_NavLastDialogTexts().kind == StandIn_NavKind::ChooseFolder);
   StandIn_RecordCalls(false);

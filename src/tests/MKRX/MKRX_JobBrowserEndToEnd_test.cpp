@@ -96,9 +96,11 @@ TEST_F(MKRX_JobBrowserEndToEndTest, AFolderScanTicksTheRecentPlatesAndOpenShowsT
 
   // 1. The job browser and a chosen folder: one singular report, whose Details list the file.
   MacModalInput user;
-  user.ChooseInFolder(folder.string()).ClickAlertButton(kAlertStdAlertOtherButton);
+  user.ChooseInFolder(folder.string());
   ASSERT_EQ(noErr, SendApplicationCommand(0x534A4272));  // 'SJBr'
-  StandIn_RunUntilIdle();
+  RunApplicationEventLoop();  // the folder sheet takes the input from the loop
+  MacModalInput details;
+  details.ClickAlertButton(kAlertStdAlertOtherButton);
   StandIn_MPWaitForTasks();
   StandIn_AdvanceClock(0.01);
   StandIn_RunUntilIdle();

@@ -254,9 +254,9 @@ TEST_F(MKRX_NavServicesTest, AChosenFolderArrivesAsItsReferenceOnASheet) {
   MacModalInput user;
   user.ChooseInFolder(Path("jobs"), {"inner"});
   ASSERT_EQ(noErr, MKRX_NavServices::ChooseFolder(GetApplicationEventTarget(), window));
-  // A sheet shows when the event loop comes to it.
+  // The sheet takes its input from the event loop, and its answer comes back through it.
   EXPECT_TRUE(m_Received.commands.empty());
-  StandIn_RunUntilIdle();
+  RunApplicationEventLoop();
 
   EXPECT_EQ(std::vector<UInt32>{MKRX_NavServices::kFolderChosenCommand}, m_Received.commands);
   EXPECT_EQ(std::vector<std::string>{Path("jobs/inner")}, m_Received.folders);

@@ -8,6 +8,7 @@
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
 #include "MKRX/MKRX_SeparationWindow.h"
+#include "MKRX/MKRX_SheetPanel.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/MKRX_SheetWindowManager.h"
 #include "MKRX/iMKRX_PalettePlacement.h"
@@ -20,6 +21,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <StandInTest/Events.h>
 #include <StandInTest/Toolbox.h>
 
@@ -118,6 +120,18 @@ TEST_F(MKRX_PaletteManagerTest, ThePalettesFollowTheSheetWindowsAndTheDialogs) {
   EXPECT_EQ((std::vector<bool>{false, false, false}), Shown());
   OpenWindow();
   EXPECT_EQ((std::vector<bool>{true, false, false}), Shown());
+}
+
+// A panel that goes, however its window went, is no longer the separations palette's.
+TEST_F(MKRX_PaletteManagerTest, APanelThatGoesLeavesTheSeparationsPalette) {
+  OpenWindow();
+  ASSERT_NE(nullptr, M::GetSeparationWindow());
+  auto panel = std::make_unique<MKRX_SheetPanel>();
+  panel->Initialize();
+  M::SetPanel(panel.get());
+  ASSERT_EQ(panel.get(), M::GetSeparationWindow()->GetPanel());
+  panel.reset();
+  EXPECT_EQ(nullptr, M::GetSeparationWindow()->GetPanel());
 }
 
 // Closed after a reveal, a palette stays closed in the next run; hidden while concealed, it

@@ -137,6 +137,12 @@ constexpr short kStandInTitleBarHeight = 22;
 OSStatus CreateNewWindow(WindowClass inWindowClass, WindowAttributes inAttributes,
                          const Rect* inContentBounds, WindowRef* outWindow);
 void DisposeWindow(WindowRef window);
+// A reference that keeps the window's memory (and its event target) valid past its disposal, for
+// one that answers it later; ReleaseWindow gives it back.
+OSStatus RetainWindow(WindowRef window);
+OSStatus ReleaseWindow(WindowRef window);
+// False for a window disposed of (and for null).
+Boolean IsValidWindowPtr(WindowRef window);
 
 // Custom windows: the stand-in makes HIView-based ones only (kWindowDefHIView), whose root view
 // is the given view (retained, covering the structure; there is no content view). paramErr for

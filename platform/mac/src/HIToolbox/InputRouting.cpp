@@ -138,8 +138,23 @@ HISize AskSize(WindowRef window, UInt32 kind, HISize limit) {
   return limit;
 }
 
+// Holds a window that a tracking loop follows: timers and queued events run inside the loop, and
+// one may dispose of the window; the loop then stops and touches it no more.
+class TrackedWindow {
+public:
+  explicit TrackedWindow(WindowRef window) : m_Window(window) { RetainWindow(window); }
+  ~TrackedWindow() { ReleaseWindow(m_Window); }
+  TrackedWindow(const TrackedWindow&) = delete;
+  TrackedWindow& operator=(const TrackedWindow&) = delete;
+  bool Gone() const { return !IsValidWindowPtr(m_Window); }
+
+private:
+  WindowRef const m_Window;
+};
+
 // Resizing by the grow box: the content follows the mouse within the sizes the window allows.
 void TrackGrow(WindowRef window, Point start) {
+  const TrackedWindow tracked(window);
   Rect content{0, 0, 0, 0};
   GetWindowBounds(window, kWindowContentRgn, &content);
   HISize minimum{0, 0};
@@ -150,6 +165,8 @@ void TrackGrow(WindowRef window, Point start) {
   started.SendTo(GetWindowEventTarget(window));
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
+    if (tracked.Gone())
+      return;
     if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
       continue;
     const Point mouse = QDPoint(input.global);
@@ -165,6 +182,8 @@ void TrackGrow(WindowRef window, Point start) {
     if (input.kind == StandIn_InputKind::MouseUp)
       break;
   }
+  if (tracked.Gone())
+    return;
   standin_tb::EventHolder completed(kEventClassWindow, kEventWindowResizeCompleted);
   completed.Set(kEventParamDirectObject, typeWindowRef, window);
   completed.SendTo(GetWindowEventTarget(window));
@@ -174,11 +193,14 @@ void TrackGrow(WindowRef window, Point start) {
 // acts only when released there; Escape gives the click up. The root view's highlight is the
 // part pressed, which the frame draws.
 bool TrackBox(WindowRef window, WindowPartCode part) {
+  const TrackedWindow tracked(window);
   HIViewRef root = HIViewGetRoot(window);
   HiliteControl(root, part);
   bool over = true;
   StandIn_Input input;
   while (standin_tb::NextModalInput(input)) {
+    if (tracked.Gone())
+      return false;
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
       over = false;
       break;
@@ -193,6 +215,8 @@ bool TrackBox(WindowRef window, WindowPartCode part) {
       break;
     HiliteControl(root, over ? part : WindowPartCode(kControlNoPart));
   }
+  if (tracked.Gone())
+    return false;
   HiliteControl(root, kControlNoPart);
   return over;
 }

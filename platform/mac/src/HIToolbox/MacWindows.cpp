@@ -512,6 +512,24 @@ void DisposeWindow(WindowRef window) {
   CFRelease(impl);
 }
 
+OSStatus RetainWindow(WindowRef window) {
+  if (window == nullptr)
+    return errInvalidWindowRef;
+  CFRetain(Impl(window));
+  return noErr;
+}
+
+Boolean IsValidWindowPtr(WindowRef window) {
+  return window != nullptr && !Impl(window)->m_Disposed;
+}
+
+OSStatus ReleaseWindow(WindowRef window) {
+  if (window == nullptr)
+    return errInvalidWindowRef;
+  CFRelease(Impl(window));
+  return noErr;
+}
+
 OSStatus GetWindowClass(WindowRef inWindow, WindowClass* outClass) {
   if (OSStatus err = standin_tb::EnterCall("GetWindowClass"))
     return err;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 struct __NavDialog {
@@ -33,18 +34,24 @@ struct __NavDialog {
   NavUserAction action = kNavUserActionNone;
   std::vector<FSRef> chosen;
   std::optional<FSRef> location;
-  // A sheet waiting for its turn in the event loop.
-  EventHandlerRef sheetTurn = nullptr;
+  // A sheet shown and not yet answered: the parent it holds and the handler of its answer.
+  std::unique_ptr<standin_tb::NavSheet> sheet;
+  WindowRef heldParent = nullptr;
+  EventHandlerRef answerHandler = nullptr;
+  UInt32 answerSerial = 0;
 };
 
 namespace {
 
 using standin_tb::NavKind;
 
-// The private event that gives a sheet its turn; 'ndlg' holds the dialog.
+// The private event that brings a sheet's answer to its dialog through the main queue; 'nser'
+// names the sheet, so that an answer left over from a disposed dialog reaches nothing.
 constexpr UInt32 kEventClassStandInNav = 0x534e6176;  // 'SNav'
-constexpr UInt32 kEventStandInNavSheetTurn = 1;
-constexpr EventParamName kParamDialog = 0x6e646c67;  // 'ndlg'
+constexpr UInt32 kEventStandInNavSheetAnswered = 1;
+constexpr EventParamName kParamSerial = 0x6e736572;  // 'nser'
+
+UInt32 g_lastSheetSerial = 0;
 
 std::atomic<long> g_liveDialogs{0};
 std::atomic<long> g_callbackExceptions{0};
@@ -161,15 +168,15 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The user answers in the dialog's window, which opens where the dialog was told to, else in the
-// home folder; the callback hears the action and the end. The dialog may be gone afterwards.
-void Conclude(NavDialogRef dialog) {
+std::string StartFolder(NavDialogRef dialog) {
   const char* home = std::getenv("HOME");
-  const std::string start = !dialog->texts.location.empty() ? dialog->texts.location
-                            : home && *home                 ? std::string(home)
-                                                            : std::string("/");
-  const std::vector<std::string> chosen = standin_tb::RunNavWindow(
-      dialog->texts, start, [dialog](const std::string& path) { return Judge(dialog, path); });
+  return !dialog->texts.location.empty() ? dialog->texts.location
+         : home && *home                 ? std::string(home)
+                                         : std::string("/");
+}
+
+// The callback hears the user's action and the end. The dialog may be gone afterwards.
+void Answer(NavDialogRef dialog, const std::vector<std::string>& chosen) {
   dialog->chosen.clear();
   for (const std::string& path : chosen) {
     FSRef ref;
@@ -183,42 +190,68 @@ void Conclude(NavDialogRef dialog) {
   SendEvent(dialog, kNavCBTerminate);
 }
 
-void EndSheetTurn(NavDialogRef dialog) {
-  if (dialog->sheetTurn != nullptr) {
-    RemoveEventHandler(dialog->sheetTurn);
-    dialog->sheetTurn = nullptr;
+// Closes a sheet's window, takes its handler out and lets its parent go; the answer, if any.
+std::vector<std::string> CloseSheet(NavDialogRef dialog) {
+  std::vector<std::string> chosen;
+  if (dialog->sheet) {
+    chosen = dialog->sheet->Chosen();
+    dialog->sheet.reset();
   }
+  if (dialog->answerHandler != nullptr) {
+    RemoveEventHandler(dialog->answerHandler);
+    dialog->answerHandler = nullptr;
+  }
+  if (WindowRef parent = std::exchange(dialog->heldParent, nullptr))
+    ReleaseWindow(parent);
+  return chosen;
 }
 
-OSStatus SheetTurn(EventHandlerCallRef, EventRef event, void* userData) {
-  NavDialogRef dialog = nullptr;
-  if (GetEventParameter(event, kParamDialog, typeVoidPtr, nullptr, sizeof dialog, nullptr,
-                        &dialog) != noErr ||
-      dialog != userData)
+OSStatus SheetAnswered(EventHandlerCallRef, EventRef event, void* userData) {
+  auto* const dialog = static_cast<NavDialogRef>(userData);
+  UInt32 serial = 0;
+  if (GetEventParameter(event, kParamSerial, typeUInt32, nullptr, sizeof serial, nullptr,
+                        &serial) != noErr ||
+      serial != dialog->answerSerial)
     return eventNotHandledErr;
-  EndSheetTurn(dialog);
-  Conclude(dialog);
+  // The parent stays held until the client has heard the end.
+  WindowRef const parent = std::exchange(dialog->heldParent, nullptr);
+  const std::vector<std::string> chosen = CloseSheet(dialog);
+  Answer(dialog, chosen);
+  if (parent != nullptr)
+    ReleaseWindow(parent);
   return noErr;
 }
 
-// The sheet takes its answer when the event loop comes to it.
-OSStatus QueueSheetTurn(NavDialogRef dialog) {
-  static const EventTypeSpec kTurn = {kEventClassStandInNav, kEventStandInNavSheetTurn};
-  if (OSStatus err = InstallEventHandler(GetApplicationEventTarget(), SheetTurn, 1, &kTurn, dialog,
-                                         &dialog->sheetTurn))
-    return err;
+void PostSheetAnswer(UInt32 serial) {
   EventRef event = nullptr;
-  OSStatus err = CreateEvent(nullptr, kEventClassStandInNav, kEventStandInNavSheetTurn,
-                             GetCurrentEventTime(), kEventAttributeNone, &event);
-  if (err == noErr)
-    err = SetEventParameter(event, kParamDialog, typeVoidPtr, sizeof dialog, &dialog);
-  if (err == noErr)
-    err = PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
-  if (event != nullptr)
-    ReleaseEvent(event);
-  if (err != noErr)
-    EndSheetTurn(dialog);
-  return err;
+  if (CreateEvent(nullptr, kEventClassStandInNav, kEventStandInNavSheetAnswered,
+                  GetCurrentEventTime(), kEventAttributeNone, &event) != noErr)
+    return;
+  if (SetEventParameter(event, kParamSerial, typeUInt32, sizeof serial, &serial) == noErr)
+    PostEventToQueue(GetMainEventQueue(), event, kEventPriorityStandard);
+  ReleaseEvent(event);
+}
+
+// The sheet shows on its parent and NavDialogRun returns: its answer comes back through the
+// main queue, so that no loop of its own runs under the program's handlers.
+OSStatus OpenSheet(NavDialogRef dialog) {
+  static const EventTypeSpec kAnswered = {kEventClassStandInNav, kEventStandInNavSheetAnswered};
+  dialog->answerSerial = ++g_lastSheetSerial;
+  if (OSStatus err = InstallEventHandler(GetApplicationEventTarget(), SheetAnswered, 1, &kAnswered,
+                                         dialog, &dialog->answerHandler))
+    return err;
+  RetainWindow(dialog->texts.parentWindow);
+  dialog->heldParent = dialog->texts.parentWindow;
+  const UInt32 serial = dialog->answerSerial;
+  dialog->sheet = standin_tb::OpenNavSheet(
+      dialog->texts, StartFolder(dialog),
+      [dialog](const std::string& path) { return Judge(dialog, path); },
+      [serial] { PostSheetAnswer(serial); });
+  if (!dialog->sheet) {
+    CloseSheet(dialog);
+    return memFullErr;
+  }
+  return noErr;
 }
 
 OSStatus CreateDialog(const char* function, NavKind kind, const NavDialogCreationOptions* inOptions,
@@ -303,8 +336,10 @@ OSStatus NavDialogRun(NavDialogRef inDialog) {
   }
   SendEvent(inDialog, kNavCBStart);
   if (inDialog->texts.modality == kWindowModalityWindowModal)
-    return QueueSheetTurn(inDialog);
-  Conclude(inDialog);
+    return OpenSheet(inDialog);
+  Answer(inDialog, standin_tb::RunNavWindow(
+                       inDialog->texts, StartFolder(inDialog),
+                       [inDialog](const std::string& path) { return Judge(inDialog, path); }));
   return noErr;
 }
 
@@ -374,7 +409,7 @@ OSStatus NavCustomControl(NavDialogRef inDialog, NavCustomControlMessage inSelec
 void NavDialogDispose(NavDialogRef inDialog) {
   standin_files::EnterCall("NavDialogDispose");
   if (inDialog) {
-    EndSheetTurn(inDialog);
+    CloseSheet(inDialog);
     delete inDialog;
     --g_liveDialogs;
   }

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <set>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -37,13 +39,19 @@ struct Entry {
   bool choosable;
 };
 
-class NavWindow {
+class NavWindow final : public standin_tb::NavSheet {
 public:
-  NavWindow(const standin_tb::NavDialogTexts& texts, const standin_tb::NavItemJudge& judge)
+  NavWindow(const standin_tb::NavDialogTexts& texts, const standin_tb::NavItemJudge& judge,
+            std::function<void()> answered = nullptr)
       : m_Texts(texts),
-        m_Judge(judge) {}
+        m_Judge(judge),
+        m_Answered(std::move(answered)) {}
+  ~NavWindow() override { Close(); }
 
   std::vector<std::string> Run(const std::string& start);
+  bool Open(const std::string& start);
+  std::vector<std::string> Chosen() const override { return m_Chosen; }
+  WindowRef Window() const { return m_Window; }
   standin_tb::NavWindowLook Look() const;
 
 private:
@@ -55,6 +63,8 @@ private:
   void TellScrollView() const;
   void Reveal(long row);
   OSStatus WindowEvent(EventRef event);
+  static OSStatus OnParentClosed(EventHandlerCallRef, EventRef, void* data);
+  void Close();
   void Draw(CGContextRef context) const;
 
   void Show(const std::string& folder);
@@ -68,7 +78,6 @@ private:
   }
   void Cancel();
   void Finish();
-  bool ParentGone() const;
   void Redraw() const {
     HIViewSetNeedsDisplay(m_List, true);
     TellScrollView();
@@ -76,9 +85,12 @@ private:
   bool FolderDialog() const { return m_Texts.kind == standin_tb::NavKind::ChooseFolder; }
   long ShownRows() const;
 
-  const standin_tb::NavDialogTexts& m_Texts;
-  const standin_tb::NavItemJudge& m_Judge;
+  const standin_tb::NavDialogTexts m_Texts;
+  const standin_tb::NavItemJudge m_Judge;
+  const std::function<void()> m_Answered;  // a sheet's: told once, when it is answered
   WindowRef m_Window = nullptr;
+  EventHandlerRef m_Handlers[3] = {};
+  EventHandlerRef m_ParentClosed = nullptr;
   HIViewRef m_Scroll = nullptr;  // the list's, with its bar at the right
   HIViewRef m_List = nullptr;
   HIViewRef m_Path = nullptr;
@@ -162,17 +174,21 @@ void NavWindow::ShowParent() {
 }
 
 void NavWindow::Choose(const std::vector<std::string>& paths) {
+  if (m_Done)
+    return;
   m_Chosen = paths;
   Finish();
 }
 
 void NavWindow::Cancel() {
+  if (m_Done)
+    return;
   m_Chosen.clear();
   Finish();
 }
 
-// Answered, the dialog goes at once: a sheet's loop may wait under another's until that one is
-// answered too.
+// Answered, the dialog's window hides at once; a sheet tells its owner, which closes it later,
+// outside the sheet's own handlers.
 void NavWindow::Finish() {
   m_Done = true;
   if (m_Window == nullptr)
@@ -181,12 +197,17 @@ void NavWindow::Finish() {
     HideSheetWindow(m_Window);
   else
     HideWindow(m_Window);
+  if (m_Answered)
+    m_Answered();
 }
 
-// A sheet whose parent went (closed from the menu bar meanwhile) is answered as cancelled.
-bool NavWindow::ParentGone() const {
-  WindowRef parent = nullptr;
-  return m_Sheet && (GetSheetWindowParent(m_Window, &parent) != noErr || parent == nullptr);
+// A sheet whose parent goes (closed from the menu bar meanwhile) is answered as cancelled. The
+// parent's disposal removes this handler with the others.
+OSStatus NavWindow::OnParentClosed(EventHandlerCallRef, EventRef, void* data) {
+  auto* const window = static_cast<NavWindow*>(data);
+  window->m_ParentClosed = nullptr;
+  window->Cancel();
+  return eventNotHandledErr;
 }
 
 long NavWindow::ShownRows() const {
@@ -406,13 +427,13 @@ void NavWindow::Draw(CGContextRef context) const {
   CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
 }
 
-std::vector<std::string> NavWindow::Run(const std::string& start) {
+bool NavWindow::Open(const std::string& start) {
   Rect place{0, 0, static_cast<short>(kHeight), static_cast<short>(kWidth)};
   m_Sheet = m_Texts.modality == kWindowModalityWindowModal && m_Texts.parentWindow != nullptr;
   if (CreateNewWindow(m_Sheet ? kSheetWindowClass : kMovableModalWindowClass,
                       kWindowStandardHandlerAttribute, &place, &m_Window) != noErr) {
     m_Window = nullptr;
-    return {};
+    return false;
   }
   const std::string title = !m_Texts.windowTitle.empty() ? m_Texts.windowTitle
                             : FolderDialog()             ? "Choose a Folder"
@@ -444,18 +465,15 @@ std::vector<std::string> NavWindow::Run(const std::string& start) {
   const EventTypeSpec windowTypes[] = {{kEventClassCommand, kEventCommandProcess},
                                        {kEventClassKeyboard, kEventRawKeyDown},
                                        {kEventClassMouse, kEventMouseDown}};
-  EventHandlerRef windowHandler = nullptr;
   InstallEventHandler(GetWindowEventTarget(m_Window), &NavWindow::OnWindowEvent, 3, windowTypes,
-                      this, &windowHandler);
+                      this, &m_Handlers[0]);
   const EventTypeSpec drawType{kEventClassControl, kEventControlDraw};
-  EventHandlerRef drawHandler = nullptr;
   InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnDraw, 1, &drawType, this,
-                      &drawHandler);
+                      &m_Handlers[1]);
   const EventTypeSpec scrollTypes[] = {{kEventClassScrollable, kEventScrollableGetInfo},
                                        {kEventClassScrollable, kEventScrollableScrollTo}};
-  EventHandlerRef scrollHandler = nullptr;
   InstallEventHandler(GetControlEventTarget(m_List), &NavWindow::OnScrollable, 2, scrollTypes, this,
-                      &scrollHandler);
+                      &m_Handlers[2]);
   // A start folder that is gone (a home never made, a folder removed since) opens the nearest
   // enclosing folder that is there, so that Up always leads somewhere.
   std::filesystem::path first(start);
@@ -469,20 +487,41 @@ std::vector<std::string> NavWindow::Run(const std::string& start) {
     RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
     ShowWindow(m_Window);
   }
+  if (m_Sheet) {
+    const EventTypeSpec closed{kEventClassWindow, kEventWindowClosed};
+    InstallEventHandler(GetWindowEventTarget(m_Texts.parentWindow), &NavWindow::OnParentClosed, 1,
+                        &closed, this, &m_ParentClosed);
+  }
   ShownNavWindows().push_back(this);
-  // A sheet leaves the other windows and the menu bar to the user meanwhile: the input goes
-  // where it would in the application's loop.
+  return true;
+}
+
+// An application-modal dialog takes the input until it is answered; a sheet leaves the other
+// windows and the menu bar to the user and takes its own input through the application's loop.
+std::vector<std::string> NavWindow::Run(const std::string& start) {
+  if (!Open(start))
+    return {};
   StandIn_Input input;
-  while (!m_Done && !ParentGone() && standin_tb::NextModalInput(input))
+  while (!m_Done && standin_tb::NextModalInput(input))
     StandIn_DeliverInput(input);
-  if (!m_Done)
-    Cancel();
-  ShownNavWindows().pop_back();
-  RemoveEventHandler(scrollHandler);
-  RemoveEventHandler(drawHandler);
-  RemoveEventHandler(windowHandler);
-  DisposeWindow(m_Window);
+  Cancel();
+  Close();
   return m_Chosen;
+}
+
+void NavWindow::Close() {
+  if (m_Window == nullptr)
+    return;
+  auto& shown = ShownNavWindows();
+  shown.erase(std::remove(shown.begin(), shown.end(), this), shown.end());
+  if (m_ParentClosed != nullptr)
+    RemoveEventHandler(m_ParentClosed);
+  for (EventHandlerRef& handler : m_Handlers) {
+    RemoveEventHandler(handler);
+    handler = nullptr;
+  }
+  DisposeWindow(m_Window);
+  m_Window = nullptr;
 }
 
 CGPoint GlobalPoint(HIViewRef view, HIPoint where) {
@@ -521,6 +560,22 @@ std::vector<std::string> standin_tb::RunNavWindow(const NavDialogTexts& texts,
   return window.Run(start);
 }
 
+std::unique_ptr<standin_tb::NavSheet> standin_tb::OpenNavSheet(const NavDialogTexts& texts,
+                                                               const std::string& start,
+                                                               const NavItemJudge& judge,
+                                                               std::function<void()> answered) {
+  auto sheet = std::make_unique<NavWindow>(texts, judge, std::move(answered));
+  if (!sheet->Open(start))
+    return nullptr;
+  return sheet;
+}
+
+// With several sheets up, the one in front is the shown one that comes first in the z-order; an
+// answered one hides at once, before its dialog hears the answer.
 standin_tb::NavWindowLook standin_tb::FrontNavWindowLook() {
-  return ShownNavWindows().empty() ? NavWindowLook() : ShownNavWindows().back()->Look();
+  for (WindowRef window = FrontWindow(); window != nullptr; window = GetNextWindow(window))
+    for (const NavWindow* dialog : ShownNavWindows())
+      if (dialog->Window() == window && IsWindowVisible(window))
+        return dialog->Look();
+  return NavWindowLook();
 }

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,30 @@ struct NavItemJudgement {
 using NavItemJudge = std::function<NavItemJudgement(const std::string& path)>;
 
 // Shows the dialog's window on the folder at start and takes the input of the current source
-// until the user chooses or cancels: the folder's items one a row (folders first, hidden items
-// left out; those the filter hides, and files in a folder dialog, greyed and not chosen). A click
-// selects a row; where the dialog takes several files (kNavAllowMultipleFiles), Shift-click
-// selects the rows from the last clicked one and Command-click (Control on a PC keyboard) adds or
-// takes out a row. A double click opens a folder or chooses a file; the "Up" button and
-// Command-Up go to the enclosing folder; the wheel over the list scrolls it; the action button
-// (Return) opens a folder selected alone or chooses the selected files (a folder dialog: the
-// selected folder, else the one shown); Escape and "Cancel" cancel. Answers the POSIX paths
-// chosen, none when the user cancelled or the source ran out. A window-modal dialog with a parent
-// shows as that window's sheet; meanwhile the input for everything else goes where the
-// application's loop would send it.
+// until the user chooses or cancels (an application-modal dialog; a sheet: OpenNavSheet): the
+// folder's items one a row (folders first, hidden items left out; those the filter hides, and files
+// in a folder dialog, greyed and not chosen). A click selects a row; where the dialog takes several
+// files (kNavAllowMultipleFiles), Shift-click selects the rows from the last clicked one and
+// Command-click (Control on a PC keyboard) adds or takes out a row. A double click opens a folder
+// or chooses a file; the "Up" button and Command-Up go to the enclosing folder; the wheel over the
+// list scrolls it; the action button (Return) opens a folder selected alone or chooses the selected
+// files (a folder dialog: the selected folder, else the one shown); Escape and "Cancel" cancel.
+// Answers the POSIX paths chosen, none when the user cancelled or the source ran out.
 std::vector<std::string> RunNavWindow(const NavDialogTexts& texts, const std::string& start,
                                       const NavItemJudge& judge);
+
+// A window-modal dialog shown as its parent's sheet, which takes its input from the application's
+// loop like every other window. Answered (chosen, cancelled, or its parent disposed of), it hides
+// and calls `answered` once, from inside its own handlers: the owner deletes it later, which
+// disposes of its window. Null when its window cannot be made.
+class NavSheet {
+public:
+  virtual ~NavSheet() = default;
+  // The POSIX paths chosen; none before the answer or when cancelled.
+  virtual std::vector<std::string> Chosen() const = 0;
+};
+std::unique_ptr<NavSheet> OpenNavSheet(const NavDialogTexts& texts, const std::string& start,
+                                       const NavItemJudge& judge, std::function<void()> answered);
 
 // The file dialog window in front, as a user sees it (window null: none shows). Points are global.
 struct NavWindowLook {

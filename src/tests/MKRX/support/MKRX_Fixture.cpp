@@ -28,6 +28,7 @@
 #include <sys/stat.h>
 #include <StandInTest/Events.h>
 #include <StandInTest/Dialogs.h>
+#include <StandInTest/Navigation.h>
 
 namespace {
 
@@ -162,6 +163,8 @@ void MKRX_Fixture::TearDown() {
   delete MKRX_SplashWindow::Current();
   MKRX_SheetWindowManager::CloseAll();
   StandIn_RunUntilIdle();
+  // A file sheet waits for its answer: one left open would take the next test's input.
+  EXPECT_EQ(nullptr, StandIn_FrontNavWindow().window) << "a file sheet was left open";
   StandIn_ScriptInputClear();
   MKRX_ColorProfileCheck::SetMatchFunction(nullptr);
   StandIn_ResetGestalt();
