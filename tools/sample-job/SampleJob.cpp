@@ -36,6 +36,10 @@ struct Ink {
 constexpr std::array<Ink, kInks> kInkList = {
     {{"Cyan", 1}, {"Magenta", 2}, {"Yellow", 3}, {"Black", 4}, {"Spot Orange", 0}}};
 
+// The versions each ink's plates print in; an empty name marks a plate common to all.
+const std::array<std::vector<std::string>, kInks> kInkVersions = {
+    {{"English"}, {"German"}, {"English", "German"}, {""}, {"French"}}};
+
 // Trim boxes of the two pages of every surface, inclusive edges in image pixels.
 constexpr std::array<Edges, 2> kTrims = {{{160, 160, 1375, 991}, {160, 1056, 1375, 1887}}};
 
@@ -126,7 +130,7 @@ private:
   std::vector<std::uint8_t> m_Bytes = std::vector<std::uint8_t>(kWidth / 8 * kLength);
 };
 
-PreviewFile SeparationFile(int sheet, bool front, int ink) {
+PreviewFile SeparationFile(int sheet, bool front, int ink, Versions versions) {
   PreviewFile file = PreviewFile::Make(kWidth, kLength, kThumbnailScale);
   file.image.xResolution = file.image.yResolution = kResolution;
   file.thumbnail.xResolution = file.thumbnail.yResolution = kResolution / kThumbnailScale;
@@ -143,6 +147,8 @@ PreviewFile SeparationFile(int sheet, bool front, int ink) {
   if (job.color == 0)
     job.cmyk = std::array<std::uint16_t, 4>{0, 39321, 65535, 0};  // 0/60/100/0 %
   job.printTime = "2026:12:11 09:30:00";
+  if (versions == Versions::kByLanguage)
+    job.versions = kInkVersions[static_cast<std::size_t>(ink)];
   job.pressSheet = Edges{32, 32, kLength - 33, kWidth - 33};
   const int firstPage = (sheet - 1) * 4 + (front ? 1 : 3);
   for (std::size_t i = 0; i < kTrims.size(); ++i) {
@@ -184,7 +190,7 @@ PreviewFile SeparationFile(int sheet, bool front, int ink) {
 
 }  // namespace
 
-std::vector<SampleFile> Files() {
+std::vector<SampleFile> Files(Versions versions) {
   std::vector<SampleFile> files;
   for (int sheet = 1; sheet <= kSheets; ++sheet) {
     for (bool front : {true, false}) {
@@ -195,16 +201,16 @@ std::vector<SampleFile> Files() {
           if (c == ' ')
             c = '_';
         }
-        files.push_back({name, SeparationFile(sheet, front, ink)});
+        files.push_back({name, SeparationFile(sheet, front, ink, versions)});
       }
     }
   }
   return files;
 }
 
-std::vector<std::string> WriteAll(const std::string& folder) {
+std::vector<std::string> WriteAll(const std::string& folder, Versions versions) {
   std::vector<std::string> paths;
-  for (const SampleFile& f : Files()) {
+  for (const SampleFile& f : Files(versions)) {
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
       path += '/';

@@ -1,5 +1,6 @@
 // The sample job must be what the programs accept: every file a valid preview file, sorted into
-// one job of two sheets whose surfaces each hold the five inks.
+// one job of two sheets whose surfaces each hold the five inks; with versions, each sheet lists
+// the plates' version names after the one common to all.
 #include "SampleJob.h"
 
 #include "GFIL/GFIL_Utils.h"
@@ -23,9 +24,23 @@ std::vector<std::string> InkNames(IMPN_Surface const& surface) {
   return inks;
 }
 
-TEST(SampleJob, TheReaderSortsEveryFileIntoTwoSheets) {
+// The sheet's version names after the first, the one common to all.
+std::vector<USTR_String> NamedVersions(IMPN_Sheet const& sheet) {
+  std::vector<USTR_String> names = sheet.GetVersionNames();
+  if (!names.empty())
+    names.erase(names.begin());
+  return names;
+}
+
+class SampleJobTest : public testing::TestWithParam<SampleJob::Versions> {};
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutVersions, SampleJobTest,
+                         testing::Values(SampleJob::Versions::kNone,
+                                         SampleJob::Versions::kByLanguage));
+
+TEST_P(SampleJobTest, TheReaderSortsEveryFileIntoTwoSheets) {
   TempFolder folder("sample-job");
-  std::vector<std::string> const paths = SampleJob::WriteAll(folder.Path());
+  std::vector<std::string> const paths = SampleJob::WriteAll(folder.Path(), GetParam());
   ASSERT_EQ(paths.size(), std::size_t(SampleJob::kSheets * 2 * SampleJob::kInks));
 
   GFIL_FileSpecVector specs;
@@ -43,6 +58,11 @@ TEST(SampleJob, TheReaderSortsEveryFileIntoTwoSheets) {
   for (IMPN_Sheet* sheet : sheets) {
     EXPECT_EQ(InkNames(sheet->GetFrontSurface()), inks);
     EXPECT_EQ(InkNames(sheet->GetBackSurface()), inks);
+    sheet->Init();  // gathers the versions, as a sheet window does on opening
+    std::vector<USTR_String> versions;
+    if (GetParam() == SampleJob::Versions::kByLanguage)
+      versions = {USTR_String(L"English"), USTR_String(L"German"), USTR_String(L"French")};
+    EXPECT_EQ(NamedVersions(*sheet), versions);
   }
 }
 

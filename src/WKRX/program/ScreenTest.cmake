@@ -182,3 +182,17 @@ add_test(
     ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsPalettesStayAboveTheirFrameUnderAWindowManager
                      PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# Window > Close All Jobs chosen in one of two sheet windows of the versioned sample job while
+# Versioning Info runs over the other, then a sheet handed over by a second start, whose frame
+# takes a drop and Close Job while its colour dialog is up: the program goes on each time. Under a
+# window manager (openbox), whose drag of a title bar uncovers the frame below.
+add_test(
+  NAME Screen.WindowsCloseAllJobsUnderAnOpenDialogUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_close_all_jobs_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsCloseAllJobsUnderAnOpenDialogUnderAWindowManager
+                     PROPERTIES TIMEOUT 300 LABELS Screen)

@@ -764,15 +764,11 @@ bool MKRX_Probe::GaveUp(EventLoopTimerRef timer, int stage) {
 }
 
 MKRX_SheetWindow* MKRX_OpenVersionedSheet(std::string const& folder) {
-  std::vector<SampleJob::SampleFile> const job = SampleJob::Files();
-  std::vector<std::vector<std::string>> const versions = {
-      {"English"}, {"German"}, {"English", "German"}, {""}, {"French"}};
+  std::vector<SampleJob::SampleFile> const job = SampleJob::Files(SampleJob::Versions::kByLanguage);
   GFIL_FileSpecVector files;
   for (std::size_t i = 0; i < 2 * SampleJob::kInks && i < job.size(); ++i) {
-    PreviewFixture::PreviewFile file = job[i].file;
-    file.job.versions = versions[i % SampleJob::kInks];
     std::string const path = folder + "/" + job[i].name;
-    PreviewFixture::Write(path, file);
+    PreviewFixture::Write(path, job[i].file);
     FSRef ref;
     if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) == noErr)
       files.push_back(GFIL_FileSpecMacOS(ref));
