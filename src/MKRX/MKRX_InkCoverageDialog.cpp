@@ -349,7 +349,7 @@ void MKRX_InkCoverageDialog::FinishComputation() {
 }
 
 void MKRX_InkCoverageDialog::HideProgressSheet() {
-  // Hiding deletes the sheet.
+  // Hiding ends the sheet; its object goes from the event loop.
   if (MKRX_ProgressWindow* const sheet = std::exchange(m_Computation.progressWindow, nullptr))
     sheet->Hide();
 }

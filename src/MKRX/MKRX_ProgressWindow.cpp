@@ -60,7 +60,8 @@ void MKRX_ProgressWindow::DoTimer() {
   m_ProgressBar.SetControlValue(progress);
   m_StatusText.SetControlText(m_Data->Message());
   if (m_Data->done && m_Completion) {
-    // The completion hides the sheet, which deletes this object: nothing may follow it.
+    // The completion hides the sheet, whose deletion waits for the end of this tick.
+    PPXA::SelfDeleting::Busy const busy(*this);
     std::function<void()> const completion = std::move(m_Completion);
     m_Completion = nullptr;
     completion();

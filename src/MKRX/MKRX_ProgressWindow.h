@@ -1,7 +1,8 @@
 // A sheet on a dialog that shows the progress of a background task and offers Stop. It polls
 // the shared record every 0.1 s on the main thread; Stop only raises the record's flag. When the
 // task marks the record done, the timer calls the owner's completion, which hides the sheet;
-// hiding removes the timer and deletes the sheet. A new sheet is made for each run.
+// hiding removes the timer and posts the sheet's deletion, which waits for the end of the tick
+// (the completion may run an alert). A new sheet is made for each run.
 #pragma once
 
 #include "GLIB/GLIB_Message.h"

@@ -294,10 +294,12 @@ MKRX_SheetWindow* MKRX_SheetWindow::GetObject(WindowRef window) {
 }
 
 OSStatus MKRX_SheetWindow::DoWindowClose(PPx::SysCarbonEvent& event, WindowRef window) {
+  if (IsDeletionPosted())
+    return noErr;  // a second close (Close All, then the close box) before the deletion came
   MKRX_PaletteManager::RemoveView(m_SheetView.get());
   MKRX_PaletteManager::RemovePanel(&m_SheetPanel);
   MKRX_SheetWindowManager::RemoveWindow(this);
-  return PPXA::Window::DoWindowClose(event, window);  // deletes this window
+  return PPXA::Window::DoWindowClose(event, window);  // posts this window's deletion
 }
 
 OSStatus MKRX_SheetWindow::DoCommandProcess(PPx::SysCarbonEvent&, HICommand& command, UInt32,

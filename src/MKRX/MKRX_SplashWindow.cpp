@@ -62,9 +62,12 @@ void MKRX_SplashWindow::DoTimer() {
   PPx::Timer::Remove();
   if (m_Window != nullptr)
     HideWindow(m_Window);
-  CheckForFactoryReset();
-  // The last step of its life: nothing else refers to the object.
-  delete this;
+  {
+    // The reset's alert runs a loop inside this tick.
+    PPXA::SelfDeleting::Busy const busy(*this);
+    CheckForFactoryReset();
+  }
+  PostDeletion();
 }
 
 void MKRX_SplashWindow::CheckForFactoryReset() {

@@ -1,8 +1,10 @@
 // The start-up picture, shown for five seconds while the program finishes starting, and the
 // factory reset offered when that time ends. A click or a key hides the picture early; the check
-// for the reset still comes at five seconds. The object owns itself and deletes itself after its
-// one tick; without a picture it shows nothing but still offers the reset. Main thread only.
+// for the reset still comes at five seconds. The object owns itself and posts its deletion after
+// its one tick; without a picture it shows nothing but still offers the reset. Main thread only.
 #pragma once
+
+#include "PPXA/PPXA_SelfDeleting.h"
 
 #include <HIToolbox/MacWindows.h>
 #include <PPx/PPxEventTarget.h>
@@ -11,9 +13,10 @@
 
 class MKRX_SplashWindow : public PPx::ControlHitDoer,
                           public PPx::RawKeyDownDoer,
-                          public PPx::Timer {
+                          public PPx::Timer,
+                          public PPXA::SelfDeleting {
 public:
-  // Shows the picture and starts the five seconds. Make it with new: it deletes itself.
+  // Shows the picture and starts the five seconds. Make it with new: it goes by itself.
   MKRX_SplashWindow();
   ~MKRX_SplashWindow() override;
 

@@ -50,7 +50,7 @@ Sheet* Sheet::GetSheetObject(WindowRef window) {
 }
 
 OSStatus Sheet::DoWindowHidden(PPx::SysCarbonEvent&, WindowRef) {
-  delete this;
+  PostDeletion();
   return eventNotHandledErr;
 }
 

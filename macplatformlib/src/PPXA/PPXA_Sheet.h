@@ -1,8 +1,10 @@
 // The base of document-modal sheets made from a nib window: shown on a parent window, bound to
 // its window through a property of its own ('SysS'; 'ShtW' is the program's tag for sheet windows
-// elsewhere), and deleted when its hidden event ('wind' 25) arrives. The destructor removes the
-// property and disposes of the sheet's window.
+// elsewhere), and deleted after its hidden event ('wind' 25) arrives (PPXA_SelfDeleting.h). The
+// destructor removes the property and disposes of the sheet's window.
 #pragma once
+
+#include "PPXA/PPXA_SelfDeleting.h"
 
 #include <HIToolbox/MacWindows.h>
 #include <PPx/PPxEventTarget.h>
@@ -11,7 +13,7 @@ namespace PPXA {
 
 constexpr PropertyTag kSheetObjectTag = 0x53797353;  // 'SysS'
 
-class Sheet : public PPx::EventTarget, public PPx::WindowHiddenDoer {
+class Sheet : public PPx::EventTarget, public PPx::WindowHiddenDoer, public SelfDeleting {
 public:
   Sheet() = default;
   ~Sheet() override;
@@ -32,8 +34,8 @@ public:
   EventTargetRef SysEventTarget() const override { return GetWindowEventTarget(m_Window); }
 
 protected:
-  // Deletes the object and answers eventNotHandledErr, so the hidden event's standard handling
-  // goes on. A subclass does its own clean-up and then calls this.
+  // Posts the object's deletion and answers eventNotHandledErr, so the hidden event's standard
+  // handling goes on. A subclass does its own clean-up and then calls this.
   OSStatus DoWindowHidden(PPx::SysCarbonEvent& event, WindowRef window) override;
 
 private:

@@ -66,7 +66,9 @@ EventTargetRef Window::SysEventTarget() const {
 }
 
 OSStatus Window::DoWindowClose(PPx::SysCarbonEvent&, WindowRef) {
-  delete this;
+  // The window leaves the screen at its close, as when it was disposed of at once.
+  Hide();
+  PostDeletion();
   return noErr;
 }
 

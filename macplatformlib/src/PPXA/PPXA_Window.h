@@ -1,9 +1,12 @@
 // The base of the Mac program's ordinary windows: made from a window of a nib file, bound to its
 // WindowRef through the window property 'SysW' (so GetWindowObject finds the object), and deleted
-// when its close event ('wind' 72) is handled. Objects are made with new and never deleted
-// directly: Close() posts the close event (at most once), and the default DoWindowClose deletes
-// the object, whose destructor disposes of the window (which drops the window's queued events).
+// after its close event ('wind' 72) is handled. Objects are made with new and never deleted
+// directly: Close() posts the close event (at most once), and the default DoWindowClose posts the
+// object's deletion (PPXA_SelfDeleting.h); the destructor disposes of the window (which drops the
+// window's queued events).
 #pragma once
+
+#include "PPXA/PPXA_SelfDeleting.h"
 
 #include <HIToolbox/MacWindows.h>
 #include <PPx/PPxEventTarget.h>
@@ -14,7 +17,10 @@ namespace PPXA {
 // The window property that binds a PPXA::Window: tag 'SysW' under the framework's signature.
 constexpr PropertyTag kWindowObjectTag = 0x53797357;
 
-class Window : public PPx::EventTarget, public PPx::Attachable, public PPx::WindowCloseDoer {
+class Window : public PPx::EventTarget,
+               public PPx::Attachable,
+               public PPx::WindowCloseDoer,
+               public SelfDeleting {
 public:
   Window() = default;
   ~Window() override;
@@ -44,7 +50,8 @@ public:
   EventTargetRef SysEventTarget() const override;
 
 protected:
-  // Deletes the object; noErr, so the standard close handling does not run.
+  // Hides the window and posts the object's deletion; noErr, so the standard close handling
+  // does not run.
   OSStatus DoWindowClose(PPx::SysCarbonEvent& event, WindowRef window) override;
 
 private:

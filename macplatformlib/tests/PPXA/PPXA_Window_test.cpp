@@ -108,11 +108,45 @@ TEST_F(PPXA_WindowTest, CloseAllThenTheCloseBoxDeletesOnce) {
   close.MakeEvent(kEventClassWindow, kEventWindowClose);
   close.SetParameter(kEventParamDirectObject, typeWindowRef, ref);
   EXPECT_EQ(noErr, close.Send(GetWindowEventTarget(ref)));
-  EXPECT_EQ(1, deletions);
-  EXPECT_EQ(0, StandIn_QueuedEventCount());  // the posted close went with the window
+  EXPECT_EQ(0, deletions);  // not inside the close box's own event
   StandIn_RunUntilIdle();
   EXPECT_EQ(1, deletions);
   EXPECT_EQ(1, StandIn_WindowDisposeCount());
+  EXPECT_EQ(0, StandIn_QueuedEventCount());
+}
+
+// A deletion that arrives while a loop runs on the object's behalf waits until the loop has
+// returned, however often the object is closed meanwhile; one that is still queued when the
+// object goes another way leaves the queue with it.
+TEST_F(PPXA_WindowTest, ADeletionWaitsForTheObjectsOwnLoopsAndGoesWithTheObject) {
+  int deletions = 0;
+  auto window = new CountedWindow(&deletions);
+  ASSERT_EQ(noErr, window->Initialize(CFSTR("Fixture"), CFSTR("AllKinds")));
+  {
+    PPXA::SelfDeleting::Busy const outer(*window);
+    {
+      PPXA::SelfDeleting::Busy const inner(*window);
+      window->Close();
+      StandIn_RunUntilIdle();
+      window->Close();
+      window->PostDeletion();
+      StandIn_RunUntilIdle();
+    }
+    StandIn_RunUntilIdle();
+    EXPECT_EQ(0, deletions);
+    EXPECT_EQ(0, StandIn_WindowDisposeCount());
+  }
+  EXPECT_EQ(0, deletions);  // not on the stack of the last loop either
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(1, deletions);
+  EXPECT_EQ(1, StandIn_WindowDisposeCount());
+
+  auto owned = new CountedWindow(&deletions);
+  owned->PostDeletion();
+  EXPECT_EQ(1, StandIn_QueuedEventCount());
+  delete owned;
+  EXPECT_EQ(0, StandIn_QueuedEventCount());
+  EXPECT_EQ(2, deletions);
 }
 
 // Counts the hidden events that reach the application.
@@ -144,6 +178,8 @@ TEST_F(PPXA_WindowTest, AHiddenSheetIsDeletedOnceAndTakesItsWindow) {
   EXPECT_NE(nullptr, sheet->FindViewByID(ControlID{0x73686574, 1}));
   ASSERT_EQ(noErr, sheet->Show(parent->GetSysWindow()));
   EXPECT_EQ(noErr, sheet->Hide());
+  EXPECT_EQ(0, deletions);  // not inside its own hidden event
+  StandIn_RunUntilIdle();
   EXPECT_EQ(1, deletions);
   EXPECT_EQ(1, hiddenAtApplication);  // the standard handling went on
   EXPECT_EQ(windows, StandIn_WindowLiveCount());

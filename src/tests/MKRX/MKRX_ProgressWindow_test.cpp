@@ -4,6 +4,8 @@
 
 #include "MKRX/MKRX_ProgressWindow.h"
 #include "MKRX/MKRX_ProgressWindowData.h"
+#include "MacModalInput.h"
+#include "PPXA/PPXA_MessageDialog.h"
 #include "USTR/USTR_String.h"
 
 #include <StandInTest/Script.h>
@@ -81,10 +83,31 @@ TEST_F(MKRX_ProgressWindowTest, StopOnlyRaisesTheFlagAndHidingEndsThePolling) {
     EXPECT_TRUE(m_Data.stop);
     EXPECT_TRUE(IsWindowVisible(window));  // the sheet never hides itself
   }
-  sheet->Hide();  // deletes the sheet
+  sheet->Hide();  // posts the sheet's deletion
   EXPECT_EQ(timers, StandIn_TimerLiveCount());
   m_Data.progress = 70;
   StandIn_AdvanceClock(1.0);  // no tick reads the record (a sanitiser run sees any)
+}
+
+// The owner's completion hides the sheet and may still run an alert and read the sheet: the
+// sheet goes from the event loop after its tick, not inside it nor in the alert's loop.
+TEST_F(MKRX_ProgressWindowTest, TheSheetHiddenInsideItsOwnTickGoesAfterTheTick) {
+  long const windows = StandIn_WindowLiveCount();
+  MKRX_ProgressWindow* sheet = nullptr;
+  long barAfterAlert = -1;
+  sheet = new MKRX_ProgressWindow(m_Parent, &m_Data, [&] {
+    sheet->Hide();
+    MacModalInput user;
+    user.Return();
+    PPXA::MessageDialog::ShowWarning(CFSTR("Done"), nullptr, nullptr, nullptr, nullptr);
+    barAfterAlert = sheet->BarValue();
+  });
+  m_Data.progress = 40;
+  m_Data.done = true;
+  StandIn_AdvanceClock(0.1);
+  EXPECT_EQ(40, barAfterAlert);
+  StandIn_RunUntilIdle();
+  EXPECT_EQ(windows, StandIn_WindowLiveCount());
 }
 
 TEST_F(MKRX_ProgressWindowTest, TheEndOfATaskThreadReachesTheOwnerOnTheMainThread) {
