@@ -94,37 +94,18 @@ void CKRX_SheetView::SetSheet(IMPN_Sheet* sheet) {
 
 // Brings the view to the rotation that shows the sheet upright, from whatever rotation it has.
 void CKRX_SheetView::TurnUpright() {
-  long target;
-  switch (m_Sheet->GetOrientation()) {
-    case 0:
-      target = 0;
-      break;
-    case 1:
-      target = 180;
-      break;
-    case 2:
-      target = 90;
-      break;
-    case 3:
-      target = 270;
-      break;
-    default:
-      return;
+  std::uint16_t const orientation = m_Sheet->GetOrientation();
+  // An orientation that names no side leaves the view as it is.
+  if (orientation > 3)
+    return;
+  CKRX_QuarterTurn const remaining = CKRX_QuarterTurn::ToShowUpright(orientation) - ViewTurn();
+  // Three quarters on are one quarter back.
+  if (remaining == -CKRX_QuarterTurn::FromDegrees(90)) {
+    Rotate(-90);
+    return;
   }
-  switch ((target - m_Rotation + 360) % 360) {
-    case 90:
-      Rotate(90);
-      break;
-    case 180:
-      Rotate(90);
-      Rotate(90);
-      break;
-    case 270:
-      Rotate(-90);
-      break;
-    default:
-      break;
-  }
+  for (long quarter = 0; quarter < remaining.Quarters(); ++quarter)
+    Rotate(90);
 }
 
 void CKRX_SheetView::PurgeCacheAndCloseFiles() {
@@ -155,11 +136,11 @@ long CKRX_SheetView::LevelLength(IMPN_ZoomLevel level) const {
 }
 
 long CKRX_SheetView::DisplayedWidth(IMPN_ZoomLevel level) const {
-  return IsSideways() ? LevelLength(level) : LevelWidth(level);
+  return ViewTurn().TurnedExtent(LevelWidth(level), LevelLength(level)).x;
 }
 
 long CKRX_SheetView::DisplayedHeight(IMPN_ZoomLevel level) const {
-  return IsSideways() ? LevelWidth(level) : LevelLength(level);
+  return ViewTurn().TurnedExtent(LevelWidth(level), LevelLength(level)).y;
 }
 
 IMPN_Surface& CKRX_SheetView::ViewedSurface() {
@@ -277,9 +258,8 @@ void CKRX_SheetView::ZoomToFit(bool refresh) {
   IMPN_ZoomLevel level = kIMPN_ZoomLevel1to512;
   for (int i = 0; i < kIMPN_ZoomLevel1to512; ++i) {
     IMPN_RectT<long> const r = fitted(static_cast<IMPN_ZoomLevel>(i));
-    long const shownWidth = IsSideways() ? r.height : r.width;
-    long const shownHeight = IsSideways() ? r.width : r.height;
-    if (shownWidth < frame.width && shownHeight < frame.height) {
+    IMPN_PointT<long> const extent = ViewTurn().TurnedExtent(r.width, r.height);
+    if (extent.x < frame.width && extent.y < frame.height) {
       level = static_cast<IMPN_ZoomLevel>(i);
       break;
     }
@@ -287,11 +267,8 @@ void CKRX_SheetView::ZoomToFit(bool refresh) {
   SetZoomLevel(level, true);
 
   // Put the middle of the fitted rectangle in the middle of the frame.
-  long const width = LevelWidth(level);
-  long const length = LevelLength(level);
-  IMPN_RectT<long> const shown = IsSideways()
-                                     ? TransformRect(fitted(level), -m_Rotation, length, width)
-                                     : TransformRect(fitted(level), -m_Rotation, width, length);
+  IMPN_RectT<long> const shown =
+      ViewTurn().TurnRect(fitted(level), LevelWidth(level), LevelLength(level));
   ScrollViewTo(shown.left + shown.width / 2 - frame.width / 2,
                shown.top + shown.height / 2 - frame.height / 2, false);
   if (refresh)
@@ -366,7 +343,7 @@ void CKRX_SheetView::Rotate(long degrees) {
   x = ClampedBelow(x, newWidth - frame.width);
   y = ClampedBelow(y, newHeight - frame.height);
 
-  m_Rotation = (m_Rotation + degrees + 360) % 360;
+  m_Rotation = (ViewTurn() + CKRX_QuarterTurn::FromDegrees(degrees)).Degrees();
   ResizeView(newWidth, newHeight, false);
   ScrollViewTo(x, y, true);
 }
@@ -408,33 +385,18 @@ void CKRX_SheetView::ResetUnitOrigin() {
 
 IMPN_RectT<long> CKRX_SheetView::TransformRect(IMPN_RectT<long> const& r, long angle, long width,
                                                long length) {
-  long a = angle % 360;
-  if (a < 0)
-    a += 360;
-  switch (a) {
-    case 90:
-      return IMPN_RectT<long>(length - r.width - r.left, r.top, r.height, r.width);
-    case 180:
-      return IMPN_RectT<long>(length - (r.top + r.height), width - (r.left + r.width), r.width,
-                              r.height);
-    case 270:
-      return IMPN_RectT<long>(r.left, width - (r.top + r.height), r.height, r.width);
-    default:
-      return r;
-  }
+  return CKRX_QuarterTurn::FromDegrees(angle).UnturnRect(r, width, length);
 }
 
 IMPN_RectT<long> CKRX_SheetView::ViewFrameRectToImageRect(IMPN_RectT<long> const& rect) {
   IMPN_RectT<long> const scaled = IMPN_Tools::ScaleRect(rect, 1.0 / kIMPN_ZoomFactor[m_ZoomLevel]);
-  return TransformRect(scaled, m_Rotation, LevelWidth(kIMPN_ZoomLevel1to1),
-                       LevelLength(kIMPN_ZoomLevel1to1));
+  return ViewTurn().UnturnRect(scaled, LevelWidth(kIMPN_ZoomLevel1to1),
+                               LevelLength(kIMPN_ZoomLevel1to1));
 }
 
 IMPN_RectT<long> CKRX_SheetView::ImageRectToViewFrameRect(IMPN_RectT<long> const& rect) {
-  long const w3 = LevelWidth(kIMPN_ZoomLevel1to1);
-  long const l3 = LevelLength(kIMPN_ZoomLevel1to1);
-  IMPN_RectT<long> const turned = IsSideways() ? TransformRect(rect, -m_Rotation, l3, w3)
-                                               : TransformRect(rect, -m_Rotation, w3, l3);
+  IMPN_RectT<long> const turned =
+      ViewTurn().TurnRect(rect, LevelWidth(kIMPN_ZoomLevel1to1), LevelLength(kIMPN_ZoomLevel1to1));
   return IMPN_Tools::ScaleRect(turned, kIMPN_ZoomFactor[m_ZoomLevel]);
 }
 
@@ -461,7 +423,7 @@ IMPN_PointT<float> CKRX_SheetView::ScreenResolutions() const {
   // On its side the sheet's vertical resolution runs along the screen's x axis.
   float const x = m_Sheet->GetXResolution();
   float const y = m_Sheet->GetYResolution();
-  return IsSideways() ? IMPN_PointT<float>(y, x) : IMPN_PointT<float>(x, y);
+  return ViewTurn().TurnedExtent(x, y);
 }
 
 IMPN_PointT<double> CKRX_SheetView::UnitLengthsFromOrigin(IMPN_PointT<long> const& p,

@@ -1,4 +1,5 @@
 #pragma once
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "CKRX/CKRX_SheetViewTypes.h"
 #include "CKRX/CKRX_Units.h"
 #include "IMPN/IMPN_BitMap.h"
@@ -127,8 +128,11 @@ public:
   IMPN_PointT<float> ScreenResolutions() const;
   IMPN_RectT<long> ViewFrameRectToImageRect(IMPN_RectT<long> const& rect);
   IMPN_RectT<long> ImageRectToViewFrameRect(IMPN_RectT<long> const& rect);
+  // The rectangle of the upright width x length image that a turn by the angle shows as rect.
   static IMPN_RectT<long> TransformRect(IMPN_RectT<long> const& rect, long angle, long width,
                                         long length);
+  // The quarter turn the view shows the sheet at.
+  CKRX_QuarterTurn ViewTurn() const { return CKRX_QuarterTurn::FromDegrees(m_Rotation); }
   IMPN_RectT<double> GetNormalizedViewFrame();
   IMPN_RectT<long> GetViewFrameMirrored();
 
@@ -245,7 +249,7 @@ private:
 
   bool* EdgeInfoSwitch(int index);
   void TurnUpright();
-  bool IsSideways() const { return m_Rotation == 90 || m_Rotation == 270; }
+  bool IsSideways() const { return ViewTurn().IsSideways(); }
   long LevelWidth(IMPN_ZoomLevel level) const;
   long LevelLength(IMPN_ZoomLevel level) const;
   // The unrotated level rectangle that the frame shows.
@@ -272,7 +276,7 @@ private:
 
 template <class CursorManager>
 void CKRX_SheetView::ShowToolCursor(long tool, bool zoomingOut) const {
-  const bool sideways = m_Rotation == 90 || m_Rotation == 270;
+  const bool sideways = IsSideways();
   switch (tool) {
     case kIMPN_ToolPan:
       CursorManager::SetOpenHandCursor();

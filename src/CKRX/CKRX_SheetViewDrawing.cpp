@@ -53,20 +53,7 @@ void CKRX_SheetView::SetTickSource(TickSource source) {
 // Tile ranges
 
 IMPN_RectT<long> CKRX_SheetView::FrameInLevelImage() {
-  IMPN_RectT<long> const frame = GetViewFrame();
-  long const w = LevelWidth(m_ZoomLevel);
-  long const l = LevelLength(m_ZoomLevel);
-  switch (m_Rotation) {
-    case 90:
-      return IMPN_RectT<long>(l - frame.left - frame.width, frame.top, frame.height, frame.width);
-    case 180:
-      return IMPN_RectT<long>(l - frame.top - frame.height, w - frame.left - frame.width,
-                              frame.width, frame.height);
-    case 270:
-      return IMPN_RectT<long>(frame.left, w - frame.top - frame.height, frame.height, frame.width);
-    default:
-      return frame;
-  }
+  return ViewTurn().UnturnRect(GetViewFrame(), LevelWidth(m_ZoomLevel), LevelLength(m_ZoomLevel));
 }
 
 IMPN_TileRange CKRX_SheetView::TileRangeOf(IMPN_RectT<long> const& rect, IMPN_Surface& surface) {

@@ -87,6 +87,11 @@ TEST_F(SheetViewState, RebindingAfterARotationTurnsToTheUprightRotationNotPastIt
   down.orientation = 1;
   view.SetSheet(TestSheets::Make(down));
   EXPECT_EQ(180, view.m_Rotation);
+  // An orientation that names no side leaves the turn as it is.
+  TestSheets::Layout unknown;
+  unknown.orientation = 7;
+  view.SetSheet(TestSheets::Make(unknown));
+  EXPECT_EQ(180, view.m_Rotation);
 
   // Without the preference the rotation stays, and the view is sized as it is shown.
   IMPN_Preferences::sm_RotateUprightOnOpen = false;
