@@ -7,6 +7,7 @@
 #include "MKRX/MKRX_CursorManager.h"
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_SheetView.h"
+#include "MKRX/MKRX_TurnTransform.h"
 #include "MKRX/MKRX_Utils.h"
 
 #include <QD/QuickDraw.h>
@@ -25,10 +26,6 @@ constexpr ControlPartCode kOpaqueMetaPart = -3;
 float Pi() {
   static float const pi = static_cast<float>(2 * std::asin(1.0));
   return pi;
-}
-
-bool Sideways(long rotation) {
-  return rotation == 90 || rotation == 270;
 }
 
 class SavedState {
@@ -104,12 +101,12 @@ void MKRX_NavigationView::SetSheetView(MKRX_SheetView* view) {
   m_SheetView = view;
   m_Sheet = view->GetSheet();
   m_ThumbnailScale = m_Sheet ? static_cast<long>(m_Sheet->GetScale()) : 0;
-  m_Rotation = view->GetRotation();
+  m_Turn = view->ViewTurn();
   m_ShowPageEdges = view->ShowPageEdges();
   m_ShowPageNumbers = view->ShowPageNumbers();
   CGRect const bounds = Bounds();
   m_ImageRect =
-      Sideways(m_Rotation) ? CGRectMake(0, 0, bounds.size.height, bounds.size.width) : bounds;
+      m_Turn.IsSideways() ? CGRectMake(0, 0, bounds.size.height, bounds.size.width) : bounds;
   // The side not shown first, so that a side without separations keeps the other's picture.
   bool const backShown = view->IsPageFlipped();
   GenerateImage(backShown);
@@ -237,24 +234,9 @@ void MKRX_NavigationView::Draw(CGContextRef cg) {
 }
 
 void MKRX_NavigationView::RotateContext(CGContextRef cg) const {
-  CGFloat const w = static_cast<CGFloat>(m_Sheet->GetThumbnailWidth());
-  CGFloat const h = static_cast<CGFloat>(m_Sheet->GetThumbnailLength());
-  switch (m_Rotation) {
-    case 90:
-      CGContextTranslateCTM(cg, h, 0);
-      CGContextRotateCTM(cg, Pi() / 2);
-      break;
-    case 180:
-      CGContextTranslateCTM(cg, w, h);
-      CGContextRotateCTM(cg, Pi());
-      break;
-    case 270:
-      CGContextTranslateCTM(cg, 0, w);
-      CGContextRotateCTM(cg, -Pi() / 2);
-      break;
-    default:
-      break;
-  }
+  CGContextConcatCTM(cg,
+                     MKRX_TurnTransform(m_Turn, static_cast<CGFloat>(m_Sheet->GetThumbnailWidth()),
+                                        static_cast<CGFloat>(m_Sheet->GetThumbnailLength())));
 }
 
 void MKRX_NavigationView::DrawImage(CGContextRef cg) const {
@@ -349,27 +331,11 @@ void MKRX_NavigationView::DrawPageEdges(MKRX_DrawContext& context,
       CGFloat const th = size * metrics.ascent - size * metrics.descent;
       CGFloat const mx = r.origin.x + r.size.width / 2;
       CGFloat const my = r.origin.y + r.size.height / 2;
-      // Upright on screen whatever the turn.
-      switch (m_Rotation) {
-        case 90:
-          CGContextTranslateCTM(cg, mx + th / 2, my + tw / 2);
-          context.MirrorAboutYAxis();
-          CGContextRotateCTM(cg, -Pi() / 2);
-          break;
-        case 180:
-          CGContextTranslateCTM(cg, mx + tw / 2, my - th / 2);
-          context.MirrorAboutYAxis();
-          break;
-        case 270:
-          CGContextTranslateCTM(cg, mx - th / 2, my - tw / 2);
-          context.MirrorAboutXAxis();
-          CGContextRotateCTM(cg, -Pi() / 2);
-          break;
-        default:
-          CGContextTranslateCTM(cg, mx - tw / 2, my + th / 2);
-          context.MirrorAboutXAxis();
-          break;
-      }
+      // Upright on screen whatever the turn: centred on the page, turned back about its centre.
+      CGContextTranslateCTM(cg, mx, my);
+      CGContextConcatCTM(cg, MKRX_TurnTransform(-m_Turn, 0, 0));
+      CGContextTranslateCTM(cg, -tw / 2, th / 2);
+      context.MirrorAboutXAxis();
       CGContextSetTextDrawingMode(cg, kCGTextFillStroke);
       CGContextShowTextAtPoint(cg, 0, 0, number, std::strlen(number));
     }
@@ -445,7 +411,7 @@ OSStatus MKRX_NavigationView::DoControlTrack(PPx::SysCarbonEvent&, ControlRef, C
 }
 
 void MKRX_NavigationView::OffsetViewFrame(long dx, long dy) {
-  CGRect const limits = Sideways(m_Rotation)
+  CGRect const limits = m_Turn.IsSideways()
                             ? CGRectMake(m_ImageRect.origin.x, m_ImageRect.origin.y,
                                          m_ImageRect.size.height, m_ImageRect.size.width)
                             : m_ImageRect;

@@ -4,6 +4,7 @@
 // centres it there, a drawn rectangle zooms it to fit. Main thread only.
 #pragma once
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "GLIB/GLIB_Message.h"
 #include "IMPN/IMPN_BitMap.h"
 #include "IMPN/IMPN_SurfaceRecords.h"
@@ -104,7 +105,7 @@ private:
   CGRect m_ViewFrame;
   IMPN_Sheet* m_Sheet = nullptr;
   long m_ThumbnailScale = 0;
-  long m_Rotation = 0;
+  CKRX_QuarterTurn m_Turn;
   bool m_ShowThrough = false;
   bool m_Front = true;
   bool m_ShowPageEdges = false;

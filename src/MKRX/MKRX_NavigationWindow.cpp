@@ -124,11 +124,11 @@ void MKRX_NavigationWindow::SetView(MKRX_SheetView* view) {
   if (view == nullptr || view->GetSheet() == nullptr)
     return;
   IMPN_Sheet* sheet = view->GetSheet();
-  bool const sideways = view->GetRotation() == 90 || view->GetRotation() == 270;
-  CGFloat const w =
-      static_cast<CGFloat>(sideways ? sheet->GetThumbnailLength() : sheet->GetThumbnailWidth());
-  CGFloat const h =
-      static_cast<CGFloat>(sideways ? sheet->GetThumbnailWidth() : sheet->GetThumbnailLength());
+  IMPN_PointT<CGFloat> const shown =
+      view->ViewTurn().TurnedExtent(static_cast<CGFloat>(sheet->GetThumbnailWidth()),
+                                    static_cast<CGFloat>(sheet->GetThumbnailLength()));
+  CGFloat const w = shown.x;
+  CGFloat const h = shown.y;
   IMPN_RectT<double> const n = view->GetNormalizedViewFrame();
   CGRect const start = CGRectMake(w * n.left, h * n.top, w * n.width, h * n.height);
 

@@ -8,6 +8,7 @@
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_PaletteManager.h"
 #include "MKRX/MKRX_Preferences.h"
+#include "MKRX/MKRX_TurnTransform.h"
 #include "MKRX/MKRX_Utils.h"
 #include "MKRX/iMKRX_OverlayWindow.h"
 
@@ -206,9 +207,9 @@ void MKRX_SheetView::FillBackground(MKRX_DrawContext& context, long width, long 
     CGContextFillRect(cg, CGRectMake(origin.x, origin.y, frame.width, frame.height));
     return;
   }
-  bool const sideways = m_Rotation == 90 || m_Rotation == 270;
-  CGFloat const shownWidth = static_cast<CGFloat>(sideways ? length : width);
-  CGFloat const shownHeight = static_cast<CGFloat>(sideways ? width : length);
+  IMPN_PointT<long> const shown = ViewTurn().TurnedExtent(width, length);
+  CGFloat const shownWidth = static_cast<CGFloat>(shown.x);
+  CGFloat const shownHeight = static_cast<CGFloat>(shown.y);
   // The strips run along the whole visible part, wherever the other axis is scrolled to.
   if (frame.width > shownWidth)
     CGContextFillRect(cg, CGRectMake(shownWidth, origin.y, frame.width - shownWidth, frame.height));
@@ -218,19 +219,10 @@ void MKRX_SheetView::FillBackground(MKRX_DrawContext& context, long width, long 
 }
 
 CGAffineTransform MKRX_SheetView::Turn(long width, long length) const {
-  CGFloat const w = static_cast<CGFloat>(width);
-  CGFloat const l = static_cast<CGFloat>(length);
-  CGAffineTransform const none = CGAffineTransformIdentity;
-  switch (m_Rotation) {
-    case 180:
-      return CGAffineTransformRotate(CGAffineTransformTranslate(none, w, -l), kPi);
-    case 270:
-      return CGAffineTransformRotate(CGAffineTransformTranslate(none, 0, -w), kPi / 2);
-    case 90:
-      return CGAffineTransformRotate(CGAffineTransformTranslate(none, l, 0), -kPi / 2);
-    default:
-      return none;
-  }
+  // The turn works on the level image, whose y grows downwards: the tiles' y is negated first.
+  CGAffineTransform const flip = CGAffineTransformMake(1, 0, 0, -1, 0, 0);
+  return CGAffineTransformConcat(flip, MKRX_TurnTransform(ViewTurn(), static_cast<CGFloat>(width),
+                                                          static_cast<CGFloat>(length)));
 }
 
 CGAffineTransform MKRX_SheetView::BackMirror() const {
@@ -249,9 +241,8 @@ CGAffineTransform MKRX_SheetView::BackMirror() const {
 }
 
 CGAffineTransform MKRX_SheetView::PictureTransform(bool back) const {
-  CGAffineTransform const turned = CGAffineTransformConcat(
-      Turn(m_Sheet->GetImageWidth(m_ZoomLevel), m_Sheet->GetImageLength(m_ZoomLevel)),
-      CGAffineTransformScale(CGAffineTransformIdentity, 1, -1));
+  CGAffineTransform const turned =
+      Turn(m_Sheet->GetImageWidth(m_ZoomLevel), m_Sheet->GetImageLength(m_ZoomLevel));
   return back ? CGAffineTransformConcat(BackMirror(), turned) : turned;
 }
 

@@ -1,5 +1,6 @@
 #include "MKRX/MKRX_StatusView.h"
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_ZoomLevel.h"
 #include "MKRX/MKRX_SheetView.h"
@@ -59,26 +60,16 @@ OSType MKRX_StatusView::WorkStyleIcon(long workStyle) {
 }
 
 OSType MKRX_StatusView::OrientationIcon(long rotation, long pageOrientation) {
-  long pageDegrees = 0;
-  if (pageOrientation == 1)
-    pageDegrees = 180;
-  else if (pageOrientation == 2)
-    pageDegrees = 90;
-  else if (pageOrientation == 3)
-    pageDegrees = 270;
-  long angle = (rotation - pageDegrees) % 360;
-  if (angle < 0)
-    angle += 360;
-  switch (angle) {
-    case 90:
-      return 0x50675274;  // 'PgRt'
-    case 180:
-      return 0x5067446E;  // 'PgDn'
-    case 270:
-      return 0x50674C66;  // 'PgLf'
-    default:
-      return 0x50675570;  // 'PgUp'
-  }
+  // By the quarters the view turns the pages on from upright.
+  static OSType const kIcons[] = {
+      0x50675570,  // 'PgUp'
+      0x50675274,  // 'PgRt'
+      0x5067446E,  // 'PgDn'
+      0x50674C66,  // 'PgLf'
+  };
+  CKRX_QuarterTurn const fromUpright =
+      CKRX_QuarterTurn::FromDegrees(rotation) - CKRX_QuarterTurn::ToShowUpright(pageOrientation);
+  return kIcons[fromUpright.Quarters()];
 }
 
 CFStringRef MKRX_StatusView::UnitNameKey(long units) {

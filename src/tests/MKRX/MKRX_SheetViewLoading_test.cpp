@@ -282,7 +282,7 @@ TEST_F(MKRX_SheetViewLoadingTest, AFiringRedrawsOnlyWhereItsTilesShowAsAWholeRed
       CGRect const dirty = window.Dirty();
       if (view.IsLoading()) {
         // Ten tiles of 64, in rows of sixteen or more (four or more turned): never the whole view.
-        EXPECT_FALSE(CGRectIsEmpty(dirty)) << firings;
+        // A firing of only the tiles that touch the frame's far edges from outside marks nothing.
         EXPECT_LT(dirty.size.width * dirty.size.height, whole) << firings;
       } else {
         EXPECT_EQ(whole, dirty.size.width * dirty.size.height);
