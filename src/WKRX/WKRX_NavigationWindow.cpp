@@ -1,5 +1,6 @@
 #include "WKRX/WKRX_NavigationWindow.h"
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "IMPN/IMPN_Surface.h"
@@ -77,42 +78,22 @@ POINT PointOf(LPARAM lParam) {
 namespace WKRX_Navigation {
 
 SIZE TurnedExtent(long width, long length, long rotation) {
-  if (rotation == 90 || rotation == 270)
-    return SIZE{length, width};
-  return SIZE{width, length};
+  const IMPN_PointT<long> turned =
+      CKRX_QuarterTurn::FromDegrees(rotation).TurnedExtent(width, length);
+  return SIZE{turned.x, turned.y};
 }
 
 RECT UprightFrame(const RECT& f, long w, long l, long rotation) {
-  switch (rotation) {
-    case 90:
-      return RECT{f.top, l - f.right, f.bottom, l - f.left};
-    case 180:
-      return RECT{w - f.right, l - f.bottom, w - f.left, l - f.top};
-    case 270:
-      return RECT{w - f.bottom, f.left, w - f.top, f.right};
-    default:
-      return f;
-  }
+  const IMPN_RectT<long> upright = CKRX_QuarterTurn::FromDegrees(rotation).UnturnRect(
+      IMPN_RectT<long>(f.top, f.left, f.right - f.left, f.bottom - f.top), w, l);
+  return RECT{upright.left, upright.top, upright.Right(), upright.Bottom()};
 }
 
 WKRX_ViewTransform ThumbnailTransform(long width, long length, long rotation, POINT offset) {
   // The sheet view's turn, about the thumbnail instead of the level image.
-  const double w = static_cast<double>(width);
-  const double l = static_cast<double>(length);
-  WKRX_ViewTransform t;
-  switch (rotation) {
-    case 90:
-      t = WKRX_ViewTransform{0, 1, -1, 0, l, 0};
-      break;
-    case 180:
-      t = WKRX_ViewTransform{-1, 0, 0, -1, w, l};
-      break;
-    case 270:
-      t = WKRX_ViewTransform{0, -1, 1, 0, 0, w};
-      break;
-    default:
-      break;
-  }
+  WKRX_ViewTransform t =
+      WKRX_ViewTransform::Turned(CKRX_QuarterTurn::FromDegrees(rotation),
+                                 static_cast<double>(width), static_cast<double>(length));
   t.dx += offset.x;
   t.dy += offset.y;
   return t;

@@ -70,24 +70,8 @@ int Alpha(int opacity) {
 // Modes
 
 WKRX_ViewTransform WKRX_SheetView::Turn() const {
-  // (o, t) the turn's cosine and sine, (gx, gy) the shift that keeps the image in view.
-  const double w = static_cast<double>(LevelWidth());
-  const double l = static_cast<double>(LevelLength());
-  double o = 1, t = 0, gx = 0, gy = 0;
-  switch (m_Rotation) {
-    case 90:
-      o = 0, t = 1, gx = l;
-      break;
-    case 180:
-      o = -1, gx = w, gy = l;
-      break;
-    case 270:
-      o = 0, t = -1, gy = w;
-      break;
-    default:
-      break;
-  }
-  return WKRX_ViewTransform{o, t, -t, o, gx, gy};
+  return WKRX_ViewTransform::Turned(ViewTurn(), static_cast<double>(LevelWidth()),
+                                    static_cast<double>(LevelLength()));
 }
 
 void WKRX_SheetView::BeginFrontMode(CKRX_Context& context, int opacity) {

@@ -6,6 +6,7 @@
 
 #include "WKRX/WKRX_SheetWindow.h"
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "USTR/USTR_String.h"
@@ -153,26 +154,11 @@ GLIB_WString WKRX_SheetWindow::WindowMenuText(const GLIB_WString& title) {
 }
 
 int WKRX_SheetWindow::OrientationIcon(long orientation, long rotation) {
-  long r = rotation;
-  if (orientation == 1)
-    r -= 180;
-  else if (orientation == 2)
-    r -= 90;
-  else if (orientation == 3)
-    r -= 270;
-  r %= 360;
-  if (r < 0)
-    r += 360;
-  switch (r) {
-    case 90:
-      return 3;
-    case 180:
-      return 1;
-    case 270:
-      return 2;
-    default:
-      return 0;
-  }
+  // By the quarters the view turns the pages on from upright: up, right, down, left.
+  static const int kIcons[] = {0, 3, 1, 2};
+  const CKRX_QuarterTurn fromUpright =
+      CKRX_QuarterTurn::FromDegrees(rotation) - CKRX_QuarterTurn::ToShowUpright(orientation);
+  return kIcons[fromUpright.Quarters()];
 }
 
 int WKRX_SheetWindow::ZoomLevelOfCommand(UINT command) {

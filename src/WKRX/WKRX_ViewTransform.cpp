@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+WKRX_ViewTransform WKRX_ViewTransform::Turned(CKRX_QuarterTurn turn, double width, double length) {
+  const CKRX_QuarterTurn::Coefficients k = turn.DrawingCoefficients(width, length);
+  return WKRX_ViewTransform{k.m11, k.m12, k.m21, k.m22, k.dx, k.dy};
+}
+
 WKRX_ViewTransform WKRX_ViewTransform::Combine(const WKRX_ViewTransform& a,
                                                const WKRX_ViewTransform& b) {
   WKRX_ViewTransform r;

@@ -3,6 +3,7 @@
 // implementations ignore a world transform's rotation in AlphaBlend and shift mirrored blends.
 #pragma once
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Geometry.h"
 
 #include <windows.h>
@@ -17,6 +18,8 @@ struct WKRX_ViewTransform {
   double dy = 0.0;
 
   static WKRX_ViewTransform Identity() { return WKRX_ViewTransform(); }
+  // The quarter turn of an upright width x length image onto its turned extent.
+  static WKRX_ViewTransform Turned(CKRX_QuarterTurn turn, double width, double length);
   // local first, then outer.
   static WKRX_ViewTransform Combine(const WKRX_ViewTransform& local,
                                     const WKRX_ViewTransform& outer);
