@@ -328,23 +328,18 @@ void CKRX_SheetView::Rotate(long degrees) {
   long const cx = frame.left + hw;
   long const cy = frame.top + hh;
 
-  // The new displayed size is the old one turned.
-  long const newWidth = DisplayedHeight(m_ZoomLevel);
-  long const newHeight = DisplayedWidth(m_ZoomLevel);
-  long x;
-  long y;
-  if (degrees == 90) {
-    x = newWidth - (hw + cy);
-    y = cx - hh;
-  } else {
-    x = cy - hw;
-    y = newHeight - (cx + hh);
-  }
-  x = ClampedBelow(x, newWidth - frame.width);
-  y = ClampedBelow(y, newHeight - frame.height);
+  // The image as shown turns by the step: its old centre stays in the middle of the frame.
+  CKRX_QuarterTurn const step = CKRX_QuarterTurn::FromDegrees(degrees);
+  long const shownWidth = DisplayedWidth(m_ZoomLevel);
+  long const shownHeight = DisplayedHeight(m_ZoomLevel);
+  IMPN_PointT<long> const newExtent = step.TurnedExtent(shownWidth, shownHeight);
+  IMPN_PointT<long> const centre =
+      step.TurnPoint(IMPN_PointT<long>(cx, cy), shownWidth, shownHeight);
+  long const x = ClampedBelow(centre.x - hw, newExtent.x - frame.width);
+  long const y = ClampedBelow(centre.y - hh, newExtent.y - frame.height);
 
-  m_Rotation = (ViewTurn() + CKRX_QuarterTurn::FromDegrees(degrees)).Degrees();
-  ResizeView(newWidth, newHeight, false);
+  m_Rotation = (ViewTurn() + step).Degrees();
+  ResizeView(newExtent.x, newExtent.y, false);
   ScrollViewTo(x, y, true);
 }
 
