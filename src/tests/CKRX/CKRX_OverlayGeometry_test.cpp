@@ -114,6 +114,9 @@ TEST(CKRXOverlayGeometry, ThePageMarksSizeByTheGivenRule) {
       // Smaller side 75: corner 12, bar 3, whose halves are truncated or kept.
       {120, 75, kTruncated, 12, {4, 3, 102, 3}, 18},
       {120, 75, kNearest, 12, {4.5, 3, 102, 3}, 18},
+      // Smaller side 125: corner 20, bar 5 from 7.5 to 12.5.
+      {200, 125, kTruncated, 20, {7, 5, 170, 5}, 31},
+      {200, 125, kNearest, 20, {7.5, 5, 170, 5}, 31},
       // Under four pixels: no number.
       {40, 3, kTruncated, 0, {0, 0, 40, 0}, 0},
   };
