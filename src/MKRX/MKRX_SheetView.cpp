@@ -1,5 +1,6 @@
 #include "MKRX/MKRX_SheetView.h"
 
+#include "CKRX/CKRX_OverlayGeometry.h"
 #include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_BackgroundBuild.h"
 #include "IMPN/IMPN_Preferences.h"
@@ -25,6 +26,11 @@ double const kPi = 2.0 * std::asin(1.0);
 CGFloat const kEdgeWidth = 0.9f;
 CGFloat const kEdgeDash[2] = {10, 10};
 CGFloat const kDensitometerDash[2] = {3, 3};
+
+// A view rectangle (y down) in the drawing space, whose y axis points up.
+CGRect FlippedRect(IMPN_RectT<double> const& r) {
+  return CGRectMake(r.left, -(r.top + r.height), r.width, r.height);
+}
 
 // Brackets a hook's drawing so that it leaves the graphics state as it found it.
 class SavedState {
@@ -424,9 +430,9 @@ void MKRX_SheetView::StrokeEdges(CKRX_Context& context, std::vector<IMPN_RectT<l
   CGContextSetLineWidth(c.Get(), kEdgeWidth);
   CGContextSetShouldAntialias(c.Get(), false);
   SetDash(c.Get(), dashed);
-  for (IMPN_RectT<long> const& rect : rects)
-    CGContextStrokeRect(c.Get(),
-                        MKRX_Utils::ScaleCGRect(MKRX_Utils::IMPNToCGRect(rect), ZoomFactor()));
+  for (IMPN_RectT<double> const& rect :
+       CKRX_ScaleRects(rects, ZoomFactor(), CKRX_RectRounding::kExact))
+    CGContextStrokeRect(c.Get(), FlippedRect(rect));
 }
 
 void MKRX_SheetView::DrawPlateEdge(CKRX_Context& context, IMPN_RectT<long> const& rect,
@@ -466,23 +472,15 @@ void MKRX_SheetView::DrawSourceClipPaths(CKRX_Context& context, CKRX_ClipPathLis
   CGContextSetLineWidth(cg, 1);
   CGContextSetShouldAntialias(cg, false);
   SetDash(cg, dashed);
-  float const zoom = ZoomFactor();
-  auto const point = [zoom](IMPN_PointT<long> const& p) {
-    CGPoint const q = MKRX_Utils::ScaleCGPoint(MKRX_Utils::IMPNToCGPoint(p), zoom);
-    return CGPointMake(static_cast<CGFloat>(MATH_Round(q.x)),
-                       static_cast<CGFloat>(MATH_Round(q.y)));
-  };
   for (auto const& page : paths) {
     for (IMPN_SCPath const& path : page) {
-      if (path.points.empty())
+      std::vector<IMPN_PointT<double>> const points = CKRX_ScalePath(path, ZoomFactor());
+      if (points.empty())
         continue;
       CGContextBeginPath(cg);
-      CGPoint const first = point(path.points.front());
-      CGContextMoveToPoint(cg, first.x, first.y);
-      for (std::size_t i = 1; i < path.points.size(); ++i) {
-        CGPoint const next = point(path.points[i]);
-        CGContextAddLineToPoint(cg, next.x, next.y);
-      }
+      CGContextMoveToPoint(cg, points.front().x, -points.front().y);
+      for (std::size_t i = 1; i < points.size(); ++i)
+        CGContextAddLineToPoint(cg, points[i].x, -points[i].y);
       CGContextClosePath(cg);
       CGContextStrokePath(cg);
     }
@@ -499,23 +497,14 @@ void MKRX_SheetView::DrawGuideLines(CKRX_Context& context, IMPN_GuideLines const
   c.SetStrokeColor(IMPN_Preferences::sm_GuideLineColor);
   CGContextSetShouldAntialias(cg, false);
   SetDash(cg, dashed);
-  float const zoom = ZoomFactor();
-  CGFloat const width = static_cast<CGFloat>(m_Sheet->GetImageWidth(m_ZoomLevel));
-  CGFloat const length = static_cast<CGFloat>(m_Sheet->GetImageLength(m_ZoomLevel));
-  auto const line = [cg](CGFloat x0, CGFloat y0, CGFloat x1, CGFloat y1) {
+  for (CKRX_Segment const& line :
+       CKRX_GuideSegments(guides, ZoomFactor(), m_Sheet->GetImageWidth(m_ZoomLevel),
+                          m_Sheet->GetImageLength(m_ZoomLevel))) {
     CGContextBeginPath(cg);
-    CGContextMoveToPoint(cg, x0, y0);
-    CGContextAddLineToPoint(cg, x1, y1);
+    CGContextMoveToPoint(cg, line.from.x, -line.from.y);
+    CGContextAddLineToPoint(cg, line.to.x, -line.to.y);
     CGContextClosePath(cg);
     CGContextStrokePath(cg);
-  };
-  for (long v : guides.horizontal) {
-    CGFloat const p = static_cast<CGFloat>(MATH_Round(v * zoom));
-    line(0, -p, width, -p);
-  }
-  for (long v : guides.vertical) {
-    CGFloat const p = static_cast<CGFloat>(MATH_Round(v * zoom));
-    line(p, 0, p, -length);
   }
 }
 
@@ -533,8 +522,8 @@ void MKRX_SheetView::DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<lon
   // The phase moves on with every paint, so the dashes crawl.
   CGContextSetLineDash(cg, sm_DensitometerDashPhase, kDensitometerDash, 2);
   sm_DensitometerDashPhase += 1;
-  CGContextStrokeRect(
-      cg, CGRectIntegral(MKRX_Utils::ScaleCGRect(MKRX_Utils::IMPNToCGRect(frame), ZoomFactor())));
+  CGContextStrokeRect(cg, CGRectIntegral(FlippedRect(
+                              CKRX_ScaleRect(frame, ZoomFactor(), CKRX_RectRounding::kExact))));
 }
 
 void MKRX_SheetView::DrawPageEdges(CKRX_Context& context, std::vector<IMPN_PageEdge> const& pages,
@@ -554,64 +543,39 @@ void MKRX_SheetView::DrawPageEdges(CKRX_Context& context, std::vector<IMPN_PageE
 void MKRX_SheetView::DrawPageEdge(MKRX_DrawContext& c, IMPN_PageEdge const& page, bool dashed,
                                   bool showEdges, bool showNumbers) {
   CGContextRef const cg = c.Get();
-  CGRect const r = MKRX_Utils::ScaleCGRect(MKRX_Utils::IMPNToCGRect(page.rect), ZoomFactor());
-  CGFloat const x = static_cast<CGFloat>(MATH_Round(r.origin.x));
-  CGFloat const y = static_cast<CGFloat>(MATH_Round(r.origin.y));
-  CGFloat const width = static_cast<CGFloat>(MATH_Round(r.size.width));
-  CGFloat const height = static_cast<CGFloat>(MATH_Round(r.size.height));
-  CGFloat const m = std::min(width, height);
+  CKRX_PageEdgeShape const shape(
+      CKRX_ScaleRect(page.rect, ZoomFactor(), CKRX_RectRounding::kBottomLeftAndSize),
+      page.orientation, CKRX_PageMarkSize::kNearestEven);
   SavedState const saved(cg);
-  CGFloat across = width;  // B: along the page's head
-  CGFloat up = height;     // A: from foot to head
-  switch (page.orientation) {
-    case 1:
-      CGContextTranslateCTM(cg, x + width, y + height);
-      CGContextRotateCTM(cg, kPi);
-      break;
-    case 2:
-      CGContextTranslateCTM(cg, x + width, y);
-      CGContextRotateCTM(cg, kPi / 2);
-      across = height;
-      up = width;
-      break;
-    case 3:
-      CGContextTranslateCTM(cg, x, y + height);
-      CGContextRotateCTM(cg, -kPi / 2);
-      across = height;
-      up = width;
-      break;
-    default:
-      // An unknown orientation stands upright, as orientation 0.
-      CGContextTranslateCTM(cg, x, y);
-      break;
-  }
-  CGFloat const f = static_cast<CGFloat>(MATH_Round(m * 0.16));
+  // The page's frame with its y axis up, as the text draws: the head at y = up.
+  CGFloat const across = static_cast<CGFloat>(shape.Across());
+  CGFloat const up = static_cast<CGFloat>(shape.Down());
+  IMPN_PointT<double> const o = shape.Origin();
+  IMPN_PointT<double> const u = shape.AxisU();
+  IMPN_PointT<double> const v = shape.AxisV();
+  CGContextConcatCTM(
+      cg, CGAffineTransformMake(u.x, -u.y, -v.x, v.y, o.x + up * v.x, -(o.y + up * v.y)));
   if (showEdges) {
+    std::vector<IMPN_PointT<double>> const outline = shape.Outline();
     CGContextBeginPath(cg);
-    CGContextMoveToPoint(cg, 0, up);
-    CGContextAddLineToPoint(cg, across - f, up);
-    CGContextAddLineToPoint(cg, across - f, up - f);
-    CGContextAddLineToPoint(cg, across, up - f);
-    CGContextAddLineToPoint(cg, across - f, up);
-    CGContextAddLineToPoint(cg, across, up);
-    CGContextAddLineToPoint(cg, across, 0);
-    CGContextAddLineToPoint(cg, 0, 0);
-    CGContextAddLineToPoint(cg, 0, up);
+    CGContextMoveToPoint(cg, outline.front().x, up - outline.front().y);
+    for (std::size_t i = 1; i < outline.size(); ++i)
+      CGContextAddLineToPoint(cg, outline[i].x, up - outline[i].y);
     CGContextClosePath(cg);
     CGContextStrokePath(cg);
     if (showNumbers) {
-      CGFloat const g = static_cast<CGFloat>(MATH_Round(m * 0.04));
-      CGRect const bar = CGRectMake(g, up - 2.5f * g, across - 2 * g - f, g);
+      IMPN_RectT<double> const bar = shape.NumberBar();
+      CGRect const rect = CGRectMake(bar.left, up - bar.top - bar.height, bar.width, bar.height);
       if (dashed)
-        CGContextStrokeRect(cg, bar);
+        CGContextStrokeRect(cg, rect);
       else
-        CGContextFillRect(cg, bar);
+        CGContextFillRect(cg, rect);
     }
   }
   if (showNumbers) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(page.pageNumber));
-    long const size = static_cast<long>(m * 0.25);
+    long const size = shape.NumberPointSize();
     std::string const& font = MKRX_Utils::GetThemeFontPostScriptName();
     ATSFontMetrics const& metrics = MKRX_Utils::GetThemeFontMetrics();
     CGContextSelectFont(cg, font.c_str(), static_cast<CGFloat>(size), kCGEncodingMacRoman);

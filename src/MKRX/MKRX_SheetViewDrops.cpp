@@ -3,50 +3,25 @@
 // guide or the origin is over the view.
 #include "MKRX/MKRX_SheetView.h"
 
+#include "CKRX/CKRX_DropMerge.h"
+#include "CKRX/CKRX_DropPlacement.h"
 #include "GFIL/mac/GFIL_FileSpecMacOS.h"
 #include "GLIB/GLIB_Exception.h"
-#include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_Preferences.h"
-#include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_SheetReference.h"
-#include "IMPN/IMPN_Surface.h"
 #include "MKRX/MKRX_DrawContext.h"
 #include "MKRX/MKRX_SheetWindow.h"
 #include "MKRX/iMKRX_FileReferences.h"
 #include "MKRX/iMKRX_OverlayWindow.h"
 #include "PPXA/PPXA_ViewUtils.h"
-#include "TIFX/TIFX_Exception.h"
-#include "TIFX/TIFX_KRXFile.h"
 
 #include <HIToolbox/Drag.h>
-
-#include <algorithm>
 
 namespace {
 
 bool HasFlavor(DragRef drag, DragItemRef item, FlavorType flavor) {
   FlavorFlags flags = 0;
   return GetFlavorFlags(drag, item, flavor, &flags) == noErr;
-}
-
-GFIL_FileSpecVector FileSpecsOf(IMPN_Surface const& surface) {
-  GFIL_FileSpecVector specs;
-  for (IMPN_Separation* separation : surface.GetSeparations())
-    specs.push_back(separation->GetFileSpec());
-  return specs;
-}
-
-bool IsValidPreviewFile(GFIL_FileSpec const& spec) {
-  TIFX_KRXFile file(spec);
-  bool valid = false;
-  try {
-    file.Open();
-    valid = file.IsValid();
-  } catch (TIFX_FileIOException const&) {
-    valid = false;
-  }
-  file.Close();
-  return valid;
 }
 
 }  // namespace
@@ -130,41 +105,20 @@ OSStatus MKRX_SheetView::DoControlDragReceive(PPx::SysCarbonEvent&, ControlRef, 
   bool const placed = m_DropPosition.x != kNoPosition && m_DropPosition.y != kNoPosition;
   if (m_GuideDrag) {
     if (placed && m_Sheet != nullptr) {
-      double const z = kIMPN_ZoomFactor[m_ZoomLevel];
-      double const x = m_DropPosition.x / z;
-      double const y = m_DropPosition.y / z;
-      double const w = static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1));
-      double const l = static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1));
-      bool const acrossScreen = m_GuideByte != 0;
-      double position = 0;
-      bool horizontal = true;
-      switch (m_Rotation) {
-        case 90:
-          position = acrossScreen ? y : l - x;
-          horizontal = !acrossScreen;
-          break;
-        case 180:
-          position = acrossScreen ? l - y : w - x;
-          horizontal = acrossScreen;
-          break;
-        case 270:
-          position = acrossScreen ? w - y : x;
-          horizontal = !acrossScreen;
-          break;
-        default:
-          position = acrossScreen ? y : x;
-          horizontal = acrossScreen;
-          break;
-      }
+      CKRX_PlacedGuide const guide =
+          CKRX_GuideAt(m_GuideByte != 0, m_DropPosition, kIMPN_ZoomFactor[m_ZoomLevel],
+                       CKRX_QuarterTurn::FromDegrees(m_Rotation),
+                       static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1)),
+                       static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1)));
       IMPN_GuideLines& guides = ViewedGuideLines();
-      (horizontal ? guides.horizontal : guides.vertical).insert(MATH_Round(position));
+      (guide.horizontal ? guides.horizontal : guides.vertical).insert(guide.position);
     }
   } else if (m_OriginDrag) {
     if (placed && m_Sheet != nullptr) {
-      // A point of the turned image the view shows, where the rulers and read-outs count from.
-      double const z = kIMPN_ZoomFactor[m_ZoomLevel];
-      m_UnitOriginX = MATH_Round(m_DropPosition.x / z);
-      m_UnitOriginY = MATH_Round(m_DropPosition.y / z);
+      IMPN_PointT<long> const origin =
+          CKRX_UnitOriginAt(m_DropPosition, kIMPN_ZoomFactor[m_ZoomLevel]);
+      m_UnitOriginX = origin.x;
+      m_UnitOriginY = origin.y;
     }
   } else if (m_FileDrag) {
     // Items that name no file are left out like invalid files; the others are still added.
@@ -180,21 +134,13 @@ OSStatus MKRX_SheetView::DoControlDragReceive(PPx::SysCarbonEvent&, ControlRef, 
 }
 
 void MKRX_SheetView::AddFilesFromDrag(GFIL_FileSpecVector& specs) {
-  GFIL_FileSpecVector valid;
-  for (GFIL_FileSpec const& spec : specs)
-    if (IsValidPreviewFile(spec))
-      valid.push_back(spec);
-  if (valid.empty() || m_Sheet == nullptr)
+  if (m_Sheet == nullptr)
     return;
-
-  GFIL_FileSpecVector front = FileSpecsOf(m_Sheet->GetFrontSurface());
-  GFIL_FileSpecVector back = FileSpecsOf(m_Sheet->GetBackSurface());
-  GFIL_FileSpecVector& viewed = m_PageFlipped ? back : front;
-  for (GFIL_FileSpec const& spec : valid)
-    if (std::find_if(viewed.begin(), viewed.end(), GFIL_HasFileSpecMacOS(spec)) == viewed.end())
-      viewed.push_back(spec);
-
-  IMPN_SheetReference const sheet(new IMPN_Sheet(front, back));
+  IMPN_SheetReference const sheet = CKRX_SheetFromDrop(
+      m_Sheet.Get(), m_PageFlipped, specs, CKRX_DropDuplicates::kViewedSurface,
+      [](GFIL_FileSpec const& a, GFIL_FileSpec const& b) { return GFIL_HasFileSpecMacOS(a)(b); });
+  if (!sheet)
+    return;
   WindowRef window = GetSysView() ? HIViewGetWindow(GetSysView()) : nullptr;
   if (MKRX_SheetWindow* owner = window ? MKRX_SheetWindow::GetObject(window) : nullptr)
     owner->ResetSheet(sheet.Get());

@@ -1,6 +1,6 @@
 #include "WKRX/WKRX_PageEdges.h"
 
-#include "IMPN/IMPN_Tools.h"
+#include "CKRX/CKRX_OverlayGeometry.h"
 
 #include <algorithm>
 #include <string>
@@ -15,38 +15,24 @@ void DrawPolyline(HDC dc, const std::vector<POINT>& points) {
     LineTo(dc, points[i].x, points[i].y);
 }
 
-std::vector<POINT> RectOutline(const WKRX_ViewTransform& t, const IMPN_RectT<long>& r) {
-  const double left = static_cast<double>(r.left);
-  const double top = static_cast<double>(r.top);
-  const double right = left + r.width;
-  const double bottom = top + r.height;
-  return {t.Map(left, top), t.Map(left, bottom), t.Map(right, bottom), t.Map(right, top),
-          t.Map(left, top)};
+// The page's own frame: its head along x from the origin, turned by its orientation.
+WKRX_ViewTransform PageFrame(const CKRX_PageEdgeShape& shape) {
+  return WKRX_ViewTransform{shape.AxisU().x, shape.AxisU().y,  shape.AxisV().x,
+                            shape.AxisV().y, shape.Origin().x, shape.Origin().y};
 }
 
-// The page's own frame: its top left at the origin, its width along x, turned by its orientation.
-WKRX_ViewTransform PageFrame(const IMPN_RectT<long>& r, int orientation, double& a, double& b) {
-  const double x = r.left, t = r.top, w = r.width, h = r.height;
-  a = w;
-  b = h;
-  switch (orientation) {
-    case 1:
-      return WKRX_ViewTransform{-1, 0, 0, -1, x + w, t + h};
-    case 2:
-      a = h, b = w;
-      return WKRX_ViewTransform{0, -1, 1, 0, x, t + h};
-    case 3:
-      a = h, b = w;
-      return WKRX_ViewTransform{0, 1, -1, 0, x + w, t};
-    default:
-      return WKRX_ViewTransform{1, 0, 0, 1, x, t};
-  }
+std::vector<POINT> MappedPoints(const WKRX_ViewTransform& t,
+                                const std::vector<IMPN_PointT<double>>& points) {
+  std::vector<POINT> mapped;
+  for (const IMPN_PointT<double>& p : points)
+    mapped.push_back(t.Map(p.x, p.y));
+  return mapped;
 }
 
-void DrawNumber(HDC dc, const WKRX_ViewTransform& local, long m, double a, double b, int number,
-                COLORREF colour) {
+void DrawNumber(HDC dc, const WKRX_ViewTransform& local, long points, double a, double b,
+                int number, COLORREF colour) {
   LOGFONTW font = {};
-  font.lfHeight = -MulDiv(static_cast<int>(m / 4), GetDeviceCaps(dc, LOGPIXELSY), 72);
+  font.lfHeight = -MulDiv(static_cast<int>(points), GetDeviceCaps(dc, LOGPIXELSY), 72);
   font.lfWeight = FW_NORMAL;
   font.lfEscapement = font.lfOrientation = local.Angle() * 10;
   wcscpy_s(font.lfFaceName, L"Arial");
@@ -79,30 +65,32 @@ void WKRX_DrawPageEdges(HDC dc, const std::vector<IMPN_PageEdge>& pages,
     SelectObject(dc, pen);
   HBRUSH brush = CreateSolidBrush(colour);
   for (const IMPN_PageEdge& page : pages) {
-    const IMPN_RectT<long> r = IMPN_Tools::ScaleRect(page.rect, scale);
-    double a = 0, b = 0;
-    const WKRX_ViewTransform local =
-        WKRX_ViewTransform::Combine(PageFrame(r, page.orientation, a, b), transform);
-    const long m = static_cast<long>(std::min(r.width, r.height));
-    const long k = static_cast<long>(m * 0.16);
-    if (showEdges) {
-      DrawPolyline(dc, {local.Map(0, 0), local.Map(a - k, 0), local.Map(a - k, k), local.Map(a, k),
-                        local.Map(a - k, 0), local.Map(a, 0), local.Map(a, b), local.Map(0, b),
-                        local.Map(0, 0)});
-    }
+    const CKRX_PageEdgeShape shape(
+        CKRX_ScaleRect(page.rect, scale, CKRX_RectRounding::kTopLeftAndSize), page.orientation,
+        CKRX_PageMarkSize::kTruncated);
+    const WKRX_ViewTransform local = WKRX_ViewTransform::Combine(PageFrame(shape), transform);
+    if (showEdges)
+      DrawPolyline(dc, MappedPoints(local, shape.Outline()));
     if (showEdges && showNumbers) {
-      const long u = static_cast<long>(m * 0.04);
-      const IMPN_RectT<long> bar(u * 3 / 2, u, static_cast<long>(a) - u - k - u,
-                                 u * 5 / 2 - u * 3 / 2);
+      const IMPN_RectT<double> bar = shape.NumberBar();
       if (dashed) {
-        DrawPolyline(dc, RectOutline(local, bar));
+        const double right = bar.left + bar.width;
+        const double bottom = bar.top + bar.height;
+        DrawPolyline(dc, MappedPoints(local, {{bar.left, bar.top},
+                                              {bar.left, bottom},
+                                              {right, bottom},
+                                              {right, bar.top},
+                                              {bar.left, bar.top}}));
       } else if (brush != nullptr) {
-        const RECT area = local.MapRect(bar);
+        const RECT area = local.MapRect(
+            IMPN_RectT<long>(static_cast<long>(bar.top), static_cast<long>(bar.left),
+                             static_cast<long>(bar.width), static_cast<long>(bar.height)));
         FillRect(dc, &area, brush);
       }
     }
-    if (showNumbers && m / 4 > 0)
-      DrawNumber(dc, local, m, a, b, page.pageNumber, colour);
+    const long points = shape.NumberPointSize();
+    if (showNumbers && points > 0)
+      DrawNumber(dc, local, points, shape.Across(), shape.Down(), page.pageNumber, colour);
   }
   RestoreDC(dc, saved);
   if (pen != nullptr)

@@ -2,13 +2,13 @@
 #include "WKRX/WKRX_SheetView.h"
 
 #include "CKRX/CKRX_Context.h"
+#include "CKRX/CKRX_DropMerge.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "GFIL/GFIL_Utils.h"
 #include "GLIB/GLIB_Exception.h"
 #include "GLIB/GLIB_LogMessage.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
-#include "TIFX/TIFX_KRXFile.h"
 #include "WKRX/WKRX_Application.h"
 #include "WKRX/WKRX_System.h"
 #include "WTLU/WTLU_DropTarget.h"
@@ -33,17 +33,6 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   const COLORREF previous = SetBkColor(dc, colour);
   ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
   SetBkColor(dc, previous);
-}
-
-// Whether the file can be shown: it opens and is a valid preview file.
-bool IsPreviewFile(const GFIL_FileSpec& spec) {
-  try {
-    TIFX_KRXFile file(spec);
-    file.Open();
-    return file.IsValid();
-  } catch (...) {
-    return false;
-  }
 }
 
 }  // namespace
@@ -418,38 +407,21 @@ void WKRX_SheetView::FilesDropped(const std::vector<GLIB_WString>& paths) {
   for (const GLIB_WString& path : paths) {
     // A path that names no possible file is left out like any other invalid file.
     try {
-      const GFIL_FileSpec spec = GFIL_SpecFromPlatformPath(path);
-      if (IsPreviewFile(spec))
-        dropped.push_back(spec);
+      dropped.push_back(GFIL_SpecFromPlatformPath(path));
     } catch (const GLIB_Exception& error) {
       GLIB_LogMessage::Log(GLIB_SEVERITY_WARNING, error.message(), __FILE__, __LINE__);
     }
   }
-  if (dropped.empty())
+  // Without a sheet (an empty frame) the dropped files alone make the new one. A file anywhere
+  // in the sheet is not added again.
+  IMPN_SheetReference sheet =
+      CKRX_SheetFromDrop(m_Sheet.Get(), m_PageFlipped, dropped, CKRX_DropDuplicates::kWholeSheet,
+                         [](const GFIL_FileSpec& a, const GFIL_FileSpec& b) {
+                           return WKRX_FileKey(a) == WKRX_FileKey(b);
+                         });
+  if (!sheet)
     return;
-
-  // Without a sheet (an empty frame) the dropped files alone make the new one.
-  GFIL_FileSpecVector lists[2];
-  std::vector<GLIB_WString> keys;
-  if (m_Sheet != nullptr) {
-    IMPN_Surface* surfaces[2] = {&m_Sheet->GetFrontSurface(), &m_Sheet->GetBackSurface()};
-    for (int side = 0; side < 2; ++side) {
-      for (IMPN_Separation* separation : surfaces[side]->GetSeparations()) {
-        lists[side].push_back(separation->GetFileSpec());
-        keys.push_back(WKRX_FileKey(separation->GetFileSpec()));
-      }
-    }
-  }
-  GFIL_FileSpecVector& viewed = lists[m_PageFlipped ? 1 : 0];
-  for (const GFIL_FileSpec& spec : dropped) {
-    const GLIB_WString key = WKRX_FileKey(spec);
-    if (std::find(keys.begin(), keys.end(), key) != keys.end())
-      continue;
-    keys.push_back(key);
-    viewed.push_back(spec);
-  }
   // The frame takes its own reference while the message is sent; a sheet nobody takes goes.
-  IMPN_SheetReference sheet(new IMPN_Sheet(lists[0], lists[1]));
   ::SendMessageW(m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(sheet.Get()));
   RefreshView();
 }

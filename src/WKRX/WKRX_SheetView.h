@@ -203,7 +203,7 @@ private:
   std::vector<Polyline> MarkerLines() const;
 
   // Drawing helpers.
-  void Outline(HDC dc, const IMPN_RectT<long>& rect, COLORREF colour, bool dashed);
+  void Outline(HDC dc, const IMPN_RectT<double>& rect, COLORREF colour, bool dashed);
   void ScaledOutlines(HDC dc, const std::vector<IMPN_RectT<long>>& rects, COLORREF colour,
                       bool dashed);
   // The front's transform: the level image turned by the view's rotation.

@@ -3,9 +3,9 @@
 #include "WKRX/WKRX_SheetView.h"
 
 #include "CKRX/CKRX_Context.h"
+#include "CKRX/CKRX_OverlayGeometry.h"
 #include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_Preferences.h"
-#include "IMPN/IMPN_Tools.h"
 #include "WKRX/WKRX_PageEdges.h"
 #include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_System.h"
@@ -58,6 +58,11 @@ void DrawPolyline(HDC dc, const std::vector<POINT>& points) {
   MoveToEx(dc, points[0].x, points[0].y, nullptr);
   for (std::size_t i = 1; i < points.size(); ++i)
     LineTo(dc, points[i].x, points[i].y);
+}
+
+IMPN_RectT<double> AsDouble(const IMPN_RectT<long>& r) {
+  return IMPN_RectT<double>(static_cast<double>(r.top), static_cast<double>(r.left),
+                            static_cast<double>(r.width), static_cast<double>(r.height));
 }
 
 int Alpha(int opacity) {
@@ -145,7 +150,7 @@ void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& 
   else
     m_TileCanvas.Blend(*tile, m_Transform, dc, m_Blend);
   if (WKRX_Preferences::sm_ShowTileBoundaries)
-    Outline(dc, tile->rect, kTileBoundaryColour, false);
+    Outline(dc, AsDouble(tile->rect), kTileBoundaryColour, false);
   if (m_ZoomLevel <= kIMPN_ZoomLevel1to1)
     WKRX_System::Current().sleep(5);
 }
@@ -153,10 +158,10 @@ void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& 
 // ---------------------------------------------------------------------------------------------
 // Overlays
 
-void WKRX_SheetView::Outline(HDC dc, const IMPN_RectT<long>& r, COLORREF colour, bool dashed) {
+void WKRX_SheetView::Outline(HDC dc, const IMPN_RectT<double>& r, COLORREF colour, bool dashed) {
   ScopedPen pen(dc, PenStyle(dashed), colour);
-  const double left = static_cast<double>(r.left);
-  const double top = static_cast<double>(r.top);
+  const double left = r.left;
+  const double top = r.top;
   const double right = left + r.width;
   const double bottom = top + r.height;
   DrawPolyline(dc, {ToView(left, top), ToView(left, bottom), ToView(right, bottom),
@@ -165,13 +170,14 @@ void WKRX_SheetView::Outline(HDC dc, const IMPN_RectT<long>& r, COLORREF colour,
 
 void WKRX_SheetView::ScaledOutlines(HDC dc, const std::vector<IMPN_RectT<long>>& rects,
                                     COLORREF colour, bool dashed) {
-  for (const IMPN_RectT<long>& rect : rects)
-    Outline(dc, IMPN_Tools::ScaleRect(rect, ZoomFactor()), colour, dashed);
+  for (const IMPN_RectT<double>& rect :
+       CKRX_ScaleRects(rects, ZoomFactor(), CKRX_RectRounding::kTopLeftAndSize))
+    Outline(dc, rect, colour, dashed);
 }
 
 void WKRX_SheetView::DrawPlateEdge(CKRX_Context& context, IMPN_RectT<long> const& rect,
                                    bool dashed) {
-  Outline(context.GetHDC(), rect, ColourRef(IMPN_Preferences::sm_PlateEdgeColor), dashed);
+  Outline(context.GetHDC(), AsDouble(rect), ColourRef(IMPN_Preferences::sm_PlateEdgeColor), dashed);
 }
 
 void WKRX_SheetView::DrawPressSheetEdge(CKRX_Context& context, IMPN_RectT<long> const& rect,
@@ -195,15 +201,14 @@ void WKRX_SheetView::DrawSourceClipPaths(CKRX_Context& context, CKRX_ClipPathLis
                                          bool dashed) {
   const HDC dc = context.GetHDC();
   ScopedPen pen(dc, PenStyle(dashed), ColourRef(IMPN_Preferences::sm_BleedEdgeColor));
-  const double f = ZoomFactor();
   for (const auto& paths : pages) {
     for (const IMPN_SCPath& path : paths) {
-      if (path.points.empty())
+      const std::vector<IMPN_PointT<double>> scaled = CKRX_ScalePath(path, ZoomFactor());
+      if (scaled.empty())
         continue;
       std::vector<POINT> points;
-      for (const IMPN_PointT<long>& p : path.points)
-        points.push_back(ToView(static_cast<double>(MATH_Round(p.x * f)),
-                                static_cast<double>(MATH_Round(p.y * f))));
+      for (const IMPN_PointT<double>& p : scaled)
+        points.push_back(ToView(p.x, p.y));
       points.push_back(points.front());
       DrawPolyline(dc, points);
     }
@@ -216,17 +221,10 @@ void WKRX_SheetView::DrawGuideLines(CKRX_Context& context, IMPN_GuideLines const
     return;
   const HDC dc = context.GetHDC();
   ScopedPen pen(dc, PenStyle(dashed), ColourRef(IMPN_Preferences::sm_GuideLineColor));
-  const double f = ZoomFactor();
-  const double w = static_cast<double>(LevelWidth());
-  const double l = static_cast<double>(LevelLength());
-  for (long y : guides.horizontal) {
-    const double at = static_cast<double>(MATH_Round(y * f));
-    DrawPolyline(dc, {ToView(0, at), ToView(w, at)});
-  }
-  for (long x : guides.vertical) {
-    const double at = static_cast<double>(MATH_Round(x * f));
-    DrawPolyline(dc, {ToView(at, 0), ToView(at, l)});
-  }
+  for (const CKRX_Segment& line :
+       CKRX_GuideSegments(guides, ZoomFactor(), static_cast<double>(LevelWidth()),
+                          static_cast<double>(LevelLength())))
+    DrawPolyline(dc, {ToView(line.from.x, line.from.y), ToView(line.to.x, line.to.y)});
 }
 
 void WKRX_SheetView::DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<long> const& frame) {
@@ -235,7 +233,7 @@ void WKRX_SheetView::DrawDensitometerFrame(CKRX_Context& context, IMPN_RectT<lon
   const HDC dc = context.GetHDC();
   const int saved = SaveDC(dc);
   SetBkMode(dc, TRANSPARENT);
-  Outline(dc, IMPN_Tools::ScaleRect(frame, ZoomFactor()),
+  Outline(dc, CKRX_ScaleRect(frame, ZoomFactor(), CKRX_RectRounding::kTopLeftAndSize),
           ColourRef(IMPN_Preferences::sm_NavigationFrame), true);
   RestoreDC(dc, saved);
 }

@@ -166,7 +166,7 @@ struct FInfo {
   OSType fdType;
   OSType fdCreator;
   UInt16 fdFlags;
-  Point fdLocation;
+  ::Point fdLocation;
   SInt16 fdFldr;
 };
 struct FXInfo {
@@ -178,13 +178,13 @@ struct FXInfo {
   SInt32 fdPutAway;
 };
 struct DInfo {
-  Rect frRect;
+  ::Rect frRect;
   UInt16 frFlags;
-  Point frLocation;
+  ::Point frLocation;
   SInt16 frView;
 };
 struct DXInfo {
-  Point frScroll;
+  ::Point frScroll;
   SInt32 frOpenChain;
   SInt8 frScript;
   SInt8 frXFlags;
