@@ -165,6 +165,8 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
                      static_cast<WPARAM>(old | static_cast<long>(m_ZoomLevel) << 16),
                      reinterpret_cast<LPARAM>(&frame));
       EraseAndRefreshView();
+      // The zoom takes no capture, so its release may go to another window: it tracks nothing.
+      m_Tracking = false;
       break;
     }
     case kIMPN_ToolDensitometerNoFrame:
