@@ -269,6 +269,10 @@ private:
   // The lengths in units from the unit origin to a view point, along the axes of the turned image
   // the view shows (the rulers count the same way).
   IMPN_PointT<double> UnitLengthsAt(CGPoint viewPoint);
+  // A view point as pixels of the turned image at the current level, and back.
+  IMPN_PointT<long> ImagePixelAt(CGPoint viewPoint) const;
+  CGPoint ViewPointOf(IMPN_PointT<long> imagePixel) const;
+  IMPN_PointT<long> DisplayedExtent() const;
   // The view's frame in its window's port coordinates, as the mouse-tracking region wants it.
   Rect FrameInPort() const;
   void SendCommand(UInt32 command);

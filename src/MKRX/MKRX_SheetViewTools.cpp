@@ -2,7 +2,7 @@
 // of pan, zoom, measure, densitometer and guide moves, with their feedback on an overlay window.
 #include "MKRX/MKRX_SheetView.h"
 
-#include "GLIB/GLIB_Math.h"
+#include "CKRX/CKRX_ToolTracking.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_CursorManager.h"
 #include "MKRX/MKRX_DrawContext.h"
@@ -17,9 +17,6 @@
 #include <HIToolbox/Drag.h>
 #include <QD/QuickDraw.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,13 +30,16 @@ CGPoint ToCGPoint(Point p) {
   return CGPointMake(p.h, p.v);
 }
 
-bool SameAxisSwap(long rotation) {
-  return rotation == 90 || rotation == 270;
-}
+// The point densitometer's block snaps toward zero: a negative coordinate keeps its remainder.
+constexpr CKRX_BlockRounding kPointBlockRounding = CKRX_BlockRounding::kRoundTowardZero;
+// A press anywhere measures; the distances run to the mouse, beyond the image too.
+constexpr CKRX_MeasureRules kMeasureRules = {CKRX_MeasureRules::Press::kAnywhere,
+                                             CKRX_MeasureRules::DistanceTo::kPointer};
+// A release where the press was leaves no frame, whatever moved between.
+constexpr CKRX_BandClick kBandClick = CKRX_BandClick::kReleasedAtPress;
 
-// Rounds toward zero to a multiple of the step (the remainder keeps the coordinate's sign).
-long SnapTowardZero(long value, long step) {
-  return value - value % step;
+bool ShiftHeld() {
+  return (GetCurrentKeyModifiers() & shiftKey) != 0;
 }
 
 // The feedback's drawing state: the overlay's context wrapped for the colour setters.
@@ -214,9 +214,21 @@ void MKRX_SheetView::SetCursor(IMPN_ToolMode mode, UInt32 modifiers) {
 }
 
 IMPN_PointT<double> MKRX_SheetView::UnitLengthsAt(CGPoint viewPoint) {
-  CGPoint const p = ViewToImagePoint(viewPoint);
-  return ViewPointToUnitLengths(IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y)),
+  return ViewPointToUnitLengths(ImagePixelAt(viewPoint),
                                 static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits));
+}
+
+IMPN_PointT<long> MKRX_SheetView::ImagePixelAt(CGPoint viewPoint) const {
+  CGPoint const p = ViewToImagePoint(viewPoint);
+  return IMPN_PointT<long>(static_cast<long>(p.x), static_cast<long>(p.y));
+}
+
+CGPoint MKRX_SheetView::ViewPointOf(IMPN_PointT<long> imagePixel) const {
+  return ImageToViewPoint(CGPointMake(imagePixel.x, imagePixel.y));
+}
+
+IMPN_PointT<long> MKRX_SheetView::DisplayedExtent() const {
+  return IMPN_PointT<long>(DisplayedWidth(m_ZoomLevel), DisplayedHeight(m_ZoomLevel));
 }
 
 void MKRX_SheetView::UpdateCursorInfo(CGPoint viewPoint) {
@@ -295,13 +307,8 @@ void MKRX_SheetView::DoPixelDensity(CGPoint globalPoint) {
 }
 
 IMPN_RectT<long> MKRX_SheetView::PixelDensityRect(CGPoint viewPoint) {
-  CGPoint const image = ViewToImagePoint(viewPoint);
-  long size = 1;
-  if (m_ZoomLevel <= 2)
-    size = 8 >> m_ZoomLevel;
-  long const x = SnapTowardZero(static_cast<long>(image.x), size);
-  long const y = SnapTowardZero(static_cast<long>(image.y), size);
-  return ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, size, size));
+  return ViewFrameRectToImageRect(
+      CKRX_PointBlock(ImagePixelAt(viewPoint), m_ZoomLevel, kPointBlockRounding));
 }
 
 void MKRX_SheetView::DoPan(CGPoint viewPoint) {
@@ -351,8 +358,6 @@ void MKRX_SheetView::DoMeasure(CGPoint viewPoint) {
   IMPN_Units const units = static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits);
   // Without a resolution there are no lengths to show.
   bool const measurable = m_Sheet->GetXResolution() > 0 && m_Sheet->GetYResolution() > 0;
-  float const width = static_cast<float>(DisplayedWidth(m_ZoomLevel));
-  float const height = static_cast<float>(DisplayedHeight(m_ZoomLevel));
   if (!MKRX_PaletteManager::MeasurementPaletteVisible())
     MKRX_PaletteManager::ShowMeasurementPalette();
 
@@ -365,13 +370,7 @@ void MKRX_SheetView::DoMeasure(CGPoint viewPoint) {
 
   // The press, where the click found it.
   CGPoint const start = viewPoint;
-  IMPN_PointT<double> const startLengths = UnitLengthsAt(start);
-  bool constrained = false;
-  enum {
-    kUndecided,
-    kHorizontal,
-    kVertical
-  } axis = kUndecided;
+  CKRX_MeasureTracking measure(ImagePixelAt(start), DisplayedExtent(), kMeasureRules);
   for (;;) {
     Point mouse;
     MouseTrackingResult result = kMouseTrackingMouseUp;
@@ -379,21 +378,8 @@ void MKRX_SheetView::DoMeasure(CGPoint viewPoint) {
     CGPoint current = ToCGPoint(mouse);
     if (result == kMouseTrackingMouseDragged) {
       // The line stops at the image's edge; the distance is the mouse's.
-      CGPoint end = CGPointMake(std::clamp<CGFloat>(current.x, 0, width),
-                                std::clamp<CGFloat>(current.y, 0, height));
-      CGPoint measured = current;
-      if (constrained) {
-        if (axis == kUndecided)
-          axis = std::fabs(current.x - start.x) > std::fabs(current.y - start.y) ? kHorizontal
-                                                                                 : kVertical;
-        if (axis == kHorizontal) {
-          end.y = start.y;
-          measured.y = start.y;
-        } else {
-          end.x = start.x;
-          measured.x = start.x;
-        }
-      }
+      CKRX_MeasureTracking::Step const step = measure.MoveTo(ImagePixelAt(current));
+      CGPoint const end = ViewPointOf(step.lineEnd);
       overlay.Erase();
       CGContextBeginPath(cg);
       for (CGPoint const& p : {start, end}) {
@@ -407,14 +393,13 @@ void MKRX_SheetView::DoMeasure(CGPoint viewPoint) {
       CGContextStrokePath(cg);
       CGContextFlush(cg);
       if (measurable) {
-        IMPN_PointT<double> const lengths = UnitLengthsAt(measured);
+        IMPN_PointT<double> const startLengths = ViewPointToUnitLengths(measure.Press(), units);
+        IMPN_PointT<double> const lengths = ViewPointToUnitLengths(step.measuredTo, units);
         MKRX_PaletteManager::SetDeltaText(lengths.x - startLengths.x, lengths.y - startLengths.y,
                                           units);
       }
     } else if (result == kMouseTrackingKeyModifiersChanged) {
-      constrained = (GetCurrentKeyModifiers() & shiftKey) != 0;
-      if (!constrained)
-        axis = kUndecided;
+      measure.SetAxisLock(ShiftHeld());
     }
     UpdateCursorInfo(current);
     if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
@@ -433,69 +418,27 @@ void MKRX_SheetView::DoAreaDensity(CGPoint viewPoint, IMPN_ToolMode mode) {
   CGContextSetLineWidth(cg, 0.9f);
   CGContextSetShouldAntialias(cg, false);
 
-  CGPoint const start = viewPoint;
-  // The existing frame in the view's coordinates: the base of edge moves and of moving it.
-  IMPN_RectT<long> const old = ImageRectToViewFrameRect(m_DensitometerFrame);
-  CGPoint const oldOrigin = ImageToViewPoint(CGPointMake(old.left, old.top));
-  CGRect const base = CGRectMake(oldOrigin.x, oldOrigin.y, old.width, old.height);
-  float const width = static_cast<float>(DisplayedWidth(m_ZoomLevel));
-  float const height = static_cast<float>(DisplayedHeight(m_ZoomLevel));
+  // The existing frame, in pixels of the turned image: the base of edge moves and of moving it.
+  CKRX_BandTracking band(mode, ImagePixelAt(viewPoint),
+                         ImageRectToViewFrameRect(m_DensitometerFrame), DisplayedExtent(),
+                         kBandClick);
   HIRect bounds;
   HIViewGetBounds(GetSysView(), &bounds);
 
   bool square = false;
-  CGRect frame = base;
+  IMPN_PointT<long> released = ImagePixelAt(viewPoint);
   for (;;) {
     Point mouse;
     MouseTrackingResult result = kMouseTrackingMouseUp;
     TrackMouseLocation(overlay.GetPort(), &mouse, &result);
-    CGPoint current = ToCGPoint(mouse);
+    CGPoint const current = ToCGPoint(mouse);
     m_DensitometerFrame = IMPN_RectT<long>(0, 0, 0, 0);
     RefreshView();
     if (result == kMouseTrackingMouseDragged) {
-      current.x = std::clamp<CGFloat>(current.x, 0, width);
-      current.y = std::clamp<CGFloat>(current.y, 0, height);
+      IMPN_RectT<long> const f = band.MoveTo(ImagePixelAt(current), square);
+      CGPoint const origin = ViewPointOf(IMPN_PointT<long>(f.left, f.top));
+      CGRect const frame = CGRectMake(origin.x, origin.y, f.width, f.height);
       overlay.Erase();
-      CGFloat const dx = current.x - start.x;
-      CGFloat const dy = current.y - start.y;
-      CGFloat const bottom = base.origin.y + base.size.height;
-      CGFloat const right = base.origin.x + base.size.width;
-      switch (mode) {
-        case kIMPN_ToolFrameTop:
-          frame = current.y < bottom - 2
-                      ? CGRectMake(base.origin.x, base.origin.y + dy, base.size.width,
-                                   base.size.height - dy)
-                      : CGRectMake(base.origin.x, bottom - 2, base.size.width, 2);
-          break;
-        case kIMPN_ToolFrameBottom:
-          frame = base;
-          frame.size.height = current.y > base.origin.y + 2 ? base.size.height + dy : 2;
-          break;
-        case kIMPN_ToolFrameLeft:
-          frame = current.x < right - 2 ? CGRectMake(base.origin.x + dx, base.origin.y,
-                                                     base.size.width - dx, base.size.height)
-                                        : CGRectMake(right - 2, base.origin.y, 2, base.size.height);
-          break;
-        case kIMPN_ToolFrameRight:
-          frame = base;
-          frame.size.width = current.x > base.origin.x + 2 ? base.size.width + dx : 2;
-          break;
-        case kIMPN_ToolFrameInside:
-          frame =
-              CGRectMake(base.origin.x + dx, base.origin.y + dy, base.size.width, base.size.height);
-          break;
-        default: {
-          CGPoint end = current;
-          if (square) {
-            CGFloat const side = std::min(std::fabs(dx), std::fabs(dy));
-            end = CGPointMake(start.x + std::copysign(side, dx), start.y + std::copysign(side, dy));
-          }
-          frame = CGRectMake(std::min(start.x, end.x), std::min(start.y, end.y),
-                             std::fabs(end.x - start.x), std::fabs(end.y - start.y));
-          break;
-        }
-      }
-      frame = CGRectIntegral(frame);
       // The screen dims everything outside the frame.
       CGContextBeginPath(cg);
       CGContextAddRect(cg, bounds);
@@ -506,19 +449,14 @@ void MKRX_SheetView::DoAreaDensity(CGPoint viewPoint, IMPN_ToolMode mode) {
       sm_TrackingFrameDashPhase += 1;
       CGContextFlush(cg);
     } else if (result == kMouseTrackingKeyModifiersChanged) {
-      square = (GetCurrentKeyModifiers() & shiftKey) != 0;
+      square = ShiftHeld();
     }
-    bool const done = result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled;
-    if (done && current.x == start.x && current.y == start.y)
-      frame.size = CGSizeMake(0, 0);
+    released = ImagePixelAt(current);
     UpdateCursorInfo(current);
-    if (done)
+    if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
       break;
   }
-  CGPoint const origin = ViewToImagePoint(frame.origin);
-  m_DensitometerFrame = ViewFrameRectToImageRect(
-      IMPN_RectT<long>(static_cast<long>(origin.y), static_cast<long>(origin.x),
-                       static_cast<long>(frame.size.width), static_cast<long>(frame.size.height)));
+  m_DensitometerFrame = ViewFrameRectToImageRect(band.Release(released));
   RefreshView();
   MKRX_PaletteManager::RefreshInkDensities(m_DensitometerFrame);
 }
@@ -533,7 +471,7 @@ void MKRX_SheetView::DoShiftGuide(PPx::SysCarbonEvent& event, CGPoint, long guid
   (horizontal ? guides.horizontal : guides.vertical).erase(guidePosition);
   RefreshView();
   // The byte tells the line's direction on screen.
-  UInt8 byte = (horizontal != SameAxisSwap(m_Rotation)) ? 1 : 0;
+  UInt8 byte = (horizontal != CKRX_QuarterTurn::FromDegrees(m_Rotation).IsSideways()) ? 1 : 0;
   Rect const none = {0, 0, 0, 0};
   PPXA::DragTask drag(event, none, 1, kGuideFlavor, &byte, 1, 0);
 }

@@ -37,9 +37,7 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
 
 }  // namespace
 
-WKRX_SheetView::WKRX_SheetView()
-    : m_InstanceNumber(NextInstanceNumber()),
-      m_Marker(-32768, -32768) {
+WKRX_SheetView::WKRX_SheetView() : m_InstanceNumber(NextInstanceNumber()) {
   SetScrollExtendedStyle(WTL::SCRL_SCROLLCHILDREN | WTL::SCRL_ERASEBACKGROUND);
   SetScrollLine(1, 1);
   SetTickSource([] { return static_cast<std::uint32_t>(WKRX_System::Current().tickCount()); });

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "CKRX/CKRX_SheetView.h"
+#include "CKRX/CKRX_ToolTracking.h"
 #include "GLIB/GLIB_Message.h"
 #include "GLIB/GLIB_String.h"
 #include "WKRX/WKRX_DropTarget.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class WTLU_DropTargetRegistration;
@@ -201,6 +203,8 @@ private:
   void HideFeedback();
   void DrawFeedback(HDC dc) const;
   std::vector<Polyline> MarkerLines() const;
+  POINT ToClient(IMPN_PointT<long> viewPoint) const;
+  IMPN_PointT<long> DisplayedExtent() const;
 
   // Drawing helpers.
   void Outline(HDC dc, const IMPN_RectT<double>& rect, COLORREF colour, bool dashed);
@@ -225,14 +229,10 @@ private:
   long m_InstanceNumber;
   bool m_Tracking = false;
   long m_ToolMode = kIMPN_ToolPan;
-  POINT m_PressPoint = {0, 0};
   POINT m_LastPoint = {0, 0};
-  bool m_PressInside = false;
-  int m_AxisLock = 0;
-  RECT m_Band = {0, 0, 0, 0};
-  RECT m_FrameAtPress = {0, 0, 0, 0};
-  IMPN_PointT<long> m_Marker;
-  bool m_GuideIsHorizontal = false;
+  std::optional<CKRX_MeasureTracking> m_Measure;
+  std::optional<CKRX_BandTracking> m_Band;
+  CKRX_MarkerDrag m_MarkerDrag;
   // The guide a drag took out of the sheet, put back when the drag is cancelled.
   bool m_MovingGuide = false;
   bool m_MovedGuideInHorizontalSet = false;

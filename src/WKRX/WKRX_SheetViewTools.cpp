@@ -2,17 +2,22 @@
 // unit origin, with their XOR feedback.
 #include "WKRX/WKRX_SheetView.h"
 
-#include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "WKRX/WKRX_CursorManager.h"
 #include "WKRX/WKRX_System.h"
 
-#include <algorithm>
-#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr long kNoMarker = -32768;
+// The point densitometer's block snaps to the grid line at or below the pointer.
+constexpr CKRX_BlockRounding kPointBlockRounding = CKRX_BlockRounding::kRoundDown;
+// A press beside the image measures nothing; the distances run to the line's end on the image.
+constexpr CKRX_MeasureRules kMeasureRules = {CKRX_MeasureRules::Press::kInsideImageOnly,
+                                             CKRX_MeasureRules::DistanceTo::kClampedPoint};
+// A band without area makes no frame; one moved back where it was stays.
+constexpr CKRX_BandClick kBandClick = CKRX_BandClick::kNoArea;
 
 bool KeyDown(int key) {
   return (WKRX_System::Current().asyncKeyState(key) & 0x8000) != 0;
@@ -20,10 +25,6 @@ bool KeyDown(int key) {
 
 POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-}
-
-RECT Normalised(long x0, long y0, long x1, long y1) {
-  return RECT{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
 }  // namespace
@@ -72,17 +73,23 @@ void WKRX_SheetView::ShowFeedback(std::vector<Polyline> lines) {
 
 std::vector<WKRX_SheetView::Polyline> WKRX_SheetView::MarkerLines() const {
   std::vector<Polyline> lines;
-  if (m_Marker.x == kNoMarker && m_Marker.y == kNoMarker)
+  if (!m_MarkerDrag.Placed())
     return lines;
   const SIZE client = ClientSize();
-  const long x = m_Marker.x - m_ptOffset.x;
-  const long y = m_Marker.y - m_ptOffset.y;
-  const bool both = m_ToolMode == kWKRX_ToolMoveOrigin;
-  if (both || m_GuideIsHorizontal)
-    lines.push_back({POINT{0, y}, POINT{client.cx, y}});
-  if (both || !m_GuideIsHorizontal)
-    lines.push_back({POINT{x, 0}, POINT{x, client.cy}});
+  const POINT at = ToClient(m_MarkerDrag.Marker());
+  if (m_MarkerDrag.DrawsHorizontal())
+    lines.push_back({POINT{0, at.y}, POINT{client.cx, at.y}});
+  if (m_MarkerDrag.DrawsVertical())
+    lines.push_back({POINT{at.x, 0}, POINT{at.x, client.cy}});
   return lines;
+}
+
+POINT WKRX_SheetView::ToClient(IMPN_PointT<long> viewPoint) const {
+  return POINT{viewPoint.x - m_ptOffset.x, viewPoint.y - m_ptOffset.y};
+}
+
+IMPN_PointT<long> WKRX_SheetView::DisplayedExtent() const {
+  return IMPN_PointT<long>(DisplayedWidth(m_ZoomLevel), DisplayedHeight(m_ZoomLevel));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,21 +138,17 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
   m_ToolMode = DetermineActiveTool(ClientToView(client), KeyDown(VK_CONTROL), KeyDown(VK_MENU),
                                    KeyDown(VK_SPACE), guide);
   m_Tracking = true;
-  m_PressPoint = m_LastPoint = client;
+  m_LastPoint = client;
   switch (m_ToolMode) {
     case kIMPN_ToolPan:
       WKRX_CursorManager::SetClosedHandCursor();
       SetCapture();
       break;
-    case kIMPN_ToolMeasure: {
+    case kIMPN_ToolMeasure:
       SetCapture();
-      m_AxisLock = 0;
-      const IMPN_PointT<long> at = ClientToView(client);
-      m_PressInside = at.x >= 0 && at.y >= 0 && at.x <= DisplayedWidth(m_ZoomLevel) &&
-                      at.y <= DisplayedHeight(m_ZoomLevel);
+      m_Measure.emplace(ClientToView(client), DisplayedExtent(), kMeasureRules);
       ::SendMessageW(m_Frame, WKRX_WM_SHOWPALETTE, kWKRX_MeasurementPaletteCommand, 0);
       break;
-    }
     case kIMPN_ToolZoom: {
       const long old = m_ZoomLevel;
       const IMPN_PointT<long> at = ClientToView(client);
@@ -162,6 +165,8 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
                      static_cast<WPARAM>(old | static_cast<long>(m_ZoomLevel) << 16),
                      reinterpret_cast<LPARAM>(&frame));
       EraseAndRefreshView();
+      // The zoom takes no capture, so its release may go to another window: it tracks nothing.
+      m_Tracking = false;
       break;
     }
     case kIMPN_ToolDensitometerNoFrame:
@@ -173,14 +178,11 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
     case kIMPN_ToolFrameBottom:
     case kIMPN_ToolFrameLeft:
     case kIMPN_ToolFrameRight:
-    case kIMPN_ToolFrameInside: {
-      const IMPN_RectT<long> r = ImageRectToViewFrameRect(m_DensitometerFrame);
-      m_FrameAtPress = RECT{r.left - m_ptOffset.x, r.top - m_ptOffset.y,
-                            r.left + r.width - m_ptOffset.x, r.top + r.height - m_ptOffset.y};
-      m_Band = RECT{0, 0, 0, 0};
+    case kIMPN_ToolFrameInside:
+      m_Band.emplace(static_cast<IMPN_ToolMode>(m_ToolMode), ClientToView(client),
+                     ImageRectToViewFrameRect(m_DensitometerFrame), DisplayedExtent(), kBandClick);
       SetCapture();
       break;
-    }
     case kIMPN_ToolHorizontalGuide:
     case kIMPN_ToolVerticalGuide: {
       const bool horizontal = m_ToolMode == kIMPN_ToolHorizontalGuide;
@@ -189,12 +191,13 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
       m_MovedGuideInHorizontalSet = horizontal;
       m_MovedGuide = guide;
       const SIZE size = ClientSize();
-      const bool sideways = m_Rotation == 90 || m_Rotation == 270;
-      m_GuideIsHorizontal = horizontal != sideways;
-      const RECT band = m_GuideIsHorizontal ? RECT{0, client.y - 2, size.cx, client.y + 3}
-                                            : RECT{client.x - 2, 0, client.x + 3, size.cy};
+      const bool acrossScreen =
+          horizontal != CKRX_QuarterTurn::FromDegrees(m_Rotation).IsSideways();
+      const RECT band = acrossScreen ? RECT{0, client.y - 2, size.cx, client.y + 3}
+                                     : RECT{client.x - 2, 0, client.x + 3, size.cy};
       InvalidateRect(&band, TRUE);
-      m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+      m_MarkerDrag = CKRX_MarkerDrag(acrossScreen ? CKRX_MarkerDrag::Kind::kHorizontalLine
+                                                  : CKRX_MarkerDrag::Kind::kVerticalLine);
       SetToolCursor(m_ToolMode);
       SetCapture();
       break;
@@ -207,13 +210,13 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
 
 LRESULT WKRX_SheetView::OnBeginGuideDrag(UINT, WPARAM wParam, LPARAM, BOOL&) {
   m_ToolMode = wParam != 0 ? kWKRX_ToolPlaceHorizontalGuide : kWKRX_ToolPlaceVerticalGuide;
-  m_GuideIsHorizontal = wParam != 0;
   if (wParam != 0)
     WKRX_CursorManager::SetPlaceGuideHorzCursor();
   else
     WKRX_CursorManager::SetPlaceGuideVertCursor();
   m_Tracking = true;
-  m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+  m_MarkerDrag = CKRX_MarkerDrag(wParam != 0 ? CKRX_MarkerDrag::Kind::kHorizontalLine
+                                             : CKRX_MarkerDrag::Kind::kVerticalLine);
   SetCapture();
   return 0;
 }
@@ -222,7 +225,7 @@ LRESULT WKRX_SheetView::OnBeginOriginDrag(UINT, WPARAM, LPARAM, BOOL&) {
   m_ToolMode = kWKRX_ToolMoveOrigin;
   WKRX_CursorManager::SetSetOriginCursor();
   m_Tracking = true;
-  m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+  m_MarkerDrag = CKRX_MarkerDrag(CKRX_MarkerDrag::Kind::kCross);
   SetCapture();
   return 0;
 }
@@ -282,103 +285,49 @@ LRESULT WKRX_SheetView::OnMouseMove(UINT, WPARAM wParam, LPARAM lParam, BOOL& ha
 
 // The 1:1 pixels under one screen pixel, or under a group of them when zoomed in.
 IMPN_RectT<long> WKRX_SheetView::PointBlock(IMPN_PointT<long> at) {
-  const long d = m_ZoomLevel == kIMPN_ZoomLevel8to1   ? 8
-                 : m_ZoomLevel == kIMPN_ZoomLevel4to1 ? 4
-                 : m_ZoomLevel == kIMPN_ZoomLevel2to1 ? 2
-                                                      : 1;
-  const long x = at.x >= 0 ? at.x / d * d : (at.x - d + 1) / d * d;
-  const long y = at.y >= 0 ? at.y / d * d : (at.y - d + 1) / d * d;
-  return ViewFrameRectToImageRect(IMPN_RectT<long>(y, x, d, d));
+  return ViewFrameRectToImageRect(CKRX_PointBlock(at, m_ZoomLevel, kPointBlockRounding));
 }
 
 void WKRX_SheetView::MoveMarker(POINT client) {
-  const IMPN_PointT<long> at = ClientToView(client);
-  if (at == m_Marker)
-    return;
-  m_Marker = at;
-  ShowFeedback(MarkerLines());
+  if (m_MarkerDrag.MoveTo(ClientToView(client)))
+    ShowFeedback(MarkerLines());
 }
 
 void WKRX_SheetView::MeasureTo(POINT client, bool shift) {
   IMPN_PointT<double> pointer = UnitLengths(ClientToView(client));
+  CKRX_MeasureTracking::Step step;
+  if (m_Measure) {
+    m_Measure->SetAxisLock(shift);
+    step = m_Measure->MoveTo(ClientToView(client));
+  }
   // A press beside the image, or a sheet without a resolution, measures nothing.
-  if (!m_PressInside || !HasResolution()) {
+  if (!step.measures || !HasResolution()) {
     ::SendMessageW(m_Frame, WKRX_WM_MEASUREMENTCHANGED, reinterpret_cast<WPARAM>(&pointer), 0);
     return;
   }
-  const long maxX = DisplayedWidth(m_ZoomLevel) - m_ptOffset.x;
-  const long maxY = DisplayedHeight(m_ZoomLevel) - m_ptOffset.y;
-  POINT current{std::clamp<long>(client.x, -m_ptOffset.x, maxX),
-                std::clamp<long>(client.y, -m_ptOffset.y, maxY)};
-  if (shift) {
-    if (m_AxisLock == 0)
-      m_AxisLock =
-          std::labs(current.y - m_PressPoint.y) < std::labs(current.x - m_PressPoint.x) ? 1 : 2;
-  } else {
-    m_AxisLock = 0;
-  }
-  if (m_AxisLock == 1)
-    current.y = m_PressPoint.y;
-  else if (m_AxisLock == 2)
-    current.x = m_PressPoint.x;
-
-  const POINT p = m_PressPoint;
+  const POINT p = ToClient(m_Measure->Press());
+  const POINT end = ToClient(step.lineEnd);
   std::vector<Polyline> lines = {{POINT{p.x - 5, p.y}, POINT{p.x + 6, p.y}},
                                  {POINT{p.x, p.y - 5}, POINT{p.x, p.y + 6}}};
-  if (current.x != p.x || current.y != p.y)
-    lines.push_back({p, current});
+  if (end.x != p.x || end.y != p.y)
+    lines.push_back({p, end});
   ShowFeedback(std::move(lines));
 
-  IMPN_PointT<double> at = UnitLengths(ClientToView(current));
-  const IMPN_PointT<double> from = UnitLengths(ClientToView(p));
+  IMPN_PointT<double> at = UnitLengths(step.measuredTo);
+  const IMPN_PointT<double> from = UnitLengths(m_Measure->Press());
   double distances[2] = {at.x - from.x, at.y - from.y};
   ::SendMessageW(m_Frame, WKRX_WM_MEASUREMENTCHANGED, reinterpret_cast<WPARAM>(&at),
                  reinterpret_cast<LPARAM>(distances));
 }
 
 void WKRX_SheetView::TrackDensitometer(POINT client, bool shift) {
-  const long x =
-      std::clamp<long>(client.x, -m_ptOffset.x, DisplayedWidth(m_ZoomLevel) - m_ptOffset.x);
-  const long y =
-      std::clamp<long>(client.y, -m_ptOffset.y, DisplayedHeight(m_ZoomLevel) - m_ptOffset.y);
-  const long dx = x - m_PressPoint.x;
-  const long dy = y - m_PressPoint.y;
-  RECT band = m_FrameAtPress;
-  switch (m_ToolMode) {
-    case kIMPN_ToolDensitometerNoFrame:
-    case kIMPN_ToolDensitometer: {
-      long ex = x;
-      long ey = y;
-      if (shift) {
-        const long side = std::min(std::labs(dx), std::labs(dy));
-        ex = m_PressPoint.x + (dx < 0 ? -side : side);
-        ey = m_PressPoint.y + (dy < 0 ? -side : side);
-      }
-      band = Normalised(m_PressPoint.x, m_PressPoint.y, ex, ey);
-      break;
-    }
-    case kIMPN_ToolFrameTop:
-      band.top = std::min(m_FrameAtPress.top + dy, m_FrameAtPress.bottom - 2);
-      break;
-    case kIMPN_ToolFrameBottom:
-      band.bottom = std::max(m_FrameAtPress.bottom + dy, m_FrameAtPress.top + 2);
-      break;
-    case kIMPN_ToolFrameLeft:
-      band.left = std::min(m_FrameAtPress.left + dx, m_FrameAtPress.right - 2);
-      break;
-    case kIMPN_ToolFrameRight:
-      band.right = std::max(m_FrameAtPress.right + dx, m_FrameAtPress.left + 2);
-      break;
-    case kIMPN_ToolFrameInside:
-      OffsetRect(&band, dx, dy);
-      break;
-    default:
-      break;
-  }
-  m_Band = band;
-  ShowFeedback(
-      {{POINT{band.left, band.top}, POINT{band.left, band.bottom}, POINT{band.right, band.bottom},
-        POINT{band.right, band.top}, POINT{band.left, band.top}}});
+  if (!m_Band)
+    return;
+  const IMPN_RectT<long> view = m_Band->MoveTo(ClientToView(client), shift);
+  const POINT topLeft = ToClient(IMPN_PointT<long>(view.left, view.top));
+  const POINT bottomRight = ToClient(IMPN_PointT<long>(view.Right(), view.Bottom()));
+  ShowFeedback({{topLeft, POINT{topLeft.x, bottomRight.y}, bottomRight,
+                 POINT{bottomRight.x, topLeft.y}, topLeft}});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -403,26 +352,26 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
       break;
     case kIMPN_ToolMeasure:
       ReleaseCapture();
-      m_PressPoint = POINT{0, 0};
+      m_Measure.reset();
       break;
     case kWKRX_ToolPlaceHorizontalGuide:
     case kWKRX_ToolPlaceVerticalGuide:
     case kIMPN_ToolHorizontalGuide:
     case kIMPN_ToolVerticalGuide:
       ReleaseCapture();
-      if (inside && !(m_Marker.x == kNoMarker && m_Marker.y == kNoMarker)) {
+      if (inside && m_MarkerDrag.Placed()) {
         InsertGuide();
         RefreshView();
       }
-      m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+      m_MarkerDrag = CKRX_MarkerDrag();
       break;
     case kWKRX_ToolMoveOrigin:
       ReleaseCapture();
-      if (inside && !(m_Marker.x == kNoMarker && m_Marker.y == kNoMarker)) {
+      if (inside && m_MarkerDrag.Placed()) {
         PlaceOrigin();
         RefreshView();
       }
-      m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+      m_MarkerDrag = CKRX_MarkerDrag();
       break;
     case kIMPN_ToolDensitometerNoFrame:
     case kIMPN_ToolDensitometer:
@@ -431,10 +380,9 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
     case kIMPN_ToolFrameLeft:
     case kIMPN_ToolFrameRight:
     case kIMPN_ToolFrameInside: {
-      const RECT& b = m_Band;
-      const IMPN_RectT<long> view(b.top + m_ptOffset.y, b.left + m_ptOffset.x, b.right - b.left,
-                                  b.bottom - b.top);
-      m_DensitometerFrame = ViewFrameRectToImageRect(view);
+      const IMPN_RectT<long> made =
+          m_Band ? m_Band->Release(ClientToView(client)) : IMPN_RectT<long>();
+      m_DensitometerFrame = ViewFrameRectToImageRect(made);
       if (m_DensitometerFrame.width > 0 && m_DensitometerFrame.height > 0) {
         SendDensitometer(m_DensitometerFrame);
       } else {
@@ -443,8 +391,7 @@ LRESULT WKRX_SheetView::OnButtonUp(UINT, WPARAM, LPARAM lParam, BOOL&) {
         SendDensitometer(PointBlock(ClientToView(client)));
       }
       ReleaseCapture();
-      m_PressPoint = POINT{0, 0};
-      m_Band = m_FrameAtPress = RECT{0, 0, 0, 0};
+      m_Band.reset();
       RefreshView();
       break;
     }
@@ -483,15 +430,15 @@ LRESULT WKRX_SheetView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&) {
     case kIMPN_ToolFrameLeft:
     case kIMPN_ToolFrameRight:
     case kIMPN_ToolFrameInside:
-      m_Band = m_FrameAtPress = RECT{0, 0, 0, 0};
       RefreshView();
       break;
     default:
       break;
   }
   m_MovingGuide = false;
-  m_PressPoint = POINT{0, 0};
-  m_Marker = IMPN_PointT<long>(kNoMarker, kNoMarker);
+  m_Measure.reset();
+  m_Band.reset();
+  m_MarkerDrag = CKRX_MarkerDrag();
   // The cursor of the tool under the pointer again, not the drag's.
   POINT pointer;
   if (::GetCursorPos(&pointer) && ::WindowFromPoint(pointer) == m_hWnd) {
@@ -503,50 +450,19 @@ LRESULT WKRX_SheetView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&) {
 }
 
 void WKRX_SheetView::InsertGuide() {
-  const double f = ZoomFactor();
-  const double w1 = static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1));
-  const double l1 = static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1));
-  const double x = m_Marker.x / f;
-  const double y = m_Marker.y / f;
+  const CKRX_PlacedGuide guide = CKRX_GuideFromMarker(
+      CKRX_QuarterTurn::FromDegrees(m_Rotation), m_MarkerDrag.DrawsHorizontal(),
+      m_MarkerDrag.Marker(), ZoomFactor(), m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1),
+      m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1));
   IMPN_GuideLines& guides = ViewedGuideLines();
-  if (m_GuideIsHorizontal) {
-    switch (m_Rotation) {
-      case 90:
-        guides.vertical.insert(MATH_Round(y));
-        break;
-      case 180:
-        guides.horizontal.insert(MATH_Round(l1 - y));
-        break;
-      case 270:
-        guides.vertical.insert(MATH_Round(w1 - y));
-        break;
-      default:
-        guides.horizontal.insert(MATH_Round(y));
-        break;
-    }
-  } else {
-    switch (m_Rotation) {
-      case 90:
-        guides.horizontal.insert(MATH_Round(l1 - x));
-        break;
-      case 180:
-        guides.vertical.insert(MATH_Round(w1 - x));
-        break;
-      case 270:
-        guides.horizontal.insert(MATH_Round(x));
-        break;
-      default:
-        guides.vertical.insert(MATH_Round(x));
-        break;
-    }
-  }
+  (guide.horizontal ? guides.horizontal : guides.vertical).insert(guide.position);
 }
 
 void WKRX_SheetView::PlaceOrigin() {
   // A point of the turned image the view shows, where the rulers and read-outs count from.
-  const double f = ZoomFactor();
-  m_UnitOriginX = MATH_Round(m_Marker.x / f);
-  m_UnitOriginY = MATH_Round(m_Marker.y / f);
+  const IMPN_PointT<long> origin = CKRX_OriginFromMarker(m_MarkerDrag.Marker(), ZoomFactor());
+  m_UnitOriginX = origin.x;
+  m_UnitOriginY = origin.y;
 }
 
 void WKRX_SheetView::SendDensitometer(const IMPN_RectT<long>& rect) {

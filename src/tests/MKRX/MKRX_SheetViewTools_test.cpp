@@ -376,6 +376,20 @@ TEST_F(MKRX_SheetViewToolsTest, TheDensitometerFrameIsDrawnMovedSquaredAndCleare
   EXPECT_EQ(IMPN_RectT<long>(100, 100, 20, 20), m_View->GetDensitometerFrame());
 }
 
+// A band without height is no frame (it was kept, never drawn, and took the tools as a frame);
+// on a scrolled view the band stops at the image's edge, where it stopped at the view's width
+// beyond it.
+TEST_F(MKRX_SheetViewToolsTest, ADensitometerBandWithoutAreaIsNoFrameAndAnyBandStaysOnTheImage) {
+  Open();
+  m_View->SetToolMode(kIMPN_ToolDensitometer);
+  Drag({CGPointMake(200, 30), CGPointMake(260, 30)});
+  EXPECT_EQ(IMPN_RectT<long>(0, 0, 0, 0), m_View->GetDensitometerFrame());
+  m_View->ScrollViewTo(200, 0, false);
+  ASSERT_EQ(200, m_View->ImageOrigin().x);
+  Drag({CGPointMake(1200, 30), CGPointMake(1500, 50)});
+  EXPECT_EQ(IMPN_RectT<long>(30, 1400, 1536 - 1400, 20), m_View->GetDensitometerFrame());
+}
+
 TEST_F(MKRX_SheetViewToolsTest, APointReadingCoversOneSheetPixelOrTheSheetPixelsOfOneScreenPixel) {
   Open();
   m_View->SetZoomLevel(kIMPN_ZoomLevel8to1, false);

@@ -152,6 +152,25 @@ TEST_P(WKRXSheetViewCursor, ThePointerShowsTheToolItWouldUse) {
   EXPECT_EQ(GetCursor(), expected);
 }
 
+// A zoom press takes no capture, so its release may go to another window: back over the view the
+// pointer shows the zoom again, where it stayed unset until the next click.
+TEST_F(WKRXSheetViewCursor, AZoomReleasedOutsideTheViewLeavesTheZoomCursorOverIt) {
+  WKRX_ViewSheets::Layout layout;
+  layout.width = 300;
+  layout.length = 200;
+  Show(layout);
+  View().m_ActiveTool = kIMPN_ToolZoom;
+  Press(25, 100);
+  ASSERT_EQ(View().ZoomLevel(), kIMPN_ZoomLevel2to1);
+  SetCursor(nullptr);
+
+  Hover(POINT{25, 100});
+
+  EXPECT_FALSE(View().Tracking());
+  EXPECT_EQ(GetCursor(),
+            LoadCursorW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(WKRX_Ids::kCursorZoomIn)));
+}
+
 using namespace WKRX_Ids;
 
 // Ctrl is the zoom key, Alt the measure key, the space bar the pan key.

@@ -249,7 +249,8 @@ TEST_F(WKRXSheetView, ADoubleClickIsASecondPressForEveryTool) {
     Press(60, 50);
     Release(60, 50);
     Send(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 50));
-    EXPECT_TRUE(View().Tracking());
+    // A zoom is done with its press and tracks nothing.
+    EXPECT_EQ(View().Tracking(), c.tool != kIMPN_ToolZoom);
     if (c.tool != kIMPN_ToolDensitometer) {
       EXPECT_EQ(View().ToolMode(), c.tool);
     }
