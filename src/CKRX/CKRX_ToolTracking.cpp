@@ -2,8 +2,6 @@
 // densitometer band and the guides and origin dragged onto the view.
 #include "CKRX/CKRX_ToolTracking.h"
 
-#include "GLIB/GLIB_Math.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -149,22 +147,6 @@ IMPN_RectT<long> CKRX_BandTracking::Release(IMPN_PointT<long> pointer) const {
 
 // ---------------------------------------------------------------------------------------------
 // Guides and the unit origin
-
-CKRX_PlacedGuide CKRX_GuideFromMarker(CKRX_QuarterTurn turn, bool horizontalOnScreen,
-                                      IMPN_PointT<long> marker, double zoomFactor, long width,
-                                      long length) {
-  double const across = static_cast<double>(horizontalOnScreen ? marker.y : marker.x) / zoomFactor;
-  CKRX_QuarterTurn::Guide const guide = turn.GuideFromScreenLine(
-      horizontalOnScreen, across, static_cast<double>(width), static_cast<double>(length));
-  CKRX_PlacedGuide placed;
-  placed.horizontal = guide.horizontal;
-  placed.position = MATH_Round(guide.position);
-  return placed;
-}
-
-IMPN_PointT<long> CKRX_OriginFromMarker(IMPN_PointT<long> marker, double zoomFactor) {
-  return IMPN_PointT<long>(MATH_Round(marker.x / zoomFactor), MATH_Round(marker.y / zoomFactor));
-}
 
 bool CKRX_MarkerDrag::MoveTo(IMPN_PointT<long> at) {
   if (m_Placed && at == m_Marker)

@@ -6,7 +6,6 @@
 // All points and rectangles are view pixels: pixels of the turned image at the current zoom
 // level, (0, 0) at its top left corner. The displayed extent is the turned image's width and
 // height at that level.
-#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Geometry.h"
 #include "CKRX/CKRX_SheetViewTypes.h"
 #include "IMPN/IMPN_ZoomLevel.h"
@@ -113,19 +112,6 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Guides and the unit origin dragged onto the view
-
-// The guide a line dropped at the marker makes, in 1:1 pixels of the upright sheet (rounded
-// half to even); width and length are the upright sheet's at 1:1.
-struct CKRX_PlacedGuide {
-  bool horizontal = true;
-  long position = 0;
-};
-CKRX_PlacedGuide CKRX_GuideFromMarker(CKRX_QuarterTurn turn, bool horizontalOnScreen,
-                                      IMPN_PointT<long> marker, double zoomFactor, long width,
-                                      long length);
-
-// The unit origin at the marker: a point of the turned image at 1:1.
-IMPN_PointT<long> CKRX_OriginFromMarker(IMPN_PointT<long> marker, double zoomFactor);
 
 // The line (or, for the origin, the cross-hair) that follows the pointer while a guide or the
 // origin is dragged. It draws only where the pointer moved to; a release outside the view, or

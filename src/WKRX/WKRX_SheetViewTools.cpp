@@ -2,6 +2,7 @@
 // unit origin, with their XOR feedback.
 #include "WKRX/WKRX_SheetView.h"
 
+#include "CKRX/CKRX_DropPlacement.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "WKRX/WKRX_CursorManager.h"
 #include "WKRX/WKRX_System.h"
@@ -450,17 +451,17 @@ LRESULT WKRX_SheetView::OnCaptureChanged(UINT, WPARAM, LPARAM lParam, BOOL&) {
 }
 
 void WKRX_SheetView::InsertGuide() {
-  const CKRX_PlacedGuide guide = CKRX_GuideFromMarker(
-      CKRX_QuarterTurn::FromDegrees(m_Rotation), m_MarkerDrag.DrawsHorizontal(),
-      m_MarkerDrag.Marker(), ZoomFactor(), m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1),
-      m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1));
+  const CKRX_PlacedGuide guide =
+      CKRX_GuideAt(m_MarkerDrag.DrawsHorizontal(), m_MarkerDrag.Marker(), ZoomFactor(), ViewTurn(),
+                   static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1)),
+                   static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1)));
   IMPN_GuideLines& guides = ViewedGuideLines();
   (guide.horizontal ? guides.horizontal : guides.vertical).insert(guide.position);
 }
 
 void WKRX_SheetView::PlaceOrigin() {
   // A point of the turned image the view shows, where the rulers and read-outs count from.
-  const IMPN_PointT<long> origin = CKRX_OriginFromMarker(m_MarkerDrag.Marker(), ZoomFactor());
+  const IMPN_PointT<long> origin = CKRX_UnitOriginAt(m_MarkerDrag.Marker(), ZoomFactor());
   m_UnitOriginX = origin.x;
   m_UnitOriginY = origin.y;
 }

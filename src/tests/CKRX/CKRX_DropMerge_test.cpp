@@ -185,6 +185,11 @@ TEST(CKRXDropPlacement, AGuideLandsWhereItWasDroppedAtEachTurn) {
     EXPECT_EQ(c.horizontal, guide.horizontal);
     EXPECT_EQ(c.position, guide.position);
   }
+  // Halves round to the even neighbour, at the guide's 1:1 place.
+  EXPECT_EQ(2,
+            CKRX_GuideAt(true, IMPN_PointT<long>(0, 5), 2, CKRX_QuarterTurn(), 100, 100).position);
+  EXPECT_EQ(4,
+            CKRX_GuideAt(false, IMPN_PointT<long>(7, 0), 2, CKRX_QuarterTurn(), 100, 100).position);
 }
 
 }  // namespace

@@ -312,35 +312,6 @@ TEST(ToolTracking, TheDensitometerBandDrawsMovesAndResizesTheFrame) {
   }
 }
 
-// A 1000 x 2000 sheet shown at 1:2; the marker at (77, 63) view pixels, (154, 126) at 1:1.
-TEST(ToolTracking, AGuideDroppedAtTheMarkerLiesOnTheUprightSheetAtEachTurn) {
-  struct Case {
-    long degrees;
-    bool horizontalOnScreen;
-    bool horizontal;
-    long position;
-  } const cases[] = {
-      {0, true, true, 126},           {0, false, false, 154},
-      {90, true, false, 126},         {90, false, true, 2000 - 154},
-      {180, true, true, 2000 - 126},  {180, false, false, 1000 - 154},
-      {270, true, false, 1000 - 126}, {270, false, true, 154},
-  };
-  for (Case const& c : cases) {
-    CKRX_PlacedGuide const guide =
-        CKRX_GuideFromMarker(CKRX_QuarterTurn::FromDegrees(c.degrees), c.horizontalOnScreen,
-                             TrackPoint(77, 63), 0.5, 1000, 2000);
-    EXPECT_EQ(c.horizontal, guide.horizontal) << c.degrees << " " << c.horizontalOnScreen;
-    EXPECT_EQ(c.position, guide.position) << c.degrees << " " << c.horizontalOnScreen;
-  }
-  // Halves round to the even neighbour, at the guide's 1:1 place.
-  EXPECT_EQ(2,
-            CKRX_GuideFromMarker(CKRX_QuarterTurn(), true, TrackPoint(0, 5), 2, 100, 100).position);
-  EXPECT_EQ(
-      4, CKRX_GuideFromMarker(CKRX_QuarterTurn(), false, TrackPoint(7, 0), 2, 100, 100).position);
-  EXPECT_EQ(TrackPoint(2, 4), CKRX_OriginFromMarker(TrackPoint(5, 7), 2));
-  EXPECT_EQ(TrackPoint(154, 126), CKRX_OriginFromMarker(TrackPoint(77, 63), 0.5));
-}
-
 TEST(ToolTracking, AMarkerDrawsOnlyWhereThePointerMovedTo) {
   CKRX_MarkerDrag drag(CKRX_MarkerDrag::Kind::kHorizontalLine);
   EXPECT_FALSE(drag.Placed());
