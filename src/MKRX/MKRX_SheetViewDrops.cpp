@@ -106,8 +106,7 @@ OSStatus MKRX_SheetView::DoControlDragReceive(PPx::SysCarbonEvent&, ControlRef, 
   if (m_GuideDrag) {
     if (placed && m_Sheet != nullptr) {
       CKRX_PlacedGuide const guide =
-          CKRX_GuideAt(m_GuideByte != 0, m_DropPosition, kIMPN_ZoomFactor[m_ZoomLevel],
-                       CKRX_QuarterTurn::FromDegrees(m_Rotation),
+          CKRX_GuideAt(m_GuideByte != 0, m_DropPosition, kIMPN_ZoomFactor[m_ZoomLevel], ViewTurn(),
                        static_cast<double>(m_Sheet->GetImageWidth(kIMPN_ZoomLevel1to1)),
                        static_cast<double>(m_Sheet->GetImageLength(kIMPN_ZoomLevel1to1)));
       IMPN_GuideLines& guides = ViewedGuideLines();

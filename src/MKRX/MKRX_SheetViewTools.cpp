@@ -471,7 +471,7 @@ void MKRX_SheetView::DoShiftGuide(PPx::SysCarbonEvent& event, CGPoint, long guid
   (horizontal ? guides.horizontal : guides.vertical).erase(guidePosition);
   RefreshView();
   // The byte tells the line's direction on screen.
-  UInt8 byte = (horizontal != CKRX_QuarterTurn::FromDegrees(m_Rotation).IsSideways()) ? 1 : 0;
+  UInt8 byte = (horizontal != ViewTurn().IsSideways()) ? 1 : 0;
   Rect const none = {0, 0, 0, 0};
   PPXA::DragTask drag(event, none, 1, kGuideFlavor, &byte, 1, 0);
 }

@@ -192,8 +192,7 @@ LRESULT WKRX_SheetView::OnButtonDown(UINT, WPARAM, LPARAM lParam, BOOL& handled)
       m_MovedGuideInHorizontalSet = horizontal;
       m_MovedGuide = guide;
       const SIZE size = ClientSize();
-      const bool acrossScreen =
-          horizontal != CKRX_QuarterTurn::FromDegrees(m_Rotation).IsSideways();
+      const bool acrossScreen = horizontal != ViewTurn().IsSideways();
       const RECT band = acrossScreen ? RECT{0, client.y - 2, size.cx, client.y + 3}
                                      : RECT{client.x - 2, 0, client.x + 3, size.cy};
       InvalidateRect(&band, TRUE);
