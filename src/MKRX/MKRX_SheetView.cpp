@@ -107,7 +107,7 @@ void SetDash(CGContextRef context, bool dashed) {
 
 float MKRX_SheetView::sm_DensitometerDashPhase = 1.0f;
 
-MKRX_SheetView::MKRX_SheetView() {
+MKRX_SheetView::MKRX_SheetView() : CKRX_SheetView(kTilePass) {
   SetLineSize(8, 8);
 }
 
@@ -185,7 +185,7 @@ OSStatus MKRX_SheetView::Draw(CGContextRef cg) {
 
   CGContextSaveGState(cg);
   CGContextConcatCTM(cg, PictureTransform(false));
-  if (!m_BackTilesLoaded.empty() || !m_FrontTilesLoaded.empty()) {
+  if (!m_BackTilesBuilt.empty() || !m_FrontTilesBuilt.empty()) {
     DrawLoadedTiles(context);
   } else if (!StartsLoading()) {
     DrawImage(context);
@@ -283,7 +283,7 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
   if (other.HasSeparations() && viewedOpacity < 100 && m_BackupMode != 0) {
     BeginBackMode(context, otherOpacity);
     long const stamp = static_cast<long>(other.GetTimeStamp());
-    for (IMPN_ImageTile const& tile : m_BackTilesLoaded)
+    for (IMPN_ImageTile const& tile : m_BackTilesBuilt)
       draw(tile, other, stamp, otherOpacity < 100, true);
     EndBackMode(context);
   }
@@ -291,7 +291,7 @@ void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
     BeginFrontMode(context, viewedOpacity);
     bool const erase = !other.HasSeparations() && viewedOpacity < 100;
     long const stamp = static_cast<long>(viewed.GetTimeStamp());
-    for (IMPN_ImageTile const& tile : m_FrontTilesLoaded)
+    for (IMPN_ImageTile const& tile : m_FrontTilesBuilt)
       draw(tile, viewed, stamp, erase, false);
     EndFrontMode(context);
   }

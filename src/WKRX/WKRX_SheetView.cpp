@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -49,7 +50,8 @@ bool IsPreviewFile(const GFIL_FileSpec& spec) {
 }  // namespace
 
 WKRX_SheetView::WKRX_SheetView()
-    : m_InstanceNumber(NextInstanceNumber()),
+    : CKRX_SheetView(kTilePass),
+      m_InstanceNumber(NextInstanceNumber()),
       m_Marker(-32768, -32768) {
   SetScrollExtendedStyle(WTL::SCRL_SCROLLCHILDREN | WTL::SCRL_ERASEBACKGROUND);
   SetScrollLine(1, 1);
@@ -334,7 +336,8 @@ void WKRX_SheetView::RunWhatAwaitedThePicture() {
 
 void WKRX_SheetView::StartDrawCachedImageTimer() {
   if (m_hWnd != nullptr)
-    ::SetTimer(m_hWnd, static_cast<UINT_PTR>(m_InstanceNumber), 25, nullptr);
+    ::SetTimer(m_hWnd, static_cast<UINT_PTR>(m_InstanceNumber),
+               static_cast<UINT>(std::lround(kTilePass.intervalSeconds * 1000)), nullptr);
 }
 
 void WKRX_SheetView::StopDrawCachedImageTimer() {
@@ -364,7 +367,7 @@ void WKRX_SheetView::RunTimerPass() {
   POINT previous = {0, 0};
   SetViewportOrgEx(dc, -m_ptOffset.x, -m_ptOffset.y, &previous);
   CKRX_Context context(dc);
-  DrawCachedImage(context);
+  FireTilePass(&context);
   SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
   if (feedback)
     DrawFeedback(dc);

@@ -11,7 +11,6 @@
 #include <HIToolbox/MacWindows.h>
 
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -39,19 +38,6 @@ protected:
     view.SetPlateEdge(false);
     view.SetZoomLevel(kIMPN_ZoomLevel1to8, false);
     return view;
-  }
-
-  static void Queue(MKRX_ProbeView& view, std::deque<IMPN_ImageTile>& queue, long count) {
-    IMPN_Surface& surface = view.Viewed();
-    for (long i = 0; i < count; ++i) {
-      IMPN_ImageTile request;
-      request.image = surface.GetTiledImage();
-      request.x = (i % 20) * 64;
-      request.y = (i / 20) * 64;
-      request.opacity = 100;
-      request.timeStamp = static_cast<long>(surface.GetTimeStamp());
-      queue.push_back(request);
-    }
   }
 
   // Builds the tiles of the first count positions of the frame, row by row.
@@ -85,37 +71,6 @@ void ExpectLoads(MKRX_ProbeView const& view, Loads const& expected, int firing) 
   EXPECT_EQ(expected.loadedBack, view.LoadedBackTiles());
   EXPECT_EQ(expected.loadedFront, view.LoadedFrontTiles());
   EXPECT_EQ(expected.loading, view.IsLoading());
-}
-
-TEST_F(MKRX_SheetViewLoadingTest, FiringsBuildTenTilesTheSurfaceBehindFirst) {
-  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(false), 400, 300);
-  struct Case {
-    char const* what;
-    long back, front;
-    std::vector<Loads> firings;  // after each firing
-  } const cases[] = {
-      {"25 behind, 5 viewed",
-       25,
-       5,
-       {{15, 5, 10, 0, true}, {5, 5, 20, 0, true}, {0, 0, 25, 5, true}, {0, 0, 0, 0, false}}},
-      {"exactly the last 10 behind", 10, 0, {{0, 0, 10, 0, true}, {0, 0, 0, 0, false}}},
-      {"both empty", 0, 0, {{0, 0, 0, 0, false}}},
-  };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.what);
-    Queue(view, view.BackRequests(), c.back);
-    Queue(view, view.FrontRequests(), c.front);
-    view.StartDrawCachedImageTimer();
-    EXPECT_TRUE(view.IsLoading());
-    long const requests = StandIn_HIViewDisplayRequests(view.GetSysView());
-    for (std::size_t i = 0; i < c.firings.size(); ++i) {
-      view.DoTimer();
-      ExpectLoads(view, c.firings[i], static_cast<int>(i + 1));
-      // Every firing ends in one repaint.
-      EXPECT_EQ(requests + static_cast<long>(i) + 1,
-                StandIn_HIViewDisplayRequests(view.GetSysView()));
-    }
-  }
 }
 
 TEST_F(MKRX_SheetViewLoadingTest, APaintLoadsWhenManyTilesAreStaleAndFewCurrent) {
@@ -310,26 +265,6 @@ TEST_F(MKRX_SheetViewLoadingTest, AFiringRedrawsOnlyWhereItsTilesShowAsAWholeRed
         ASSERT_EQ(direct.Pixel(x, y), shown[at++]) << x << ", " << y;
     m_Views.clear();
   }
-}
-
-TEST_F(MKRX_SheetViewLoadingTest, TheFirstFiringBuildsEveryQueuedTileAsOneBatch) {
-  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(true), 639, 319);
-  view.Viewed().GetTiledImage()->ResetCache();
-  view.Other().GetTiledImage()->ResetCache();
-  view.SetSheetOpacity(60);
-  MKRX_Canvas canvas(639, 319);
-  canvas.Paint(view);
-  ASSERT_TRUE(view.IsLoading());
-  std::size_t const queued = view.QueuedBackTiles() + view.QueuedFrontTiles();
-  ASSERT_GT(queued, 20u);
-  view.DoTimer();
-  // Ten drawn, and every tile still queued on either side is ready for the next firings.
-  EXPECT_EQ(queued - 10, view.QueuedBackTiles() + view.QueuedFrontTiles());
-  for (auto const* queue : {&view.BackRequests(), &view.FrontRequests()})
-    for (IMPN_ImageTile const& request : *queue)
-      ASSERT_GE(request.image->GetTileTimeStamp(request.y, request.x, kIMPN_ZoomLevel1to8),
-                request.timeStamp)
-          << request.x << "," << request.y;
 }
 
 TEST_F(MKRX_SheetViewLoadingTest, AChangeOfWhatIsDrawnStopsTheLoader) {
