@@ -107,6 +107,9 @@ public:
   // behind and of the viewed one that it built, each covering them all, level image space, and
   // empty when it built none. The whole view by default.
   virtual void RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front);
+  // Whether a tile's rectangle (level image space, in its side's mode) meets what the paint
+  // renews; the tiles built for a repaint are not even looked up elsewhere. True by default.
+  virtual bool TileAreaShown(CKRX_Context& context, IMPN_RectT<long> const& rect);
   // Every sheet view of the process tells this listener (none: nullptr) about its pictures.
   static void SetPictureListener(CKRX_PictureListener* listener);
 
@@ -157,6 +160,10 @@ public:
   // firing that draws needs the timer's drawing context (none: nothing is drawn); one that
   // builds needs none.
   void FireTilePass(CKRX_Context* context);
+  // While a pass that builds is under way, a paint draws the tiles built so far, each side in
+  // its mode, without what lies over them; false when there are none, and the paint draws as
+  // it would without a pass.
+  bool DrawBuiltTiles(CKRX_Context& context);
   void SetTickSource(TickSource source);
   // Hands the plates of the sheet whose files could not be read since the last call to
   // ReportUnreadablePlates, each once. Drawing calls it; a view that loads tiles otherwise
@@ -273,6 +280,12 @@ private:
   int ViewedOpacity();
   // Whether the other surface shows through the viewed one at all.
   bool OtherSideShown();
+  // Whether the viewed side's tiles, at the opacity, are drawn over their area filled with the
+  // surface colour: where nothing lies beneath, a translucent tile must not blend over the
+  // previous picture.
+  bool ViewedTilesErased(int opacity);
+  void DrawBuilt(CKRX_Context& context, TileList const& tiles, IMPN_Surface& surface, bool erase,
+                 bool back);
   void QueueTiles(IMPN_Surface& surface, IMPN_TileRange const& range, TileQueue& requests);
   // The body of DrawBackTile and DrawFrontTile: the sides differ only in the mode around them.
   void DrawTile(CKRX_Context& context, IMPN_BitMap const* tile, IMPN_RGBColor8 colour, bool erase);

@@ -164,6 +164,10 @@ bool CKRX_SheetView::OtherSideShown() {
   return m_BackupMode != 0 && OtherSurface().HasSeparations() && ViewedOpacity() <= 99;
 }
 
+bool CKRX_SheetView::ViewedTilesErased(int opacity) {
+  return !OtherSideShown() && opacity <= 99;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing at once
 
@@ -206,8 +210,7 @@ void CKRX_SheetView::DrawFront(CKRX_Context& context, IMPN_Surface& surface, IMP
                                IMPN_GuideLines& guides) {
   int const opacity = static_cast<int>(surface.GetOpacity());
   BeginFrontMode(context, opacity);
-  // Where nothing lies beneath, a translucent tile must not blend over the previous picture.
-  bool const erase = !OtherSideShown() && opacity <= 99;
+  bool const erase = ViewedTilesErased(opacity);
   IMPN_TiledImage* image = surface.GetTiledImage();
   if (range.valid && image != nullptr) {
     long const stamp = static_cast<long>(surface.GetTimeStamp());
@@ -334,6 +337,10 @@ void CKRX_SheetView::RefreshTiles(IMPN_RectT<long> const&, IMPN_RectT<long> cons
   RefreshView();
 }
 
+bool CKRX_SheetView::TileAreaShown(CKRX_Context&, IMPN_RectT<long> const&) {
+  return true;
+}
+
 void CKRX_SheetView::ForgetBuiltTiles() {
   m_BackTilesBuilt.clear();
   m_FrontTilesBuilt.clear();
@@ -399,7 +406,7 @@ public:
   TileDrawing(CKRX_SheetView& view, CKRX_Context& context)
       : m_View(view),
         m_Context(context),
-        m_Erase(!view.OtherSideShown() && view.ViewedOpacity() <= 99) {}
+        m_Erase(view.ViewedTilesErased(view.ViewedOpacity())) {}
 
   void BackTile(IMPN_ImageTile const& request) override {
     m_View.BeginBackMode(m_Context, static_cast<int>(request.opacity));
@@ -435,7 +442,6 @@ private:
 
   CKRX_SheetView& m_View;
   CKRX_Context& m_Context;
-  // Where nothing lies beneath, a translucent tile must not blend over the previous picture.
   bool const m_Erase;
 };
 
@@ -509,4 +515,42 @@ void CKRX_SheetView::FireTilePass(CKRX_Context* context) {
       building.RefreshWhatWasBuilt();
   }
   NoticeUnreadablePlates();
+}
+
+bool CKRX_SheetView::DrawBuiltTiles(CKRX_Context& context) {
+  if (m_Sheet == nullptr || (m_BackTilesBuilt.empty() && m_FrontTilesBuilt.empty()))
+    return false;
+  if (OtherSideShown()) {
+    IMPN_Surface& other = OtherSurface();
+    int const opacity = static_cast<int>(other.GetOpacity());
+    BeginBackMode(context, opacity);
+    DrawBuilt(context, m_BackTilesBuilt, other, opacity <= 99, true);
+    EndBackMode(context);
+  }
+  IMPN_Surface& viewed = ViewedSurface();
+  if (viewed.HasSeparations()) {
+    BeginFrontMode(context, ViewedOpacity());
+    DrawBuilt(context, m_FrontTilesBuilt, viewed, ViewedTilesErased(ViewedOpacity()), false);
+    EndFrontMode(context);
+  }
+  return true;
+}
+
+void CKRX_SheetView::DrawBuilt(CKRX_Context& context, TileList const& tiles, IMPN_Surface& surface,
+                               bool erase, bool back) {
+  // Each tile from the tiled image it was built in, as the surface is now.
+  long const stamp = static_cast<long>(surface.GetTimeStamp());
+  for (IMPN_ImageTile const& tile : tiles) {
+    IMPN_RectT<long> const place(tile.y, tile.x, tile.image->GetTileWidth(m_ZoomLevel),
+                                 tile.image->GetTileLength(m_ZoomLevel));
+    if (!TileAreaShown(context, place))
+      continue;
+    IMPN_BitMap const* bitmap = tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, stamp);
+    if (bitmap == nullptr || !TileAreaShown(context, bitmap->rect))
+      continue;
+    if (back)
+      DrawBackTile(context, bitmap, surface.GetColor(), erase);
+    else
+      DrawFrontTile(context, bitmap, surface.GetColor(), erase);
+  }
 }

@@ -160,6 +160,7 @@ public:
   void StopDrawCachedImageTimer() override;
   void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
   void RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front) override;
+  bool TileAreaShown(CKRX_Context& context, IMPN_RectT<long> const& rect) override;
 
   // The visible frame, normalised, to the navigation view and the rulers.
   void BroadcastSheetViewFrameChangedMessage();
@@ -243,7 +244,6 @@ private:
   void CancelLoading();
   // Where the tiles of the rectangle (level image space) show in the view (view coordinates).
   CGRect ShownArea(IMPN_RectT<long> const& tiles, bool back) const;
-  void DrawLoadedTiles(MKRX_DrawContext& context);
   bool StartsLoading();
   void FillBackground(MKRX_DrawContext& context, long width, long length);
   // From level image space (y negated, as the tiles are drawn) to the image as the view shows

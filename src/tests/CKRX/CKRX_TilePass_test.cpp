@@ -236,6 +236,8 @@ TEST_F(TilePassTest, AFiringThatDrawsWithoutTheOtherSideErasesAndSkipsItsOverlay
 // what lies over the tiles.
 TEST_F(TilePassTest, AFiringThatBuildsKeepsItsTilesAndMarksWhereTheyLie) {
   FakeSheetView& view = ViewWith(kBuilding);
+  view.m_Sheet->GetFrontSurface().SetOpacity(50);  // the back shows through
+  EXPECT_FALSE(view.DrawBuiltTiles(m_Context));
   QueueBoth(view, 3, 20);
   CKRX_TilePass::TileQueue const back = view.m_BackTileRequests;
   CKRX_TilePass::TileQueue const front = view.m_FrontTileRequests;
@@ -263,6 +265,31 @@ TEST_F(TilePassTest, AFiringThatBuildsKeepsItsTilesAndMarksWhereTheyLie) {
   EXPECT_EQ(
       (std::vector<std::string>{"RefreshTiles " + over(back, 0, 2) + " " + over(front, 0, 6)}),
       view.calls);
+
+  // A paint meanwhile draws what was built, each side in its mode, and nothing over it; with
+  // the surface behind not shown, the viewed tiles over their own colour.
+  auto built = [&] {
+    view.calls.clear();
+    EXPECT_TRUE(view.DrawBuiltTiles(m_Context));
+    return Names(view);
+  };
+  std::vector<std::string> expected = {"BeginBackMode"};
+  expected.insert(expected.end(), 3, "DrawBitMap");
+  expected.push_back("EndBackMode");
+  expected.push_back("BeginFrontMode");
+  expected.insert(expected.end(), 7, "DrawBitMap");
+  expected.push_back("EndFrontMode");
+  EXPECT_EQ(expected, built());
+  view.m_BackupMode = 0;
+  expected = {"BeginFrontMode"};
+  for (int i = 0; i < 7; ++i) {
+    expected.push_back("EraseTile");
+    expected.push_back("DrawBitMap");
+  }
+  expected.push_back("EndFrontMode");
+  EXPECT_EQ(expected, built());
+  view.m_BackupMode = 1;
+  view.calls.clear();
 
   // The next: no tile of the surface behind.
   view.calls.clear();

@@ -3,6 +3,7 @@
 #include "support/MKRX_SheetViewFixture.h"
 
 #include "CKRX/CKRX_SheetView.h"
+#include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 
@@ -140,6 +141,42 @@ TEST_F(MKRX_SheetViewLoadingTest, TheLoadedPictureEqualsTheDirectPaint) {
       ASSERT_TRUE(MKRX_SameColor(Expected(view, x, y), direct.Pixel(x, y)))
           << x << ", " << y << std::hex << " " << Expected(view, x, y) << " " << direct.Pixel(x, y)
           << " " << loaded.Pixel(x, y);
+}
+
+// With the surface behind not shown (mirroring 0) though it has plates, a translucent viewed
+// side lies over its own colour: the tiles a firing built show as the picture painted at once
+// will, where they showed over the window's white until the pass ended.
+TEST_F(MKRX_SheetViewLoadingTest, TilesShownWhileLoadingLieOverTheSurfaceColourAsPaintedAtOnce) {
+  IMPN_RGBColor8 const usual = IMPN_Preferences::sm_DefaultSurfaceColor;
+  IMPN_Preferences::sm_DefaultSurfaceColor = IMPN_RGBColor8(250, 210, 60);
+  IMPN_Sheet* sheet = MakeTiledSheet(true);
+  auto painted = [&](bool loading, MKRX_Canvas& canvas) {
+    MKRX_ProbeView& view = MakeEighthView(sheet, 639, 319);
+    view.SetProgressive(loading);
+    view.SetMirroring(0);
+    view.SetSheetOpacity(60);
+    view.Viewed().GetTiledImage()->ResetCache();
+    canvas.Fill(0xFFFFFFFFu);
+    canvas.Paint(view);
+    if (!loading)
+      return;
+    ASSERT_TRUE(view.IsLoading());
+    view.DoTimer();  // the first row of ten tiles
+    ASSERT_TRUE(view.IsLoading());
+    ASSERT_EQ(10u, view.LoadedFrontTiles());
+    canvas.Fill(0xFFFFFFFFu);
+    canvas.Paint(view);
+  };
+  MKRX_Canvas loaded(639, 319);
+  painted(true, loaded);
+  MKRX_Canvas direct(639, 319);
+  painted(false, direct);
+  IMPN_Preferences::sm_DefaultSurfaceColor = usual;
+  long differ = 0;
+  for (long y = 0; y < 64; ++y)
+    for (long x = 0; x < 639; ++x)
+      differ += loaded.Pixel(x, y) == direct.Pixel(x, y) ? 0 : 1;
+  EXPECT_EQ(0, differ) << std::hex << loaded.Pixel(300, 30) << " " << direct.Pixel(300, 30);
 }
 
 // A window holding the view, rendered as the display renders it: only what is marked dirty.
