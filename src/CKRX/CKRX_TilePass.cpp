@@ -9,7 +9,7 @@ bool CKRX_TilePass::Fire(TileQueue& back, bool& backOverlaysPending, TileQueue& 
     return timed && static_cast<std::uint32_t>(m_Ticks() - start) >= m_Timing.millisecondsPerFiring;
   };
   long taken = 0;
-  auto firingDone = [&] {
+  auto doneAfterATile = [&] {
     ++taken;
     bool const counted = m_Timing.tilesPerFiring != CKRX_TilePassTiming::kAnyNumberOfTiles;
     return (counted && taken >= m_Timing.tilesPerFiring) || overTime();
@@ -19,7 +19,7 @@ bool CKRX_TilePass::Fire(TileQueue& back, bool& backOverlaysPending, TileQueue& 
     IMPN_ImageTile const request = back.front();
     back.pop_front();
     steps.BackTile(request);
-    if (firingDone())
+    if (doneAfterATile())
       return false;
   }
   if (backOverlaysPending) {
@@ -32,7 +32,7 @@ bool CKRX_TilePass::Fire(TileQueue& back, bool& backOverlaysPending, TileQueue& 
     IMPN_ImageTile const request = front.front();
     front.pop_front();
     steps.FrontTile(request);
-    if (firingDone())
+    if (doneAfterATile())
       return false;
   }
   steps.PassEnded();
