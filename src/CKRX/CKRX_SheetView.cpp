@@ -16,7 +16,7 @@ long ClampedBelow(long value, long maximum) {
 
 }  // namespace
 
-CKRX_SheetView::CKRX_SheetView()
+CKRX_SheetView::CKRX_SheetView(CKRX_TilePassTiming const& tilePass)
     : m_ZoomLevel(kIMPN_ZoomLevel1to1),
       m_BackupAlignment(kIMPN_AlignPressSheets),
       m_BackupMode(0),
@@ -38,7 +38,8 @@ CKRX_SheetView::CKRX_SheetView()
       m_UnitOriginY(0),
       m_BackgroundDrawing(true),
       m_BackOverlaysPending(false),
-      m_DensitometerFrame(0, 0, 0, 0) {}
+      m_DensitometerFrame(0, 0, 0, 0),
+      m_TilePassTiming(tilePass) {}
 
 CKRX_SheetView::~CKRX_SheetView() {
   PurgeCacheAndCloseFiles();

@@ -1,6 +1,7 @@
 #pragma once
 #include "CKRX/CKRX_QuarterTurn.h"
 #include "CKRX/CKRX_SheetViewTypes.h"
+#include "CKRX/CKRX_TilePass.h"
 #include "CKRX/CKRX_Units.h"
 #include "IMPN/IMPN_BitMap.h"
 #include "IMPN/IMPN_Color.h"
@@ -44,10 +45,10 @@ protected:
 // origin), so they survive zooming and rotating.
 class CKRX_SheetView {
 public:
-  // Milliseconds of a free-running counter that may wrap.
-  using TickSource = std::function<std::uint32_t()>;
+  using TickSource = CKRX_TilePass::TickSource;
 
-  CKRX_SheetView();
+  // The program's tile timer and paints work as the timing says.
+  explicit CKRX_SheetView(CKRX_TilePassTiming const& tilePass);
   virtual ~CKRX_SheetView();
 
   virtual void ZoomToFit(bool refresh);
@@ -103,6 +104,13 @@ public:
   // The whole picture is on the screen. Comes in the middle of drawing, so it must not draw;
   // nothing by default.
   virtual void PictureCompleted();
+  // A firing that builds its tiles asks for a repaint where they show: the tiles of the surface
+  // behind and of the viewed one that it built, each covering them all, level image space, and
+  // empty when it built none. The whole view by default.
+  virtual void RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front);
+  // Whether a tile's rectangle (level image space, in its side's mode) meets what the paint
+  // renews; the tiles built for a repaint are not even looked up elsewhere. True by default.
+  virtual bool TileAreaShown(CKRX_Context& context, IMPN_RectT<long> const& rect);
   // Every sheet view of the process tells this listener (none: nullptr) about its pictures.
   static void SetPictureListener(CKRX_PictureListener* listener);
 
@@ -152,9 +160,14 @@ public:
                  IMPN_GuideLines& guides);
   void DrawBack(CKRX_Context& context, IMPN_Surface& surface, IMPN_TileRange range,
                 IMPN_GuideLines& guides);
-  // One timer pass over the queued requests: gives the thread back once two milliseconds
-  // have passed, after at least one tile.
-  void DrawCachedImage(CKRX_Context& context);
+  // One firing of the tile timer over the queued requests, as the program's timing says: a
+  // firing that draws needs the timer's drawing context (none: nothing is drawn); one that
+  // builds needs none.
+  void FireTilePass(CKRX_Context* context);
+  // While a pass that builds is under way, a paint draws the tiles built so far, each side in
+  // its mode, without what lies over them; false when there are none, and the paint draws as
+  // it would without a pass.
+  bool DrawBuiltTiles(CKRX_Context& context);
   void SetTickSource(TickSource source);
   // Hands the plates of the sheet whose files could not be read since the last call to
   // ReportUnreadablePlates, each once. Drawing calls it; a view that loads tiles otherwise
@@ -200,12 +213,18 @@ protected:
   IMPN_GuideLines m_FrontGuideLines;
   IMPN_GuideLines m_BackGuideLines;
   // Drawn from the front: a pass takes tiles in the order they were queued.
-  using TileQueue = std::deque<IMPN_ImageTile>;
+  using TileQueue = CKRX_TilePass::TileQueue;
   TileQueue m_BackTileRequests;
   TileQueue m_FrontTileRequests;
   bool m_BackgroundDrawing;
   bool m_BackOverlaysPending;
   IMPN_RectT<long> m_DensitometerFrame;
+  CKRX_TilePassTiming const m_TilePassTiming;
+  // What the firings that build have built since the pass began, for the repaints to draw until
+  // the pass ends.
+  using TileList = std::vector<IMPN_ImageTile>;
+  TileList m_BackTilesBuilt;
+  TileList m_FrontTilesBuilt;
 
   IMPN_Surface& ViewedSurface();
   IMPN_Surface& OtherSurface();
@@ -222,14 +241,16 @@ protected:
   // not ready, asks the tiled images for all that queue's tiles at once, so that they are built
   // together on the workers and the timer itself only draws.
   void RequestQueuedTiles();
+  // The built tiles go: the pass has stopped, and the next paint draws the picture anew.
+  void ForgetBuiltTiles();
 
 private:
   // The lengths in units from the unit origin to a point, at the given resolutions along x and y.
   IMPN_PointT<double> UnitLengthsFromOrigin(IMPN_PointT<long> const& p, float xResolution,
                                             float yResolution, IMPN_Units units) const;
-  // The queued requests of one timer pass.
-  void DrawQueuedTiles(CKRX_Context& context);
-  void RequestQueuedTiles(TileQueue const& requests);
+  // What a firing of the tile pass does with each tile, as the program's timing says.
+  class TileDrawing;
+  class TileBuilding;
   // One image's queued tiles of one stamp: what one request of the tiled image builds together.
   struct TileBatch {
     IMPN_TiledImage* image;
@@ -263,6 +284,12 @@ private:
   int ViewedOpacity();
   // Whether the other surface shows through the viewed one at all.
   bool OtherSideShown();
+  // Whether the viewed side's tiles, at the opacity, are drawn over their area filled with the
+  // surface colour: where nothing lies beneath, a translucent tile must not blend over the
+  // previous picture.
+  bool ViewedTilesErased(int opacity);
+  void DrawBuilt(CKRX_Context& context, TileList const& tiles, IMPN_Surface& surface, bool erase,
+                 bool back);
   void QueueTiles(IMPN_Surface& surface, IMPN_TileRange const& range, TileQueue& requests);
   // The body of DrawBackTile and DrawFrontTile: the sides differ only in the mode around them.
   void DrawTile(CKRX_Context& context, IMPN_BitMap const* tile, IMPN_RGBColor8 colour, bool erase);

@@ -24,9 +24,6 @@ std::uint32_t SystemTicks() {
 #endif
 }
 
-// A pass gives the thread back once this many milliseconds have passed.
-std::uint32_t const kDrawPassMilliseconds = 2;
-
 CKRX_PictureListener* g_PictureListener = nullptr;
 
 void TellDrawingBegun() {
@@ -154,6 +151,10 @@ bool CKRX_SheetView::OtherSideShown() {
   return m_BackupMode != 0 && OtherSurface().HasSeparations() && ViewedOpacity() <= 99;
 }
 
+bool CKRX_SheetView::ViewedTilesErased(int opacity) {
+  return !OtherSideShown() && opacity <= 99;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing at once
 
@@ -196,8 +197,7 @@ void CKRX_SheetView::DrawFront(CKRX_Context& context, IMPN_Surface& surface, IMP
                                IMPN_GuideLines& guides) {
   int const opacity = static_cast<int>(surface.GetOpacity());
   BeginFrontMode(context, opacity);
-  // Where nothing lies beneath, a translucent tile must not blend over the previous picture.
-  bool const erase = !OtherSideShown() && opacity <= 99;
+  bool const erase = ViewedTilesErased(opacity);
   IMPN_TiledImage* image = surface.GetTiledImage();
   if (range.valid && image != nullptr) {
     long const stamp = static_cast<long>(surface.GetTimeStamp());
@@ -294,6 +294,7 @@ void CKRX_SheetView::CacheImage() {
   TellDrawingBegun();
   QueueVisibleTiles(m_BackTileRequests, m_FrontTileRequests);
   m_BackOverlaysPending = true;
+  ForgetBuiltTiles();
   StartBuilding(m_BackTileRequests, m_FrontTileRequests);
   StartDrawCachedImageTimer();
 }
@@ -307,11 +308,6 @@ void CKRX_SheetView::StartBuildingVisibleTiles() {
   StartBuilding(back, front);
 }
 
-void CKRX_SheetView::DrawCachedImage(CKRX_Context& context) {
-  DrawQueuedTiles(context);
-  NoticeUnreadablePlates();
-}
-
 void CKRX_SheetView::NoticeUnreadablePlates() {
   if (m_Sheet == nullptr)
     return;
@@ -323,6 +319,19 @@ void CKRX_SheetView::NoticeUnreadablePlates() {
 void CKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const&) {}
 
 void CKRX_SheetView::PictureCompleted() {}
+
+void CKRX_SheetView::RefreshTiles(IMPN_RectT<long> const&, IMPN_RectT<long> const&) {
+  RefreshView();
+}
+
+bool CKRX_SheetView::TileAreaShown(CKRX_Context&, IMPN_RectT<long> const&) {
+  return true;
+}
+
+void CKRX_SheetView::ForgetBuiltTiles() {
+  m_BackTilesBuilt.clear();
+  m_FrontTilesBuilt.clear();
+}
 
 void CKRX_SheetView::CollectBatches(TileQueue const& requests, std::vector<TileBatch>& batches) {
   // One surface queues its tiles together; each run of one image and stamp is one batch.
@@ -374,61 +383,161 @@ void CKRX_SheetView::StartBuilding(TileQueue const& back, TileQueue const& front
   });
 }
 
-void CKRX_SheetView::DrawQueuedTiles(CKRX_Context& context) {
+// ---------------------------------------------------------------------------------------------
+// The tile pass
+
+// Draws each tile through the timer's context, and what lies over each side once its tiles
+// are drawn.
+class CKRX_SheetView::TileDrawing final : public CKRX_TilePass::Steps {
+public:
+  TileDrawing(CKRX_SheetView& view, CKRX_Context& context)
+      : m_View(view),
+        m_Context(context),
+        m_Erase(view.ViewedTilesErased(view.ViewedOpacity())) {}
+
+  void BackTile(IMPN_ImageTile const& request) override {
+    m_View.BeginBackMode(m_Context, static_cast<int>(request.opacity));
+    m_View.DrawBackTile(m_Context, Tile(request), request.colour, request.opacity < 100);
+    m_View.EndBackMode(m_Context);
+  }
+  void BackOverlays() override {
+    if (!m_View.OtherSideShown())
+      return;
+    IMPN_Surface& other = m_View.OtherSurface();
+    m_View.BeginBackMode(m_Context, static_cast<int>(other.GetOpacity()));
+    m_View.DrawOverlays(m_Context, other, m_View.OtherGuideLines(), true);
+    m_View.EndBackMode(m_Context);
+  }
+  void FrontTile(IMPN_ImageTile const& request) override {
+    m_View.BeginFrontMode(m_Context, static_cast<int>(request.opacity));
+    m_View.DrawFrontTile(m_Context, Tile(request), request.colour, m_Erase);
+    m_View.EndFrontMode(m_Context);
+  }
+  void PassEnded() override {
+    m_View.BeginFrontMode(m_Context, m_View.ViewedOpacity());
+    m_View.DrawOverlays(m_Context, m_View.ViewedSurface(), m_View.ViewedGuideLines(), false);
+    m_View.EndFrontMode(m_Context);
+    m_View.StopDrawCachedImageTimer();
+    TellPictureDrawn();
+    m_View.PictureCompleted();
+  }
+
+private:
+  IMPN_BitMap const* Tile(IMPN_ImageTile const& request) const {
+    return request.image->GetTile(request.y, request.x, m_View.m_ZoomLevel, request.timeStamp);
+  }
+
+  CKRX_SheetView& m_View;
+  CKRX_Context& m_Context;
+  bool const m_Erase;
+};
+
+// Builds each tile for the repaints, which draw the tiles built so far until the pass's end
+// repaints the whole picture with what lies over it.
+class CKRX_SheetView::TileBuilding final : public CKRX_TilePass::Steps {
+public:
+  explicit TileBuilding(CKRX_SheetView& view) : m_View(view) {}
+
+  void BackTile(IMPN_ImageTile const& request) override {
+    Build(request, m_View.m_BackTilesBuilt, m_Back);
+  }
+  void BackOverlays() override {}
+  void FrontTile(IMPN_ImageTile const& request) override {
+    Build(request, m_View.m_FrontTilesBuilt, m_Front);
+  }
+  void PassEnded() override {
+    m_View.StopDrawCachedImageTimer();
+    m_View.ForgetBuiltTiles();
+    m_View.RefreshView();
+  }
+  // Where this firing's tiles show, unless it built none with an area.
+  void RefreshWhatWasBuilt() {
+    if (!IsEmpty(m_Back) || !IsEmpty(m_Front))
+      m_View.RefreshTiles(m_Back, m_Front);
+  }
+
+private:
+  static bool IsEmpty(IMPN_RectT<long> const& r) { return r.width <= 0 || r.height <= 0; }
+
+  void Build(IMPN_ImageTile const& request, TileList& built, IMPN_RectT<long>& area) {
+    IMPN_BitMap const* tile =
+        request.image->GetTile(request.y, request.x, m_View.m_ZoomLevel, request.timeStamp);
+    built.push_back(request);
+    if (tile == nullptr || IsEmpty(tile->rect))
+      return;
+    if (IsEmpty(area)) {
+      area = tile->rect;
+      return;
+    }
+    long const left = std::min(area.left, tile->rect.left);
+    long const top = std::min(area.top, tile->rect.top);
+    long const right = std::max(area.Right(), tile->rect.Right());
+    long const bottom = std::max(area.Bottom(), tile->rect.Bottom());
+    area = IMPN_RectT<long>(top, left, right - left, bottom - top);
+  }
+
+  CKRX_SheetView& m_View;
+  IMPN_RectT<long> m_Back{0, 0, 0, 0};
+  IMPN_RectT<long> m_Front{0, 0, 0, 0};
+};
+
+void CKRX_SheetView::FireTilePass(CKRX_Context* context) {
   if (m_Sheet == nullptr) {
     StopDrawCachedImageTimer();
     return;
   }
-  // The tiles are built before the pass's time starts: its time is for drawing.
+  bool const draws = m_TilePassTiming.firing == CKRX_TilePassTiming::kDrawsTiles;
+  if (draws && context == nullptr)
+    return;
+  // The tiles are built before the firing's time starts: its time is for drawing.
   RequestQueuedTiles();
-  TickSource const& ticks = m_TickSource ? m_TickSource : TickSource(SystemTicks);
-  std::uint32_t const start = ticks();
-  // Unsigned difference: still right when the counter wraps during the pass.
-  auto overTime = [&] {
-    return static_cast<std::uint32_t>(ticks() - start) >= kDrawPassMilliseconds;
-  };
+  TickSource const ticks = m_TickSource ? m_TickSource : TickSource(SystemTicks);
+  CKRX_TilePass const pass(m_TilePassTiming, ticks);
+  if (draws) {
+    TileDrawing drawing(*this, *context);
+    pass.Fire(m_BackTileRequests, m_BackOverlaysPending, m_FrontTileRequests, drawing);
+  } else {
+    TileBuilding building(*this);
+    if (!pass.Fire(m_BackTileRequests, m_BackOverlaysPending, m_FrontTileRequests, building))
+      building.RefreshWhatWasBuilt();
+  }
+  NoticeUnreadablePlates();
+}
 
-  while (!m_BackTileRequests.empty()) {
-    IMPN_ImageTile const request = m_BackTileRequests.front();
-    BeginBackMode(context, static_cast<int>(request.opacity));
-    DrawBackTile(context,
-                 request.image->GetTile(request.y, request.x, m_ZoomLevel, request.timeStamp),
-                 request.colour, request.opacity < 100);
+bool CKRX_SheetView::DrawBuiltTiles(CKRX_Context& context) {
+  if (m_Sheet == nullptr || (m_BackTilesBuilt.empty() && m_FrontTilesBuilt.empty()))
+    return false;
+  if (OtherSideShown()) {
+    IMPN_Surface& other = OtherSurface();
+    int const opacity = static_cast<int>(other.GetOpacity());
+    BeginBackMode(context, opacity);
+    DrawBuilt(context, m_BackTilesBuilt, other, opacity <= 99, true);
     EndBackMode(context);
-    m_BackTileRequests.pop_front();
-    if (overTime())
-      return;
   }
-
-  if (m_BackOverlaysPending) {
-    if (OtherSideShown()) {
-      IMPN_Surface& other = OtherSurface();
-      BeginBackMode(context, static_cast<int>(other.GetOpacity()));
-      DrawOverlays(context, other, OtherGuideLines(), true);
-      EndBackMode(context);
-    }
-    m_BackOverlaysPending = false;
-    if (overTime())
-      return;
-  }
-
-  bool const erase = !OtherSideShown() && ViewedOpacity() <= 99;
-  while (!m_FrontTileRequests.empty()) {
-    IMPN_ImageTile const request = m_FrontTileRequests.front();
-    BeginFrontMode(context, static_cast<int>(request.opacity));
-    DrawFrontTile(context,
-                  request.image->GetTile(request.y, request.x, m_ZoomLevel, request.timeStamp),
-                  request.colour, erase);
+  IMPN_Surface& viewed = ViewedSurface();
+  if (viewed.HasSeparations()) {
+    BeginFrontMode(context, ViewedOpacity());
+    DrawBuilt(context, m_FrontTilesBuilt, viewed, ViewedTilesErased(ViewedOpacity()), false);
     EndFrontMode(context);
-    m_FrontTileRequests.pop_front();
-    if (overTime())
-      return;
   }
+  return true;
+}
 
-  BeginFrontMode(context, ViewedOpacity());
-  DrawOverlays(context, ViewedSurface(), ViewedGuideLines(), false);
-  EndFrontMode(context);
-  StopDrawCachedImageTimer();
-  TellPictureDrawn();
-  PictureCompleted();
+void CKRX_SheetView::DrawBuilt(CKRX_Context& context, TileList const& tiles, IMPN_Surface& surface,
+                               bool erase, bool back) {
+  // Each tile from the tiled image it was built in, as the surface is now.
+  long const stamp = static_cast<long>(surface.GetTimeStamp());
+  for (IMPN_ImageTile const& tile : tiles) {
+    IMPN_RectT<long> const place(tile.y, tile.x, tile.image->GetTileWidth(m_ZoomLevel),
+                                 tile.image->GetTileLength(m_ZoomLevel));
+    if (!TileAreaShown(context, place))
+      continue;
+    IMPN_BitMap const* bitmap = tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, stamp);
+    if (bitmap == nullptr || !TileAreaShown(context, bitmap->rect))
+      continue;
+    if (back)
+      DrawBackTile(context, bitmap, surface.GetColor(), erase);
+    else
+      DrawFrontTile(context, bitmap, surface.GetColor(), erase);
+  }
 }

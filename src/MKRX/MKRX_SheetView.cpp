@@ -114,7 +114,7 @@ void SetDash(CGContextRef context, bool dashed) {
 
 float MKRX_SheetView::sm_DensitometerDashPhase = 1.0f;
 
-MKRX_SheetView::MKRX_SheetView() {
+MKRX_SheetView::MKRX_SheetView() : CKRX_SheetView(kTilePass) {
   SetLineSize(8, 8);
 }
 
@@ -192,9 +192,7 @@ OSStatus MKRX_SheetView::Draw(CGContextRef cg) {
 
   CGContextSaveGState(cg);
   CGContextConcatCTM(cg, PictureTransform(false));
-  if (!m_BackTilesLoaded.empty() || !m_FrontTilesLoaded.empty()) {
-    DrawLoadedTiles(context);
-  } else if (!StartsLoading()) {
+  if (!DrawBuiltTiles(context) && !StartsLoading()) {
     DrawImage(context);
     CGContextFlush(cg);
   }
@@ -252,46 +250,10 @@ CGAffineTransform MKRX_SheetView::PictureTransform(bool back) const {
   return back ? CGAffineTransformConcat(BackMirror(), turned) : turned;
 }
 
-void MKRX_SheetView::DrawLoadedTiles(MKRX_DrawContext& context) {
-  IMPN_Surface& viewed = ViewedSurface();
-  IMPN_Surface& other = OtherSurface();
-  int const viewedOpacity = OpacityOf(viewed);
-  int const otherOpacity = OpacityOf(other);
-  // Each tile is drawn from the tiled image it was built in.
-  auto draw = [&](IMPN_ImageTile const& tile, IMPN_Surface& surface, long stamp, bool erase,
-                  bool back) {
-    // A firing redraws only where its own tiles show: the others stand as they were drawn, and
-    // are not even looked up, as the loaded tiles grow to the whole view.
-    CGRect const clip = CGContextGetClipBoundingBox(context.Get());
-    CGRect const place = MKRX_Utils::IMPNToCGRect(
-        IMPN_RectT<long>(tile.y, tile.x, tile.image->GetTileWidth(m_ZoomLevel),
-                         tile.image->GetTileLength(m_ZoomLevel)));
-    if (CGRectIsEmpty(CGRectIntersection(place, clip)))
-      return;
-    IMPN_BitMap const* bitmap = tile.image->GetTile(tile.y, tile.x, m_ZoomLevel, stamp);
-    if (bitmap == nullptr ||
-        CGRectIsEmpty(CGRectIntersection(MKRX_Utils::IMPNToCGRect(bitmap->rect), clip)))
-      return;
-    if (back)
-      DrawBackTile(context, bitmap, surface.GetColor(), erase);
-    else
-      DrawFrontTile(context, bitmap, surface.GetColor(), erase);
-  };
-  if (other.HasSeparations() && viewedOpacity < 100 && m_BackupMode != 0) {
-    BeginBackMode(context, otherOpacity);
-    long const stamp = static_cast<long>(other.GetTimeStamp());
-    for (IMPN_ImageTile const& tile : m_BackTilesLoaded)
-      draw(tile, other, stamp, otherOpacity < 100, true);
-    EndBackMode(context);
-  }
-  if (viewed.HasSeparations()) {
-    BeginFrontMode(context, viewedOpacity);
-    bool const erase = !other.HasSeparations() && viewedOpacity < 100;
-    long const stamp = static_cast<long>(viewed.GetTimeStamp());
-    for (IMPN_ImageTile const& tile : m_FrontTilesLoaded)
-      draw(tile, viewed, stamp, erase, false);
-    EndFrontMode(context);
-  }
+bool MKRX_SheetView::TileAreaShown(CKRX_Context& context, IMPN_RectT<long> const& rect) {
+  // A firing's repaint renews only where its own tiles show: the others stand as drawn.
+  CGRect const clip = CGContextGetClipBoundingBox(MKRX_DrawContext::Of(context).Get());
+  return !CGRectIsEmpty(CGRectIntersection(MKRX_Utils::IMPNToCGRect(rect), clip));
 }
 
 bool MKRX_SheetView::StartsLoading() {

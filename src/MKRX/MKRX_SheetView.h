@@ -54,9 +54,10 @@ public:
   // The cursor position while nothing is dragged over the view.
   static constexpr long kNoPosition = -32768;
 
-  // The loader's first firing and its interval, in seconds, and the tiles built per firing.
-  static constexpr EventTimerInterval kLoadInterval = 0.0001;
-  static constexpr long kTilesPerFiring = 10;
+  // The loader fires as often as the event loop lets it and builds ten tiles a firing, each
+  // firing repainting where they show; a paint pauses after no tile.
+  static constexpr CKRX_TilePassTiming kTilePass = {0.0001, 10, CKRX_TilePassTiming::kNoTimeLimit,
+                                                    0, CKRX_TilePassTiming::kBuildsForRepaint};
 
   MKRX_SheetView();
   ~MKRX_SheetView() override;
@@ -116,8 +117,8 @@ public:
   // What the loader holds: requests still to build, and tiles built and not yet shown whole.
   std::size_t QueuedBackTiles() const { return m_BackTileRequests.size(); }
   std::size_t QueuedFrontTiles() const { return m_FrontTileRequests.size(); }
-  std::size_t LoadedBackTiles() const { return m_BackTilesLoaded.size(); }
-  std::size_t LoadedFrontTiles() const { return m_FrontTilesLoaded.size(); }
+  std::size_t LoadedBackTiles() const { return m_BackTilesBuilt.size(); }
+  std::size_t LoadedFrontTiles() const { return m_FrontTilesBuilt.size(); }
   bool IsLoading() const { return IsTimerInstalled(); }
 
   // Portable operations completed by the view.
@@ -158,6 +159,8 @@ public:
   void StartDrawCachedImageTimer() override;
   void StopDrawCachedImageTimer() override;
   void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
+  void RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front) override;
+  bool TileAreaShown(CKRX_Context& context, IMPN_RectT<long> const& rect) override;
 
   // The visible frame, normalised, to the navigation view and the rulers.
   void BroadcastSheetViewFrameChangedMessage();
@@ -223,8 +226,6 @@ protected:
   void DoTimer() override;
 
 private:
-  using TileList = std::vector<IMPN_ImageTile>;
-
   // Names the plates that could not be read in one warning, from the event loop: an alert
   // inside a drawing or loading pass would run passes of its own under it.
   class UnreadablePlatesWarning : public PPx::Timer {
@@ -241,12 +242,8 @@ private:
   // Both surfaces' requests and loaded tiles go, so the next paint starts over from what is
   // drawn now.
   void CancelLoading();
-  // Builds the first request of the queue and moves it to the loaded list; adds the tile's
-  // rectangle (level image space) to the one given, which starts empty.
-  void LoadFirstTile(TileQueue& queue, TileList& loaded, IMPN_RectT<long>& drawn);
   // Where the tiles of the rectangle (level image space) show in the view (view coordinates).
   CGRect ShownArea(IMPN_RectT<long> const& tiles, bool back) const;
-  void DrawLoadedTiles(MKRX_DrawContext& context);
   bool StartsLoading();
   void FillBackground(MKRX_DrawContext& context, long width, long length);
   // From level image space (y negated, as the tiles are drawn) to the image as the view shows
@@ -277,8 +274,6 @@ private:
   Rect FrameInPort() const;
   void SendCommand(UInt32 command);
 
-  TileList m_BackTilesLoaded;
-  TileList m_FrontTilesLoaded;
   bool m_EraseAll = false;
   UnreadablePlatesWarning m_UnreadablePlatesWarning;
 

@@ -27,41 +27,19 @@ CGRect Joined(CGRect const& a, CGRect const& b) {
 // Loading
 
 void MKRX_SheetView::StartDrawCachedImageTimer() {
-  m_BackTilesLoaded.clear();
-  m_FrontTilesLoaded.clear();
-  PPx::Timer::Install(kLoadInterval, kLoadInterval);
+  PPx::Timer::Install(kTilePass.intervalSeconds, kTilePass.intervalSeconds);
 }
 
 void MKRX_SheetView::StopDrawCachedImageTimer() {
   if (IsTimerInstalled())
     PPx::Timer::Remove();
-  m_BackTilesLoaded.clear();
-  m_FrontTilesLoaded.clear();
+  ForgetBuiltTiles();
 }
 
 void MKRX_SheetView::CancelLoading() {
   StopDrawCachedImageTimer();
   m_BackTileRequests.clear();
   m_FrontTileRequests.clear();
-}
-
-void MKRX_SheetView::LoadFirstTile(TileQueue& queue, TileList& loaded, IMPN_RectT<long>& drawn) {
-  IMPN_ImageTile const request = queue.front();
-  IMPN_BitMap const* tile =
-      request.image->GetTile(request.y, request.x, m_ZoomLevel, request.timeStamp);
-  loaded.push_back(request);
-  queue.pop_front();
-  if (tile == nullptr || tile->rect.width <= 0 || tile->rect.height <= 0)
-    return;
-  if (drawn.width <= 0 || drawn.height <= 0) {
-    drawn = tile->rect;
-    return;
-  }
-  long const left = std::min(drawn.left, tile->rect.left);
-  long const top = std::min(drawn.top, tile->rect.top);
-  long const right = std::max(drawn.left + drawn.width, tile->rect.left + tile->rect.width);
-  long const bottom = std::max(drawn.top + drawn.height, tile->rect.top + tile->rect.height);
-  drawn = IMPN_RectT<long>(top, left, right - left, bottom - top);
 }
 
 CGRect MKRX_SheetView::ShownArea(IMPN_RectT<long> const& tiles, bool back) const {
@@ -75,29 +53,11 @@ CGRect MKRX_SheetView::ShownArea(IMPN_RectT<long> const& tiles, bool back) const
 }
 
 void MKRX_SheetView::DoTimer() {
-  // Every queued tile is built in one batch at the first firing; the firings then compose.
-  RequestQueuedTiles();
-  // The surface behind first, so that the viewed one is laid over it. Each firing redraws where
-  // its own tiles show; the last redraws the whole picture, with what is drawn over the tiles.
-  IMPN_RectT<long> back(0, 0, 0, 0);
-  IMPN_RectT<long> front(0, 0, 0, 0);
-  long count = 0;
-  while (!m_BackTileRequests.empty() && count < kTilesPerFiring) {
-    LoadFirstTile(m_BackTileRequests, m_BackTilesLoaded, back);
-    ++count;
-  }
-  while (count < kTilesPerFiring) {
-    if (m_FrontTileRequests.empty()) {
-      // The paint this firing asks for finds every tile current and draws the whole picture.
-      StopDrawCachedImageTimer();
-      if (GetSysView())
-        SetNeedsDisplay();
-      NoticeUnreadablePlates();
-      return;
-    }
-    LoadFirstTile(m_FrontTileRequests, m_FrontTilesLoaded, front);
-    ++count;
-  }
+  FireTilePass(nullptr);
+}
+
+void MKRX_SheetView::RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front) {
+  // Where the tiles show, turned and for the surface behind mirrored as they are drawn.
   CGRect const behind = ShownArea(back, true);
   CGRect const viewed = ShownArea(front, false);
   CGRect const both = CGRectIsEmpty(behind)   ? viewed
@@ -105,7 +65,6 @@ void MKRX_SheetView::DoTimer() {
                                               : Joined(behind, viewed);
   if (GetSysView() && !CGRectIsEmpty(both))
     SetNeedsDisplayInRect(both);
-  NoticeUnreadablePlates();
 }
 
 void MKRX_SheetView::ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +38,9 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
 
 }  // namespace
 
-WKRX_SheetView::WKRX_SheetView() : m_InstanceNumber(NextInstanceNumber()) {
+WKRX_SheetView::WKRX_SheetView()
+    : CKRX_SheetView(kTilePass),
+      m_InstanceNumber(NextInstanceNumber()) {
   SetScrollExtendedStyle(WTL::SCRL_SCROLLCHILDREN | WTL::SCRL_ERASEBACKGROUND);
   SetScrollLine(1, 1);
   SetTickSource([] { return static_cast<std::uint32_t>(WKRX_System::Current().tickCount()); });
@@ -321,7 +324,8 @@ void WKRX_SheetView::RunWhatAwaitedThePicture() {
 
 void WKRX_SheetView::StartDrawCachedImageTimer() {
   if (m_hWnd != nullptr)
-    ::SetTimer(m_hWnd, static_cast<UINT_PTR>(m_InstanceNumber), 25, nullptr);
+    ::SetTimer(m_hWnd, static_cast<UINT_PTR>(m_InstanceNumber),
+               static_cast<UINT>(std::lround(kTilePass.intervalSeconds * 1000)), nullptr);
 }
 
 void WKRX_SheetView::StopDrawCachedImageTimer() {
@@ -351,7 +355,7 @@ void WKRX_SheetView::RunTimerPass() {
   POINT previous = {0, 0};
   SetViewportOrgEx(dc, -m_ptOffset.x, -m_ptOffset.y, &previous);
   CKRX_Context context(dc);
-  DrawCachedImage(context);
+  FireTilePass(&context);
   SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
   if (feedback)
     DrawFeedback(dc);

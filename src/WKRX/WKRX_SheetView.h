@@ -42,6 +42,11 @@ class WKRX_SheetView : public WTL::CScrollWindowImpl<WKRX_SheetView>,
 public:
   DECLARE_WND_CLASS_EX(L"WKRX_SheetView", CS_DBLCLKS, -1)
 
+  // The timer draws every 25 ms until two milliseconds have passed after at least one tile; a
+  // paint at 1:1 and closer pauses 5 ms after each tile it draws.
+  static constexpr CKRX_TilePassTiming kTilePass = {0.025, CKRX_TilePassTiming::kAnyNumberOfTiles,
+                                                    2, 5, CKRX_TilePassTiming::kDrawsTiles};
+
   WKRX_SheetView();
   ~WKRX_SheetView() override;
 

@@ -151,8 +151,8 @@ void WKRX_SheetView::DrawBitMapToContext(IMPN_BitMap const* tile, CKRX_Context& 
     m_TileCanvas.Blend(*tile, m_Transform, dc, m_Blend);
   if (WKRX_Preferences::sm_ShowTileBoundaries)
     Outline(dc, AsDouble(tile->rect), kTileBoundaryColour, false);
-  if (m_ZoomLevel <= kIMPN_ZoomLevel1to1)
-    WKRX_System::Current().sleep(5);
+  if (const DWORD pause = m_TilePassTiming.PauseAfterTile(m_ZoomLevel))
+    WKRX_System::Current().sleep(pause);
 }
 
 // ---------------------------------------------------------------------------------------------

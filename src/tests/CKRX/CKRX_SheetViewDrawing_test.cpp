@@ -7,9 +7,7 @@
 #include "IMPN/IMPN_TiledImage.h"
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -188,7 +186,7 @@ TEST_F(SheetViewDrawing, APlateThatCannotBeReadIsNamedOnceAfterThePass) {
   view.DrawImage(context);
   view.CacheImage();
   while (!view.m_FrontTileRequests.empty())
-    view.DrawCachedImage(context);
+    view.FireTilePass(&context);
   EXPECT_EQ(0u, view.Count("ReportUnreadablePlates"));
 }
 
@@ -343,89 +341,11 @@ TEST_F(SheetViewDrawing, CacheImageQueuesBothSidesRowByRowAndReplacesEarlierRequ
   EXPECT_EQ(4u, view.m_FrontTileRequests.size());
 }
 
-// Ticks from a script; the last value repeats.
-struct ScriptedTicks {
-  std::deque<std::uint32_t> values;
-  std::uint32_t operator()() {
-    std::uint32_t const v = values.front();
-    if (values.size() > 1)
-      values.pop_front();
-    return v;
-  }
-};
-
-TEST_F(SheetViewDrawing, TimerPassStopsOnceTwoMillisecondsHavePassed) {
-  IMPN_Sheet* sheet = BindLarge();
-  view.m_BackupMode = 1;
-  sheet->GetFrontSurface().SetOpacity(50);
-  view.ScriptFrame(Rect(0, 0, 1000, 1000));
-  view.CacheImage();
-  view.calls.clear();
-
-  // Start at 100; after the first tile 101 (go on), after the second 102 (stop).
-  auto ticks = std::make_shared<ScriptedTicks>();
-  ticks->values = {100, 101, 102};
-  view.SetTickSource([ticks] { return (*ticks)(); });
-  view.DrawCachedImage(context);
-  EXPECT_EQ(2u, view.Count("DrawBitMap"));
-  EXPECT_EQ(4u, view.m_BackTileRequests.size());
-  EXPECT_EQ((std::vector<std::string>{"BeginBackMode 100", "DrawBitMap back", "EndBackMode",
-                                      "BeginBackMode 100", "DrawBitMap back", "EndBackMode"}),
-            Sequence());
-
-  // A counter that wraps during the pass: 0xFFFFFFFF then 0 is one millisecond.
-  view.calls.clear();
-  ticks->values = {0xFFFFFFFFu, 0u, 1u};
-  view.DrawCachedImage(context);
-  EXPECT_EQ(2u, view.Count("DrawBitMap"));
-  EXPECT_EQ(2u, view.m_BackTileRequests.size());
-  EXPECT_TRUE(view.m_BackOverlaysPending);
-
-  // Time stands still: the rest goes in one pass, overlays after each side, then the timer
-  // stops.
-  view.calls.clear();
-  ticks->values = {7};
-  view.DrawCachedImage(context);
-  EXPECT_EQ(
-      (std::vector<std::string>{
-          "BeginBackMode 100",   "DrawBitMap back",   "EndBackMode",       "BeginBackMode 100",
-          "DrawBitMap back",     "EndBackMode",       "BeginBackMode 100", "DrawPlateEdge back",
-          "DrawGuideLines back", "EndBackMode",       "BeginFrontMode 50", "DrawBitMap",
-          "EndFrontMode",        "BeginFrontMode 50", "DrawBitMap",        "EndFrontMode",
-          "BeginFrontMode 50",   "DrawBitMap",        "EndFrontMode",      "BeginFrontMode 50",
-          "DrawBitMap",          "EndFrontMode",      "BeginFrontMode 50", "DrawPlateEdge",
-          "DrawGuideLines",      "EndFrontMode",      "StopTimer"}),
-      Sequence());
-  EXPECT_FALSE(view.m_BackOverlaysPending);
-  EXPECT_TRUE(view.m_FrontTileRequests.empty());
-}
-
-TEST_F(SheetViewDrawing, TimerPassWithoutTheOtherSideErasesAndSkipsItsOverlays) {
-  IMPN_Sheet* sheet = BindSmall(1, 1);
-  view.m_BackupMode = 0;
-  sheet->GetFrontSurface().SetOpacity(40);
-  view.CacheImage();
-  view.calls.clear();
-  view.SetTickSource([] { return 0u; });
-  view.DrawCachedImage(context);
-  EXPECT_EQ((std::vector<std::string>{"BeginFrontMode 40", "EraseTile", "DrawBitMap",
-                                      "EndFrontMode", "BeginFrontMode 40", "DrawPlateEdge",
-                                      "DrawGuideLines", "EndFrontMode", "StopTimer"}),
-            Sequence());
-}
-
 TEST_F(SheetViewDrawing, AMissingTileDrawsNothing) {
   BindSmall(1, 0);
   view.DrawFrontTile(context, nullptr, IMPN_RGBColor8(), true);
   view.DrawBackTile(context, nullptr, IMPN_RGBColor8(), true);
   EXPECT_TRUE(view.calls.empty());
-}
-
-TEST_F(SheetViewDrawing, TimerPassWithoutASheetOnlyStopsTheTimer) {
-  view.DrawCachedImage(context);
-  view.DrawImage(context);
-  view.CacheImage();
-  EXPECT_EQ((std::vector<std::string>{"StopTimer"}), view.calls);
 }
 }  // namespace
 

@@ -21,12 +21,14 @@ public:
   using CKRX_SheetView::m_BackGuideLines;
   using CKRX_SheetView::m_BackOverlaysPending;
   using CKRX_SheetView::m_BackTileRequests;
+  using CKRX_SheetView::m_BackTilesBuilt;
   using CKRX_SheetView::m_BackupAlignment;
   using CKRX_SheetView::m_BackupMode;
   using CKRX_SheetView::m_ClipPathsAvailable;
   using CKRX_SheetView::m_DensitometerFrame;
   using CKRX_SheetView::m_FrontGuideLines;
   using CKRX_SheetView::m_FrontTileRequests;
+  using CKRX_SheetView::m_FrontTilesBuilt;
   using CKRX_SheetView::m_PageFlipped;
   using CKRX_SheetView::m_Rotation;
   using CKRX_SheetView::m_SavedEdgeInfo;
@@ -44,6 +46,15 @@ public:
   using CKRX_SheetView::m_UnitOriginY;
   using CKRX_SheetView::m_ZoomLevel;
 
+  // The two programs' tile passes, with the values their sheet views pass: the Windows view's
+  // timer draws, the Mac view's builds ten tiles a firing for its repaints.
+  static constexpr CKRX_TilePassTiming kDrawingPass = {
+      0.025, CKRX_TilePassTiming::kAnyNumberOfTiles, 2, 5, CKRX_TilePassTiming::kDrawsTiles};
+  static constexpr CKRX_TilePassTiming kBuildingPass = {
+      0.0001, 10, CKRX_TilePassTiming::kNoTimeLimit, 0, CKRX_TilePassTiming::kBuildsForRepaint};
+
+  explicit FakeSheetView(CKRX_TilePassTiming const& tilePass = kDrawingPass)
+      : CKRX_SheetView(tilePass) {}
   ~FakeSheetView() override = default;
 
   // Scripted frame: GetViewFrame returns this rectangle unchanged.
@@ -138,6 +149,9 @@ public:
   }
   void StartDrawCachedImageTimer() override { Log("StartTimer"); }
   void StopDrawCachedImageTimer() override { Log("StopTimer"); }
+  void RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front) override {
+    Log("RefreshTiles " + Rect(back) + " " + Rect(front));
+  }
   void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override {
     std::string text = "ReportUnreadablePlates";
     for (IMPN_Separation const* plate : plates)

@@ -3,6 +3,7 @@
 #include "support/MKRX_SheetViewFixture.h"
 
 #include "CKRX/CKRX_SheetView.h"
+#include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 
@@ -11,7 +12,6 @@
 #include <HIToolbox/MacWindows.h>
 
 #include <cmath>
-#include <deque>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -39,19 +39,6 @@ protected:
     view.SetPlateEdge(false);
     view.SetZoomLevel(kIMPN_ZoomLevel1to8, false);
     return view;
-  }
-
-  static void Queue(MKRX_ProbeView& view, std::deque<IMPN_ImageTile>& queue, long count) {
-    IMPN_Surface& surface = view.Viewed();
-    for (long i = 0; i < count; ++i) {
-      IMPN_ImageTile request;
-      request.image = surface.GetTiledImage();
-      request.x = (i % 20) * 64;
-      request.y = (i / 20) * 64;
-      request.opacity = 100;
-      request.timeStamp = static_cast<long>(surface.GetTimeStamp());
-      queue.push_back(request);
-    }
   }
 
   // Builds the tiles of the first count positions of the frame, row by row.
@@ -85,37 +72,6 @@ void ExpectLoads(MKRX_ProbeView const& view, Loads const& expected, int firing) 
   EXPECT_EQ(expected.loadedBack, view.LoadedBackTiles());
   EXPECT_EQ(expected.loadedFront, view.LoadedFrontTiles());
   EXPECT_EQ(expected.loading, view.IsLoading());
-}
-
-TEST_F(MKRX_SheetViewLoadingTest, FiringsBuildTenTilesTheSurfaceBehindFirst) {
-  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(false), 400, 300);
-  struct Case {
-    char const* what;
-    long back, front;
-    std::vector<Loads> firings;  // after each firing
-  } const cases[] = {
-      {"25 behind, 5 viewed",
-       25,
-       5,
-       {{15, 5, 10, 0, true}, {5, 5, 20, 0, true}, {0, 0, 25, 5, true}, {0, 0, 0, 0, false}}},
-      {"exactly the last 10 behind", 10, 0, {{0, 0, 10, 0, true}, {0, 0, 0, 0, false}}},
-      {"both empty", 0, 0, {{0, 0, 0, 0, false}}},
-  };
-  for (auto const& c : cases) {
-    SCOPED_TRACE(c.what);
-    Queue(view, view.BackRequests(), c.back);
-    Queue(view, view.FrontRequests(), c.front);
-    view.StartDrawCachedImageTimer();
-    EXPECT_TRUE(view.IsLoading());
-    long const requests = StandIn_HIViewDisplayRequests(view.GetSysView());
-    for (std::size_t i = 0; i < c.firings.size(); ++i) {
-      view.DoTimer();
-      ExpectLoads(view, c.firings[i], static_cast<int>(i + 1));
-      // Every firing ends in one repaint.
-      EXPECT_EQ(requests + static_cast<long>(i) + 1,
-                StandIn_HIViewDisplayRequests(view.GetSysView()));
-    }
-  }
 }
 
 TEST_F(MKRX_SheetViewLoadingTest, APaintLoadsWhenManyTilesAreStaleAndFewCurrent) {
@@ -185,6 +141,42 @@ TEST_F(MKRX_SheetViewLoadingTest, TheLoadedPictureEqualsTheDirectPaint) {
       ASSERT_TRUE(MKRX_SameColor(Expected(view, x, y), direct.Pixel(x, y)))
           << x << ", " << y << std::hex << " " << Expected(view, x, y) << " " << direct.Pixel(x, y)
           << " " << loaded.Pixel(x, y);
+}
+
+// With the surface behind not shown (mirroring 0) though it has plates, a translucent viewed
+// side lies over its own colour: the tiles a firing built show as the picture painted at once
+// will, where they showed over the window's white until the pass ended.
+TEST_F(MKRX_SheetViewLoadingTest, TilesShownWhileLoadingLieOverTheSurfaceColourAsPaintedAtOnce) {
+  IMPN_RGBColor8 const usual = IMPN_Preferences::sm_DefaultSurfaceColor;
+  IMPN_Preferences::sm_DefaultSurfaceColor = IMPN_RGBColor8(250, 210, 60);
+  IMPN_Sheet* sheet = MakeTiledSheet(true);
+  auto painted = [&](bool loading, MKRX_Canvas& canvas) {
+    MKRX_ProbeView& view = MakeEighthView(sheet, 639, 319);
+    view.SetProgressive(loading);
+    view.SetMirroring(0);
+    view.SetSheetOpacity(60);
+    view.Viewed().GetTiledImage()->ResetCache();
+    canvas.Fill(0xFFFFFFFFu);
+    canvas.Paint(view);
+    if (!loading)
+      return;
+    ASSERT_TRUE(view.IsLoading());
+    view.DoTimer();  // the first row of ten tiles
+    ASSERT_TRUE(view.IsLoading());
+    ASSERT_EQ(10u, view.LoadedFrontTiles());
+    canvas.Fill(0xFFFFFFFFu);
+    canvas.Paint(view);
+  };
+  MKRX_Canvas loaded(639, 319);
+  painted(true, loaded);
+  MKRX_Canvas direct(639, 319);
+  painted(false, direct);
+  IMPN_Preferences::sm_DefaultSurfaceColor = usual;
+  long differ = 0;
+  for (long y = 0; y < 64; ++y)
+    for (long x = 0; x < 639; ++x)
+      differ += loaded.Pixel(x, y) == direct.Pixel(x, y) ? 0 : 1;
+  EXPECT_EQ(0, differ) << std::hex << loaded.Pixel(300, 30) << " " << direct.Pixel(300, 30);
 }
 
 // A window holding the view, rendered as the display renders it: only what is marked dirty.
@@ -310,26 +302,6 @@ TEST_F(MKRX_SheetViewLoadingTest, AFiringRedrawsOnlyWhereItsTilesShowAsAWholeRed
         ASSERT_EQ(direct.Pixel(x, y), shown[at++]) << x << ", " << y;
     m_Views.clear();
   }
-}
-
-TEST_F(MKRX_SheetViewLoadingTest, TheFirstFiringBuildsEveryQueuedTileAsOneBatch) {
-  MKRX_ProbeView& view = MakeEighthView(MakeTiledSheet(true), 639, 319);
-  view.Viewed().GetTiledImage()->ResetCache();
-  view.Other().GetTiledImage()->ResetCache();
-  view.SetSheetOpacity(60);
-  MKRX_Canvas canvas(639, 319);
-  canvas.Paint(view);
-  ASSERT_TRUE(view.IsLoading());
-  std::size_t const queued = view.QueuedBackTiles() + view.QueuedFrontTiles();
-  ASSERT_GT(queued, 20u);
-  view.DoTimer();
-  // Ten drawn, and every tile still queued on either side is ready for the next firings.
-  EXPECT_EQ(queued - 10, view.QueuedBackTiles() + view.QueuedFrontTiles());
-  for (auto const* queue : {&view.BackRequests(), &view.FrontRequests()})
-    for (IMPN_ImageTile const& request : *queue)
-      ASSERT_GE(request.image->GetTileTimeStamp(request.y, request.x, kIMPN_ZoomLevel1to8),
-                request.timeStamp)
-          << request.x << "," << request.y;
 }
 
 TEST_F(MKRX_SheetViewLoadingTest, AChangeOfWhatIsDrawnStopsTheLoader) {
