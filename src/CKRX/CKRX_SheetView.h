@@ -163,7 +163,7 @@ public:
   // One firing of the tile timer over the queued requests, as the program's timing says: a
   // firing that draws needs the timer's drawing context (none: nothing is drawn); one that
   // builds needs none.
-  void FireTilePass(CKRX_Context* context);
+  void DrawCachedImage(CKRX_Context* context);
   // While a pass that builds is under way, a paint draws the tiles built so far, each side in
   // its mode, without what lies over them; false when there are none, and the paint draws as
   // it would without a pass.

@@ -481,7 +481,7 @@ private:
   IMPN_RectT<long> m_Front{0, 0, 0, 0};
 };
 
-void CKRX_SheetView::FireTilePass(CKRX_Context* context) {
+void CKRX_SheetView::DrawCachedImage(CKRX_Context* context) {
   if (m_Sheet == nullptr) {
     StopDrawCachedImageTimer();
     return;

@@ -53,7 +53,7 @@ CGRect MKRX_SheetView::ShownArea(IMPN_RectT<long> const& tiles, bool back) const
 }
 
 void MKRX_SheetView::DoTimer() {
-  FireTilePass(nullptr);
+  DrawCachedImage(nullptr);
 }
 
 void MKRX_SheetView::RefreshTiles(IMPN_RectT<long> const& back, IMPN_RectT<long> const& front) {

@@ -355,7 +355,7 @@ void WKRX_SheetView::RunTimerPass() {
   POINT previous = {0, 0};
   SetViewportOrgEx(dc, -m_ptOffset.x, -m_ptOffset.y, &previous);
   CKRX_Context context(dc);
-  FireTilePass(&context);
+  DrawCachedImage(&context);
   SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
   if (feedback)
     DrawFeedback(dc);

@@ -186,7 +186,7 @@ TEST_F(SheetViewDrawing, APlateThatCannotBeReadIsNamedOnceAfterThePass) {
   view.DrawImage(context);
   view.CacheImage();
   while (!view.m_FrontTileRequests.empty())
-    view.FireTilePass(&context);
+    view.DrawCachedImage(&context);
   EXPECT_EQ(0u, view.Count("ReportUnreadablePlates"));
 }
 

@@ -173,7 +173,7 @@ TEST_F(TilePassTest, EachFiringTakesAsManyTilesAsItsProgramsTimingLets) {
     for (std::size_t i = 0; i < c.firings.size(); ++i) {
       SCOPED_TRACE("firing " + std::to_string(i + 1));
       view.calls.clear();
-      view.FireTilePass(&m_Context);
+      view.DrawCachedImage(&m_Context);
       Firing const& f = c.firings[i];
       EXPECT_EQ(f.back, view.m_BackTileRequests.size());
       EXPECT_EQ(f.front, view.m_FrontTileRequests.size());
@@ -197,7 +197,7 @@ TEST_F(TilePassTest, AFiringThatDrawsDrawsEachSideInItsModeAndItsOverlaysAfterIt
   view.m_Sheet->GetFrontSurface().SetOpacity(50);
   QueueBoth(view, 2, 2);
   view.SetTickSource([] { return 7u; });
-  view.FireTilePass(&m_Context);
+  view.DrawCachedImage(&m_Context);
   EXPECT_EQ((std::vector<std::string>{"BeginBackMode 100", "DrawBitMap",        "EndBackMode",
                                       "BeginBackMode 100", "DrawBitMap",        "EndBackMode",
                                       "BeginBackMode 100", "DrawPlateEdge",     "DrawGuideLines",
@@ -224,7 +224,7 @@ TEST_F(TilePassTest, AFiringThatDrawsWithoutTheOtherSideErasesAndSkipsItsOverlay
   view.CacheImage();
   view.calls.clear();
   view.SetTickSource([] { return 0u; });
-  view.FireTilePass(&m_Context);
+  view.DrawCachedImage(&m_Context);
   EXPECT_EQ((std::vector<std::string>{"BeginFrontMode", "EraseTile", "DrawBitMap", "EndFrontMode",
                                       "BeginFrontMode", "DrawPlateEdge", "DrawGuideLines",
                                       "EndFrontMode", "StopTimer"}),
@@ -256,7 +256,7 @@ TEST_F(TilePassTest, AFiringThatBuildsKeepsItsTilesAndMarksWhereTheyLie) {
     return FakeSheetView::Rect(IMPN_RectT<long>(top, left, right - left, bottom - top));
   };
 
-  view.FireTilePass(nullptr);
+  view.DrawCachedImage(nullptr);
   EXPECT_EQ(3u, view.m_BackTilesBuilt.size());
   EXPECT_EQ(7u, view.m_FrontTilesBuilt.size());
   for (auto const* built : {&view.m_BackTilesBuilt, &view.m_FrontTilesBuilt})
@@ -293,12 +293,12 @@ TEST_F(TilePassTest, AFiringThatBuildsKeepsItsTilesAndMarksWhereTheyLie) {
 
   // The next: no tile of the surface behind.
   view.calls.clear();
-  view.FireTilePass(nullptr);
+  view.DrawCachedImage(nullptr);
   EXPECT_EQ((std::vector<std::string>{"RefreshTiles {0,0,0,0} " + over(front, 7, 16)}), view.calls);
   EXPECT_EQ(17u, view.m_FrontTilesBuilt.size());
 
   view.calls.clear();
-  view.FireTilePass(nullptr);
+  view.DrawCachedImage(nullptr);
   EXPECT_EQ((std::vector<std::string>{"StopTimer", "RefreshView"}), view.calls);
   EXPECT_TRUE(view.m_BackTilesBuilt.empty() && view.m_FrontTilesBuilt.empty());
 }
@@ -312,7 +312,7 @@ TEST_F(TilePassTest, TheFirstFiringAsksForEveryQueuedTileAsOneBatch) {
     auto clock = std::make_shared<SteppingClock>(SteppingClock{0, 1});
     view.SetTickSource([clock] { return (*clock)(); });
     QueueBoth(view, 12, 12);
-    view.FireTilePass(&m_Context);
+    view.DrawCachedImage(&m_Context);
     ASSERT_GT(view.m_BackTileRequests.size() + view.m_FrontTileRequests.size(), 10u);
     for (auto const* queue : {&view.m_BackTileRequests, &view.m_FrontTileRequests})
       for (IMPN_ImageTile const& request : *queue)
@@ -336,7 +336,7 @@ TEST_F(TilePassTest, ThePictureIsToldDrawnWhenItsLastTileIsOnTheScreen) {
     EXPECT_EQ(1, pictures.begun);
     int firings = 0;
     while (view.Count("StopTimer") == 0 && ++firings < 100) {
-      view.FireTilePass(&m_Context);
+      view.DrawCachedImage(&m_Context);
       if (view.Count("StopTimer") == 0) {
         EXPECT_EQ(0, pictures.drawn);
       }
@@ -352,8 +352,8 @@ TEST_F(TilePassTest, ThePictureIsToldDrawnWhenItsLastTileIsOnTheScreen) {
 TEST_F(TilePassTest, AFiringWithoutASheetOnlyStopsTheTimer) {
   for (CKRX_TilePassTiming const* timing : {&kDrawing, &kBuilding}) {
     FakeSheetView view(*timing);
-    view.FireTilePass(&m_Context);
-    view.FireTilePass(nullptr);
+    view.DrawCachedImage(&m_Context);
+    view.DrawCachedImage(nullptr);
     view.CacheImage();
     EXPECT_EQ((std::vector<std::string>{"StopTimer", "StopTimer"}), view.calls);
   }
