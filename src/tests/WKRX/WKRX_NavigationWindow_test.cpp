@@ -305,6 +305,10 @@ TEST_F(WKRXNavigationWindow, AReportedFrameRepaintsOnlyWhenThePictureChanged) {
       {"plate hidden", [&] { plate.SetVisible(false); }, true},
       {"screen colour", [] { IMPN_Preferences::sm_NavigationScreen.alpha ^= 1; }, true},
       {"frame colour", [] { IMPN_Preferences::sm_NavigationFrame.green ^= 1; }, true},
+      {"turned", [this] { SetRotation(90); }, true},
+      {"back shown", [this] { m_Palette.SendMessage(WKRX_WM_BACKSIDESHOWN, 0, 0); }, true},
+      // The palette shows no surface opacity.
+      {"surface opacity", [=] { sheet->GetFrontSurface().SetOpacity(40); }, false},
   };
   WKRX_DibCanvas canvas(kClientWidth, kClientHeight, RGB(1, 2, 3));
   for (const Case& c : cases) {
