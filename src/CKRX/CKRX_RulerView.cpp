@@ -1,5 +1,6 @@
 #include "CKRX/CKRX_RulerView.h"
 
+#include "GLIB/GLIB_Math.h"
 #include "IMPN/IMPN_Tools.h"
 
 #include <cmath>
@@ -90,6 +91,7 @@ double WholeOf(double value) {
 
 void CKRX_RulerView::DrawRuler(CKRX_Context& context, float start, float end, float cursor,
                                float pixelsPerUnit, IMPN_Units units) {
+  m_Drawn.Drew(PictureOf(start, end, cursor, pixelsPerUnit, units));
   if (!IsUsableScale(pixelsPerUnit))
     return;
   float spacing = 1.0f;
@@ -103,6 +105,12 @@ void CKRX_RulerView::DrawRuler(CKRX_Context& context, float start, float end, fl
   // The platform takes the spacing as step times pixelsPerUnit.
   DrawGraduations(units, context, start, end, step, pixelsPerUnit, tickLengths, tickCount);
   DrawCursorPosition(context, cursor, pixelsPerUnit);
+}
+
+CKRX_RulerPicture CKRX_RulerView::PictureOf(float start, float end, float cursor,
+                                            float pixelsPerUnit, IMPN_Units units) {
+  // Rounded as the platforms place the tick.
+  return CKRX_RulerPicture{units, start, end, pixelsPerUnit, MATH_Round(cursor * pixelsPerUnit)};
 }
 
 void CKRX_RulerView::CalculateTickSpacing(IMPN_Units units, float pixelsPerUnit, float& spacing,

@@ -1,4 +1,5 @@
 #pragma once
+#include "CKRX/CKRX_DrawnPicture.h"
 #include "CKRX/CKRX_Units.h"
 
 #include <cstddef>
@@ -11,6 +12,21 @@ constexpr float kCKRX_MiddleTickLength = 8.0f;
 constexpr float kCKRX_SmallTickLength = 4.0f;
 // No layout has more ticks in one major interval.
 constexpr long kCKRX_MaxTicksPerStep = 10;
+
+// What a ruler shows, to the pixel: two drawings of equal pictures draw the same.
+struct CKRX_RulerPicture {
+  IMPN_Units units = kIMPN_Points;
+  float start = 0.0f;
+  float end = 0.0f;
+  float pixelsPerUnit = 0.0f;
+  // Where the cursor tick lands, in pixels from the unit origin.
+  long cursorPixel = 0;
+
+  bool operator==(const CKRX_RulerPicture& other) const {
+    return units == other.units && start == other.start && end == other.end &&
+           pixelsPerUnit == other.pixelsPerUnit && cursorPixel == other.cursorPixel;
+  }
+};
 
 // The platform-free half of the rulers beside the sheet view: picks a round distance between
 // labelled ticks for the unit and scale, lays out the ticks of one interval and makes the labels.
@@ -25,6 +41,15 @@ public:
   // resolution) leaves the ruler undrawn.
   void DrawRuler(CKRX_Context& context, float start, float end, float cursor, float pixelsPerUnit,
                  IMPN_Units units);
+
+  // The picture DrawRuler draws from these arguments.
+  static CKRX_RulerPicture PictureOf(float start, float end, float cursor, float pixelsPerUnit,
+                                     IMPN_Units units);
+  // Whether the ruler would now draw other pixels than at its last DrawRuler: the view's frame
+  // is reported on every paint of the view, and a ruler whose picture stays is not redrawn.
+  bool PictureChanged(const CKRX_RulerPicture& now) const { return m_Drawn.Differs(now); }
+  // The platform drew the ruler without graduations (no sheet): whatever comes next is new.
+  void ForgetPicture() { m_Drawn.Forget(); }
 
   // The step in units between labelled ticks, and its length in pixels (30 to 200).
   void CalculateTickSpacing(IMPN_Units units, float pixelsPerUnit, float& spacing, float& step);
@@ -42,4 +67,7 @@ protected:
                                float step, float pixelsPerUnit, float* tickLengths,
                                long tickCount) = 0;
   virtual void DrawCursorPosition(CKRX_Context& context, float cursor, float pixelsPerUnit) = 0;
+
+private:
+  CKRX_DrawnPicture<CKRX_RulerPicture> m_Drawn;
 };

@@ -93,6 +93,37 @@ void MKRX_NavigationView::Redraw() {
     SetNeedsDisplay();
 }
 
+bool MKRX_NavigationView::Picture::operator==(Picture const& o) const {
+  return sheet == o.sheet && image == o.image && CGRectEqualToRect(bounds, o.bounds) &&
+         CGRectEqualToRect(imageRect, o.imageRect) && CGRectEqualToRect(viewFrame, o.viewFrame) &&
+         turn == o.turn && showThrough == o.showThrough && front == o.front &&
+         pageEdges == o.pageEdges && pageNumbers == o.pageNumbers && screen == o.screen &&
+         frameColour == o.frameColour && pageEdgeColour == o.pageEdgeColour;
+}
+
+MKRX_NavigationView::Picture MKRX_NavigationView::CurrentPicture() const {
+  Picture picture;
+  picture.sheet = m_Sheet;
+  picture.image = m_Image.Get();
+  picture.bounds = Bounds();
+  picture.imageRect = m_ImageRect;
+  picture.viewFrame = m_ViewFrame;
+  picture.turn = m_Turn;
+  picture.showThrough = m_ShowThrough;
+  picture.front = m_Front;
+  picture.pageEdges = m_ShowPageEdges;
+  picture.pageNumbers = m_ShowPageNumbers;
+  picture.screen = IMPN_Preferences::sm_NavigationScreen;
+  picture.frameColour = IMPN_Preferences::sm_NavigationFrame;
+  picture.pageEdgeColour = IMPN_Preferences::sm_PageEdgeColor;
+  return picture;
+}
+
+void MKRX_NavigationView::RedrawWhenChanged() {
+  if (m_Drawn.Differs(CurrentPicture()))
+    Redraw();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Binding
 
@@ -189,7 +220,8 @@ void MKRX_NavigationView::DoSheetViewFrameChanged(
   CGRect const& f = message.GetValue();
   CGFloat const w = m_ImageRect.size.width;
   CGFloat const h = m_ImageRect.size.height;
-  SetViewFrame(CGRectMake(f.origin.x * w, f.origin.y * h, f.size.width * w, f.size.height * h));
+  m_ViewFrame = CGRectMake(f.origin.x * w, f.origin.y * h, f.size.width * w, f.size.height * h);
+  RedrawWhenChanged();
 }
 
 void MKRX_NavigationView::DoShowThumbnail(MKRX_ShowThumbnailMessage const& message) {
@@ -217,6 +249,7 @@ OSStatus MKRX_NavigationView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, Co
 }
 
 void MKRX_NavigationView::Draw(CGContextRef cg) {
+  m_Drawn.Drew(CurrentPicture());
   if (m_Sheet == nullptr)
     return;
   MKRX_DrawContext context(cg);

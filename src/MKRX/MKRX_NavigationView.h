@@ -4,9 +4,11 @@
 // centres it there, a drawn rectangle zooms it to fit. Main thread only.
 #pragma once
 
+#include "CKRX/CKRX_DrawnPicture.h"
 #include "CKRX/CKRX_QuarterTurn.h"
 #include "GLIB/GLIB_Message.h"
 #include "IMPN/IMPN_BitMap.h"
+#include "IMPN/IMPN_Color.h"
 #include "IMPN/IMPN_SurfaceRecords.h"
 #include "MKRX/MKRX_SheetViewMessages.h"
 #include "UMAC/UMAC_CGImage.h"
@@ -66,6 +68,26 @@ public:
   // One paint, y down from the view's top left.
   void Draw(CGContextRef context);
 
+  // Everything a paint draws from: two equal pictures draw the same pixels.
+  struct Picture {
+    IMPN_Sheet const* sheet = nullptr;
+    CGImageRef image = nullptr;
+    CGRect bounds = CGRectMake(0, 0, 0, 0);
+    CGRect imageRect = CGRectMake(0, 0, 0, 0);
+    CGRect viewFrame = CGRectMake(0, 0, 0, 0);
+    CKRX_QuarterTurn turn;
+    bool showThrough = false;
+    bool front = true;
+    bool pageEdges = false;
+    bool pageNumbers = false;
+    IMPN_RGBAColor8 screen;
+    IMPN_RGBAColor8 frameColour;
+    IMPN_RGBColor8 pageEdgeColour;
+
+    bool operator==(Picture const& other) const;
+  };
+  Picture CurrentPicture() const;
+
   const char* ClassName() const override { return "MKRX_NavigationView"; }
 
 protected:
@@ -93,6 +115,9 @@ private:
   void DrawFrame(MKRX_DrawContext& context) const;
   CGRect Bounds() const;
   void Redraw();
+  // Redraws unless the picture is the one last drawn: the view reports its frame on every
+  // change of what it shows.
+  void RedrawWhenChanged();
   // The frame as fractions of the image rectangle; nothing without a size to divide by.
   void SendMoved();
   void SendResized();
@@ -111,4 +136,5 @@ private:
   bool m_ShowPageEdges = false;
   bool m_ShowPageNumbers = false;
   MKRX_SheetView* m_SheetView = nullptr;
+  CKRX_DrawnPicture<Picture> m_Drawn;
 };

@@ -50,13 +50,26 @@ void MKRX_RulerView::SetView(MKRX_SheetView* view) {
 }
 
 void MKRX_RulerView::DoSheetViewFrameChanged(MKRX_SheetViewFrameChangedMessage const&) {
-  SetNeedsDisplay();
+  RedrawWhenChanged();
 }
 
 void MKRX_RulerView::DoUpdateCursorTick(MKRX_UpdateCursorTickMessage const& message) {
   m_CursorX = message.GetValue().x;
   m_CursorY = message.GetValue().y;
-  SetNeedsDisplay();
+  RedrawWhenChanged();
+}
+
+bool MKRX_RulerView::NeedsRedraw() const {
+  Span span;
+  if (!VisibleSpan(span))
+    return true;
+  IMPN_Units const units = static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits);
+  return PictureChanged(PictureOf(span.start, span.end, Cursor(), span.scale, units));
+}
+
+void MKRX_RulerView::RedrawWhenChanged() {
+  if (NeedsRedraw())
+    SetNeedsDisplay();
 }
 
 float MKRX_RulerView::FirstLabelValue(float start, float step) {
@@ -102,18 +115,20 @@ OSStatus MKRX_RulerView::DoControlDraw(PPx::SysCarbonEvent&, ControlRef, Control
   MKRX_DrawContext context(cg);
   DrawPlacard();
   Span span;
-  if (!VisibleSpan(span))
+  if (!VisibleSpan(span)) {
+    ForgetPicture();
     return noErr;
+  }
   CGContextSaveGState(cg);
   context.MirrorAboutXAxis();
   IMPN_Units const units = static_cast<IMPN_Units>(IMPN_Preferences::sm_PreferredLinearUnits);
   if (m_Horizontal) {
     CGContextTranslateCTM(cg, -span.scale * span.start, 0);
-    DrawRuler(context, span.start, span.end, static_cast<float>(m_CursorX), span.scale, units);
+    DrawRuler(context, span.start, span.end, Cursor(), span.scale, units);
   } else {
     CGContextRotateCTM(cg, Pi() / 2);
     CGContextTranslateCTM(cg, -span.scale * span.start - 1, 1);
-    DrawRuler(context, span.start, span.end, static_cast<float>(m_CursorY), span.scale, units);
+    DrawRuler(context, span.start, span.end, Cursor(), span.scale, units);
   }
   CGContextRestoreGState(cg);
   return noErr;

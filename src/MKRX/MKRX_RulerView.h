@@ -43,6 +43,8 @@ public:
     float scale;
   };
   bool VisibleSpan(Span& span) const;
+  // Whether a drawing now would show other pixels than the last one.
+  bool NeedsRedraw() const;
 
 protected:
   OSStatus DoControlDraw(PPx::SysCarbonEvent& event, ControlRef control, ControlPartCode part,
@@ -55,6 +57,11 @@ protected:
   void DrawCursorPosition(CKRX_Context& context, float position, float scale) override;
 
 private:
+  // The view reports its frame on every change of what it shows: a ruler whose picture stays
+  // is not drawn again.
+  void RedrawWhenChanged();
+  float Cursor() const { return static_cast<float>(m_Horizontal ? m_CursorX : m_CursorY); }
+
   double m_CursorX = 0.0;
   double m_CursorY = 0.0;
   bool m_Horizontal = true;

@@ -137,6 +137,15 @@ BYTE VeilAlpha(int percent) {
   return static_cast<BYTE>((100 - std::clamp(percent, 0, 100)) * 255 / 100);
 }
 
+bool Picture::operator==(const Picture& o) const {
+  return sheet == o.sheet && frontStamp == o.frontStamp && backStamp == o.backStamp &&
+         client.cx == o.client.cx && client.cy == o.client.cy && extent.cx == o.extent.cx &&
+         extent.cy == o.extent.cy && EqualRect(&frame, &o.frame) && rotation == o.rotation &&
+         frontShown == o.frontShown && sideEmpty == o.sideEmpty && pageEdges == o.pageEdges &&
+         pageNumbers == o.pageNumbers && screen == o.screen && frameColour == o.frameColour &&
+         pageEdgeColour == o.pageEdgeColour;
+}
+
 }  // namespace WKRX_Navigation
 
 // ---------------------------------------------------------------------------------------------
@@ -207,6 +216,36 @@ void WKRX_NavigationWindow::Repaint() {
     Invalidate(FALSE);
 }
 
+void WKRX_NavigationWindow::RepaintWhenChanged() {
+  if (m_hWnd == nullptr)
+    return;
+  RECT client;
+  GetClientRect(&client);
+  if (m_Drawn.Differs(CurrentPicture(client)))
+    Invalidate(FALSE);
+}
+
+WKRX_Navigation::Picture WKRX_NavigationWindow::CurrentPicture(const RECT& client) const {
+  WKRX_Navigation::Picture picture;
+  picture.sheet = m_Sheet.Get();
+  if (m_Sheet != nullptr) {
+    picture.frontStamp = m_Sheet->GetFrontSurface().GetTimeStamp();
+    picture.backStamp = m_Sheet->GetBackSurface().GetTimeStamp();
+  }
+  picture.client = SIZE{client.right - client.left, client.bottom - client.top};
+  picture.extent = SIZE{m_Width, m_Length};
+  picture.frame = m_ViewFrame;
+  picture.rotation = m_Rotation;
+  picture.frontShown = m_FrontShown;
+  picture.sideEmpty = m_SideEmpty;
+  picture.pageEdges = m_ShowPageEdges;
+  picture.pageNumbers = m_ShowPageNumbers;
+  picture.screen = IMPN_Preferences::sm_NavigationScreen;
+  picture.frameColour = IMPN_Preferences::sm_NavigationFrame;
+  picture.pageEdgeColour = IMPN_Preferences::sm_PageEdgeColor;
+  return picture;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Messages from the frame
 
@@ -215,7 +254,7 @@ LRESULT WKRX_NavigationWindow::OnViewFrameChanged(UINT, WPARAM, LPARAM lParam, B
   if (fractions == nullptr)
     return 0;
   m_ViewFrame = WKRX_Navigation::FrameFromFractions(*fractions, m_Width, m_Length);
-  Repaint();
+  RepaintWhenChanged();
   return 0;
 }
 
@@ -468,6 +507,8 @@ const IMPN_BitMap& WKRX_NavigationWindow::PictureAtExtent(const IMPN_BitMap& thu
 void WKRX_NavigationWindow::DrawPicture(HDC dc, const RECT& client) {
   FillRect(dc, &client, GetSysColorBrush(COLOR_APPWORKSPACE));
   IMPN_ThumbnailImage* thumbnail = ShownThumbnail();
+  // After the thumbnail is made again: its surface's stamp is then the one drawn.
+  m_Drawn.Drew(CurrentPicture(client));
   if (m_Sheet == nullptr || !HasExtent())
     return;
   const POINT offset = WKRX_Navigation::CentringOffset(

@@ -5,7 +5,9 @@
 // image, so neither needs the other's scale.
 #pragma once
 
+#include "CKRX/CKRX_DrawnPicture.h"
 #include "IMPN/IMPN_BitMap.h"
+#include "IMPN/IMPN_Color.h"
 #include "IMPN/IMPN_Geometry.h"
 #include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_ViewMessages.h"
@@ -45,6 +47,27 @@ RECT FrameFromFractions(const IMPN_RectT<double>& fractions, long width, long le
 // Constant alpha of a veil whose colour covers percent of what lies below.
 BYTE VeilAlpha(int percent);
 
+// Everything the palette's picture is drawn from: two equal pictures draw the same pixels.
+struct Picture {
+  const IMPN_Sheet* sheet = nullptr;
+  // Both sides': a side's thumbnail is made again when older than it.
+  std::uint32_t frontStamp = 0;
+  std::uint32_t backStamp = 0;
+  SIZE client = {0, 0};
+  SIZE extent = {0, 0};
+  RECT frame = {0, 0, 0, 0};
+  long rotation = 0;
+  bool frontShown = true;
+  bool sideEmpty = false;
+  bool pageEdges = false;
+  bool pageNumbers = false;
+  IMPN_RGBAColor8 screen;
+  IMPN_RGBAColor8 frameColour;
+  IMPN_RGBColor8 pageEdgeColour;
+
+  bool operator==(const Picture& other) const;
+};
+
 }  // namespace WKRX_Navigation
 
 class WKRX_NavigationWindow : public dockwins::CTitleDockingWindowImpl<WKRX_NavigationWindow> {
@@ -77,6 +100,8 @@ public:
 
   // The picture into dc, as the paint draws it into its buffer.
   void DrawPicture(HDC dc, const RECT& client);
+  // What the palette would now draw into its client area.
+  WKRX_Navigation::Picture CurrentPicture(const RECT& client) const;
 
   BEGIN_MSG_MAP(WKRX_NavigationWindow)
   MESSAGE_HANDLER(WKRX_WM_VIEWFRAMECHANGED, OnViewFrameChanged)
@@ -135,6 +160,8 @@ private:
   void ScrollViewToFrame();
   void ZoomViewToFrame();
   void Repaint();
+  // Repaints unless the picture is the one last drawn: the view reports its frame on every paint.
+  void RepaintWhenChanged();
 
   // Held while shown: the palette draws and regenerates its thumbnail until the next SetView.
   IMPN_SheetReference m_Sheet;
@@ -154,4 +181,5 @@ private:
   POINT m_Press = {-1, -1};
   POINT m_Last = {-1, -1};
   int m_MouseMode = kMouseNone;
+  CKRX_DrawnPicture<WKRX_Navigation::Picture> m_Drawn;
 };

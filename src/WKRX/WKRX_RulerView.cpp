@@ -52,13 +52,12 @@ float WKRX_FirstRulerLabel(float first, float step) {
   return label;
 }
 
-void WKRX_RulerView::Draw(HDC dc, const RECT& rect) {
-  WKRX_FillRulerBox(dc, rect);
+bool WKRX_RulerView::Picture(const RECT& rect, CKRX_RulerPicture& picture, double& origin) const {
   if (m_View == nullptr || m_View->Sheet() == nullptr)
-    return;
+    return false;
   const long unitIndex = IMPN_Preferences::sm_PreferredLinearUnits;
   if (unitIndex < 0 || unitIndex >= kIMPN_UnitCount)
-    return;
+    return false;
   const IMPN_Units units = static_cast<IMPN_Units>(unitIndex);
   const double perInch = kIMPN_UnitConversions[units];
   const IMPN_PointT<float> resolutions = m_View->ScreenResolutions();
@@ -73,24 +72,49 @@ void WKRX_RulerView::Draw(HDC dc, const RECT& rect) {
       m_View->ViewPointToUnitLengths(IMPN_PointT<long>(scroll.x, scroll.y), units);
   const IMPN_PointT<double> end =
       m_View->ViewPointToUnitLengths(IMPN_PointT<long>(scroll.x + width, scroll.y + height), units);
+  // The left ruler runs backwards: its scale is negative.
+  if (width > height) {
+    picture = PictureOf(static_cast<float>(start.x), static_cast<float>(end.x),
+                        static_cast<float>(m_Cursor.x), static_cast<float>(sx), units);
+    origin = start.x * sx;
+  } else {
+    picture = PictureOf(static_cast<float>(start.y), static_cast<float>(end.y),
+                        static_cast<float>(m_Cursor.y), static_cast<float>(-sy), units);
+    origin = start.y * sy;
+  }
+  return true;
+}
 
+bool WKRX_RulerView::NeedsRepaint(const RECT& rect) const {
+  CKRX_RulerPicture picture;
+  double origin = 0.0;
+  return !Picture(rect, picture, origin) || PictureChanged(picture);
+}
+
+void WKRX_RulerView::Draw(HDC dc, const RECT& rect) {
+  WKRX_FillRulerBox(dc, rect);
+  CKRX_RulerPicture picture;
+  double origin = 0.0;
+  if (!Picture(rect, picture, origin)) {
+    ForgetPicture();
+    return;
+  }
+  const float cursor =
+      static_cast<float>(rect.right - rect.left > rect.bottom - rect.top ? m_Cursor.x : m_Cursor.y);
   const int saved = SaveDC(dc);
   SetGraphicsMode(dc, GM_ADVANCED);
   CKRX_Context context(dc);
-  if (width > height) {
+  if (rect.right - rect.left > rect.bottom - rect.top) {
     const XFORM transform = {
-        1, 0, 0, 1, static_cast<FLOAT>(rect.left - start.x * sx), static_cast<FLOAT>(rect.top)};
+        1, 0, 0, 1, static_cast<FLOAT>(rect.left - origin), static_cast<FLOAT>(rect.top)};
     SetWorldTransform(dc, &transform);
-    DrawRuler(context, static_cast<float>(start.x), static_cast<float>(end.x),
-              static_cast<float>(m_Cursor.x), static_cast<float>(sx), units);
   } else {
     // Turned a quarter: value v lands at top + (v - first) x sy, ticks point left.
     const XFORM transform = {
-        0, -1, 1, 0, static_cast<FLOAT>(rect.left), static_cast<FLOAT>(rect.top - start.y * sy)};
+        0, -1, 1, 0, static_cast<FLOAT>(rect.left), static_cast<FLOAT>(rect.top - origin)};
     SetWorldTransform(dc, &transform);
-    DrawRuler(context, static_cast<float>(start.y), static_cast<float>(end.y),
-              static_cast<float>(m_Cursor.y), static_cast<float>(-sy), units);
   }
+  DrawRuler(context, picture.start, picture.end, cursor, picture.pixelsPerUnit, picture.units);
   ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
   RestoreDC(dc, saved);
 }

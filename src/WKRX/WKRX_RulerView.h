@@ -25,6 +25,8 @@ public:
 
   // Draws the ruler into the rectangle: wider than tall is the top ruler, else the left one.
   void Draw(HDC dc, const RECT& rect);
+  // Whether Draw into the rectangle would now draw other pixels than it drew last.
+  bool NeedsRepaint(const RECT& rect) const;
 
 protected:
   void DrawGraduations(IMPN_Units units, CKRX_Context& context, float first, float last, float step,
@@ -32,6 +34,10 @@ protected:
   void DrawCursorPosition(CKRX_Context& context, float position, float scale) override;
 
 private:
+  // What the ruler shows in the rectangle, in the base's terms, and where its unit origin lies in
+  // pixels before the rectangle's start; false without a sheet.
+  bool Picture(const RECT& rect, CKRX_RulerPicture& picture, double& origin) const;
+
   WKRX_SheetView* m_View = nullptr;
   IMPN_PointT<double> m_Cursor;
 };

@@ -102,6 +102,17 @@ void WKRX_SheetViewer::InvalidateRulers() {
   InvalidateRect(&left, FALSE);
 }
 
+void WKRX_SheetViewer::FollowView() {
+  if (m_hWnd == nullptr || !m_RulersShown)
+    return;
+  const RECT top = TopRulerBand();
+  if (m_TopRuler.NeedsRepaint(top))
+    InvalidateRect(&top, FALSE);
+  const RECT left = LeftRulerBand();
+  if (m_LeftRuler.NeedsRepaint(left))
+    InvalidateRect(&left, FALSE);
+}
+
 LRESULT WKRX_SheetViewer::OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
   RECT client;
   GetClientRect(&client);
@@ -265,6 +276,6 @@ LRESULT WKRX_SheetViewer::OnCursorPosition(UINT, WPARAM wParam, LPARAM, BOOL&) {
     return 0;
   m_TopRuler.SetCursorPosition(*position);
   m_LeftRuler.SetCursorPosition(*position);
-  InvalidateRulers();
+  FollowView();
   return 0;
 }

@@ -47,6 +47,9 @@ public:
   RECT LeftRulerBand() const;
   // Draws the corner box and both rulers, each through an off-screen buffer.
   void PaintRulers(HDC dc);
+  // The view's frame or the pointer moved: repaints the rulers whose picture changed, and only
+  // those, as the view reports its frame on every paint.
+  void FollowView();
 
   BEGIN_MSG_MAP(WKRX_SheetViewer)
   MESSAGE_HANDLER(WM_CREATE, OnCreate)

@@ -909,10 +909,9 @@ LRESULT WKRX_SheetWindow::OnCommand(UINT, WPARAM wParam, LPARAM, BOOL& handled) 
 }
 
 LRESULT WKRX_SheetWindow::OnViewChanged(UINT message, WPARAM wParam, LPARAM lParam, BOOL&) {
-  // The rulers follow the view's scroll position and zoom, the navigation palette its frame.
-  // Only the viewer is invalidated: the view repaints itself.
-  if (m_Viewer.m_hWnd != nullptr)
-    ::RedrawWindow(m_Viewer.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+  // The rulers follow the view's scroll position and zoom, the navigation palette its frame; the
+  // view reports its frame on every paint, and each repaints only when its picture changed.
+  m_Viewer.FollowView();
   if (m_Navigation.m_hWnd != nullptr)
     m_Navigation.SendMessage(WKRX_WM_ZOOMLEVELCHANGED,
                              message == WKRX_WM_ZOOMLEVELCHANGED ? wParam : 0, lParam);

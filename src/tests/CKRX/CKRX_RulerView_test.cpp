@@ -233,3 +233,43 @@ TEST(CKRX_RulerView, DrawRulerHandsLayoutAndCursorToTheHooks) {
 }
 
 }  // namespace
+
+// What a ruler showed last decides whether a reported frame repaints it: only a change of what
+// it draws does.
+TEST(CKRX_RulerView, OnlyAChangeOfWhatItDrawsChangesThePicture) {
+  CKRX_Context context = MakeContext();
+  struct Drawn {
+    float start = 10.0f, end = 400.0f, cursor = 25.0f, pixelsPerUnit = 1.5f;
+    IMPN_Units units = kIMPN_Points;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Drawn&);
+    bool changed;
+  } const cases[] = {
+      {"nothing", [](Drawn&) {}, false},
+      {"cursor within its pixel", [](Drawn& d) { d.cursor += 0.1f; }, false},
+      {"cursor to the next pixel", [](Drawn& d) { d.cursor += 1.0f; }, true},
+      {"scrolled", [](Drawn& d) { d.start += 1.0f, d.end += 1.0f; }, true},
+      {"longer", [](Drawn& d) { d.end += 1.0f; }, true},
+      {"zoomed", [](Drawn& d) { d.pixelsPerUnit *= 2.0f; }, true},
+      {"turned backwards", [](Drawn& d) { d.pixelsPerUnit = -d.pixelsPerUnit; }, true},
+      {"units", [](Drawn& d) { d.units = kIMPN_Inches; }, true},
+  };
+  for (const Case& c : cases) {
+    RecordingRuler ruler;
+    Drawn d;
+    EXPECT_TRUE(ruler.PictureChanged(
+        CKRX_RulerView::PictureOf(d.start, d.end, d.cursor, d.pixelsPerUnit, d.units)))
+        << "before the first drawing";
+    ruler.DrawRuler(context, d.start, d.end, d.cursor, d.pixelsPerUnit, d.units);
+    c.apply(d);
+    EXPECT_EQ(c.changed, ruler.PictureChanged(CKRX_RulerView::PictureOf(d.start, d.end, d.cursor,
+                                                                        d.pixelsPerUnit, d.units)))
+        << c.change;
+    ruler.ForgetPicture();
+    EXPECT_TRUE(ruler.PictureChanged(
+        CKRX_RulerView::PictureOf(d.start, d.end, d.cursor, d.pixelsPerUnit, d.units)))
+        << c.change << ", forgotten";
+  }
+}

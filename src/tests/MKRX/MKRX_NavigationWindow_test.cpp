@@ -2,6 +2,7 @@
 // gestures and what they tell the view, and its bindings.
 #include "support/MKRX_SheetViewFixture.h"
 
+#include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_NavigationWindow.h"
 
 #include <HIToolbox/HIView.h>
@@ -9,6 +10,7 @@
 #include <StandInTest/Script.h>
 
 #include <cmath>
+#include <functional>
 #include <StandInTest/Toolbox.h>
 
 namespace {
@@ -247,6 +249,37 @@ TEST_F(MKRX_NavigationWindowTest, ASheetWithoutSizeSendsNothing) {
   Navigation().Draw(canvas.Context());  // no page edges to place, nothing divided by zero
   CGRect const frame = Navigation().GetViewFrame();
   EXPECT_TRUE(std::isfinite(frame.origin.x) && std::isfinite(frame.size.width));
+}
+
+// The view reports its frame on every change of what it shows: the palette is redrawn when its
+// picture changed, and only then.
+TEST_F(MKRX_NavigationWindowTest, AReportedFrameRedrawsThePaletteOnlyWhenItsPictureChanged) {
+  m_Palette->SetView(m_View);
+  IMPN_RGBAColor8 const screen = IMPN_Preferences::sm_NavigationScreen;
+  IMPN_RGBAColor8 const frame = IMPN_Preferences::sm_NavigationFrame;
+  struct Case {
+    char const* change;
+    std::function<void()> apply;
+    bool redrawn;
+  } const cases[] = {
+      {"nothing", [] {}, false},
+      {"scrolled", [this] { m_View->ScrollViewTo(40, 24, false); }, true},
+      {"zoomed out", [this] { m_View->SetZoomLevel(kIMPN_ZoomLevel1to2, false); }, true},
+      {"screen colour", [] { IMPN_Preferences::sm_NavigationScreen.alpha ^= 1; }, true},
+      {"frame colour", [] { IMPN_Preferences::sm_NavigationFrame.red ^= 1; }, true},
+      {"page flipped", [this] { m_View->TogglePageFlipped(); }, true},
+      {"turned", [this] { m_View->RotateRight(); }, true},
+  };
+  HIViewRef view = Navigation().GetSysView();
+  for (Case const& c : cases) {
+    StandIn_WindowRender(m_Palette->GetSysWindow());
+    ASSERT_FALSE(HIViewGetNeedsDisplay(view));
+    c.apply();
+    m_View->BroadcastSheetViewFrameChangedMessage();
+    EXPECT_EQ(c.redrawn, HIViewGetNeedsDisplay(view)) << c.change;
+  }
+  IMPN_Preferences::sm_NavigationScreen = screen;
+  IMPN_Preferences::sm_NavigationFrame = frame;
 }
 
 TEST_F(MKRX_NavigationWindowTest, TheBackShowsThroughMirroredWithDashedEdges) {

@@ -14,6 +14,7 @@
 #include <StandInTest/Script.h>
 
 #include <cmath>
+#include <functional>
 #include <StandInTest/Events.h>
 #include <StandInTest/Views.h>
 #include <StandInTest/Drag.h>
@@ -183,6 +184,37 @@ TEST_F(MKRX_RulerViewsTest, TheCursorTickFollowsTheMouseAndSitsOnTheOriginAfterA
   m_View->ResetUnitOrigin();
   EXPECT_EQ(0.0, m_Top->GetCursorPosition().x);
   EXPECT_EQ(0.0, m_Left->GetCursorPosition().y);
+}
+
+// The view reports its frame on every change of what it shows: a ruler is redrawn when what it
+// shows changed, and only then.
+TEST_F(MKRX_RulerViewsTest, AReportedFrameRedrawsOnlyTheRulersWhosePictureChanged) {
+  IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Points;
+  struct Case {
+    char const* change;
+    std::function<void()> apply;
+    bool top;
+    bool left;
+  } const cases[] = {
+      {"nothing", [] {}, false, false},
+      {"scrolled right", [this] { m_View->ScrollViewTo(30, 0, false); }, true, false},
+      {"scrolled down", [this] { m_View->ScrollViewTo(30, 30, false); }, false, true},
+      {"pointer across", [this] { m_View->UpdateCursorInfo(CGPointMake(101, 57)); }, true, true},
+      {"pointer down", [this] { m_View->UpdateCursorInfo(CGPointMake(101, 70)); }, false, true},
+      {"turned about the frame's centre", [this] { m_View->RotateRight(); }, true, true},
+      {"zoomed out", [this] { m_View->SetZoomLevel(kIMPN_ZoomLevel1to2, false); }, true, true},
+      {"units", [] { IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Inches; }, true, true},
+  };
+  HIViewRef top = Find(kRulerTopID);
+  HIViewRef left = Find(kRulerLeftID);
+  for (Case const& c : cases) {
+    StandIn_WindowRender(m_Window->GetSysWindow());
+    ASSERT_FALSE(HIViewGetNeedsDisplay(top));
+    c.apply();
+    m_View->BroadcastSheetViewFrameChangedMessage();
+    EXPECT_EQ(c.top, HIViewGetNeedsDisplay(top)) << c.change;
+    EXPECT_EQ(c.left, HIViewGetNeedsDisplay(left)) << c.change;
+  }
 }
 
 TEST_F(MKRX_RulerViewsTest, TheCornerResetsTheOriginAtADoubleClickOnly) {

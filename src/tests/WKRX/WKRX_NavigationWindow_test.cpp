@@ -1,6 +1,7 @@
 #include "WKRX/WKRX_NavigationWindow.h"
 
 #include "GLIB/GLIB_New.h"
+#include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_ThumbnailImage.h"
 #include "support/WKRX_ViewFixture.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -281,6 +283,42 @@ TEST_F(WKRXNavigationWindow, AtEachRotationTheFrameCoversWhatTheViewShows) {
   // The inked block is dark, the paper light: the comparison saw the picture, not a plain fill.
   EXPECT_NE(ThumbnailPixel(sheet->GetFrontSurface(), POINT{2, 2}),
             ThumbnailPixel(sheet->GetFrontSurface(), POINT{50, 30}));
+}
+
+// The view reports its frame on every paint: the palette repaints when its picture changed, and
+// only then; a change the palette hears of by no message of its own shows at that report.
+TEST_F(WKRXNavigationWindow, AReportedFrameRepaintsOnlyWhenThePictureChanged) {
+  IMPN_Sheet* sheet = ShowSheet();
+  ShowWindow(m_Palette, SW_SHOWNA);
+  IMPN_Separation& plate = *sheet->GetFrontSurface().GetSeparations().front();
+  IMPN_RectT<double> frame(0.1, 0.1, 0.5, 0.5);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool repainted;
+  } const cases[] = {
+      {"nothing", [] {}, false},
+      {"frame moved a thumbnail pixel", [&] { frame.left += 0.01; }, true},
+      {"frame moved within its pixel", [&] { frame.left += 0.001; }, false},
+      {"frame resized", [&] { frame.width = 0.25; }, true},
+      {"ink colour", [&] { plate.SetInk(IMPN_Ink(IMPN_RGBColor8(10, 200, 30), 100)); }, true},
+      {"plate hidden", [&] { plate.SetVisible(false); }, true},
+      {"screen colour", [] { IMPN_Preferences::sm_NavigationScreen.alpha ^= 1; }, true},
+      {"frame colour", [] { IMPN_Preferences::sm_NavigationFrame.green ^= 1; }, true},
+      {"turned", [this] { SetRotation(90); }, true},
+      {"back shown", [this] { m_Palette.SendMessage(WKRX_WM_BACKSIDESHOWN, 0, 0); }, true},
+      // The palette shows no surface opacity.
+      {"surface opacity", [=] { sheet->GetFrontSurface().SetOpacity(40); }, false},
+  };
+  WKRX_DibCanvas canvas(kClientWidth, kClientHeight, RGB(1, 2, 3));
+  for (const Case& c : cases) {
+    SetFrame(frame);
+    PaintPalette(canvas);
+    ValidateRect(m_Palette, nullptr);
+    c.apply();
+    SetFrame(frame);
+    EXPECT_EQ(c.repainted, GetUpdateRect(m_Palette, nullptr, FALSE) != FALSE) << c.change;
+  }
 }
 
 TEST_F(WKRXNavigationWindow, ASideWithoutSeparationsShowsTheOtherMirrored) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class WKRXSheetViewer : public WKRX_ViewTest {
@@ -132,6 +134,52 @@ TEST_F(WKRXSheetViewer, ThePointerPositionGoesToBothRulers) {
   // A move over the view sends it too.
   SendMessageW(View(), WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
   EXPECT_NE(m_Viewer->TopRuler().CursorPosition(), position);
+}
+
+// The view reports its frame on every paint: a ruler is repainted when what it shows changed,
+// and only then.
+TEST_F(WKRXSheetViewer, AReportedFrameRepaintsOnlyTheRulersWhosePictureChanged) {
+  Show();
+  ShowWindow(*m_Frame, SW_SHOWNA);
+  View().SetZoomLevel(kIMPN_ZoomLevel1to1, false);
+  const auto scrollBy = [this](long dx, long dy) {
+    const POINT at = View().ScrollPosition();
+    View().ScrollViewTo(at.x + dx, at.y + dy, false);
+  };
+  const auto pointerBy = [this](double dx, double dy) {
+    const IMPN_PointT<double> at = m_Viewer->TopRuler().CursorPosition();
+    m_Viewer->TopRuler().SetCursorPosition(IMPN_PointT<double>(at.x + dx, at.y + dy));
+    m_Viewer->LeftRuler().SetCursorPosition(IMPN_PointT<double>(at.x + dx, at.y + dy));
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    bool top;
+    bool left;
+  } const cases[] = {
+      {"nothing", [] {}, false, false},
+      {"scrolled right", [&] { scrollBy(30, 0); }, true, false},
+      {"scrolled down", [&] { scrollBy(0, 30); }, false, true},
+      {"pointer within its pixel", [&] { pointerBy(0.001, 0.001); }, false, false},
+      {"pointer across", [&] { pointerBy(10.0, 0.0); }, true, false},
+      {"unit origin moved down", [this] { View().m_UnitOriginY += 50; }, false, true},
+      {"turned about the frame's centre", [this] { View().Rotate(90); }, true, true},
+      {"zoomed out", [this] { View().SetZoomLevel(kIMPN_ZoomLevel1to2, false); }, true, true},
+      {"units", [] { IMPN_Preferences::sm_PreferredLinearUnits = kIMPN_Millimeters; }, true, true},
+  };
+  const RECT top = m_Viewer->TopRulerBand();
+  const RECT left = m_Viewer->LeftRulerBand();
+  for (const Case& c : cases) {
+    m_Viewer->PaintRulers(m_Canvas->DC());
+    ValidateRect(*m_Viewer, nullptr);
+    c.apply();
+    m_Viewer->FollowView();
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(*m_Viewer, update, FALSE);
+    EXPECT_EQ(c.top, RectInRegion(update, &top) != FALSE) << c.change;
+    EXPECT_EQ(c.left, RectInRegion(update, &left) != FALSE) << c.change;
+    DeleteObject(update);
+  }
 }
 
 TEST_F(WKRXSheetViewer, TheCornerBoxIsRaisedWithDottedThirds) {

@@ -300,7 +300,8 @@ TEST_F(WKRXSheetFrame, ZoomInAndOutFollowTheLevelWhereverItMoves) {
   EXPECT_EQ(Pane(m_Frame, 3), L"8:1");
 }
 
-TEST_F(WKRXSheetFrame, AViewNoticeRepaintsTheViewerOnlyAndANavigationZoomMovesTheCheck) {
+TEST_F(WKRXSheetFrame,
+       AViewNoticeRepaintsTheRulersOnlyWhenTheyChangeAndANavigationZoomMovesTheCheck) {
   m_Frame->ShowSheet(MakeSheet());
   m_Frame->ShowWindow(SW_SHOWNA);
   WKRX_SheetView& view = m_Frame->Viewer().View();
@@ -309,8 +310,13 @@ TEST_F(WKRXSheetFrame, AViewNoticeRepaintsTheViewerOnlyAndANavigationZoomMovesTh
   m_Frame->Viewer().UpdateWindow();
   view.UpdateWindow();
   IMPN_RectT<double> shown = view.GetNormalizedViewFrame();
+  // Nothing the rulers show changed: the notice every paint of the view sends repaints nothing.
   SendMessageW(*m_Frame, WKRX_WM_VIEWFRAMECHANGED, 0, reinterpret_cast<LPARAM>(&shown));
-  // The rulers repaint; the view, which paints itself, is not asked again.
+  EXPECT_FALSE(GetUpdateRect(m_Frame->Viewer(), nullptr, FALSE));
+  // Other units: the rulers repaint; the view, which paints itself, is not asked again.
+  IMPN_Preferences::sm_PreferredLinearUnits =
+      IMPN_Preferences::sm_PreferredLinearUnits == kIMPN_Inches ? kIMPN_Points : kIMPN_Inches;
+  SendMessageW(*m_Frame, WKRX_WM_VIEWFRAMECHANGED, 0, reinterpret_cast<LPARAM>(&shown));
   EXPECT_TRUE(GetUpdateRect(m_Frame->Viewer(), nullptr, FALSE));
   EXPECT_FALSE(GetUpdateRect(view, nullptr, FALSE));
 
