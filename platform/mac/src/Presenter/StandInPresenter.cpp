@@ -273,7 +273,7 @@ private:
     Window owner = 0;
     SizeRange sizes{};
     Window parent = 0;
-    // The root's child that holds it (0 until looked up); an overlay's, the one it stands above.
+    // The root's child that holds it (0 until looked up).
     Window frame = 0;
     bool iconified = false;
     bool collapsedIconified = false;  // the stand-in collapsed it since
@@ -300,6 +300,8 @@ private:
   void RestackManaged(const std::vector<Window>& stacking);
   void PlaceOverlays(const std::vector<Window>& stacking);
   bool StackedAsAsked(const std::vector<Window>& stacking);
+  // The root's children by their place, bottom (0) to top; empty when the display cannot tell.
+  std::map<Window, unsigned int> RootPlaces() const;
   // Tells a window manager what a window is, once before it maps, and whom it belongs to and the
   // sizes it may take as these change.
   void Describe(WindowRef window, Shown& shown);
@@ -907,44 +909,59 @@ void StandIn_X11Presenter::Impl::RestackManaged(const std::vector<Window>& stack
 
 void StandIn_X11Presenter::Impl::PlaceOverlays(const std::vector<Window>& stacking) {
   // An overlay goes right above the frame of the window behind it, so that other programs'
-  // windows over that one stay over it too.
+  // windows over that one stay over it too. A manager restacks its frames as it likes (a click
+  // raises one, the restacking above raises them all), each time over the overlay, which it does
+  // not manage: where it stands is looked at anew, and it is moved only when out of place, so
+  // that its own move does not call for another.
+  std::map<Window, unsigned int> places;
   for (auto it = stacking.begin(); it != stacking.end(); ++it) {
     WindowRef window = WindowOfX(*it);
     if (window == nullptr || !m_Shown.find(window)->second.overlay)
       continue;
-    Shown& overlay = m_Shown.find(window)->second;
     for (auto behind = it + 1; behind != stacking.end(); ++behind) {
       WindowRef under = WindowOfX(*behind);
       if (under == nullptr || m_Shown.find(under)->second.overlay)
         continue;
       const Window frame = TopLevelOf(*behind);
-      if (frame != overlay.frame) {
+      if (places.empty())
+        places = RootPlaces();
+      const auto overlayPlace = places.find(*it);
+      const auto framePlace = places.find(frame);
+      if (overlayPlace == places.end() || framePlace == places.end() ||
+          overlayPlace->second != framePlace->second + 1) {
         XWindowChanges changes{};
         changes.sibling = frame;
         changes.stack_mode = Above;
         XConfigureWindow(m_Display, *it, CWSibling | CWStackMode, &changes);
-        overlay.frame = frame;  // for an overlay: the frame it stands above
+        places.clear();  // the order changed
       }
       break;
     }
   }
 }
 
-bool StandIn_X11Presenter::Impl::StackedAsAsked(const std::vector<Window>& stacking) {
-  // The root's children bottom to top; the shown windows' frames, front to back, must come in
-  // falling places.
+std::map<Window, unsigned int> StandIn_X11Presenter::Impl::RootPlaces() const {
+  std::map<Window, unsigned int> place;
   Window rootReturn = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(m_Display, RootWindow(m_Display, m_Screen), &rootReturn, &parent, &children,
                   &count))
-    return false;
-  std::map<Window, unsigned int> place;
+    return place;
   for (unsigned int i = 0; i < count; ++i)
     place[children[i]] = i;
   if (children)
     XFree(children);
+  return place;
+}
+
+bool StandIn_X11Presenter::Impl::StackedAsAsked(const std::vector<Window>& stacking) {
+  // The root's children bottom to top; the shown windows' frames, front to back, must come in
+  // falling places.
+  const std::map<Window, unsigned int> place = RootPlaces();
+  if (place.empty())
+    return false;
   long above = -1;
   for (Window xid : stacking) {
     WindowRef window = WindowOfX(xid);
