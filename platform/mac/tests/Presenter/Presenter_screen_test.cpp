@@ -11,6 +11,7 @@
 #include <HIToolbox/Menus.h>
 #include <HIToolbox/StandInPresenter.h>
 #include <HIToolbox/StandInScreen.h>
+#include <QD/QuickDraw.h>
 #include <StandInTest/Events.h>
 #include <CoreGraphics/CGDirectDisplay.h>
 
@@ -723,6 +724,65 @@ TEST_F(PresenterScreenTest, TheDisplayShowsWhatTheScreenModelComposesOverlaysInc
       ++compared;
     }
   EXPECT_GT(compared, 2000);
+}
+
+// A window manager restacks its frames as it likes (a click raises one), each time over the
+// unmanaged overlay: the overlay goes back right above its document's frame, and what it drew
+// shows again.
+TEST_F(PresenterScreenTest, AnOverlayPutUnderItsDocumentsFrameComesBackOverIt) {
+  WindowRef document = ShowWindowAt(Rect{100, 100, 300, 400});
+  WaitUntilShownAndFocused(document);
+  Window root = 0;
+  Window frame = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  ASSERT_TRUE(
+      XQueryTree(m_Driver, m_Presenter->XWindowOf(document), &root, &frame, &children, &count));
+  if (children)
+    XFree(children);
+  if (frame == root)
+    GTEST_SKIP() << "no window manager frames the windows (run under tools/screen-run --wm)";
+  WindowRef overlay = nullptr;
+  Rect overlayBounds{120, 200, 280, 380};
+  ASSERT_EQ(noErr, CreateNewWindow(kOverlayWindowClass, kWindowIgnoreClicksAttribute,
+                                   &overlayBounds, &overlay));
+  m_Windows.push_back(overlay);
+  ShowWindow(overlay);
+  const auto overlayShows = [&] {
+    XSync(m_Driver, False);
+    const RootImage shot(m_Driver);
+    return shot.Valid() && shot.Pixel(290, 200) == 0xFF0000u;
+  };
+  // Drawn once it shows, as a tool draws on it.
+  ASSERT_TRUE(PumpUntil([&] { return m_Presenter->XWindowOf(overlay) != 0; }));
+  CGContextRef context = nullptr;
+  ASSERT_EQ(noErr, QDBeginCGContext(GetWindowPort(overlay), &context));
+  CGContextSetRGBFillColor(context, 1, 0, 0, 1);
+  CGContextFillRect(context, CGRectMake(0, 0, 180, 160));
+  CGContextFlush(context);
+  QDEndCGContext(GetWindowPort(overlay), &context);
+  ASSERT_TRUE(PumpUntil(overlayShows)) << "the overlay never showed";
+
+  // Stacked under the frame as the manager stacks it when it raises the frame.
+  XLowerWindow(m_Driver, m_Presenter->XWindowOf(overlay));
+  XSync(m_Driver, False);
+  // Pixels the overlay leaves stay on the display until the window now over them draws anew:
+  // the order is what tells.
+  const auto overlayOverFrame = [&] {
+    Window* order = nullptr;
+    unsigned int places = 0;
+    Window parent = 0;
+    if (!XQueryTree(m_Driver, root, &root, &parent, &order, &places))
+      return false;
+    const std::vector<Window> bottomUp(order, order + places);
+    XFree(order);
+    const auto overlayAt =
+        std::find(bottomUp.begin(), bottomUp.end(), m_Presenter->XWindowOf(overlay));
+    const auto frameAt = std::find(bottomUp.begin(), bottomUp.end(), frame);
+    return overlayAt != bottomUp.end() && frameAt != bottomUp.end() && overlayAt == frameAt + 1;
+  };
+  EXPECT_TRUE(PumpUntil(overlayOverFrame)) << "the document's frame stays over the overlay";
+  EXPECT_TRUE(PumpUntil(overlayShows));
 }
 
 // A window's content painted in bands whose colours change with each phase.
