@@ -16,8 +16,7 @@
 #include "WKRX/WKRX_SheetView.h"
 #include "WKRX/WKRX_System.h"
 
-#include "PreviewFileWriter.h"
-#include "SpecFromPath.h"
+#include "WKRX_SpeedSupport.h"
 
 #include <windows.h>
 
@@ -33,79 +32,6 @@ namespace {
 constexpr int kViewWidth = 2048;
 constexpr int kViewHeight = 1536;
 constexpr std::uint32_t kSheetSide = 2600;
-
-// A 32-bit top-down bitmap in a memory context, as a window's surface is.
-class SpeedCanvas {
-public:
-  SpeedCanvas(int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    m_DC = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    m_Bitmap = CreateDIBSection(m_DC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_Previous = SelectObject(m_DC, m_Bitmap);
-  }
-  ~SpeedCanvas() {
-    SelectObject(m_DC, m_Previous);
-    DeleteObject(m_Bitmap);
-    DeleteDC(m_DC);
-  }
-  SpeedCanvas(const SpeedCanvas&) = delete;
-  SpeedCanvas& operator=(const SpeedCanvas&) = delete;
-
-  HDC DC() const { return m_DC; }
-  bool IsValid() const { return m_Bitmap != nullptr; }
-
-private:
-  HDC m_DC = nullptr;
-  HBITMAP m_Bitmap = nullptr;
-  HGDIOBJ m_Previous = nullptr;
-};
-
-// Milliseconds of the median run.
-double MedianMilliseconds(int runs, const std::function<void()>& work) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    work();
-    GdiFlush();
-    QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart));
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-// Four plates, each inked in bands of its own, so that every tile holds several ink sets.
-IMPN_Sheet* MakeSheet() {
-  static const char* const kInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
-  GFIL_FileSpecVector front;
-  for (int plate = 0; plate < 4; ++plate) {
-    PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(kSheetSide, kSheetSide, 8);
-    file.job.inkName = kInks[plate];
-    file.job.color = static_cast<std::uint16_t>(1 + plate);
-    const std::uint32_t period = 37 + 16 * static_cast<std::uint32_t>(plate);
-    file.image.bits = [period](std::uint32_t x, std::uint32_t y) {
-      return (x + 2 * y) % period < period / 2;
-    };
-    const std::string path =
-        PreviewFixture::TempFilePath("wkrx_paint_speed_" + std::to_string(plate) + ".tif");
-    PreviewFixture::Write(path, file);
-    front.push_back(PreviewFixture::SpecFromPath(path));
-  }
-  GFIL_FileSpecVector back;
-  return new IMPN_Sheet(front, back);
-}
 
 // Sizes the window so that its client area, scroll bars aside, is width x height.
 void SizeClient(HWND window, int width, int height) {
@@ -141,25 +67,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "paint speed: the view window was not made\n");
     return 1;
   }
-  view.BindSheet(MakeSheet());
+  view.BindSheet(WKRX_MakeBandedSheet(kSheetSide, kSheetSide, "wkrx_paint_speed"));
   view.SetZoomLevel(kIMPN_ZoomLevel1to1, false);
   SizeClient(view, kViewWidth, kViewHeight);
   view.UpdatePageSize();
 
-  SpeedCanvas canvas(kViewWidth, kViewHeight);
-  SpeedCanvas source(kViewWidth, kViewHeight);
+  WKRX_SpeedCanvas canvas(kViewWidth, kViewHeight);
+  WKRX_SpeedCanvas source(kViewWidth, kViewHeight);
   if (!canvas.IsValid() || !source.IsValid())
     return 1;
   auto paint = [&] {
     view.SendMessageW(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()), PRF_CLIENT);
   };
-  const double floor = MedianMilliseconds(runs, [&] {
+  const double floor = WKRX_MedianMilliseconds(runs, [&] {
     BitBlt(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, SRCCOPY);
   });
 
   // What blending every tile would cost, for comparison: one AlphaBlend of the same area.
   const BLENDFUNCTION opaque = {AC_SRC_OVER, 0, 255, 0};
-  const double blendAlone = MedianMilliseconds(runs, [&] {
+  const double blendAlone = WKRX_MedianMilliseconds(runs, [&] {
     AlphaBlend(canvas.DC(), 0, 0, kViewWidth, kViewHeight, source.DC(), 0, 0, kViewWidth,
                kViewHeight, opaque);
   });
@@ -178,7 +104,7 @@ int main(int argc, char** argv) {
       for (const POINT& at : scrolls) {
         view.ScrollViewTo(at.x, at.y, false);
         paint();  // composes the tiles
-        const double ms = MedianMilliseconds(runs, paint);
+        const double ms = WKRX_MedianMilliseconds(runs, paint);
         std::printf("%-8u %-8d %4ld,%-5ld %12.2f %8.1f\n", opacity, 90 * turn, at.x, at.y, ms,
                     ms / floor);
       }

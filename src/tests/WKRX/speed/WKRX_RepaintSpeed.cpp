@@ -16,8 +16,7 @@
 #include "WKRX/WKRX_System.h"
 #include "WKRX/WKRX_ViewMessages.h"
 
-#include "PreviewFileWriter.h"
-#include "SpecFromPath.h"
+#include "WKRX_SpeedSupport.h"
 
 #include <windows.h>
 
@@ -37,83 +36,6 @@ constexpr std::uint32_t kSheetLength = 1800;
 // Reports per timed sample: one alone is below the clock's grain.
 constexpr int kReportsPerSample = 50;
 constexpr DWORD kPaletteStyle = 0x86CF0000;
-
-// A 32-bit top-down bitmap in a memory context, as a window's surface is.
-class RepaintCanvas {
-public:
-  RepaintCanvas(int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    m_DC = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    m_Bitmap = CreateDIBSection(m_DC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    m_Previous = SelectObject(m_DC, m_Bitmap);
-  }
-  ~RepaintCanvas() {
-    SelectObject(m_DC, m_Previous);
-    DeleteObject(m_Bitmap);
-    DeleteDC(m_DC);
-  }
-  RepaintCanvas(const RepaintCanvas&) = delete;
-  RepaintCanvas& operator=(const RepaintCanvas&) = delete;
-
-  HDC DC() const { return m_DC; }
-  bool IsValid() const { return m_Bitmap != nullptr; }
-
-private:
-  HDC m_DC = nullptr;
-  HBITMAP m_Bitmap = nullptr;
-  HGDIOBJ m_Previous = nullptr;
-};
-
-// Milliseconds per report of the median sample.
-double MedianMilliseconds(int runs, const std::function<void()>& report) {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    LARGE_INTEGER start;
-    LARGE_INTEGER end;
-    QueryPerformanceCounter(&start);
-    for (int r = 0; r < kReportsPerSample; ++r)
-      report();
-    GdiFlush();
-    QueryPerformanceCounter(&end);
-    times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart) / kReportsPerSample);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
-IMPN_Sheet* MakeSheet() {
-  static const char* const kInks[] = {"Cyan", "Magenta", "Yellow", "Black"};
-  GFIL_FileSpecVector front;
-  for (int plate = 0; plate < 4; ++plate) {
-    PreviewFixture::PreviewFile file =
-        PreviewFixture::PreviewFile::Make(kSheetWidth, kSheetLength, 8);
-    file.job.inkName = kInks[plate];
-    file.job.color = static_cast<std::uint16_t>(1 + plate);
-    const std::uint32_t period = 37 + 16 * static_cast<std::uint32_t>(plate);
-    file.image.bits = [period](std::uint32_t x, std::uint32_t y) {
-      return (x + 2 * y) % period < period / 2;
-    };
-    file.thumbnail.grey = [period](std::uint32_t x, std::uint32_t y) -> std::uint8_t {
-      return (x + y) % period < period / 2 ? 255 : 0;
-    };
-    const std::string path =
-        PreviewFixture::TempFilePath("wkrx_repaint_speed_" + std::to_string(plate) + ".tif");
-    PreviewFixture::Write(path, file);
-    front.push_back(PreviewFixture::SpecFromPath(path));
-  }
-  GFIL_FileSpecVector back;
-  return new IMPN_Sheet(front, back);
-}
 
 // Paints the window into dc when the report left it something to paint; true when it did.
 bool PaintWhatWasInvalidated(HWND window, HDC dc) {
@@ -145,7 +67,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "repaint speed: the viewer window was not made\n");
     return 1;
   }
-  viewer.SetSheet(MakeSheet());
+  viewer.SetSheet(WKRX_MakeBandedSheet(kSheetWidth, kSheetLength, "wkrx_repaint_speed"));
   WKRX_SheetView& view = viewer.View();
   view.SetZoomLevel(kIMPN_ZoomLevel1to1, false);
   view.ScrollViewTo(300, 200, false);
@@ -163,22 +85,26 @@ int main(int argc, char** argv) {
     SendMessageW(palette, WKRX_WM_VIEWFRAMECHANGED, 0, reinterpret_cast<LPARAM>(&fractions));
   };
 
-  RepaintCanvas canvas(kViewerWidth, kViewerHeight);
-  RepaintCanvas source(kViewerWidth, kViewerHeight);
+  WKRX_SpeedCanvas canvas(kViewerWidth, kViewerHeight);
+  WKRX_SpeedCanvas source(kViewerWidth, kViewerHeight);
   if (!canvas.IsValid() || !source.IsValid())
     return 1;
   const RECT top = viewer.TopRulerBand();
   const RECT left = viewer.LeftRulerBand();
-  const double rulerFloor = MedianMilliseconds(runs, [&] {
-    BitBlt(canvas.DC(), 0, 0, top.right, top.bottom, source.DC(), 0, 0, SRCCOPY);
-    BitBlt(canvas.DC(), left.left, left.top, left.right - left.left, left.bottom - left.top,
-           source.DC(), left.left, left.top, SRCCOPY);
-  });
+  const double rulerFloor = WKRX_MedianMilliseconds(
+      runs,
+      [&] {
+        BitBlt(canvas.DC(), 0, 0, top.right, top.bottom, source.DC(), 0, 0, SRCCOPY);
+        BitBlt(canvas.DC(), left.left, left.top, left.right - left.left, left.bottom - left.top,
+               source.DC(), left.left, left.top, SRCCOPY);
+      },
+      kReportsPerSample);
   RECT client;
   palette.GetClientRect(&client);
-  const double paletteFloor = MedianMilliseconds(runs, [&] {
-    BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, source.DC(), 0, 0, SRCCOPY);
-  });
+  const double paletteFloor = WKRX_MedianMilliseconds(
+      runs,
+      [&] { BitBlt(canvas.DC(), 0, 0, client.right, client.bottom, source.DC(), 0, 0, SRCCOPY); },
+      kReportsPerSample);
   // Everything drawn once: the thumbnail is made and both pictures are the ones kept.
   SendMessageW(viewer, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()), PRF_CLIENT);
   SendMessageW(palette, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.DC()), PRF_CLIENT);
@@ -194,30 +120,42 @@ int main(int argc, char** argv) {
   std::printf("%-30s %10s %8s %12s\n", "", "ms/report", "ratio", "repainted");
 
   long repainted = 0;
-  const double rulersRedrawn = MedianMilliseconds(runs, [&] {
-    RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
-    repainted += PaintWhatWasInvalidated(viewer, canvas.DC());
-  });
+  const double rulersRedrawn = WKRX_MedianMilliseconds(
+      runs,
+      [&] {
+        RedrawWindow(viewer, nullptr, nullptr, RDW_INVALIDATE | RDW_NOCHILDREN);
+        repainted += PaintWhatWasInvalidated(viewer, canvas.DC());
+      },
+      kReportsPerSample);
   PrintLine("rulers, redrawn", rulersRedrawn, rulerFloor, repainted, reports);
   repainted = 0;
-  const double rulersReport = MedianMilliseconds(runs, [&] {
-    viewer.FollowView();
-    repainted += PaintWhatWasInvalidated(viewer, canvas.DC());
-  });
+  const double rulersReport = WKRX_MedianMilliseconds(
+      runs,
+      [&] {
+        viewer.FollowView();
+        repainted += PaintWhatWasInvalidated(viewer, canvas.DC());
+      },
+      kReportsPerSample);
   PrintLine("rulers, report", rulersReport, rulerFloor, repainted, reports);
 
   repainted = 0;
-  const double paletteRedrawn = MedianMilliseconds(runs, [&] {
-    report();
-    InvalidateRect(palette, nullptr, FALSE);
-    repainted += PaintWhatWasInvalidated(palette, canvas.DC());
-  });
+  const double paletteRedrawn = WKRX_MedianMilliseconds(
+      runs,
+      [&] {
+        report();
+        InvalidateRect(palette, nullptr, FALSE);
+        repainted += PaintWhatWasInvalidated(palette, canvas.DC());
+      },
+      kReportsPerSample);
   PrintLine("navigation palette, redrawn", paletteRedrawn, paletteFloor, repainted, reports);
   repainted = 0;
-  const double paletteReport = MedianMilliseconds(runs, [&] {
-    report();
-    repainted += PaintWhatWasInvalidated(palette, canvas.DC());
-  });
+  const double paletteReport = WKRX_MedianMilliseconds(
+      runs,
+      [&] {
+        report();
+        repainted += PaintWhatWasInvalidated(palette, canvas.DC());
+      },
+      kReportsPerSample);
   PrintLine("navigation palette, report", paletteReport, paletteFloor, repainted, reports);
 
   palette.DestroyWindow();
