@@ -87,8 +87,17 @@ class ScreenWatchTest(unittest.TestCase):
 
     def show(self, text, place):
         seen = len(self.watch.changes())
-        self.windows.append(subprocess.Popen(["xmessage", "-geometry", place, text],
-                                             stderr=subprocess.DEVNULL))
+        title = "screen watch check %d" % len(self.windows)
+        self.windows.append(subprocess.Popen(["xmessage", "-title", title, "-geometry", place,
+                                              text], stderr=subprocess.DEVNULL))
+        # Until the window is on the screen and the watch has looked since: a change seen before
+        # may be another window still drawing, and a window ended before it showed changes nothing.
+        deadline = time.monotonic() + 30
+        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                             stdout=subprocess.DEVNULL).returncode != 0:
+            self.assertLess(time.monotonic(), deadline, "the window did not show")
+            time.sleep(0.005)
+        self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
         self.wait_changed(seen)
         return self.windows[-1]
 
