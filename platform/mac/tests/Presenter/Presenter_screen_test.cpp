@@ -731,16 +731,23 @@ TEST_F(PresenterScreenTest, TheDisplayShowsWhatTheScreenModelComposesOverlaysInc
 // shows again.
 TEST_F(PresenterScreenTest, AnOverlayPutUnderItsDocumentsFrameComesBackOverIt) {
   WindowRef document = ShowWindowAt(Rect{100, 100, 300, 400});
-  WaitUntilShownAndFocused(document);
+  // Shown in the manager's frame; the keyboard is the manager's to give, and no part of this.
   Window root = 0;
   Window frame = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  ASSERT_TRUE(
-      XQueryTree(m_Driver, m_Presenter->XWindowOf(document), &root, &frame, &children, &count));
-  if (children)
-    XFree(children);
-  if (frame == root)
+  const bool framed = PumpUntil([&] {
+    const Window xid = m_Presenter->XWindowOf(document);
+    XWindowAttributes attributes{};
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (xid == 0 || !XGetWindowAttributes(m_Driver, xid, &attributes) ||
+        attributes.map_state != IsViewable ||
+        !XQueryTree(m_Driver, xid, &root, &frame, &children, &count))
+      return false;
+    if (children)
+      XFree(children);
+    return frame != root;
+  });
+  if (!framed)
     GTEST_SKIP() << "no window manager frames the windows (run under tools/screen-run --wm)";
   WindowRef overlay = nullptr;
   Rect overlayBounds{120, 200, 280, 380};
