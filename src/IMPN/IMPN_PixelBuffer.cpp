@@ -77,7 +77,10 @@ void* AllocatePixels(std::size_t size) {
     return GLIB_BlockPool::Allocate(size, __LINE__, __FILE__);
   if (void* pages = SparePages::Instance().Take(size))
     return pages;
-  return GLIB_AllocatePages(size, __LINE__, __FILE__);
+  // A buffer is filled as a whole once made: its pages are mapped in one call.
+  void* pages = GLIB_AllocatePages(size, __LINE__, __FILE__);
+  GLIB_MapPagesNow(pages, size);
+  return pages;
 }
 }  // namespace
 

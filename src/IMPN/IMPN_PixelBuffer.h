@@ -4,8 +4,8 @@
 
 // Owns the bytes of one display tile or scratch buffer. Large buffers are pages of their own,
 // so that the memory of a dropped tile goes back to the system at once; middling ones (a small
-// tile, a plate's coverage of it) come from the block pool, which a fresh picture's thousands of
-// them fault in a few large pages at a time; the smallest from the heap. All are line-tagged
+// tile, a plate's coverage of it) come from the block pool, which maps a fresh picture's
+// thousands of them a whole chunk at a time; the smallest from the heap. All are line-tagged
 // allocations: a refusal throws GLIB_BadAllocException.
 class IMPN_PixelBuffer {
 public:

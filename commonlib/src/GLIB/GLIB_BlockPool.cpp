@@ -220,7 +220,7 @@ private:
 
   Chunk* NewChunk(std::size_t size, int line, const char* file) {
     auto* bytes = static_cast<std::uint8_t*>(GLIB_AllocatePages(kChunkBytes, line, file));
-    GLIB_PreferLargePages(bytes, kChunkBytes);
+    GLIB_MapPagesNow(bytes, kChunkBytes);
     try {
       std::unique_lock<GLIB_SlimSharedMutex> chunks(m_ChunksLock);
       Chunk& chunk = m_Chunks[reinterpret_cast<std::uintptr_t>(bytes)];

@@ -1,8 +1,8 @@
 // Blocks of kSmallest bytes up to kLargest for buffers that are made and dropped in numbers, on
 // several threads at once (display tiles and the coverage kept beside them). They are carved
-// from chunks of pages that the system may back with large pages, so that the buffers of a
-// fresh picture cost a few page faults where the heap would fault every page and take its lock
-// each time. A released block is kept for the next request of its size class; chunks none of
+// from chunks of pages that the system maps in one call each, so that the buffers of a fresh
+// picture cost no page faults where the heap would fault every page and take its lock each
+// time. A released block is kept for the next request of its size class; chunks none of
 // whose blocks is in use go back to the system at ReleaseIdleChunks. Line-tagged like operator
 // new: the allocation-failure hook is asked first, and a refusal throws GLIB_BadAllocException.
 // Thread-safe.

@@ -11,9 +11,9 @@
 void* GLIB_AllocatePages(std::size_t size, int line, const char* file);
 // Gives back what GLIB_AllocatePages returned for the same size; null does nothing.
 void GLIB_ReleasePages(void* pages, std::size_t size) noexcept;
-// A hint that pages from GLIB_AllocatePages, filled soon as a whole, are best backed by the
-// system's large pages where it has them (one fault for each instead of one for each page).
-void GLIB_PreferLargePages(void* pages, std::size_t size) noexcept;
+// A hint that pages from GLIB_AllocatePages are about to be filled as a whole: the system maps
+// them all in one call where it can, instead of one fault for each page as it is first written.
+void GLIB_MapPagesNow(void* pages, std::size_t size) noexcept;
 
 // The machine's installed memory in bytes; 0 when the system does not say.
 std::uint64_t GLIB_PhysicalMemorySize();

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 bool RefuseAll(std::size_t, const char*, int) {
@@ -25,6 +29,26 @@ TEST(PageMemory, GivesWritablePagesAndTakesThemBack) {
   }
   GLIB_ReleasePages(nullptr, 4096);
 }
+
+#ifdef __linux__
+long PageFaultsOfThisThread() {
+  rusage usage = {};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+TEST(PageMemory, PagesMappedNowAreWrittenWithoutFaults) {
+  std::size_t const size = 4 * 1024 * 1024;
+  auto* bytes = static_cast<unsigned char*>(GLIB_AllocatePages(size, __LINE__, __FILE__));
+  GLIB_MapPagesNow(bytes, size);
+  long const before = PageFaultsOfThisThread();
+  std::memset(bytes, 0x5A, size);
+  long const faults = PageFaultsOfThisThread() - before;
+  GLIB_ReleasePages(bytes, size);
+  // A thousand pages written: a few faults at most, from the test's own stack.
+  EXPECT_LE(faults, 4);
+}
+#endif
 
 TEST(PageMemory, FailureHookRefusesLikeTheSystem) {
   GLIB_SetAllocationFailureHook(RefuseAll);

@@ -19,11 +19,13 @@ void GLIB_ReleasePages(void* pages, std::size_t size) noexcept {
     munmap(pages, size);
 }
 
-void GLIB_PreferLargePages(void* pages, std::size_t size) noexcept {
-#ifdef MADV_HUGEPAGE
-  // Transparent huge pages, where the system gives them only to regions that ask.
+void GLIB_MapPagesNow(void* pages, std::size_t size) noexcept {
+#ifdef MADV_POPULATE_WRITE
+  // Not large pages: where memory is fragmented each of their faults may wait for the system to
+  // compact it, which cost a fresh picture up to a second. A system without this call (or one
+  // that refuses it) maps the pages as they are written.
   if (pages != nullptr)
-    madvise(pages, size, MADV_HUGEPAGE);
+    madvise(pages, size, MADV_POPULATE_WRITE);
 #else
   (void)pages;
   (void)size;

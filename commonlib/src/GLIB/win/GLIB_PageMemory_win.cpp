@@ -18,8 +18,8 @@ void GLIB_ReleasePages(void* pages, std::size_t) noexcept {
     VirtualFree(pages, 0, MEM_RELEASE);
 }
 
-void GLIB_PreferLargePages(void*, std::size_t) noexcept {
-  // Large pages need a privilege that users do not hold: the pages stay as they are.
+void GLIB_MapPagesNow(void*, std::size_t) noexcept {
+  // Committed pages are mapped as they are first written; there is nothing to ask for here.
 }
 
 std::uint64_t GLIB_PhysicalMemorySize() {
