@@ -501,6 +501,9 @@ def print_set(name, plates, floors, results, bare, load):
                 cells.append("%-44s" % ("%.3f s (%5.2fx)  %.3f s  %+4.0f ms" %
                                         (v, ratio(v, f), r, (v - r) * 1000)))
         print("%-29s" % label + "".join(cells))
+    for label in ("launch -> fit", "window -> fit"):
+        print("%-29s" % ("each run: " + label) + "".join(
+            "%-44s" % " ".join("%.3f" % run[label][0] for run in results[p]) for p in programs))
     print("goals (screen):")
     for p in programs:
         m = {label: v for label, (v, _) in median[p].items()}
