@@ -297,25 +297,28 @@ LRESULT WKRX_SheetView::OnPaint(UINT message, WPARAM wParam, LPARAM lParam, BOOL
   // pass draws the whole view, not only the part the paint was clipped to.
   if (m_TilesQueuedByPaint) {
     m_TilesQueuedByPaint = false;
+    // What waits for the picture runs on this thread while the workers build its tiles.
+    m_PictureUnderWay = true;
+    RunWhatAwaitedThePicture();
     RunTimerPass();
   }
   RunWhatAwaitedThePicture();
   return 0;
 }
 
-void WKRX_SheetView::WhenPictureCompleted(std::function<void()> then) {
-  m_PictureCompleted = false;
-  m_WhenPictureCompleted = std::move(then);
+void WKRX_SheetView::WhenPictureUnderWay(std::function<void()> then) {
+  m_PictureUnderWay = false;
+  m_WhenPictureUnderWay = std::move(then);
 }
 
 void WKRX_SheetView::RunWhatAwaitedThePicture() {
-  if (!m_PictureCompleted)
+  if (!m_PictureUnderWay)
     return;
-  m_PictureCompleted = false;
-  if (!m_WhenPictureCompleted)
+  m_PictureUnderWay = false;
+  if (!m_WhenPictureUnderWay)
     return;
-  const std::function<void()> then = std::move(m_WhenPictureCompleted);
-  m_WhenPictureCompleted = nullptr;
+  const std::function<void()> then = std::move(m_WhenPictureUnderWay);
+  m_WhenPictureUnderWay = nullptr;
   then();
 }
 

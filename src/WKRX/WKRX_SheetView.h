@@ -86,9 +86,11 @@ public:
   // Where the side's tiles go: set by the front and back modes.
   const WKRX_ViewTransform& Transform() const { return m_Transform; }
 
-  // Runs `then` once, after the paint or tile pass that puts the whole picture on the screen
-  // (outside the drawing). A second call replaces a first that has not run.
-  void WhenPictureCompleted(std::function<void()> then);
+  // Runs `then` once, as soon as the picture is under way: when a paint has set the worker threads
+  // building its tiles, before this thread waits for them, or else after the paint or tile pass
+  // that puts the whole picture on the screen; outside the drawing either way. A second call
+  // replaces a first that has not run.
+  void WhenPictureUnderWay(std::function<void()> then);
 
   // The sheet window's operations.
   void SetLayDownOrder(bool front, std::vector<IMPN_Separation*>& order);
@@ -129,7 +131,7 @@ public:
   void StartDrawCachedImageTimer() override;
   void StopDrawCachedImageTimer() override;
   void ReportUnreadablePlates(std::vector<IMPN_Separation const*> const& plates) override;
-  void PictureCompleted() override { m_PictureCompleted = true; }
+  void PictureCompleted() override { m_PictureUnderWay = true; }
 
   // The scroll window's hooks.
   void DoPaint(WTL::CDCHandle dc);
@@ -245,8 +247,8 @@ private:
   bool m_EraseDocumentOnce = false;
   // Set by a paint that queued tiles for the timer.
   bool m_TilesQueuedByPaint = false;
-  bool m_PictureCompleted = false;
-  std::function<void()> m_WhenPictureCompleted;
+  bool m_PictureUnderWay = false;
+  std::function<void()> m_WhenPictureUnderWay;
   // What the wheel turned short of a whole pixel, in delta x 64 units, and on which axis.
   long long m_WheelRest = 0;
   bool m_WheelRestSideways = false;

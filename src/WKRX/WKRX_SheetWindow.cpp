@@ -281,7 +281,7 @@ void WKRX_SheetWindow::ShowSheet(const IMPN_SheetReference& sheet) {
   if (IsWindowVisible())
     CreatePalettes();
   else
-    MakePalettesAfterFirstPicture();
+    MakePalettesOncePictureUnderWay();
   UpdateTitle();
   UpdateWindowMenuItem();
   WKRX_SheetView& view = m_Viewer.View();
@@ -482,9 +482,9 @@ void WKRX_SheetWindow::CreatePalettes() {
     ShowPendingPalettes();
 }
 
-void WKRX_SheetWindow::MakePalettesAfterFirstPicture() {
+void WKRX_SheetWindow::MakePalettesOncePictureUnderWay() {
   m_PalettesAwaitPicture = true;
-  m_Viewer.View().WhenPictureCompleted([this] { MakeAwaitedPalettes(); });
+  m_Viewer.View().WhenPictureUnderWay([this] { MakeAwaitedPalettes(); });
 }
 
 void WKRX_SheetWindow::MakeAwaitedPalettes() {

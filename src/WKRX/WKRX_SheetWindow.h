@@ -261,10 +261,10 @@ private:
   // Creation steps.
   void CreateBars();
   void CreatePalettes();
-  // A frame given its sheet before it is on the screen makes its palettes once the view has
-  // drawn the sheet: made before, their many windows would hold up the first picture. Whatever
-  // needs a palette sooner makes them then.
-  void MakePalettesAfterFirstPicture();
+  // A frame given its sheet before it is on the screen makes its palettes once the view's first
+  // picture is under way, while the workers build its tiles: made before, their many windows
+  // would hold up the start of the picture. Whatever needs a palette sooner makes them then.
+  void MakePalettesOncePictureUnderWay();
   void MakeAwaitedPalettes();
   // Makes the measurement palette, hidden, where the palettes' column left room for it; false when
   // it cannot be made. It is made the first time it is shown: a hidden window would only hold up

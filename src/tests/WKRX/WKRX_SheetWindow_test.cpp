@@ -425,7 +425,7 @@ protected:
   IMPN_SheetReference m_Sheet;
 };
 
-// The windows the frame owned when the view had first drawn its whole picture.
+// The windows the frame owned when the view began its first picture, and when it had drawn it.
 class PalettesAtFirstPicture final : public CKRX_PictureListener {
 public:
   explicit PalettesAtFirstPicture(HWND frame) : m_Frame(frame) {
@@ -435,10 +435,13 @@ public:
   PalettesAtFirstPicture(const PalettesAtFirstPicture&) = delete;
   PalettesAtFirstPicture& operator=(const PalettesAtFirstPicture&) = delete;
 
-  void DrawingBegun() override {}
+  void DrawingBegun() override {
+    if (m_Begun++ == 0)
+      m_OwnedAtBegun = OwnedWindows(m_Frame);
+  }
   void PictureDrawn() override {
     if (m_Drawn++ == 0)
-      m_Owned = OwnedWindows(m_Frame);
+      m_OwnedAtDrawn = OwnedWindows(m_Frame);
   }
 
   static int OwnedWindows(HWND frame) {
@@ -459,22 +462,28 @@ public:
   }
 
   HWND m_Frame;
+  int m_Begun = 0;
   int m_Drawn = 0;
-  int m_Owned = -1;
+  int m_OwnedAtBegun = -1;
+  int m_OwnedAtDrawn = -1;
 };
 
 TEST_F(WKRXSheetWindowPalettes,
        ShowingASheetMakesTheNavigationPaletteShownAndTheMeasurementHidden) {
-  // Given its sheet while hidden, the frame shows the view's whole picture before it makes its
-  // palettes: their many windows would only hold the picture up.
+  // Given its sheet while hidden, the frame starts the view's picture before it makes its
+  // palettes, whose many windows would only hold the start up, and makes them while the workers
+  // build the picture's tiles.
   const PalettesAtFirstPicture first(m_Frame->m_hWnd);
+  // Below 1:1, where the workers build the tiles.
+  View().SetZoomLevel(kIMPN_ZoomLevel1to2, true);
   m_Frame->ShowWindow(SW_SHOWNA);
-  for (int pass = 0; pass < 2000 && PalettesAtFirstPicture::OwnedWindows(*m_Frame) < 2; ++pass) {
+  for (int pass = 0; pass < 2000 && first.m_Drawn == 0; ++pass) {
     WKRX_PumpMessages();
     Sleep(1);
   }
-  EXPECT_GE(first.m_Drawn, 1);
-  EXPECT_EQ(first.m_Owned, 0);
+  EXPECT_GE(first.m_Begun, 1);
+  EXPECT_EQ(first.m_OwnedAtBegun, 0);
+  EXPECT_EQ(first.m_OwnedAtDrawn, 2);
   WKRX_MeasurementWindow& measurement = m_Frame->MeasurementPalette();
   ASSERT_TRUE(Navigation().IsWindow());
   EXPECT_EQ(GetWindow(Navigation(), GW_OWNER), m_Frame->m_hWnd);
