@@ -31,6 +31,18 @@ TEST(PageMemory, GivesWritablePagesAndTakesThemBack) {
 }
 
 #ifdef __linux__
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kShadowedWrites = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kShadowedWrites = true;
+#else
+constexpr bool kShadowedWrites = false;
+#endif
+#else
+constexpr bool kShadowedWrites = false;
+#endif
+
 long PageFaultsOfThisThread() {
   rusage usage = {};
   getrusage(RUSAGE_THREAD, &usage);
@@ -45,8 +57,10 @@ TEST(PageMemory, PagesMappedNowAreWrittenWithoutFaults) {
   std::memset(bytes, 0x5A, size);
   long const faults = PageFaultsOfThisThread() - before;
   GLIB_ReleasePages(bytes, size);
-  // A thousand pages written: a few faults at most, from the test's own stack.
-  EXPECT_LE(faults, 4);
+  // A thousand pages written: a few faults at most, from the test's own stack, and under the
+  // address sanitiser those of its shadow of the bytes (one byte for eight).
+  long const shadowPages = kShadowedWrites ? static_cast<long>(size / 8 / 4096) : 0;
+  EXPECT_LE(faults, 4 + shadowPages);
 }
 #endif
 
