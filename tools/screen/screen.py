@@ -163,6 +163,11 @@ def _painted_windows():
     return windows
 
 
+def capture(window):
+    """What one window shows, captured alone."""
+    return parse_xwd(_xwd("-id", str(window)))
+
+
 def _xwd(*args):
     return subprocess.run(["xwd", "-silent"] + list(args), check=True, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL).stdout

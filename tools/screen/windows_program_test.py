@@ -42,19 +42,28 @@ def run(args, program, samples, width, height):
     # The splash: the art itself, centred across and a quarter down the work area (the whole
     # screen here), in a window one pixel larger than the picture on every side.
     splash = screen.read_png(os.path.join(args.art, "png213.png"))
-    last = [None]
 
     def splash_shown():
-        last[0] = screen.grab()
-        return screen.find(last[0], splash)
+        # The splash's own window, captured alone: it shows for five seconds only, which a
+        # loaded machine could spend on a few screenshots of the whole screen.
+        for window in screen.visible_window_ids(screen.SPLASH):
+            try:
+                x, y = geometry(window)[:2]
+                found = screen.find(screen.capture(window), splash)
+            except (subprocess.CalledProcessError, ValueError, KeyError):
+                continue  # gone meanwhile
+            if found is not None:
+                return x + found[0], y + found[1], found[2]
+        return None
 
-    found = screen.wait_for(splash_shown, 90)
+    found = screen.wait_for(splash_shown, 90, interval=0.05)
     if found is None:
-        fail("no splash within 90 s", last[0], args.shots)
+        fail("no splash within 90 s", screen.grab(), args.shots)
+    shot = screen.grab()
     expected = ((width - splash.width - 2) // 2, (height - splash.height - 2) // 4)
     if found[:2] != expected:
-        fail("splash at %s, expected at %s" % (found[:2], expected), last[0], args.shots)
-    screen.write_png(os.path.join(args.shots, "windows-splash.png"), last[0])
+        fail("splash at %s, expected at %s" % (found[:2], expected), shot, args.shots)
+    screen.write_png(os.path.join(args.shots, "windows-splash.png"), shot)
     print("splash at %d,%d (%.0f %% of its pixels as drawn)" % (found[0], found[1],
                                                                100 * found[2]))
 
