@@ -734,21 +734,26 @@ TEST_F(PresenterScreenTest, AnOverlayPutUnderItsDocumentsFrameComesBackOverIt) {
   // Shown in the manager's frame; the keyboard is the manager's to give, and no part of this.
   Window root = 0;
   Window frame = 0;
+  Window xid = 0;
+  int mapState = -1;
   const bool framed = PumpUntil([&] {
-    const Window xid = m_Presenter->XWindowOf(document);
+    xid = m_Presenter->XWindowOf(document);
     XWindowAttributes attributes{};
     Window* children = nullptr;
     unsigned int count = 0;
-    if (xid == 0 || !XGetWindowAttributes(m_Driver, xid, &attributes) ||
-        attributes.map_state != IsViewable ||
-        !XQueryTree(m_Driver, xid, &root, &frame, &children, &count))
+    if (xid == 0 || !XGetWindowAttributes(m_Driver, xid, &attributes))
+      return false;
+    mapState = attributes.map_state;
+    if (!XQueryTree(m_Driver, xid, &root, &frame, &children, &count))
       return false;
     if (children)
       XFree(children);
-    return frame != root;
+    return attributes.map_state == IsViewable && frame != root;
   });
   if (!framed)
-    GTEST_SKIP() << "no window manager frames the windows (run under tools/screen-run --wm)";
+    GTEST_SKIP() << "no window manager frames the windows (run under tools/screen-run --wm): "
+                 << "window " << xid << ", map state " << mapState << ", parent " << frame
+                 << ", root " << root;
   WindowRef overlay = nullptr;
   Rect overlayBounds{120, 200, 280, 380};
   ASSERT_EQ(noErr, CreateNewWindow(kOverlayWindowClass, kWindowIgnoreClicksAttribute,
