@@ -2,44 +2,29 @@
 and destroyed again. A manager that has announced itself may still be starting, and openbox can
 then read a request to map a window off its connection and go to sleep before handling it, until
 something else happens on the display: a window mapped at that moment would stay unmapped for
-good. The probe's root property is touched while it waits, which wakes such a manager.
+good. A property of the root window is touched while the probe waits, which wakes such a manager.
 Exits 0 once the probe is framed, 1 when no manager framed it within the timeout (seconds, the
-first argument; 30 unless given). Through libX11 with ctypes, as xdnd.py."""
+first argument; 30 unless given). Through libX11 with ctypes (xlib.py)."""
 import ctypes
-import ctypes.util
 import sys
 import time
+
+import xlib
 
 _PROP_MODE_REPLACE = 0
 _XA_INTEGER = 19
 
 
 def _library():
-    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    d, w = ctypes.c_void_p, ctypes.c_ulong
-    signatures = {
-        "XOpenDisplay": ([ctypes.c_char_p], d),
-        "XCloseDisplay": ([d], ctypes.c_int),
-        "XDefaultRootWindow": ([d], w),
-        "XCreateSimpleWindow": ([d, w, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                 ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong], w),
+    d, w = xlib.DISPLAY, xlib.WINDOW
+    return xlib.library({
         "XMapWindow": ([d, w], ctypes.c_int),
-        "XDestroyWindow": ([d, w], ctypes.c_int),
-        "XInternAtom": ([d, ctypes.c_char_p, ctypes.c_int], ctypes.c_ulong),
-        "XChangeProperty": ([d, w, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                             ctypes.c_char_p, ctypes.c_int], ctypes.c_int),
-        "XDeleteProperty": ([d, w, ctypes.c_ulong], ctypes.c_int),
+        "XDeleteProperty": ([d, w, xlib.ATOM], ctypes.c_int),
         "XQueryTree": ([d, w, ctypes.POINTER(w), ctypes.POINTER(w),
                         ctypes.POINTER(ctypes.POINTER(w)), ctypes.POINTER(ctypes.c_uint)],
                        ctypes.c_int),
-        "XFree": ([ctypes.c_void_p], ctypes.c_int),
         "XSync": ([d, ctypes.c_int], ctypes.c_int),
-    }
-    for name, (arguments, result) in signatures.items():
-        function = getattr(x, name)
-        function.argtypes = arguments
-        function.restype = result
-    return x
+    })
 
 
 def _parent(x, display, window):

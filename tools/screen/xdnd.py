@@ -1,11 +1,12 @@
 """Files dropped onto an X window as a file manager drops them: the XDND protocol spoken by a
 window of this process (enter, position, drop) with the files offered as a text/uri-list. Through
-libX11 with ctypes: the Python 3 standard library has no X client of its own."""
+libX11 with ctypes (xlib.py)."""
 import ctypes
-import ctypes.util
 import select
 import time
 import urllib.parse
+
+import xlib
 
 _CLIENT_MESSAGE = 33
 _SELECTION_REQUEST = 30
@@ -47,35 +48,19 @@ class _Event(ctypes.Union):
 
 
 def _library():
-    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    d, w, a = ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong
-    signatures = {
-        "XOpenDisplay": ([ctypes.c_char_p], d),
-        "XCloseDisplay": ([d], ctypes.c_int),
-        "XDefaultRootWindow": ([d], w),
-        "XCreateSimpleWindow": ([d, w, ctypes.c_int, ctypes.c_int, ctypes.c_uint, ctypes.c_uint,
-                                 ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong], w),
-        "XDestroyWindow": ([d, w], ctypes.c_int),
-        "XInternAtom": ([d, ctypes.c_char_p, ctypes.c_int], a),
+    d, w, a = xlib.DISPLAY, xlib.WINDOW, xlib.ATOM
+    return xlib.library({
         "XSetSelectionOwner": ([d, a, w, ctypes.c_ulong], ctypes.c_int),
         "XSendEvent": ([d, w, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)],
                        ctypes.c_int),
-        "XChangeProperty": ([d, w, a, a, ctypes.c_int, ctypes.c_int, ctypes.c_char_p,
-                             ctypes.c_int], ctypes.c_int),
         "XGetWindowProperty": ([d, w, a, ctypes.c_long, ctypes.c_long, ctypes.c_int, a,
                                 _c_long_p, ctypes.POINTER(ctypes.c_int), _c_long_p, _c_long_p,
                                 ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong))], ctypes.c_int),
-        "XFree": ([ctypes.c_void_p], ctypes.c_int),
         "XPending": ([d], ctypes.c_int),
         "XNextEvent": ([d, ctypes.POINTER(_Event)], ctypes.c_int),
         "XFlush": ([d], ctypes.c_int),
         "XConnectionNumber": ([d], ctypes.c_int),
-    }
-    for name, (arguments, result) in signatures.items():
-        function = getattr(x, name)
-        function.argtypes = arguments
-        function.restype = result
-    return x
+    })
 
 
 def aware_version(window):
