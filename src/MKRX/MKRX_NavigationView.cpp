@@ -1,5 +1,6 @@
 #include "MKRX/MKRX_NavigationView.h"
 
+#include "CKRX/CKRX_OverlayGeometry.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Sheet.h"
 #include "IMPN/IMPN_Surface.h"
@@ -23,11 +24,6 @@ constexpr MouseTrackingRegionID kTrackingID = {0x4E6C7432, 129};  // 'Nlt2'
 constexpr ControlPartCode kViewPart = 10;
 constexpr ControlPartCode kOpaqueMetaPart = -3;
 
-float Pi() {
-  static float const pi = static_cast<float>(2 * std::asin(1.0));
-  return pi;
-}
-
 class SavedState {
 public:
   explicit SavedState(CGContextRef context) : m_Context(context) { CGContextSaveGState(m_Context); }
@@ -38,6 +34,33 @@ public:
 private:
   CGContextRef m_Context;
 };
+
+// A page of the thumbnail, r its rectangle there, with its outline, fold and head bar: in the
+// page's own frame, the one the sheet view turns each orientation into, so that both show the
+// head on the same side. The marks keep their sizes unrounded, as small as the thumbnail is.
+void DrawPageOutline(CGContextRef cg, CGRect const& r, int orientation, bool mirrored) {
+  CKRX_PageEdgeShape const shape(
+      IMPN_RectT<double>(r.origin.y, r.origin.x, r.size.width, r.size.height), orientation,
+      CKRX_PageMarkSize::kExact);
+  SavedState const turned(cg);
+  IMPN_PointT<double> const o = shape.Origin();
+  IMPN_PointT<double> const u = shape.AxisU();
+  IMPN_PointT<double> const v = shape.AxisV();
+  CGContextConcatCTM(cg, CGAffineTransformMake(u.x, u.y, v.x, v.y, o.x, o.y));
+  std::vector<IMPN_PointT<double>> const outline = shape.Outline();
+  CGContextBeginPath(cg);
+  CGContextMoveToPoint(cg, outline.front().x, outline.front().y);
+  for (std::size_t i = 1; i < outline.size(); ++i)
+    CGContextAddLineToPoint(cg, outline[i].x, outline[i].y);
+  CGContextClosePath(cg);
+  CGContextStrokePath(cg);
+  IMPN_RectT<double> const bar = shape.NumberBar();
+  CGRect const head = CGRectMake(bar.left, bar.top, bar.width, bar.height);
+  if (mirrored)
+    CGContextStrokeRect(cg, head);
+  else
+    CGContextFillRect(cg, head);
+}
 
 }  // namespace
 
@@ -308,52 +331,8 @@ void MKRX_NavigationView::DrawPageEdges(MKRX_DrawContext& context,
     CGRect const r = MKRX_Utils::ScaleCGRect(
         CGRectMake(page.rect.left, page.rect.top, page.rect.width, page.rect.height), factor);
     CGFloat const s = r.size.width < r.size.height ? r.size.width : r.size.height;
-    if (showEdges) {
-      CGFloat const notch = 0.16f * s;
-      CGFloat const bar = 0.04f * s;
-      SavedState const turned(cg);
-      CGFloat along = r.size.width;
-      CGFloat down = r.size.height;
-      switch (page.orientation) {
-        case 1:
-          CGContextTranslateCTM(cg, r.origin.x + r.size.width, r.origin.y + r.size.height);
-          CGContextRotateCTM(cg, Pi());
-          break;
-        case 2:
-          CGContextTranslateCTM(cg, r.origin.x + r.size.width, r.origin.y);
-          CGContextRotateCTM(cg, Pi() / 2);
-          along = r.size.height;
-          down = r.size.width;
-          break;
-        case 3:
-          CGContextTranslateCTM(cg, r.origin.x, r.origin.y + r.size.height);
-          CGContextRotateCTM(cg, -Pi() / 2);
-          along = r.size.height;
-          down = r.size.width;
-          break;
-        default:
-          // An unknown orientation stands as orientation 0.
-          CGContextTranslateCTM(cg, r.origin.x, r.origin.y);
-          break;
-      }
-      CGContextBeginPath(cg);
-      CGContextMoveToPoint(cg, 0, 0);
-      CGContextAddLineToPoint(cg, along - notch, 0);
-      CGContextAddLineToPoint(cg, along - notch, notch);
-      CGContextAddLineToPoint(cg, along, notch);
-      CGContextAddLineToPoint(cg, along - notch, 0);
-      CGContextAddLineToPoint(cg, along, 0);
-      CGContextAddLineToPoint(cg, along, down);
-      CGContextAddLineToPoint(cg, 0, down);
-      CGContextAddLineToPoint(cg, 0, 0);
-      CGContextClosePath(cg);
-      CGContextStrokePath(cg);
-      CGRect const head = CGRectMake(bar, 1.5f * bar, along - 2 * bar - notch, bar);
-      if (mirrored)
-        CGContextStrokeRect(cg, head);
-      else
-        CGContextFillRect(cg, head);
-    }
+    if (showEdges)
+      DrawPageOutline(cg, r, page.orientation, mirrored);
     if (showNumbers) {
       SavedState const text(cg);
       char number[16];

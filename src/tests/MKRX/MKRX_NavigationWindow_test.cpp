@@ -2,6 +2,7 @@
 // gestures and what they tell the view, and its bindings.
 #include "support/MKRX_SheetViewFixture.h"
 
+#include "CKRX/CKRX_QuarterTurn.h"
 #include "IMPN/IMPN_Preferences.h"
 #include "MKRX/MKRX_NavigationWindow.h"
 
@@ -10,6 +11,7 @@
 #include <StandInTest/Script.h>
 
 #include <cmath>
+#include <string>
 #include <functional>
 #include <StandInTest/Toolbox.h>
 
@@ -303,6 +305,66 @@ TEST_F(MKRX_NavigationWindowTest, TheBackShowsThroughMirroredWithDashedEdges) {
   std::uint32_t const left = canvas.Pixel(192 - 1 - 25, 12);  // the bar mirrored
   std::uint32_t const right = canvas.Pixel(25, 12);
   EXPECT_LT(left & 0xFF, right & 0xFF);
+}
+
+std::function<std::uint32_t(long, long)> PixelsOf(MKRX_Canvas const& canvas,
+                                                  IMPN_PointT<long> extent) {
+  return [&canvas, extent](long x, long y) {
+    return x >= 0 && y >= 0 && x < extent.x && y < extent.y ? canvas.Pixel(x, y) : 0u;
+  };
+}
+
+// Every page orientation at every turn: the palette draws each page with its head on the side
+// and its fold in the corner where the sheet view draws them, one thumbnail pixel for eight of
+// the sheet's.
+TEST_F(MKRX_NavigationWindowTest, EachPageShowsItsHeadWhereTheSheetViewShowsIt) {
+  IMPN_Preferences::sm_PageEdgeColor = IMPN_RGBColor8(0, 0, 255);
+  IMPN_Preferences::sm_NavigationScreen = IMPN_RGBAColor8(255, 255, 255, 0);
+  IMPN_Preferences::sm_NavigationFrame = IMPN_RGBAColor8(0, 0, 0, 100);
+  for (std::uint16_t orientation = 0; orientation < 4; ++orientation) {
+    MKRX_TestSheetSpec spec;
+    spec.width = 2400;  // thumbnail 300 x 200; the page 275 x 175 on it
+    spec.length = 1600;
+    spec.back = false;
+    spec.frontMarks = {};
+    spec.pageOrientation = orientation;
+    IMPN_Sheet* sheet = MakeSheet(spec);
+    ASSERT_NE(nullptr, sheet);
+    for (long rotation : {0L, 90L, 180L, 270L}) {
+      SCOPED_TRACE("orientation " + std::to_string(orientation) + ", turned " +
+                   std::to_string(rotation));
+      CKRX_QuarterTurn const turn = CKRX_QuarterTurn::FromDegrees(rotation);
+      IMPN_PointT<long> const extent = turn.TurnedExtent(300L, 200L);
+      MKRX_ProbeView& view = MakeView(sheet, extent.x, extent.y);
+      view.SetProgressive(false);
+      view.SetPlateEdge(false);
+      view.SetPageEdges(true, true);
+      view.SetZoomLevel(kIMPN_ZoomLevel1to8, false);
+      while (view.GetRotation() != rotation)
+        view.RotateRight();
+      m_Palette->SetView(&view);
+      IMPN_RectT<double> const page =
+          turn.TurnRect(IMPN_RectT<double>(12.5, 12.5, 275, 175), 300.0, 200.0);
+
+      MKRX_Canvas sheetCanvas(extent.x, extent.y);
+      sheetCanvas.Fill(0xFFFFFFFFu);
+      sheetCanvas.Paint(view);
+      MKRX_Canvas paletteCanvas(extent.x, extent.y);
+      paletteCanvas.Fill(0xFFFFFFFFu);
+      CGContextRef cg = paletteCanvas.Context();
+      CGContextSaveGState(cg);
+      CGContextTranslateCTM(cg, 0, static_cast<CGFloat>(extent.y));
+      CGContextScaleCTM(cg, 1, -1);
+      Navigation().Draw(cg);
+      CGContextRestoreGState(cg);
+
+      MKRX_PageHead const expected = MKRX_TurnedPageHead(orientation, turn);
+      EXPECT_EQ(expected, MKRX_FindPageHead(PixelsOf(sheetCanvas, extent), page))
+          << "in the sheet view";
+      EXPECT_EQ(expected, MKRX_FindPageHead(PixelsOf(paletteCanvas, extent), page))
+          << "in the palette";
+    }
+  }
 }
 
 }  // namespace

@@ -52,6 +52,7 @@ std::string WriteSide(std::filesystem::path const& folder, MKRX_TestSheetSpec co
   file.job.color = front ? 4 : 1;
   PreviewFixture::Page page;
   page.number = 0;
+  page.orientation = spec.pageOrientation;
   page.position = {100, 100, spec.length - 101, spec.width - 101};
   page.bleed = {90, 90, spec.length - 91, spec.width - 91};
   page.maxBleed = page.bleed;

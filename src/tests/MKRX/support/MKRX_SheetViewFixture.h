@@ -28,6 +28,7 @@ struct MKRX_TestSheetSpec {
   std::uint16_t orientation = 0;  // 0: the back is mirrored left to right, 2: top to bottom
   bool back = true;
   bool pageNumber = false;
+  std::uint16_t pageOrientation = 0;  // of the one page: 0 head up, 1 down, 2 left, 3 right
   // Front: a bar along the top and one down the left; back: a square towards the bottom right.
   std::vector<MKRX_Mark> frontMarks = {{96, 64, 352, 160}, {96, 64, 160, 640}};
   std::vector<MKRX_Mark> backMarks = {{1024, 512, 1280, 768}};

@@ -4,8 +4,10 @@
 #include "IMPN/IMPN_Surface.h"
 #include "IMPN/IMPN_TiledImage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 long MKRX_PixelChannel(std::uint32_t pixel, int shift) {
   return static_cast<long>((pixel >> shift) & 0xFF);
@@ -123,4 +125,76 @@ std::uint32_t MKRX_ExpectedViewPixel(MKRX_SheetView& view, long x, long y) {
   if (front < 0)
     return Opaque(backShown ? behind : 0xFFFFFF);
   return Opaque(Mix(front, behind, alpha));
+}
+
+std::ostream& operator<<(std::ostream& out, MKRX_PageHead const& head) {
+  static char const* const kSides[] = {"top", "right", "bottom", "left"};
+  static char const* const kCorners[] = {"top left", "top right", "bottom right", "bottom left"};
+  return out << "head " << (head.side < 0 ? "nowhere" : kSides[head.side]) << ", fold "
+             << (head.fold < 0 ? "nowhere" : kCorners[head.fold]);
+}
+
+MKRX_PageHead MKRX_TurnedPageHead(int orientation, CKRX_QuarterTurn turn) {
+  // Upright: the head of orientation 0 at the top, 1 at the bottom, 2 at the left, 3 at the
+  // right, the fold always at the head's clockwise end.
+  static int const kSide[] = {0, 2, 3, 1};
+  if (orientation < 0 || orientation > 3)
+    return MKRX_PageHead();
+  int const side = static_cast<int>((kSide[orientation] + turn.Quarters()) % 4);
+  return MKRX_PageHead{side, (side + 1) % 4};
+}
+
+MKRX_PageHead MKRX_FindPageHead(std::function<std::uint32_t(long x, long y)> const& pixel,
+                                IMPN_RectT<double> const& page) {
+  double const smaller = std::min(page.width, page.height);
+  double const bar = 0.04 * smaller;
+  double const fold = 0.16 * smaller;
+  auto inked = [&pixel](double x, double y) {
+    std::uint32_t const p = pixel(std::lround(x), std::lround(y));
+    return MKRX_PixelChannel(p, 0) - std::max(MKRX_PixelChannel(p, 16), MKRX_PixelChannel(p, 8)) >
+           60;
+  };
+  // Each side from its corner in clockwise order, with the way into the page.
+  struct Side {
+    double x, y, alongX, alongY, inX, inY, length;
+  };
+  Side const sides[] = {
+      {page.left, page.top, 1, 0, 0, 1, page.width},
+      {page.Right(), page.top, 0, 1, -1, 0, page.height},
+      {page.Right(), page.Bottom(), -1, 0, 0, -1, page.width},
+      {page.left, page.Bottom(), 0, -1, 1, 0, page.height},
+  };
+  auto at = [&inked](Side const& s, double along, double in) {
+    return inked(s.x + along * s.alongX + in * s.inX, s.y + along * s.alongY + in * s.inY);
+  };
+  MKRX_PageHead head;
+  bool unclear = false;
+  for (int i = 0; i < 4; ++i) {
+    Side const& s = sides[i];
+    long shown = 0;
+    long looked = 0;
+    for (double along = 0.3 * s.length; along <= 0.7 * s.length; along += 1, ++looked)
+      shown += at(s, along, 2 * bar) ? 1 : 0;
+    if (shown * 5 > looked * 4) {
+      unclear = unclear || head.side >= 0;
+      head.side = i;
+    } else if (shown * 5 > looked) {
+      unclear = true;  // neither a bar nor bare
+    }
+  }
+  if (unclear || head.side < 0)
+    return MKRX_PageHead();
+  Side const& s = sides[head.side];
+  auto foldAt = [&](bool farEnd) {
+    for (double in = fold - 2; in <= fold + 2; in += 1)
+      for (double along = 0.3 * fold; along <= 0.7 * fold; along += 1)
+        if (at(s, farEnd ? s.length - along : along, in))
+          return true;
+    return false;
+  };
+  bool const nearFold = foldAt(false);
+  bool const farFold = foldAt(true);
+  if (nearFold != farFold)
+    head.fold = farFold ? (head.side + 1) % 4 : head.side;
+  return head;
 }
