@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The timing tool's own checks (tools/bench-programs), quick enough for every run of the tests:
 it ends only the processes it started, never another copy of a program of the same name, and its
-screen watch ends a step at the first showing of the picture the screen settles on. The screen
-check needs an X display (tools/screen-run --no-wine) and BENCH_SCREEN_WATCH, the watcher."""
+screen watch ends a step at the first showing of the picture the screen settles on, of which only
+what is visible counts. The screen check needs an X display (tools/screen-run --no-wine) and
+BENCH_SCREEN_WATCH, the watcher."""
 import itertools
 import os
 import shutil
@@ -96,8 +97,7 @@ class ScreenWatchTest(unittest.TestCase):
         # Until the window is on the screen and the watch has looked since: a change seen before
         # may be another window still drawing, and a window ended before it showed changes nothing.
         deadline = time.monotonic() + 30
-        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                             stdout=subprocess.DEVNULL).returncode != 0:
+        while not self.visible(title):
             self.assertLess(time.monotonic(), deadline, "the window did not show")
             time.sleep(0.005)
         self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
@@ -117,7 +117,9 @@ class ScreenWatchTest(unittest.TestCase):
         title = self.titles[window]
         own_processes.end(window)
         self.windows.remove(window)
+        deadline = time.monotonic() + 30
         while self.visible(title):
+            self.assertLess(time.monotonic(), deadline, "the window did not go")
             time.sleep(0.005)
         self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
 
