@@ -3,14 +3,16 @@
 // screen's pixels and writes a line when they changed:
 //   SECONDS HASH WINDOWS  the screen as taken at that time (wall-clock seconds since 1970, the
 //                   clock of the programs' reports) differs from the one taken before; HASH names
-//                   it, WINDOWS lists the ids of the windows that changed, came or went (the
-//                   script names them when asked where time went)
+//                   it, WINDOWS lists the ids of the windows whose visible part changed, came or
+//                   went (the script names them when asked where time went)
 //   . SECONDS       nothing changed up to the take that began then (at least every 50 ms)
-// The screen is every shown top-level window's place and pixels, bottom to top, each taken on
-// its own: a capture of the root leaves some of wine's windows (its palettes) black, and the
-// desktop behind the windows is one colour that only a window's place changes. Without a window
-// manager, as the script runs, the top-level windows are the programs' own. Ends when its output
-// is closed.
+// The screen is every shown top-level window's visible part, place and pixels, bottom to top,
+// each window taken on its own: a capture of the root leaves some of wine's windows (its
+// palettes) black, and the desktop behind the windows is one colour that only a window's place
+// changes. A window's visible part is what the windows stacked above it leave of it: a window
+// under another (a splash under the window that followed it) changes nothing a user sees, however
+// it changes or goes. Without a window manager, as the script runs, the top-level windows are the
+// programs' own. Ends when its output is closed.
 //
 //   bench_screen_watch [--interval-ms 5]
 #include "WallSeconds.h"
@@ -73,11 +75,44 @@ private:
                               0x7f4a7c159e3779b9ULL};
 };
 
-// The rows of an image without the padding past each row's last pixel.
-void AddPixels(Hash& hash, XImage const* image) {
-  std::size_t const used = (static_cast<std::size_t>(image->width) * image->bits_per_pixel + 7) / 8;
-  for (int y = 0; y < image->height; ++y)
-    hash.Add(image->data + static_cast<std::size_t>(y) * image->bytes_per_line, used);
+// A rectangle of the screen or of an image, right and bottom exclusive.
+struct Box {
+  int left;
+  int top;
+  int right;
+  int bottom;
+  bool Empty() const { return right <= left || bottom <= top; }
+};
+
+// What is left of the boxes where the cover lies over them, as boxes that do not overlap.
+std::vector<Box> Uncovered(std::vector<Box> const& boxes, Box const& cover) {
+  std::vector<Box> left;
+  for (Box const& box : boxes) {
+    Box const over = {std::max(box.left, cover.left), std::max(box.top, cover.top),
+                      std::min(box.right, cover.right), std::min(box.bottom, cover.bottom)};
+    if (over.Empty()) {
+      left.push_back(box);
+      continue;
+    }
+    // The bands above and below the cover, then the parts beside it.
+    for (Box const part : {Box{box.left, box.top, box.right, over.top},
+                           Box{box.left, over.bottom, box.right, box.bottom},
+                           Box{box.left, over.top, over.left, over.bottom},
+                           Box{over.right, over.top, box.right, over.bottom}})
+      if (!part.Empty())
+        left.push_back(part);
+  }
+  return left;
+}
+
+// The pixels of a part of an image, row by row.
+void AddPixels(Hash& hash, XImage const* image, Box const& part) {
+  std::size_t const bits = static_cast<std::size_t>(image->bits_per_pixel);
+  std::size_t const first = static_cast<std::size_t>(part.left) * bits / 8;
+  std::size_t const end = (static_cast<std::size_t>(part.right) * bits + 7) / 8;
+  for (int y = part.top; y < part.bottom; ++y)
+    hash.Add(image->data + static_cast<std::size_t>(y) * image->bytes_per_line + first,
+             end - first);
 }
 
 // The windows' pixels through one shared-memory segment the size of the screen, made once; a
@@ -113,47 +148,92 @@ public:
   ScreenTaker(ScreenTaker const&) = delete;
   ScreenTaker& operator=(ScreenTaker const&) = delete;
 
-  // False when a window went away meanwhile.
-  // Each shown window and the hash of its place and pixels, bottom first.
+  // Each window with a visible part and the hash of that part's place and pixels, bottom first.
   using Windows = std::vector<std::pair<Window, std::uint64_t>>;
 
+  // False when a window went away meanwhile.
   bool Take(Windows& windows) {
     windows.clear();
+    std::vector<Shown> shown;
+    if (!ListShown(shown))
+      return false;
+    // Top first, each window clipped by the windows above it, borders included.
+    std::vector<Box> covers;
+    for (auto above = shown.rbegin(); above != shown.rend(); ++above) {
+      XWindowAttributes const& a = above->attributes;
+      std::vector<Box> visible = {{std::max(0, a.x), std::max(0, a.y),
+                                   std::min(m_Width, a.x + a.width),
+                                   std::min(m_Height, a.y + a.height)}};
+      for (Box const& cover : covers)
+        visible = Uncovered(visible, cover);
+      above->visible = std::move(visible);
+      int const border = a.border_width;
+      covers.push_back(
+          {a.x - border, a.y - border, a.x + a.width + border, a.y + a.height + border});
+    }
+    for (Shown const& window : shown)
+      if (!window.visible.empty() && !TakeWindow(window, windows))
+        return false;
+    return !g_XFailed;
+  }
+
+private:
+  struct Shown {
+    Window window;
+    XWindowAttributes attributes;
+    std::vector<Box> visible;  // on the screen
+  };
+
+  // The shown top-level windows, bottom first, as the server stacks them.
+  bool ListShown(std::vector<Shown>& shown) {
     Window rootReturn = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(m_Display, m_Root, &rootReturn, &parent, &children, &count))
       return false;
-    bool taken = true;
-    for (unsigned i = 0; i < count && taken; ++i)
-      taken = TakeWindow(children[i], windows);
+    bool listed = true;
+    for (unsigned i = 0; i < count && listed; ++i) {
+      Shown window = {children[i], {}, {}};
+      listed = XGetWindowAttributes(m_Display, window.window, &window.attributes) && !g_XFailed;
+      if (listed && window.attributes.map_state == IsViewable &&
+          window.attributes.c_class != InputOnly)
+        shown.push_back(std::move(window));
+    }
     if (children != nullptr)
       XFree(children);
-    return taken && !g_XFailed;
+    return listed;
   }
 
-private:
-  bool TakeWindow(Window window, Windows& windows) {
+  // Takes the pixels of the window's visible part: only those, as a window's pixels under
+  // another or past the screen's edge are undefined.
+  bool TakeWindow(Shown const& shown, Windows& windows) {
     Hash hash;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(m_Display, window, &attributes) || g_XFailed)
-      return false;
-    if (attributes.map_state != IsViewable || attributes.c_class == InputOnly)
-      return true;
-    // Only the part on the screen: a window's pixels past the screen's edge are undefined.
-    int const left = std::max(0, -attributes.x);
-    int const top = std::max(0, -attributes.y);
-    int const right = std::min(attributes.width, m_Width - attributes.x);
-    int const bottom = std::min(attributes.height, m_Height - attributes.y);
-    if (right <= left || bottom <= top)
-      return true;
-    unsigned const width = static_cast<unsigned>(right - left);
-    unsigned const height = static_cast<unsigned>(bottom - top);
-    hash.Add(attributes.x + left);
-    hash.Add(attributes.y + top);
-    hash.Add(right - left);
-    hash.Add(bottom - top);
+    XWindowAttributes const& attributes = shown.attributes;
+    // The bounds of the visible part, in the window's own coordinates.
+    Box bounds = {m_Width, m_Height, 0, 0};
+    for (Box const& part : shown.visible) {
+      bounds = {std::min(bounds.left, part.left - attributes.x),
+                std::min(bounds.top, part.top - attributes.y),
+                std::max(bounds.right, part.right - attributes.x),
+                std::max(bounds.bottom, part.bottom - attributes.y)};
+      hash.Add(part.left);
+      hash.Add(part.top);
+      hash.Add(part.right);
+      hash.Add(part.bottom);
+    }
+    int const left = bounds.left;
+    int const top = bounds.top;
+    unsigned const width = static_cast<unsigned>(bounds.right - bounds.left);
+    unsigned const height = static_cast<unsigned>(bounds.bottom - bounds.top);
+    // Each part as a box of the image taken of the bounds.
+    auto const addParts = [&](XImage const* image) {
+      for (Box const& part : shown.visible)
+        AddPixels(hash, image,
+                  {part.left - attributes.x - left, part.top - attributes.y - top,
+                   part.right - attributes.x - left, part.bottom - attributes.y - top});
+    };
+    Window const window = shown.window;
     if (m_Shared) {
       XImage* const image =
           XShmCreateImage(m_Display, attributes.visual, static_cast<unsigned>(attributes.depth),
@@ -162,7 +242,7 @@ private:
         return false;
       bool const got = XShmGetImage(m_Display, window, image, left, top, AllPlanes) && !g_XFailed;
       if (got) {
-        AddPixels(hash, image);
+        addParts(image);
         windows.emplace_back(window, hash.Value());
       }
       image->data = nullptr;  // the segment's, not the image's
@@ -173,7 +253,7 @@ private:
         XGetImage(m_Display, window, left, top, width, height, AllPlanes, ZPixmap);
     if (image == nullptr)
       return false;
-    AddPixels(hash, image);
+    addParts(image);
     XDestroyImage(image);
     windows.emplace_back(window, hash.Value());
     return true;

@@ -4,10 +4,10 @@ prints the figures with their ratios to the floor measured in the same run (ever
 TIFFReadTile on one thread). Run through tools/bench-programs/run, which builds what it needs and
 gives it a screen (DISPLAY, WINEPREFIX) of its own.
 
-A step ends when the screen shows its picture, palettes included: bench_screen_watch takes every
-window's pixels every 5 ms, and the step's end is the first moment the screen showed the picture it
-still shows after a quiet second (screen_watch.py). The programs are their timed builds, which
-also say when their sheet view drew its picture: each writes to the file named by
+A step ends when the screen shows its picture, palettes included: bench_screen_watch takes the
+visible pixels of every window every 5 ms, and the step's end is the first moment the screen showed
+the picture it still shows after a quiet second (screen_watch.py). The programs are their timed
+builds, which also say when their sheet view drew its picture: each writes to the file named by
 PROJ_PICTURE_REPORT a line when its sheet view starts on its picture ("begun") and when it has
 drawn all of it ("drawn"), with the time. That report is printed beside the screen's figure as a
 cross-check, with their difference; it also tells from when on the screen's quiet counts. Per run,

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The timing tool's own checks (tools/bench-programs), quick enough for every run of the tests:
 it ends only the processes it started, never another copy of a program of the same name, and its
-screen watch ends a step at the first showing of the picture the screen settles on. The screen
-check needs an X display (tools/screen-run --no-wine) and BENCH_SCREEN_WATCH, the watcher."""
+screen watch ends a step at the first showing of the picture the screen settles on, of which only
+what is visible counts. The screen check needs an X display (tools/screen-run --no-wine) and
+BENCH_SCREEN_WATCH, the watcher."""
+import itertools
 import os
 import shutil
 import subprocess
@@ -80,6 +82,8 @@ class ScreenWatchTest(unittest.TestCase):
         self.watch = screen_watch.ScreenWatch(os.environ["BENCH_SCREEN_WATCH"])
         self.addCleanup(self.watch.close)
         self.windows = []
+        self.titles = {}
+        self.numbers = itertools.count()
 
     def tearDown(self):
         for window in self.windows:
@@ -87,18 +91,18 @@ class ScreenWatchTest(unittest.TestCase):
 
     def show(self, text, place):
         seen = len(self.watch.changes())
-        title = "screen watch check %d" % len(self.windows)
+        title = "screen watch check %d" % next(self.numbers)
         self.windows.append(subprocess.Popen(["xmessage", "-title", title, "-geometry", place,
                                               text], stderr=subprocess.DEVNULL))
         # Until the window is on the screen and the watch has looked since: a change seen before
         # may be another window still drawing, and a window ended before it showed changes nothing.
         deadline = time.monotonic() + 30
-        while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                             stdout=subprocess.DEVNULL).returncode != 0:
+        while not self.visible(title):
             self.assertLess(time.monotonic(), deadline, "the window did not show")
             time.sleep(0.005)
         self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
         self.wait_changed(seen)
+        self.titles[self.windows[-1]] = title
         return self.windows[-1]
 
     def hide(self, window):
@@ -106,6 +110,30 @@ class ScreenWatchTest(unittest.TestCase):
         own_processes.end(window)
         self.windows.remove(window)
         self.wait_changed(seen)
+
+    def hide_unseen(self, window):
+        """Hides a window that may change nothing on the screen, until X says it went and the
+        watch has looked since."""
+        title = self.titles[window]
+        own_processes.end(window)
+        self.windows.remove(window)
+        deadline = time.monotonic() + 30
+        while self.visible(title):
+            self.assertLess(time.monotonic(), deadline, "the window did not go")
+            time.sleep(0.005)
+        self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
+
+    def move_unseen(self, window, x, y):
+        """Moves a window, until X says it moved and the watch has looked since."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^%s$" % self.titles[window]], stdout=subprocess.PIPE, text=True)
+        subprocess.run(["xdotool", "windowmove", "--sync", found.stdout.split()[0], str(x),
+                        str(y)], check=True)
+        self.assertTrue(self.watch.wait_seen(time.time(), 30), "the watch stopped looking")
+
+    def visible(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                              stdout=subprocess.DEVNULL).returncode == 0
 
     def wait_changed(self, seen):
         deadline = time.monotonic() + 30
@@ -133,6 +161,30 @@ class ScreenWatchTest(unittest.TestCase):
         end = self.watch.settle(t0, time.time(), 30, "the synthetic step")
         self.assertGreaterEqual(end, second)
         self.assertEqual(end, self.watch.changes()[-1][0])
+
+    def test_only_what_is_visible_ends_a_step(self):
+        cases = [
+            # what happens to the window under the cover after the step's picture, where the
+            # window lies, whether the step ends later
+            ("goes", "200x60+150+150", False),  # a splash under the window that followed it
+            ("moves under the cover", "200x60+150+150", False),
+            ("goes", "200x60+300+260", True),  # its lower part showed below the cover
+        ]
+        for action, place, later in cases:
+            with self.subTest(action=action, place=place):
+                t0 = time.time()
+                under = self.show("under", place)
+                cover = self.show("the step's picture", "400x200+100+100")
+                shown = self.watch.settle(t0, time.time(), 30, "the synthetic step")
+                if action == "goes":
+                    self.hide_unseen(under)
+                else:
+                    self.move_unseen(under, 200, 200)
+                end = self.watch.settle(t0, time.time(), 30, "the synthetic step")
+                self.assertEqual(end > shown, later)
+                for window in (cover, under):  # the cover first: under it, nothing changes
+                    if window in self.windows:
+                        self.hide(window)
 
 
 if __name__ == "__main__":
