@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -179,6 +180,37 @@ TEST_F(DisplayConnectionTest, AFailedConnectionSaysWhatItMet) {
               failure.find("cannot connect to the X display \"" + name + "\": " + c.said))
         << failure;
   }
+}
+
+// The presenter's own set-up fails apart from its connection: with the connection's descriptor
+// the last one free, none is left for the pipe that wakes the presenter.
+TEST_F(DisplayConnectionTest, AFailedSetUpSaysItIsNotTheConnection) {
+  rlimit original{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &original));
+  const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_LE(0, first);
+  rlimit scarce = original;
+  scarce.rlim_cur = static_cast<rlim_t>(first) + 64;
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &scarce));
+  // Every descriptor below the limit taken, then two given back: one for the connection, one that
+  // the X library borrows for a moment to look for its credentials.
+  std::vector<int> taken{first};
+  for (int fd = 0; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    taken.push_back(fd);
+  for (int i = 0; i < 2; ++i) {
+    close(taken.back());
+    taken.pop_back();
+  }
+  std::string failure;
+  const bool opened = StandIn_X11Presenter::Open(nullptr, &failure) != nullptr;
+  for (int fd : taken)
+    close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(std::string::npos,
+            failure.find("cannot set up on the X display \"" + std::string(std::getenv("DISPLAY")) +
+                         "\": no pipe to wake the presenter (Too many open files)"))
+      << failure;
 }
 
 }  // namespace
