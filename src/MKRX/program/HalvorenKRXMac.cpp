@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 int main(int argc, char* argv[]) {
@@ -29,9 +30,10 @@ int main(int argc, char* argv[]) {
   // As on a Mac, a copy already running on the display opens the documents and this start ends.
   if (StandIn_X11Presenter::HandToRunningCopy(argc, argv))
     return 0;
-  std::unique_ptr<StandIn_X11Presenter> presenter = StandIn_X11Presenter::Open();
+  std::string failure;
+  std::unique_ptr<StandIn_X11Presenter> presenter = StandIn_X11Presenter::Open(nullptr, &failure);
   if (!presenter) {
-    std::fprintf(stderr, "HalvorenKRXMac: cannot open the X display \"%s\"\n", display);
+    std::fprintf(stderr, "HalvorenKRXMac: %s\n", failure.c_str());
     return 1;
   }
   const int status = MKRX_Main(argc, argv, *presenter);

@@ -45,11 +45,14 @@
 #include <HIToolbox/StandInInput.h>
 
 #include <memory>
+#include <string>
 
 class StandIn_X11Presenter : public StandIn_InputSource {
 public:
-  // Connects to the display (null: the one DISPLAY names); null when it cannot.
-  static std::unique_ptr<StandIn_X11Presenter> Open(const char* displayName = nullptr);
+  // Connects to the display (null: the one DISPLAY names) and sets up there; null when it cannot,
+  // *failure then saying which step failed, and for the connection what it met.
+  static std::unique_ptr<StandIn_X11Presenter> Open(const char* displayName = nullptr,
+                                                    std::string* failure = nullptr);
   // As a Mac hands a program's documents to its running copy: when a copy of this program (by
   // its bundle's identifier) already shows on the display, it is handed the documents among the
   // arguments (as the launch takes them, made absolute), opens them and comes forward, and the

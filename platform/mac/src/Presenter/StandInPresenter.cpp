@@ -2,6 +2,7 @@
 #include <HIToolbox/StandInPresenter.h>
 
 #include "iStandInRunningCopy.h"
+#include "iStandInX11Connection.h"
 #include "iStandInX11Keys.h"
 #include "iStandInX11Text.h"
 
@@ -39,6 +40,8 @@
 #include <filesystem>
 #include <cmath>
 #include <cstdint>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -1679,7 +1682,8 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
 
 bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
                                              const char* displayName) {
-  Display* display = XOpenDisplay(displayName);
+  std::string failure;  // the start's connection for the presenter says it again
+  Display* display = standin_x11::OpenDisplay(displayName, &failure);
   if (display == nullptr)
     return false;
   // The documents as the launch takes them, named from this start's folder.
@@ -1695,12 +1699,23 @@ bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
   return handed;
 }
 
-std::unique_ptr<StandIn_X11Presenter> StandIn_X11Presenter::Open(const char* displayName) {
-  Display* display = XOpenDisplay(displayName);
-  if (display == nullptr)
+std::unique_ptr<StandIn_X11Presenter> StandIn_X11Presenter::Open(const char* displayName,
+                                                                 std::string* failure) {
+  const char* const shownName = displayName ? displayName : std::getenv("DISPLAY");
+  const std::string onDisplay =
+      std::string("the X display \"") + (shownName ? shownName : "") + "\"";
+  std::string reason;
+  Display* display = standin_x11::OpenDisplay(displayName, &reason);
+  if (display == nullptr) {
+    if (failure)
+      *failure = "cannot connect to " + onDisplay + ": " + reason;
     return nullptr;
+  }
   int wake[2] = {-1, -1};
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+    if (failure)
+      *failure = "cannot set up on " + onDisplay + ": no pipe to wake the presenter (" +
+                 std::strerror(errno) + ")";
     XCloseDisplay(display);
     return nullptr;
   }

@@ -1,0 +1,216 @@
+// The presenter's connection to its display (run under tools/screen-run): a server that drops the
+// first connections it is setting up, as an X server does while it resets, still gives the
+// presenter its display; a server that drops every one, or no server at all, fails the opening
+// with what the connection met.
+#include <gtest/gtest.h>
+
+#include <HIToolbox/CarbonEvents.h>
+#include <HIToolbox/StandInPresenter.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int DisplayNumberOf(const char* name) {
+  const char* colon = name ? std::strrchr(name, ':') : nullptr;
+  return colon ? std::atoi(colon + 1) : -1;
+}
+
+sockaddr_un AbstractAddressOf(int number, socklen_t* length) {
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path + 1, path.data(), path.size());
+  *length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+  return address;
+}
+
+bool ExistsDisplaySocketFile(int number) {
+  return access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0;
+}
+
+// A display of the test's own at a free display number, on the abstract address the X library
+// tries first: it ends the first connections it takes at once (all of them for -1) and relays the
+// later ones to the display of the run.
+class DroppingDisplay {
+public:
+  explicit DroppingDisplay(int dropped) : m_Dropped(dropped) {
+    for (int number = 500; number < 600 && m_Listener < 0; ++number) {
+      if (ExistsDisplaySocketFile(number))
+        continue;
+      const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      socklen_t length = 0;
+      const sockaddr_un address = AbstractAddressOf(number, &length);
+      if (bind(listener, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+          listen(listener, 16) == 0) {
+        m_Listener = listener;
+        m_Number = number;
+      } else {
+        close(listener);
+      }
+    }
+    if (m_Listener >= 0 && pipe2(m_Stop, O_CLOEXEC) == 0)
+      m_Server = std::thread([this] { Serve(); });
+  }
+  ~DroppingDisplay() {
+    if (m_Server.joinable()) {
+      (void)!write(m_Stop[1], "x", 1);
+      m_Server.join();
+    }
+    for (std::thread& relay : m_Relays)
+      relay.join();
+    for (int fd : {m_Listener, m_Stop[0], m_Stop[1]})
+      if (fd >= 0)
+        close(fd);
+  }
+  DroppingDisplay(const DroppingDisplay&) = delete;
+  DroppingDisplay& operator=(const DroppingDisplay&) = delete;
+
+  bool Listening() const { return m_Server.joinable(); }
+  std::string Name() const { return ":" + std::to_string(m_Number); }
+  int Taken() const { return m_Taken; }
+
+private:
+  void Serve() {
+    for (;;) {
+      pollfd waits[2] = {{m_Listener, POLLIN, 0}, {m_Stop[0], POLLIN, 0}};
+      if (poll(waits, 2, -1) < 0 || waits[1].revents != 0)
+        return;
+      const int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0)
+        continue;
+      if (m_Dropped < 0 || ++m_Taken <= m_Dropped) {
+        close(client);
+        continue;
+      }
+      m_Relays.emplace_back([this, client] { Relay(client); });
+    }
+  }
+
+  // Copies what each side sends to the other until one of them ends or the test does.
+  void Relay(int client) {
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddressOf(DisplayNumberOf(std::getenv("DISPLAY")), &length);
+    const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(server, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+      char buffer[65536];
+      for (bool open = true; open;) {
+        pollfd waits[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {m_Stop[0], POLLIN, 0}};
+        if (poll(waits, 3, -1) < 0 || waits[2].revents != 0)
+          break;
+        for (int side = 0; side < 2 && open; ++side) {
+          if (waits[side].revents == 0)
+            continue;
+          const ssize_t got = read(waits[side].fd, buffer, sizeof buffer);
+          open = got > 0 && write(waits[1 - side].fd, buffer, static_cast<std::size_t>(got)) == got;
+        }
+      }
+    }
+    close(server);
+    close(client);
+  }
+
+  const int m_Dropped;
+  int m_Listener = -1;
+  int m_Number = -1;
+  int m_Stop[2] = {-1, -1};
+  std::atomic<int> m_Taken{0};
+  std::thread m_Server;
+  std::vector<std::thread> m_Relays;  // the server thread's alone until it is joined
+};
+
+class DisplayConnectionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    StandIn_UseLiveClock(true);
+    ASSERT_LE(0, DisplayNumberOf(std::getenv("DISPLAY")))
+        << "no X display: run the test under tools/screen-run";
+  }
+};
+
+TEST_F(DisplayConnectionTest, AServerThatDropsTheFirstConnectionsItSetsUpStillGivesTheDisplay) {
+  DroppingDisplay display(2);
+  ASSERT_TRUE(display.Listening());
+  std::unique_ptr<StandIn_X11Presenter> presenter =
+      StandIn_X11Presenter::Open(display.Name().c_str());
+  EXPECT_TRUE(presenter);
+  EXPECT_LT(2, display.Taken());
+}
+
+TEST_F(DisplayConnectionTest, AFailedConnectionSaysWhatItMet) {
+  struct Case {
+    int dropped;  // -1: every connection; 0 with no server: nothing listens
+    bool listening;
+    const char* said;
+  };
+  const Case cases[] = {
+      {-1, true, "the X server took the connection and ended it during its set-up"},
+      {0, false, "no X server takes connections there (No such file or directory)"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<DroppingDisplay> display;
+    std::string name = ":599";
+    if (c.listening) {
+      display = std::make_unique<DroppingDisplay>(c.dropped);
+      ASSERT_TRUE(display->Listening());
+      name = display->Name();
+    } else {
+      // A number nobody listens at, neither by its abstract name nor by a file.
+      DroppingDisplay free(0);
+      ASSERT_TRUE(free.Listening());
+      name = free.Name();
+    }
+    std::string failure;
+    EXPECT_FALSE(StandIn_X11Presenter::Open(name.c_str(), &failure)) << c.said;
+    EXPECT_NE(std::string::npos,
+              failure.find("cannot connect to the X display \"" + name + "\": " + c.said))
+        << failure;
+  }
+}
+
+// The presenter's own set-up fails apart from its connection: with the connection's descriptor
+// the last one free, none is left for the pipe that wakes the presenter.
+TEST_F(DisplayConnectionTest, AFailedSetUpSaysItIsNotTheConnection) {
+  rlimit original{};
+  ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &original));
+  const int first = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_LE(0, first);
+  rlimit scarce = original;
+  scarce.rlim_cur = static_cast<rlim_t>(first) + 64;
+  ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &scarce));
+  // Every descriptor below the limit taken, then two given back: one for the connection, one that
+  // the X library borrows for a moment to look for its credentials.
+  std::vector<int> taken{first};
+  for (int fd = 0; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    taken.push_back(fd);
+  for (int i = 0; i < 2; ++i) {
+    close(taken.back());
+    taken.pop_back();
+  }
+  std::string failure;
+  const bool opened = StandIn_X11Presenter::Open(nullptr, &failure) != nullptr;
+  for (int fd : taken)
+    close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
+  EXPECT_FALSE(opened);
+  EXPECT_NE(std::string::npos,
+            failure.find("cannot set up on the X display \"" + std::string(std::getenv("DISPLAY")) +
+                         "\": no pipe to wake the presenter (Too many open files)"))
+      << failure;
+}
+
+}  // namespace
