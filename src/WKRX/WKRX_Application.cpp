@@ -369,17 +369,23 @@ LRESULT WKRX_Application::OnArrangeWindows(UINT, WPARAM wParam, LPARAM lParam, B
   return 0;
 }
 
+// A window chosen from a Window menu while minimised comes back to its place first: brought to
+// the top as an icon, it would still show nothing.
 LRESULT WKRX_Application::OnBringWindowToTop(UINT, WPARAM wParam, LPARAM lParam, BOOL&) {
-  if (lParam != 0) {
-    ::BringWindowToTop(reinterpret_cast<HWND>(lParam));
+  HWND chosen = reinterpret_cast<HWND>(lParam);
+  if (chosen == nullptr) {
+    const auto found =
+        std::find_if(m_Windows.begin(), m_Windows.end(), [wParam](const WKRX_SheetWindow* window) {
+          return window->Serial() == wParam;
+        });
+    if (found != m_Windows.end())
+      chosen = (*found)->m_hWnd;
+  }
+  if (chosen == nullptr)
     return 0;
-  }
-  for (WKRX_SheetWindow* window : m_Windows) {
-    if (window->Serial() == wParam) {
-      ::BringWindowToTop(window->m_hWnd);
-      break;
-    }
-  }
+  if (::IsIconic(chosen))
+    ::ShowWindow(chosen, SW_RESTORE);
+  ::BringWindowToTop(chosen);
   return 0;
 }
 

@@ -30,11 +30,15 @@ enum : UINT {
   WKRX_WM_BEGINPANELDRAG = WM_APP + 35,
   WKRX_WM_VERSIONSELECTED = WM_APP + 36,
   WKRX_WM_UPDATEVERSIONCHOICE = WM_APP + 37,
-  WKRX_WM_SHOWVERSIONINFO = WM_APP + 38
+  WKRX_WM_SHOWVERSIONINFO = WM_APP + 38,
+  // A colour picked for a plate whose row went while its dialog was open: the frame gives it to
+  // the plate of the same file on the sheet it shows now (result 1), if there is one (result 0).
+  WKRX_WM_COLORPICKEDFORFILE = WM_APP + 59
 };
 // The palette's own hidden, activated and deactivated notices are those of every palette
 // (WKRX_ViewMessages.h).
 
+class GFIL_FileSpec;
 class IMPN_Separation;
 
 // The lParam of WKRX_WM_SEPARATIONSREORDERED: one surface's separations in their new order, top
@@ -42,6 +46,12 @@ class IMPN_Separation;
 struct WKRX_ReorderedSeparations {
   bool m_Front;
   std::vector<IMPN_Separation*> m_Order;
+};
+
+// The lParam of WKRX_WM_COLORPICKEDFORFILE: the plate's file and the colour picked for it.
+struct WKRX_ColorForFile {
+  const GFIL_FileSpec& m_File;
+  COLORREF m_Color;
 };
 
 namespace WKRX_Ids {
@@ -67,6 +77,8 @@ constexpr UINT kTextCyan = 10223;  // then Magenta, Yellow, Black, Red, Green, B
 constexpr UINT kTextCustomColors = 10230;
 constexpr UINT kTextCustomColorNotSaved = 10231;
 constexpr UINT kTextCustomColorNotSavedDetail = 10232;
+constexpr UINT kTextColorNotApplied = 10233;
+constexpr UINT kTextColorNotAppliedDetail = 10234;
 
 // Controls of a separation panel.
 constexpr int kControlInkSwatch = 4101;

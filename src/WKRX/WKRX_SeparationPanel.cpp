@@ -283,7 +283,7 @@ LRESULT WKRX_SeparationPanel::OnSwatchClicked(WORD, WORD, HWND, BOOL&) {
     TakeInk(m_Separation->GetFileInk());
     return 0;
   }
-  PostMessage(ChooseColorRequest());
+  PostMessage(ChooseColorRequest(), reinterpret_cast<WPARAM>(::GetForegroundWindow()));
   return 0;
 }
 
@@ -292,11 +292,11 @@ UINT WKRX_SeparationPanel::ChooseColorRequest() {
   return sm_Message;
 }
 
-LRESULT WKRX_SeparationPanel::OnChooseColor(UINT, WPARAM, LPARAM, BOOL&) {
+LRESULT WKRX_SeparationPanel::OnChooseColor(UINT, WPARAM wParam, LPARAM, BOOL&) {
   SendToFrame(WKRX_WM_PALETTEDIALOGBEGIN, 0, 0);
   CHOOSECOLORW choose{};
   choose.lStructSize = sizeof(choose);
-  choose.hwndOwner = GetForegroundWindow();
+  choose.hwndOwner = DialogOwner(reinterpret_cast<HWND>(wParam));
   choose.rgbResult = m_Swatch.SecondColor();
   choose.lpCustColors = sm_CustomColors;
   choose.Flags = CC_RGBINIT | CC_FULLOPEN;
@@ -304,27 +304,55 @@ LRESULT WKRX_SeparationPanel::OnChooseColor(UINT, WPARAM, LPARAM, BOOL&) {
   if (chooseColor != nullptr && chooseColor(&choose)) {
     const COLORREF chosen = choose.rgbResult;
     const IMPN_Ink& fileInk = m_Separation->GetFileInk();
-    IMPN_Ink ink = fileInk;
-    IMPN_RGBColor8 colour(GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
-    ink.SetInkColor(colour);
-    // A new colour keeps the opacity the track bar shows.
-    ink.SetOpacity(m_Separation->GetInk().GetOpacity());
-    ink.SetUnknown(false);
     // The colour of an unknown ink is kept by the ink's name, for every plate of that ink, also
     // when this plate left the palette while the dialog was open.
     if (fileInk.IsUnknown()) {
+      IMPN_RGBColor8 colour(GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
       IMPN_ColorDatabase::InsertCustomColor(colour, fileInk.GetName());
       if (IMPN_ColorDatabase::SaveCustomColors() != kIMPN_ColorFileSaved)
         WarnCustomColorNotSaved();
       SendToFrame(WKRX_WM_DEFAULTINKSCHANGED, 0, reinterpret_cast<LPARAM>(m_Separation));
     }
-    // A plate whose panel went meanwhile (its sheet replaced) is no longer shown: its own ink
-    // stays as it was.
+    // A drop or Add Preview Files rebuilds the palette's rows while the dialog is open.
     if (IsWindow())
-      TakeInk(ink);
+      ApplyChosenColor(chosen);
+    else
+      ApplyToRebuiltSheet(chosen, choose.hwndOwner);
   }
   SendToFrame(WKRX_WM_PALETTEDIALOGEND, 0, 0);
   return 0;
+}
+
+HWND WKRX_SeparationPanel::DialogOwner(HWND atClick) const {
+  // By the time the request runs, the window may have gone, or its handle may name a window of
+  // another program, which the dialog would disable.
+  DWORD process = 0;
+  if (atClick != nullptr && ::IsWindow(atClick) &&
+      ::GetWindowThreadProcessId(atClick, &process) != 0 && process == ::GetCurrentProcessId())
+    return atClick;
+  return m_Frame != nullptr && ::IsWindow(m_Frame) ? m_Frame : nullptr;
+}
+
+void WKRX_SeparationPanel::ApplyChosenColor(COLORREF chosen) {
+  IMPN_Ink ink = m_Separation->GetFileInk();
+  IMPN_RGBColor8 colour(GetRValue(chosen), GetGValue(chosen), GetBValue(chosen));
+  ink.SetInkColor(colour);
+  // A new colour keeps the opacity the track bar shows.
+  ink.SetOpacity(m_Separation->GetInk().GetOpacity());
+  ink.SetUnknown(false);
+  TakeInk(ink);
+}
+
+void WKRX_SeparationPanel::ApplyToRebuiltSheet(COLORREF chosen, HWND owner) const {
+  const WKRX_ColorForFile pick{m_Separation->GetFileSpec(), chosen};
+  const bool applied =
+      m_Frame != nullptr && ::IsWindow(m_Frame) &&
+      ::SendMessageW(m_Frame, WKRX_WM_COLORPICKEDFORFILE, 0, reinterpret_cast<LPARAM>(&pick)) != 0;
+  if (applied)
+    return;
+  WKRX_MessageDialog::ShowWarning(
+      m_Separation->GetFileSpec().Name(), iUSTR_GetLocalizedWString(WKRX_Ids::kTextColorNotApplied),
+      iUSTR_GetLocalizedWString(WKRX_Ids::kTextColorNotAppliedDetail), DialogOwner(owner));
 }
 
 LRESULT WKRX_SeparationPanel::OnVisibleClicked(WORD, WORD, HWND, BOOL&) {

@@ -65,6 +65,8 @@ public:
   void RefreshDefaultInk();
   void DrawBottomMark(bool on);
   void DrawTopMark(bool on);
+  // The separation takes a colour picked in the colour dialog, at the opacity it shows.
+  void ApplyChosenColor(COLORREF chosen);
 
   // The children, for the palette's tests.
   WKRX_InkSwatchControl& Swatch() { return m_Swatch; }
@@ -78,9 +80,15 @@ public:
   static COLORREF sm_CustomColors[16];
 
 private:
-  // The swatch's click posts this to the panel: the colour dialog runs once the click has
-  // returned, never inside the swatch's own message.
+  // The swatch's click posts this to the panel, with the foreground window of the click: the
+  // colour dialog runs once the click has returned, never inside the swatch's own message.
   static UINT ChooseColorRequest();
+  // The window the colour dialog is owned by: the one in front at the click while it is still
+  // this program's, else the sheet window.
+  HWND DialogOwner(HWND atClick) const;
+  // A pick whose row went meanwhile goes to the plate of the same file on the frame's sheet; the
+  // user is told when no such plate is left.
+  void ApplyToRebuiltSheet(COLORREF chosen, HWND owner) const;
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -88,7 +96,7 @@ private:
   LRESULT OnHScroll(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnBeginPanelDrag(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnSwatchClicked(WORD, WORD, HWND, BOOL&);
-  LRESULT OnChooseColor(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnChooseColor(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnVisibleClicked(WORD, WORD, HWND, BOOL&);
   LRESULT OnInkTypeClicked(WORD, WORD, HWND, BOOL&);
   LRESULT OnTextBoxClicked(WORD, WORD, HWND, BOOL&);

@@ -6,6 +6,7 @@
 #include "WKRX/WKRX_SeparationPanel.h"
 #include "WKRX/WKRX_SeparationPanelView.h"
 #include "WKRX/WKRX_SeparationRows.h"
+#include "WKRX/WKRX_SeparationStates.h"
 #include "WKRX/WKRX_SurfacePanel.h"
 #include "WKRX/WKRX_VersionPanel.h"
 
@@ -443,6 +444,21 @@ void WKRX_SeparationWindow::RefreshDefaultInks() {
   for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
     if (view != nullptr)
       view->RefreshDefaultInks();
+}
+
+bool WKRX_SeparationWindow::ApplyColorToFile(const GFIL_FileSpec& file, COLORREF color) {
+  const GLIB_WString key = WKRX_FileKey(file);
+  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()}) {
+    if (view == nullptr)
+      continue;
+    for (WKRX_SeparationPanel* panel : view->Panels()) {
+      if (WKRX_FileKey(panel->Separation()->GetFileSpec()) == key) {
+        panel->ApplyChosenColor(color);
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 void WKRX_SeparationWindow::SetInfoModeEnabled(bool enabled) {

@@ -20,6 +20,7 @@
 
 #include <memory>
 
+class GFIL_FileSpec;
 class IMPN_Surface;
 class WKRX_SeparationPanelView;
 class WKRX_SurfacePanel;
@@ -65,6 +66,8 @@ public:
   IMPN_Sheet* Sheet() const { return m_Sheet.Get(); }
 
   void RefreshDefaultInks();
+  // The plate of file, where the palette lists one, takes the colour; false where none is listed.
+  bool ApplyColorToFile(const GFIL_FileSpec& file, COLORREF color);
   void SetInfoModeEnabled(bool enabled);
   void RefreshInkDensities(const IMPN_RectT<long>& rect);
   void ApplyVersionSet(const WKRX_VersionSet& versions);

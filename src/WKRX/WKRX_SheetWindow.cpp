@@ -1023,6 +1023,13 @@ LRESULT WKRX_SheetWindow::OnShowVersionInfo(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
+LRESULT WKRX_SheetWindow::OnColorPickedForFile(UINT, WPARAM, LPARAM lParam, BOOL&) {
+  const auto* pick = reinterpret_cast<const WKRX_ColorForFile*>(lParam);
+  if (pick == nullptr || !m_SeparationPalette->IsWindow())
+    return 0;
+  return m_SeparationPalette->ApplyColorToFile(pick->m_File, pick->m_Color) ? 1 : 0;
+}
+
 LRESULT WKRX_SheetWindow::OnPaletteHidden(UINT, WPARAM wParam, LPARAM, BOOL&) {
   UISetCheck(static_cast<int>(wParam), 0);
   return 0;

@@ -617,20 +617,30 @@ TEST_F(WKRXApplication, InkAndColourDatabaseChangesRefreshEveryWindow) {
     EXPECT_EQ(window->RefreshDefaultInksCount(), 2);
 }
 
+// The chosen window comes up on top, and out of its icon when it was minimised.
 TEST_F(WKRXApplication, AWindowMenuCommandBringsItsWindowToTheTop) {
-  Start();
-  // Ended by a click, the splash opens the first window now: left to its timer, it would open
-  // one more on top whenever the pump below ran past its five seconds.
-  SendMessageW(*m_App, WM_LBUTTONDOWN, 0, 0);
-  ASSERT_EQ(Windows().size(), 1u);
-  m_App->OpenSheetWindow(IMPN_SheetReference(), nullptr, false);
-  SendMessageW(Windows()[1]->m_hWnd, WM_COMMAND, 0xA001, 0);
-  WKRX_PumpMessages();
-  // The first visible window in the z-order: the system may keep hidden windows of its own above.
-  HWND top = GetWindow(Windows()[1]->m_hWnd, GW_HWNDFIRST);
-  while (top != nullptr && !IsWindowVisible(top))
-    top = GetWindow(top, GW_HWNDNEXT);
-  EXPECT_EQ(top, Windows()[0]->m_hWnd);
+  for (const bool minimised : {false, true}) {
+    SCOPED_TRACE(minimised ? "minimised" : "shown");
+    Start();
+    // Ended by a click, the splash opens the first window now: left to its timer, it would open
+    // one more on top whenever the pump below ran past its five seconds.
+    SendMessageW(*m_App, WM_LBUTTONDOWN, 0, 0);
+    ASSERT_EQ(Windows().size(), 1u);
+    m_App->OpenSheetWindow(IMPN_SheetReference(), nullptr, false);
+    const HWND chosen = Windows()[0]->m_hWnd;
+    if (minimised)
+      ShowWindow(chosen, SW_MINIMIZE);
+    SendMessageW(Windows()[1]->m_hWnd, WM_COMMAND, 0xA001, 0);
+    WKRX_PumpMessages();
+    EXPECT_FALSE(IsIconic(chosen));
+    // The first visible window in the z-order: the system may keep hidden windows of its own
+    // above.
+    HWND top = GetWindow(Windows()[1]->m_hWnd, GW_HWNDFIRST);
+    while (top != nullptr && !IsWindowVisible(top))
+      top = GetWindow(top, GW_HWNDNEXT);
+    EXPECT_EQ(top, chosen);
+    m_App.reset();
+  }
 }
 
 // A frame is only ever taken from the list of open ones: a stale or foreign pointer is no frame.

@@ -389,7 +389,8 @@ private:
 // A drop or Add Preview Files replaces the sheet while the colour dialog is open: the palette
 // destroys the old panels and the frame drops the old sheet. The panel still holds the sheet, so
 // nothing it reads or writes has gone; the plate's own ink is left alone, since it is shown no
-// more, and an unknown ink's colour is kept under its true name.
+// more, and an unknown ink's colour is kept under its true name. The pick is offered to the
+// frame for the plate of the same file; this frame has none, and the user is told.
 TEST_F(WKRXSeparationPanel, AColourChosenForAPlateWhoseSheetWasReplacedMeanwhile) {
   const struct {
     const char* ink;
@@ -426,9 +427,11 @@ TEST_F(WKRXSeparationPanel, AColourChosenForAPlateWhoseSheetWasReplacedMeanwhile
     EXPECT_TRUE(gone) << "and lets it go with itself";
     const std::vector<UINT> expected =
         c.unknown ? std::vector<UINT>{WKRX_WM_PALETTEDIALOGBEGIN, WKRX_WM_DEFAULTINKSCHANGED,
-                                      WKRX_WM_PALETTEDIALOGEND}
-                  : std::vector<UINT>{WKRX_WM_PALETTEDIALOGBEGIN, WKRX_WM_PALETTEDIALOGEND};
+                                      WKRX_WM_COLORPICKEDFORFILE, WKRX_WM_PALETTEDIALOGEND}
+                  : std::vector<UINT>{WKRX_WM_PALETTEDIALOGBEGIN, WKRX_WM_COLORPICKEDFORFILE,
+                                      WKRX_WM_PALETTEDIALOGEND};
     EXPECT_EQ(m_Frame.Messages(), expected);
+    EXPECT_EQ(Boxes().size(), 1u);
     if (c.unknown) {
       ASSERT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.size(), 1u);
       EXPECT_EQ(IMPN_ColorDatabase::sm_CustomColorMap.begin()->first, "Unheard Of Spot");
@@ -439,6 +442,38 @@ TEST_F(WKRXSeparationPanel, AColourChosenForAPlateWhoseSheetWasReplacedMeanwhile
       EXPECT_TRUE(IMPN_ColorDatabase::sm_CustomColorMap.empty());
     }
     m_Frame.m_Received.clear();
+    AnswerBoxes({});
+  }
+}
+
+// The colour dialog is owned by the window in front when the swatch was clicked, not by the one
+// in front when the dialog opens; when that window has gone meanwhile, by the sheet window.
+TEST_F(WKRXSeparationPanel, TheColourDialogIsOwnedByTheWindowInFrontAtTheClick) {
+  WKRX_SeparationPanel* panel = MakePanel(ByInk("Cyan"));
+  for (const bool stays : {true, false}) {
+    SCOPED_TRACE(stays ? "still there" : "gone");
+    WKRX_MessageRecorder atClick;
+    WKRX_MessageRecorder later;
+    ASSERT_NE(atClick.Make(), nullptr);
+    ASSERT_NE(later.Make(), nullptr);
+    atClick.ShowWindow(SW_SHOW);
+    later.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(SetForegroundWindow(atClick));
+    ASSERT_EQ(GetForegroundWindow(), atClick.m_hWnd);
+    // The swatch's notice alone: a click would activate the panel's own window.
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(WKRX_Ids::kControlInkSwatch, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(panel->Swatch().m_hWnd));
+    if (!stays)
+      atClick.DestroyWindow();
+    ASSERT_TRUE(SetForegroundWindow(later));
+    WKRX_FakeColorDialog::Calls().clear();
+    WKRX_PumpMessages();
+
+    ASSERT_EQ(WKRX_FakeColorDialog::Calls().size(), 1u);
+    EXPECT_EQ(WKRX_FakeColorDialog::Calls()[0].hwndOwner, stays ? atClick.m_hWnd : m_Frame.m_hWnd);
+    later.DestroyWindow();
+    if (atClick.IsWindow())
+      atClick.DestroyWindow();
   }
 }
 

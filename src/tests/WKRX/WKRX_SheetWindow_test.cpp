@@ -1,3 +1,7 @@
+// The colour types use names that windows.h makes macros of: the palette's fixture reads them
+// first.
+#include "support/WKRX_PaletteTest.h"
+
 // The palette's parts first: the docking library brings windowsx.h, whose macros would rename
 // members of theirs.
 #include "WKRX/WKRX_SeparationPanel.h"
@@ -324,6 +328,73 @@ TEST_F(WKRXSheetWindow, DroppedFilesGiveThePaletteTheNewSheet) {
   EXPECT_EQ(m_Frame->SeparationPalette().Sheet(), dropped.Get());
   // The old sheet is no longer held by the frame or its palette.
   EXPECT_EQ(sheet->GetReferenceCount(), 1);
+}
+
+// The colour dialog answers as told while it lives.
+class AnsweringColorDialog {
+public:
+  explicit AnsweringColorDialog(COLORREF answer)
+      : m_Previous(CColorButton::SystemHooks().m_ChooseColor) {
+    CColorButton::SystemHooks().m_ChooseColor = &WKRX_FakeColorDialog::Choose;
+    WKRX_FakeColorDialog::Answer() = answer;
+  }
+  ~AnsweringColorDialog() {
+    CColorButton::SystemHooks().m_ChooseColor = m_Previous;
+    WKRX_FakeColorDialog::Answer().reset();
+    WKRX_FakeColorDialog::WhileOpen() = nullptr;
+  }
+  AnsweringColorDialog(const AnsweringColorDialog&) = delete;
+  AnsweringColorDialog& operator=(const AnsweringColorDialog&) = delete;
+
+private:
+  CColorButton::ChooseColorFn m_Previous;
+};
+
+WKRX_SeparationPanel* PanelOfInk(WKRX_SheetWindow& frame, const std::string& ink) {
+  for (WKRX_SeparationPanel* panel : frame.SeparationPalette().PanelView(true)->Panels())
+    if (panel->Separation()->GetInkName() == ink)
+      return panel;
+  return nullptr;
+}
+
+// A plate dropped on the view while Magenta's colour dialog is open rebuilds the palette's rows:
+// the pick goes to Magenta's file on the rebuilt sheet. Where the sheet that replaced it has no
+// plate of that file, nothing takes the pick and the user is told so.
+TEST_F(WKRXSheetWindow, AColourPickedWhileThePaletteWasRebuiltReachesThePlateOfTheSameFile) {
+  const COLORREF picked = RGB(200, 40, 120);
+  const AnsweringColorDialog dialog(picked);
+  // The test's plates have inks no database knows: a colour picked for one is saved by name.
+  const WKRX_TestCustomColors customColors(m_Folder);
+  m_Frame->ShowWindow(SW_SHOWNA);
+  m_Frame->ShowSheet(MakeSheet({"Cyan", "Magenta"}));
+  const std::wstring yellow = m_Folder.WritePreview(L"front1_Yellow.krx", "Leaflet", 0, "Yellow");
+  WKRX_FakeColorDialog::WhileOpen() = [this, &yellow] {
+    m_Frame->Viewer().View().FilesDropped({yellow});
+  };
+  WKRX_SeparationPanel* magenta = PanelOfInk(*m_Frame, "Magenta");
+  ASSERT_NE(magenta, nullptr);
+  SendMessageW(magenta->Swatch(), BM_CLICK, 0, 0);
+  WKRX_PumpMessages();
+
+  ASSERT_EQ(m_Frame->Sheet()->GetFrontSurface().GetSeparations().size(), 3u);
+  magenta = PanelOfInk(*m_Frame, "Magenta");
+  ASSERT_NE(magenta, nullptr);
+  EXPECT_EQ(WKRX_DisplayColor(magenta->Separation()->GetInk()), picked);
+  EXPECT_EQ(magenta->Swatch().SecondColor(), picked);
+  EXPECT_TRUE(Boxes().empty());
+
+  IMPN_SheetReference other = MakeSheet({"Black"});
+  WKRX_FakeColorDialog::WhileOpen() = [this, &other] {
+    SendMessageW(*m_Frame, WKRX_WM_FILESDROPPED, 0, reinterpret_cast<LPARAM>(other.Get()));
+  };
+  SendMessageW(PanelOfInk(*m_Frame, "Cyan")->Swatch(), BM_CLICK, 0, 0);
+  WKRX_PumpMessages();
+
+  ASSERT_EQ(m_Frame->Sheet(), other.Get());
+  EXPECT_NE(WKRX_DisplayColor(other->GetFrontSurface().GetSeparations().at(0)->GetInk()), picked);
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].text.find(L"not applied"), std::wstring::npos) << Boxes()[0].text;
+  EXPECT_NE(Boxes()[0].caption.find(L"front1_Cyan.krx"), std::wstring::npos) << Boxes()[0].caption;
 }
 
 RECT WindowPlace(HWND window) {

@@ -26,6 +26,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -154,6 +155,28 @@ private:
   BYTE m_Previous[256];
 };
 
+// A custom colour database of the test's own while it lives, empty at first: a colour picked
+// for an unknown ink is saved there.
+class WKRX_TestCustomColors {
+public:
+  explicit WKRX_TestCustomColors(const WKRX_TestFolder& folder)
+      : m_Path(std::filesystem::path(folder.File(L"Custom.colordb")).u8string()) {
+    IMPN_ColorDBFile(m_Path).CreateEmptyFile();
+    IMPN_ColorDatabase::LoadCustomColors(m_Path);
+  }
+  ~WKRX_TestCustomColors() {
+    IMPN_ColorDatabase::sm_CustomColorMap.clear();
+    IMPN_ColorDatabase::sm_CustomColorFilePath.clear();
+  }
+  WKRX_TestCustomColors(const WKRX_TestCustomColors&) = delete;
+  WKRX_TestCustomColors& operator=(const WKRX_TestCustomColors&) = delete;
+
+  const std::string& Path() const { return m_Path; }
+
+private:
+  std::string m_Path;
+};
+
 class WKRX_PaletteTest : public WKRX_ShellTest {
 protected:
   void SetUp() override {
@@ -165,18 +188,15 @@ protected:
     WKRX_FakeColorDialog::Answer().reset();
     WKRX_FakeColorDialog::Calls().clear();
     WKRX_FakeColorDialog::WhileOpen() = nullptr;
-    // A custom colour database of the test's own.
-    m_CustomColors = std::filesystem::path(m_Folder.File(L"Custom.colordb")).u8string();
-    IMPN_ColorDBFile(m_CustomColors).CreateEmptyFile();
-    IMPN_ColorDatabase::LoadCustomColors(m_CustomColors);
+    m_CustomColorFile = std::make_unique<WKRX_TestCustomColors>(m_Folder);
+    m_CustomColors = m_CustomColorFile->Path();
     ASSERT_NE(m_Frame.Make(), nullptr);
   }
   void TearDown() override {
     if (m_Frame.IsWindow())
       m_Frame.DestroyWindow();
     CColorButton::SystemHooks().m_ChooseColor = m_PreviousChooseColor;
-    IMPN_ColorDatabase::sm_CustomColorMap.clear();
-    IMPN_ColorDatabase::sm_CustomColorFilePath.clear();
+    m_CustomColorFile.reset();
     WKRX_ShellTest::TearDown();
   }
 
@@ -226,6 +246,7 @@ protected:
 
   WKRX_TestFolder m_Folder;
   int m_SheetCount = 0;
+  std::unique_ptr<WKRX_TestCustomColors> m_CustomColorFile;
   std::string m_CustomColors;
   WKRX_MessageRecorder m_Frame;
 
