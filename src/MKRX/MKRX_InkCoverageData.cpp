@@ -55,10 +55,10 @@ void MKRX_InkCoverageData::CountPairs() {
     if (progress.stop)
       break;
     ShowStep(step, total);
-    MKRX_InkCoverageResult result;
-    result.ink = pair.m_Reference->GetFileInk();
-    result.pressSheetPixels = pair.m_Reference->GetPressSheetArea();
-    result.reference = CountSide(*pair.m_Reference);
+    // The row takes its ink whole: a default ink would read the default ink colour, which the
+    // main thread sets as the preferences are confirmed.
+    MKRX_InkCoverageResult result{pair.m_Reference->GetFileInk(), CountSide(*pair.m_Reference),
+                                  MKRX_InkCoverageSide(), pair.m_Reference->GetPressSheetArea()};
     if (pair.m_Candidate) {
       if (progress.stop)
         break;

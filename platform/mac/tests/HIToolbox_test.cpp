@@ -469,6 +469,19 @@ CGPoint GridCell(int column, int row) {
              : MacModalInput::GlobalPoint(panes[0], CGPointMake(column * 16 + 8, row * 16 + 8));
 }
 
+// A point inside a number field of the picker in front (0 the first), at its left or right end.
+CGPoint FieldEnd(std::size_t field, bool right) {
+  const std::vector<HIViewRef> fields = MacModalInput::FindKind(FrontWindow(), [](HIViewRef view) {
+    return std::string(StandIn_HIViewKind(view)) == "textview";
+  });
+  if (field >= fields.size())
+    return CGPointMake(-1, -1);
+  HIRect frame{};
+  HIViewGetFrame(fields[field], &frame);
+  return MacModalInput::GlobalPoint(fields[field],
+                                    CGPointMake(right ? frame.size.width - 3 : 3, 10));
+}
+
 TEST_F(HIToolboxTest, ThePickerAnswersWhatTheUserTypesOrClicksAndCancelsOnEscape) {
   struct Case {
     const char* what;
@@ -484,6 +497,15 @@ TEST_F(HIToolboxTest, ThePickerAnswersWhatTheUserTypesOrClicksAndCancelsOnEscape
       {"Command-A selects a field's text, which the next digits replace",
        [](MacModalInput& user) { user.Type("25").Key(0, 'a', cmdKey).Type("7").Return(); }, true,
        RGBColor{7 * 257, 31 * 257, 47 * 257}},
+      {"a click in a field gives it the keys, the insertion point where it fell",
+       [](MacModalInput& user) {
+         user.Click([] { return FieldEnd(1, false); })
+             .Type("1")
+             .Click([] { return FieldEnd(2, true); })
+             .Key(kVK_Delete, 8)
+             .Return();
+       },
+       true, RGBColor{15 * 257, 131 * 257, 4 * 257}},
       {"a grid cell, then OK",
        [](MacModalInput& user) { user.Click([] { return GridCell(0, 4); }).ClickButton("OK"); },
        true, RGBColor{65535, 0, 0}},

@@ -140,6 +140,54 @@ TEST_F(HelpMenuTest, CommandQuestionMarkOpensTheBooksFrontPageInTheDesktopsViewe
   EXPECT_EQ(front.string(), AskedToOpen());
 }
 
+// A dialog's handler that disables every command of the menus while the dialog is in front.
+OSStatus DisableEveryCommand(EventHandlerCallRef, EventRef event, void*) {
+  HICommandExtended command{};
+  GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr,
+                    &command);
+  if (command.attributes & kHICommandFromMenu)
+    DisableMenuItem(command.source.menu.menuRef, command.source.menu.menuItemIndex);
+  return noErr;
+}
+
+// The item a dialog in front disabled comes back with a window in front that leaves its status
+// unanswered, or with no window, and Command-? opens the book again.
+TEST_F(HelpMenuTest, TheItemADialogDisabledComesBackWhenNoHandlerAnswersIt) {
+  ASSERT_EQ(noErr, Register());
+  ASSERT_EQ(noErr, SetRootMenu(MenuBar()));
+  MenuRef help = nullptr;
+  MenuItemIndex item = 0;
+  ASSERT_EQ(noErr, GetIndMenuItemWithCommandID(nullptr, 0x61686C70, 1, &help, &item));
+  WindowRef document = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
+  WindowRef dialog = Make(kDocumentWindowClass, Rect{150, 150, 250, 350});
+  const EventTypeSpec status{kEventClassCommand, kEventCommandUpdateStatus};
+  ASSERT_EQ(noErr, InstallEventHandler(GetWindowEventTarget(dialog), &DisableEveryCommand, 1,
+                                       &status, nullptr, nullptr));
+  const struct {
+    const char* front;
+    WindowRef window;  // null: every window hidden
+    bool enabled;
+  } cases[] = {{"the dialog", dialog, false},
+               {"the document", document, true},
+               {"the dialog again", dialog, false},
+               {"no window", nullptr, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.front);
+    if (c.window) {
+      SelectWindow(c.window);
+    } else {
+      HideWindow(dialog);
+      HideWindow(document);
+    }
+    fs::remove(m_Asked);
+    StandIn_DeliverInput(Key(StandIn_InputKind::KeyDown, '?', cmdKey | shiftKey));
+    EXPECT_EQ(c.enabled, bool(IsMenuItemEnabled(help, item)));
+    if (c.enabled) {
+      EXPECT_FALSE(AskedToOpen().empty());
+    }
+  }
+}
+
 TEST_F(HelpMenuTest, WithoutAViewerTheItemFailsAndThePageIsNotOpened) {
   ASSERT_EQ(noErr, Register());
   ASSERT_EQ(noErr, SetRootMenu(MenuBar()));

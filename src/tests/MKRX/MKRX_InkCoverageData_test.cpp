@@ -2,7 +2,9 @@
 // over, its progress, what a plate that cannot be read gives, and Stop.
 #include "support/MKRX_Fixture.h"
 
+#include "IMPN/IMPN_Preferences.h"
 #include "IMPN/IMPN_Separation.h"
+#include "MKRX/MKRX_Application.h"
 #include "MKRX/MKRX_InkCoverageData.h"
 #include "PreviewFileWriter.h"
 #include "SpecFromPath.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,6 +151,29 @@ TEST_F(MKRX_InkCoverageDataTest, StopGivesNoRowsAndNoReferencesNone) {
   std::vector<MKRX_InkCoverageResult> const rows = Run({black}, {});
   ASSERT_EQ(1u, rows.size());
   EXPECT_FALSE(m_Data.progress.stop);
+}
+
+// Preferences confirmed while the task counts set the default ink colour on the main thread: the
+// rows the task makes take the plates' inks and never read that colour (ThreadSanitizer watches).
+TEST_F(MKRX_InkCoverageDataTest, TheRowsLeaveTheDefaultInkColourToTheMainThread) {
+  IMPN_Separation* black = Plate("Black", 4, All);
+  IMPN_RGBColor8 const saved = IMPN_Preferences::sm_DefaultSpotColor;
+  m_Data.Prepare({black, Plate("Cyan", 1, None)}, {}, kCKRX_SquareInches, Units("{0} of {1}"));
+  MPTaskID task = nullptr;
+  ASSERT_EQ(noErr, MPCreateTask(Compute, &m_Data, 0, nullptr, nullptr, nullptr, 0, &task));
+  // Once the task counts (it shows its first step), as the user does while the sheet is up.
+  while (m_Data.progress.progress == MKRX_ProgressWindowData::kNoProgress && !m_Data.progress.done)
+    std::this_thread::yield();
+  IMPN_Preferences::sm_DefaultSpotColor = IMPN_RGBColor8(10, 20, 30);
+  MKRX_Application::ApplyDefaultSpotColor();
+  StandIn_MPWaitForTasks();
+  IMPN_Preferences::sm_DefaultSpotColor = saved;
+  MKRX_Application::ApplyDefaultSpotColor();
+
+  std::vector<MKRX_InkCoverageResult> const rows = m_Data.TakeResults();
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("Cyan", rows[0].ink.GetName());
+  EXPECT_EQ(black->GetFileInk().GetInkColor(), rows[1].ink.GetInkColor());
 }
 
 }  // namespace

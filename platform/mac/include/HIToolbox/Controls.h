@@ -79,6 +79,7 @@ inline ControlActionUPP NewControlActionUPP(ControlActionProcPtr proc) {
 enum : ControlPartCode {
   kControlNoPart = 0,
   kControlMenuPart = 2,
+  kControlEditTextPart = 5,
   kControlButtonPart = 10,
   kControlCheckBoxPart = 11,
   // A scroll bar's arrows and page areas (its thumb is the indicator).

@@ -82,6 +82,16 @@ OSStatus StandardHandling(StandIn_HIObject* object, EventRef event) {
         command.commandID == standin_help::kShowHelpBookCommand)
       return standin_help::OpenHelpBook();
   }
+  // The Help item's status, which no handler of the program answered (a window with no command
+  // handling of its own in front, or none): the system's, enabled while there is a book to open.
+  if (event->m_Class == kEventClassCommand && event->m_Kind == kEventCommandUpdateStatus) {
+    HICommandExtended command{};
+    if (standin_tb::Get(event, kEventParamDirectObject, typeHICommand, &command) &&
+        command.commandID == standin_help::kShowHelpBookCommand &&
+        (command.attributes & kHICommandFromMenu) && command.source.menu.menuRef != nullptr)
+      return standin_help::UpdateHelpItem(command.source.menu.menuRef,
+                                          command.source.menu.menuItemIndex);
+  }
   if (event->m_Class == kEventClassAppleEvent && event->m_Kind == kEventAppleEvent) {
     EventRecord record;
     ConvertEventRefToEventRecord(event, &record);

@@ -150,8 +150,9 @@ struct Conversion {
 // to 255, or cyan, magenta, yellow and black in percent), the original and the new colour side by
 // side, OK and Cancel. A field takes digits up to its largest number: another key, or a number
 // past it, is refused with a beep and a line that names the field's range. Command-A selects a
-// field's text. Modal: it takes the input of the current source until OK (Return) or Cancel
-// (Escape, Command-period); input that runs out cancels.
+// field's text; a click in a field gives it the keys, the insertion point where the click fell.
+// Modal: it takes the input of the current source until OK (Return) or Cancel (Escape,
+// Command-period); input that runs out cancels.
 class PickerWindow {
 public:
   PickerWindow(const std::string& prompt, const Face& face, Values original, Conversion conversion)
@@ -178,7 +179,7 @@ private:
   void SetFieldText(int index, const std::u16string& text);
   void ShowInFields();
   void ReadFields();
-  void AfterInput();
+  void FocusField(int index);
   void Refuse(int index);
   void SetRefusal(const std::string& text);
 
@@ -193,7 +194,6 @@ private:
   HIViewRef m_Refusal = nullptr;
   std::string m_RefusalText;
   HIViewRef m_Fields[4] = {nullptr, nullptr, nullptr, nullptr};
-  HIViewRef m_Focus = nullptr;
   int m_Answer = 0;  // 1 OK, 2 Cancel
 };
 
@@ -279,15 +279,11 @@ void PickerWindow::Refuse(int index) {
              std::to_string(m_Face.maximum) + unit + ".");
 }
 
-// A field that takes the keyboard focus has its text selected, so that typing replaces it.
-void PickerWindow::AfterInput() {
-  HIViewRef focus = nullptr;
-  GetKeyboardFocus(m_Window, &focus);
-  const int index = FieldIndex(focus);
-  if (focus != m_Focus && index >= 0)
-    TXNSetSelection(HITextViewGetTXNObject(focus), kTXNStartOffset, kTXNEndOffset);
-  m_Focus = focus;
-  ReadFields();
+// A field that Tab or the opening brings the keyboard focus to has its text selected, so that
+// typing replaces it; a click in a field leaves the insertion point where it fell.
+void PickerWindow::FocusField(int index) {
+  SetKeyboardFocus(m_Window, m_Fields[index], kControlFocusNextPart);
+  TXNSetSelection(HITextViewGetTXNObject(m_Fields[index]), kTXNStartOffset, kTXNEndOffset);
 }
 
 OSStatus PickerWindow::FieldKey(HIViewRef field, UInt32 code, UniChar character, UInt32 modifiers) {
@@ -330,8 +326,7 @@ OSStatus PickerWindow::FieldKey(HIViewRef field, UInt32 code, UniChar character,
   }
   if (code == 48) {  // Tab: the next field (Shift: the one before)
     const int fields = m_Face.fields;
-    const int index = (FieldIndex(field) + ((modifiers & shiftKey) ? fields - 1 : 1)) % fields;
-    SetKeyboardFocus(m_Window, m_Fields[index], kControlFocusNextPart);
+    FocusField((FieldIndex(field) + ((modifiers & shiftKey) ? fields - 1 : 1)) % fields);
     return noErr;
   }
   if (code == 36 || code == 76 || code == kVK_Escape)
@@ -495,13 +490,12 @@ bool PickerWindow::Run(DialogPlacementSpec placement, Point origin, Values* chos
     RepositionWindow(m_Window, nullptr, kWindowAlertPositionOnMainScreen);
   ShowWindow(m_Window);
   SelectWindow(m_Window);
-  SetKeyboardFocus(m_Window, m_Fields[0], kControlFocusNextPart);
-  AfterInput();
+  FocusField(0);
   StandIn_Input input;
   while (m_Answer == 0 && standin_tb::NextModalInput(input)) {
     StandIn_DeliverInput(input);
     if (m_Answer == 0)
-      AfterInput();
+      ReadFields();
   }
   for (EventHandlerRef handler : drawHandlers)
     RemoveEventHandler(handler);

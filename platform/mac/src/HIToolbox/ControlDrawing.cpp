@@ -21,6 +21,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -258,19 +260,24 @@ void DrawTabs(StandIn_ViewImpl& view, CGContextRef context) {
   }
 }
 
+// Where a text view's text lies in it: 4 points in from the sides, 3 from the top, and its
+// margins.
+CGRect TextBox(const StandIn_ViewImpl& view) {
+  const CGRect bounds = Bounds(view);
+  const TXNMargins& margins = view.m_TextObject->margins;
+  return CGRectMake(4 + margins.leftMargin, 3 + margins.topMargin,
+                    bounds.size.width - 8 - margins.leftMargin - margins.rightMargin,
+                    bounds.size.height - 6 - margins.topMargin);
+}
+
 void DrawTextView(StandIn_ViewImpl& view, CGContextRef context) {
   const State state = StateOf(view);
   const CGRect bounds = Bounds(view);
   Fill(context, bounds, state.enabled ? kField : kFaceDisabled);
   Frame(context, bounds, state.enabled ? kFrame : kFrameDisabled);
-  if (view.m_TextObject) {
-    const TXNMargins& margins = view.m_TextObject->margins;
-    const CGRect text = CGRectMake(4 + margins.leftMargin, 3 + margins.topMargin,
-                                   bounds.size.width - 8 - margins.leftMargin - margins.rightMargin,
-                                   bounds.size.height - 6 - margins.topMargin);
-    WrappedText(context, view.m_TextObject->text, text, kViewsSize, state.TextColour(),
+  if (view.m_TextObject)
+    WrappedText(context, view.m_TextObject->text, TextBox(view), kViewsSize, state.TextColour(),
                 kLineHeight);
-  }
   if (state.focused)
     InnerFocusRing(context, bounds);
 }
@@ -619,6 +626,37 @@ ScrollBarLayout ScrollBarOf(const StandIn_ViewImpl& scrollView, bool vertical) {
                      ? CGRectMake(inner.origin.x, inner.origin.y + at, inner.size.width, thumb)
                      : CGRectMake(inner.origin.x + at, inner.origin.y, thumb, inner.size.height);
   return layout;
+}
+
+UInt32 TextOffsetAt(const StandIn_ViewImpl& view, HIPoint where) {
+  if (!view.m_TextObject)
+    return 0;
+  const std::u16string& text = view.m_TextObject->text;
+  const CGRect box = TextBox(view);
+  const std::vector<std::u16string> lines = WrapLines(text, kViewsSize, box.size.width);
+  const std::size_t row = static_cast<std::size_t>(std::clamp<double>(
+      std::floor((where.y - box.origin.y) / kLineHeight), 0, double(lines.size() - 1)));
+  // The lines hold the text's characters in order; each break between two lines leaves out the
+  // space or line break it broke at, and a line that follows leaves out the spaces before it.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < row; ++i) {
+    start = std::min(start + lines[i].size() + 1, text.size());
+    while (!lines[i + 1].empty() && start < text.size() && text[start] == u' ')
+      ++start;
+  }
+  // The place between two characters nearest the point.
+  const std::u16string& line = lines[row];
+  const double x = where.x - box.origin.x;
+  std::size_t nearest = 0;
+  double distance = std::fabs(x);
+  for (std::size_t k = 1; k <= line.size(); ++k) {
+    const double d = std::fabs(TextWidth(line.substr(0, k), kViewsSize) - x);
+    if (d >= distance)
+      break;  // the places only move further right
+    nearest = k;
+    distance = d;
+  }
+  return static_cast<UInt32>(std::min(start + nearest, text.size()));
 }
 
 OSStatus DrawStandardView(StandIn_ViewImpl* view, EventRef event) {

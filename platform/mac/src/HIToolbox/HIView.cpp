@@ -308,6 +308,9 @@ OSStatus StandIn_ViewImpl::StandardHandler(EventRef event) {
         part = standin_tb::TrackSlider(this, where);
       } else if (m_Kind == "scrollview") {
         part = standin_tb::TrackScrollBar(this, where);
+      } else if (m_TextObject) {
+        standin_tb::ClickIntoText(this, where);
+        part = kControlNoPart;  // the text's own: no hit for the program
       } else if (!standin_tb::TrackUntilRelease(this, part)) {
         part = kControlNoPart;  // released outside: no hit
       } else if (m_Kind == "check") {
@@ -371,6 +374,8 @@ ControlPartCode ClickPart(const StandIn_ViewImpl& view) {
     return kControlIconPart;
   if (kind == "browser")
     return kControlContentMetaPart;  // rows, cells and headers: the browser's own tracking
+  if (kind == "textview")
+    return kControlEditTextPart;
   return kControlNoPart;
 }
 

@@ -1,4 +1,5 @@
 // The text engine of the Mac stand-in (see HIToolbox/MacTextEditor.h).
+#include "iStandInControlDrawing.h"
 #include "iStandInRedraw.h"
 #include "../Appearance/iStandInTheme.h"
 #include "iStandInToolbox.h"
@@ -119,6 +120,17 @@ OSStatus TXNSetData(TXNObject iTXNObject, TXNDataType iDataType, const void* iDa
   text.replace(start, end - start, units, iDataSize / sizeof(char16_t));
   standin_tb::MarkDirty(iTXNObject->view);
   return noErr;
+}
+
+void standin_tb::ClickIntoText(StandIn_ViewImpl* textView, HIPoint where) {
+  WindowRef window = HIViewGetWindow(textView);
+  HIViewRef focus = nullptr;
+  if (window == nullptr || GetKeyboardFocus(window, &focus) != noErr)
+    return;
+  if (focus != textView && SetKeyboardFocus(window, textView, kControlFocusNextPart) != noErr)
+    return;  // a handler of the view kept the focus away
+  const TXNOffset at = TextOffsetAt(*textView, where);
+  TXNSetSelection(textView->m_TextObject.get(), at, at);
 }
 
 CFStringRef StandIn_TXNCopyText(TXNObject object) {

@@ -64,6 +64,9 @@ void DrawCheckBoxMark(CGContextRef context, const CGRect& box, SInt32 value, boo
 // The tab of a tab view under a point of the view (1 for the first), where it draws it;
 // kControlNoPart off the tabs.
 ControlPartCode TabAt(const StandIn_ViewImpl& view, HIPoint where);
+// The place in a text view's text (0 before its first character) nearest a point of the view,
+// where the view draws its characters.
+UInt32 TextOffsetAt(const StandIn_ViewImpl& view, HIPoint where);
 // Whether the view draws over its subviews once they are drawn (a scroll view's bars), and that
 // drawing, in a context flipped to the view.
 bool DrawsOverSubviews(const StandIn_ViewImpl& view);

@@ -191,6 +191,9 @@ void FitScrollContent(StandIn_ViewImpl* scrollView, const CGSize& previous);
 OSStatus SendControlCommand(StandIn_ViewImpl* view, UInt32 commandID);
 // The part a click on the view's kind hits.
 ControlPartCode ClickPart(const StandIn_ViewImpl& view);
+// A press at a point of a text view, as a Mac user knows it: the view takes the keyboard focus
+// and the insertion point goes to the place in its text nearest the press.
+void ClickIntoText(StandIn_ViewImpl* textView, HIPoint where);
 // The root view of the tree the view is in.
 StandIn_ViewImpl* RootOf(StandIn_ViewImpl* view);
 // The content view of a window.

@@ -159,6 +159,14 @@ void standin_help::GiveMenuBarHelpMenu(MenuRef root) {
     SetMenuItemHierarchicalMenu(root, item, help);
 }
 
+OSStatus standin_help::UpdateHelpItem(MenuRef menu, MenuItemIndex item) {
+  if (FirstBook().empty())
+    DisableMenuItem(menu, item);
+  else
+    EnableMenuItem(menu, item);
+  return noErr;
+}
+
 OSStatus standin_help::OpenHelpBook() {
   const std::string book = FirstBook();
   if (book.empty())

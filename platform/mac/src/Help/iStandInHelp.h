@@ -13,6 +13,10 @@ constexpr UInt32 kShowHelpBookCommand = 0x61686C70;  // 'ahlp'
 // a menu bar, as the menu bar is set or a book is registered; nothing without a book.
 void GiveMenuBarHelpMenu(MenuRef root);
 
+// The Help item's status as the system gives it when no handler of the program answers:
+// enabled while a book is registered. noErr.
+OSStatus UpdateHelpItem(MenuRef menu, MenuItemIndex item);
+
 // Opens the front page of the first book registered in the desktop's viewer (xdg-open, where the
 // Mac has its help viewer): noErr once the viewer was started, fnfErr without a book or page.
 OSStatus OpenHelpBook();

@@ -210,14 +210,21 @@ SizeRange SizeRangeOf(WindowRef window, const Rect& structure) {
   return range;
 }
 
+// The window's title whole, in UTF-8.
 std::string TitleOf(WindowRef window) {
   CFStringRef title = nullptr;
   if (CopyWindowTitleAsCFString(window, &title) != noErr || title == nullptr)
     return std::string();
-  char buffer[512] = {};
-  CFStringGetCString(title, buffer, sizeof buffer, kCFStringEncodingUTF8);
+  const CFIndex length = CFStringGetLength(title);
+  CFIndex bytes = 0;
+  CFStringGetBytes(title, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false, nullptr, 0,
+                   &bytes);
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  CFStringGetBytes(title, CFRangeMake(0, length), kCFStringEncodingUTF8, 0, false,
+                   reinterpret_cast<UInt8*>(text.data()), bytes, &bytes);
+  text.resize(static_cast<std::size_t>(bytes));
   CFRelease(title);
-  return buffer;
+  return text;
 }
 
 // Paints a part of an image onto an X window's surface, replacing what was there. The images are
@@ -270,6 +277,7 @@ private:
     long copiedCount = -1;  // the change count its pixels show
     bool overlay = false;
     Role role = Role::kNormal;
+    std::string title{};  // as the window manager was last told it
     // What a window manager was told and did: the owner it stands in front of, the sizes it may
     // give, the window it put this one in (the root: none), and whether it iconified the window
     // when the stand-in collapsed it.
@@ -289,6 +297,8 @@ private:
   };
 
   Window NewWindow(const Rect& place, bool overrideRedirect, const std::string& title);
+  // Tells a window manager the title an X window shows.
+  void SetTitle(Window xid, const std::string& title);
   // Copies a part of an image (ARGB32) onto an X window's surface.
   void Copy(cairo_surface_t* target, cairo_surface_t* image, double x, double y, double width,
             double height);
@@ -532,6 +542,17 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
                   reinterpret_cast<unsigned char*>(&hints), 5);
   SetSizeHints(xid, place,
                SizeRange{WidthOf(place), HeightOf(place), WidthOf(place), HeightOf(place)});
+  SetTitle(xid, title);
+  XClassHint classHint{const_cast<char*>("HalvorenKRXMac"), const_cast<char*>("HalvorenKRXMac")};
+  XSetClassHint(m_Display, xid, &classHint);
+  // A window manager's close request is a click on the close box.
+  XSetWMProtocols(m_Display, xid, &m_DeleteWindow, 1);
+  if (m_XCursor)
+    XDefineCursor(m_Display, xid, m_XCursor);
+  return xid;
+}
+
+void StandIn_X11Presenter::Impl::SetTitle(Window xid, const std::string& title) {
   // For a manager that reads only WM_NAME, in an encoding it decodes.
   const standin_x11::TitleProperty name = standin_x11::TitlePropertyOf(title);
   XChangeProperty(m_Display, xid, XA_WM_NAME,
@@ -543,13 +564,6 @@ Window StandIn_X11Presenter::Impl::NewWindow(const Rect& place, bool overrideRed
                   XInternAtom(m_Display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(title.data()),
                   static_cast<int>(title.size()));
-  XClassHint classHint{const_cast<char*>("HalvorenKRXMac"), const_cast<char*>("HalvorenKRXMac")};
-  XSetClassHint(m_Display, xid, &classHint);
-  // A window manager's close request is a click on the close box.
-  XSetWMProtocols(m_Display, xid, &m_DeleteWindow, 1);
-  if (m_XCursor)
-    XDefineCursor(m_Display, xid, m_XCursor);
-  return xid;
 }
 
 bool StandIn_X11Presenter::Impl::DisplayTakesCairoPixels() const {
@@ -679,8 +693,9 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::vector<Pending>& redrawn
     if (found == m_Shown.end()) {
       Shown shown{HeldWindow(window), 0, nullptr, structure, -1, IsOverlay(window)};
       shown.role = RoleOf(window);
+      shown.title = TitleOf(window);
       // An overlay stays where its document is: no window manager places or frames it.
-      shown.xid = NewWindow(structure, shown.overlay, TitleOf(window));
+      shown.xid = NewWindow(structure, shown.overlay, shown.title);
       shown.parent = RootWindow(m_Display, m_Screen);
       shown.surface.reset(cairo_xlib_surface_create(m_Display, shown.xid,
                                                     DefaultVisual(m_Display, m_Screen),
@@ -705,6 +720,15 @@ void StandIn_X11Presenter::Impl::SyncWindows(const std::vector<Pending>& redrawn
         shown.copiedCount = -1;  // a new size: all of it is new
       shown.structure = structure;
       moved = true;
+    }
+  }
+  // A title that changed goes to the window manager again.
+  for (WindowRef window : order) {
+    Shown& shown = m_Shown.find(window)->second;
+    std::string title = TitleOf(window);
+    if (title != shown.title) {
+      SetTitle(shown.xid, title);
+      shown.title = std::move(title);
     }
   }
   SyncHints(order);

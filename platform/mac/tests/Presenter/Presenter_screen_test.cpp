@@ -31,7 +31,9 @@
 #include <functional>
 #include <malloc.h>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #define Cursor XCursor
@@ -330,38 +332,63 @@ TEST_F(PresenterScreenTest, WindowsThatCameAndWentLeaveThePresentersMemoryFlat) 
       << withWindows << " bytes more with windows, " << withoutWindows << " without";
 }
 
-// A title beyond Latin-1 reads the same to a window manager from WM_NAME as from _NET_WM_NAME.
-TEST_F(PresenterScreenTest, ATitleReadsTheSameFromWmNameAsFromNetWmName) {
-  const char* const title = "Job \xE2\x80\xA2 Sheet 1 \xE2\x80\xA2 R\xC3\xBC"
-                            "ckseite";
-  WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
-  CFStringRef text = CFStringCreateWithCString(nullptr, title, kCFStringEncodingUTF8);
-  SetWindowTitleWithCFString(window, text);
-  CFRelease(text);
-  WaitUntilShownAndFocused(window);  // its X window made now, with the title it has
-  const Window xid = m_Presenter->XWindowOf(window);
-
+// The title a window manager reads from WM_NAME (decoded as its encoding says) and from
+// _NET_WM_NAME (UTF-8) of an X window; empty where the property is missing.
+std::pair<std::string, std::string> WmNames(Display* display, Window xid) {
+  std::pair<std::string, std::string> names;
   XTextProperty name{};
-  ASSERT_TRUE(XGetWMName(m_Driver, xid, &name));
-  char** list = nullptr;
-  int count = 0;
-  ASSERT_EQ(Success, Xutf8TextPropertyToTextList(m_Driver, &name, &list, &count));
-  ASSERT_EQ(1, count);
-  EXPECT_STREQ(title, list[0]);
-  XFreeStringList(list);
-  XFree(name.value);
-
+  if (XGetWMName(display, xid, &name)) {
+    char** list = nullptr;
+    int count = 0;
+    if (Xutf8TextPropertyToTextList(display, &name, &list, &count) == Success && count == 1)
+      names.first = list[0];
+    if (list)
+      XFreeStringList(list);
+    XFree(name.value);
+  }
   Atom type = 0;
   int format = 0;
   unsigned long items = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(Success, XGetWindowProperty(m_Driver, xid, XInternAtom(m_Driver, "_NET_WM_NAME", False),
-                                        0, 1024, False, XInternAtom(m_Driver, "UTF8_STRING", False),
-                                        &type, &format, &items, &after, &data));
-  ASSERT_NE(nullptr, data);
-  EXPECT_EQ(std::string(title), std::string(reinterpret_cast<char*>(data), items));
-  XFree(data);
+  if (XGetWindowProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
+                         &data) == Success &&
+      data != nullptr)
+    names.second.assign(reinterpret_cast<char*>(data), items);
+  if (data)
+    XFree(data);
+  return names;
+}
+
+void SetTitle(WindowRef window, const std::string& title) {
+  CFStringRef text = CFStringCreateWithCString(nullptr, title.c_str(), kCFStringEncodingUTF8);
+  SetWindowTitleWithCFString(window, text);
+  CFRelease(text);
+}
+
+// A title beyond Latin-1 reads the same to a window manager from WM_NAME as from _NET_WM_NAME,
+// from the window's showing on, as it changes, and whole however long it is.
+TEST_F(PresenterScreenTest, ATitleReadsTheSameFromWmNameAsFromNetWmNameWholeAsItChanges) {
+  const std::string bullet = "\xE2\x80\xA2";
+  const std::string front = "Job " + bullet + " Sheet 1 " + bullet +
+                            " R\xC3\xBC"
+                            "ckseite";
+  std::string longer = "Job";
+  while (longer.size() < 700)
+    longer += " " + bullet + " Sheet";
+  WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
+  SetTitle(window, front);
+  WaitUntilShownAndFocused(window);  // its X window made now, with the title it has
+  const Window xid = m_Presenter->XWindowOf(window);
+  for (const std::string& title :
+       {front, "Job " + bullet + " Sheet 1 " + bullet + " Back", longer}) {
+    SCOPED_TRACE(title);
+    SetTitle(window, title);
+    EXPECT_TRUE(PumpUntil([&] { return WmNames(m_Driver, xid).second == title; }))
+        << "_NET_WM_NAME still reads " << WmNames(m_Driver, xid).second;
+    EXPECT_EQ(title, WmNames(m_Driver, xid).first);
+  }
 }
 
 TEST_F(PresenterScreenTest, MovesQueuedAroundAPressAndReleaseKeepTheirPlace) {

@@ -5,6 +5,8 @@
 // (255, 0, 0) and presses Return. The sheet view then shows the plate in red as its tiles compose
 // it, and the user colour database on disk holds the red recipe under the ink's name. Then the
 // numbers typed into Cyan's picker and accepted show again when the picker opens once more.
+// Apart, a click at the end of the last field of Cyan's picker gives that field the keys: Delete
+// empties it from there and 7 goes into it, the first field left as it was.
 #include "IMPN/IMPN_ColorDBFile.h"
 #include "IMPN/IMPN_ColorDatabase.h"
 #include "IMPN/IMPN_Separation.h"
@@ -136,7 +138,7 @@ std::string RefusalShown(const Picker& picker) {
   return std::string();
 }
 
-void ClickSwatch(Probe& probe, MKRX_SeparationPanel* row) {
+void ClickSwatch(MKRX_Probe& probe, MKRX_SeparationPanel* row) {
   HIViewRef swatch = row->Swatch()->GetSysView();
   HIRect bounds = CGRectMake(0, 0, 0, 0);
   HIViewGetBounds(swatch, &bounds);
@@ -284,6 +286,93 @@ TEST_F(MKRX_ProgramScreenTest, APickedRedForAnInkShowsInTheViewAndTheUserColours
   // Accepted numbers open again as they were.
   EXPECT_FALSE(probe.accepted.empty());
   EXPECT_EQ(probe.accepted, probe.reopened);
+}
+
+// ---- a click in a field ----------------------------------------------------------------------
+
+enum class FieldStage {
+  kOpening,
+  kPickerShown,
+  kClicked,
+  kTyped,
+  kClosed,
+  kDone
+};
+
+struct FieldProbe : MKRX_StagedProbe<FieldStage, MKRX_SheetViewProbe> {
+  std::vector<std::string> before;  // the fields as the picker opened
+  std::vector<std::string> after;   // once the keys went in
+  MKRX_ScreenMatch typed;
+};
+
+void FieldStep(FieldProbe& probe, EventLoopTimerRef timer) {
+  const bool settled = probe.FrontViewDrawn();
+  const Picker picker = FrontPicker();
+  switch (probe.stage) {
+    case FieldStage::kOpening: {
+      MKRX_SeparationPanel* cyan = settled ? MKRX_FrontSurfaceRowOf("Cyan") : nullptr;
+      if (cyan == nullptr)
+        return;
+      ClickSwatch(probe, cyan);
+      probe.Enter(FieldStage::kPickerShown);
+      return;
+    }
+    case FieldStage::kPickerShown: {
+      if (picker.fields.size() < 3 || !settled)
+        return;
+      for (HIViewRef field : picker.fields)
+        probe.before.push_back(FieldText(field));
+      // Just inside the right end of the last field, behind its text.
+      HIRect bounds = CGRectMake(0, 0, 0, 0);
+      HIViewGetBounds(picker.fields.back(), &bounds);
+      const HIPoint at = MKRX_ScreenPointOfView(
+          picker.fields.back(), CGPointMake(bounds.size.width - 3, CGRectGetMidY(bounds)));
+      MKRX_Click(probe.driver, static_cast<int>(at.x), static_cast<int>(at.y));
+      probe.Enter(FieldStage::kClicked);
+      return;
+    }
+    case FieldStage::kClicked: {
+      HIViewRef focus = nullptr;
+      if (picker.window)
+        GetKeyboardFocus(picker.window, &focus);
+      if (picker.fields.empty() || focus != picker.fields.back())
+        return;
+      for (std::size_t i = 0; i < probe.before.back().size(); ++i)
+        Type(probe.driver, XK_BackSpace);
+      TypeText(probe.driver, "7");
+      probe.Enter(FieldStage::kTyped);
+      return;
+    }
+    case FieldStage::kTyped:
+      if (picker.fields.empty() || FieldText(picker.fields.back()) != "7" || !settled)
+        return;
+      for (HIViewRef field : picker.fields)
+        probe.after.push_back(FieldText(field));
+      probe.typed = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                "mac-colour-picker-field-clicked");
+      Type(probe.driver, XK_Escape);
+      XFlush(probe.driver);
+      probe.Enter(FieldStage::kClosed);
+      return;
+    case FieldStage::kClosed:
+      if (picker.window || !settled)
+        return;
+      probe.Finish(timer);
+      return;
+    case FieldStage::kDone:
+      return;
+  }
+}
+
+TEST_F(MKRX_ProgramScreenTest, AClickInAPickersFieldGivesItTheKeysAtTheClick) {
+  MKRX_ZoomToFitOnOpen();
+  FieldProbe probe;
+  ASSERT_TRUE(RunStages<&FieldStep>(probe));
+  ASSERT_EQ(probe.before.size(), probe.after.size());
+  std::vector<std::string> expected = probe.before;
+  expected.back() = "7";
+  EXPECT_EQ(expected, probe.after);
+  EXPECT_EQ(0, probe.typed.mismatches) << probe.typed.firstMismatch;
 }
 
 }  // namespace

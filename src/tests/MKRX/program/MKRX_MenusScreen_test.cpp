@@ -10,6 +10,8 @@
 //   shows only its plates and the common ones.
 // - Help > the program's help item, and Command-? (Ctrl+Shift+/), each open the help book's front
 //   page in the desktop's viewer (a viewer of the test's own on the PATH notes what it was asked).
+//   With Preferences in front, which allows no Help, Command-? does nothing; it opens the book
+//   again once a click brought a sheet window forward, Preferences left open behind it.
 // While a menu is open the program's timers go on firing, so each probe looks at the open menus
 // (StandIn_ShownMenus) before it moves on, and compares the display with the screen model there.
 #include "IMPN/IMPN_Separation.h"
@@ -18,6 +20,7 @@
 #include "MKRX/MKRX_AboutDialog.h"
 #include "MKRX/MKRX_InkCoverageDialog.h"
 #include "MKRX/MKRX_PaletteManager.h"
+#include "MKRX/MKRX_PreferencesDialog.h"
 #include "MKRX/MKRX_SeparationWindow.h"
 #include "MKRX/MKRX_SheetPanel.h"
 #include "MKRX/MKRX_SheetView.h"
@@ -611,24 +614,172 @@ void HelpStep(HelpProbe& probe, EventLoopTimerRef timer) {
   }
 }
 
+// A viewer of the test's own on the PATH while it lives, which notes each page it is asked to open
+// in a file of the home.
+class TestViewer {
+public:
+  explicit TestViewer(std::string const& home) : m_Asked(home + "/pages-asked") {
+    namespace fs = std::filesystem;
+    fs::path const viewer = fs::path(home) / "viewer" / "xdg-open";
+    fs::create_directories(viewer.parent_path());
+    std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" >> " << m_Asked << "\n";
+    fs::permissions(viewer, fs::perms::owner_all);
+    m_Path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (viewer.parent_path().string() + ":" + m_Path).c_str(), 1);
+  }
+  ~TestViewer() { ::setenv("PATH", m_Path.c_str(), 1); }
+  TestViewer(TestViewer const&) = delete;
+  TestViewer& operator=(TestViewer const&) = delete;
+
+  std::string const& Asked() const { return m_Asked; }
+  // The help book's front page in the bundle of the tests.
+  static std::string FrontPage() {
+    namespace fs = std::filesystem;
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "Resources" /
+            "en.lproj" / "HalvorenKRXHelp" / "index.html")
+        .string();
+  }
+
+private:
+  std::string m_Asked;
+  std::string m_Path;
+};
+
 TEST_F(MKRX_ProgramScreenTest, TheHelpMenuAndCommandQuestionMarkOpenTheHelpBooksFrontPage) {
-  namespace fs = std::filesystem;
   HelpProbe probe;
-  probe.asked = Home() + "/pages-asked";
-  const fs::path viewer = fs::path(Home()) / "viewer" / "xdg-open";
-  fs::create_directories(viewer.parent_path());
-  std::ofstream(viewer) << "#!/bin/sh\necho \"$1\" >> " << probe.asked << "\n";
-  fs::permissions(viewer, fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", (viewer.parent_path().string() + ":" + path).c_str(), 1);
-
-  const bool done = RunStages<&HelpStep>(probe);
-  ::setenv("PATH", path.c_str(), 1);
+  bool done = false;
+  {
+    TestViewer const viewer(Home());
+    probe.asked = viewer.Asked();
+    done = RunStages<&HelpStep>(probe);
+  }
   ASSERT_TRUE(done);
+  std::string const front = TestViewer::FrontPage();
+  EXPECT_EQ((std::vector<std::string>{front, front}), probe.opened);
+}
 
-  const fs::path front = fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                         "Resources" / "en.lproj" / "HalvorenKRXHelp" / "index.html";
-  EXPECT_EQ((std::vector<std::string>{front.string(), front.string()}), probe.opened);
+// ---- Help with Preferences open behind a sheet window -------------------------------------
+
+constexpr UInt32 kPreferences = 0x70726566;  // 'pref'
+
+enum class HelpBehindStage {
+  kOpening,
+  kPreferencesShown,
+  kSheetInFront,
+  kChosenByItsKey,
+  kPreferencesInFront,
+  kPreferencesClosed,
+  kDone
+};
+
+struct HelpBehindProbe : MKRX_StagedProbe<HelpBehindStage> {
+  std::string asked;
+  WindowRef sheet = nullptr;
+  std::vector<std::string> opened;
+  bool enabled = false;  // the Help item, once its key worked
+  MKRX_ScreenMatch shown;
+};
+
+// A point of the window's title bar that no other window covers, clear of its boxes; false where
+// there is none.
+bool UncoveredTitlePoint(WindowRef window, CGPoint* point) {
+  Rect title{};
+  GetWindowBounds(window, kWindowTitleBarRgn, &title);
+  short const y = static_cast<short>((title.top + title.bottom) / 2);
+  for (short x = static_cast<short>(title.left + 80); x < title.right - 10; x += 10) {
+    WindowRef hit = nullptr;
+    if (FindWindow(Point{y, x}, &hit) == inDrag && hit == window) {
+      *point = CGPointMake(x, y);
+      return true;
+    }
+  }
+  return false;
+}
+
+void PressCommandQuestionMark(Display* driver) {
+  MKRX_PressKey(driver, XK_Control_L, true);
+  MKRX_PressKey(driver, XK_Shift_L, true);
+  MKRX_PressKey(driver, XK_slash, true);
+  MKRX_PressKey(driver, XK_slash, false);
+  MKRX_PressKey(driver, XK_Shift_L, false);
+  MKRX_PressKey(driver, XK_Control_L, false);
+  XFlush(driver);
+}
+
+void HelpBehindStep(HelpBehindProbe& probe, EventLoopTimerRef timer) {
+  MKRX_PreferencesDialog* const dialog = MKRX_PreferencesDialog::OpenDialog();
+  std::vector<WindowRef> const shown = MKRX_ShownWindows();
+  // Asked once a firing, after the sample job showed (which watches the sheet windows only).
+  auto settled = [&] { return probe.watch.Settled(shown); };
+  switch (probe.stage) {
+    case HelpBehindStage::kOpening:
+      if (!MKRX_SampleJobShown(probe) || ItemOf(kShowHelpBook).menu == nullptr)
+        return;
+      probe.sheet = MKRX_ShownSheetWindows().front();
+      MKRX_PressWithCommand(probe.driver, XK_comma);
+      probe.Enter(HelpBehindStage::kPreferencesShown);
+      return;
+    case HelpBehindStage::kPreferencesShown: {
+      CGPoint title{};
+      if (dialog == nullptr || shown.front() != dialog->GetSysWindow() || !settled() ||
+          !UncoveredTitlePoint(probe.sheet, &title))
+        return;
+      // Command-? with the dialog in front, which allows no Help; then the sheet forward.
+      PressCommandQuestionMark(probe.driver);
+      MKRX_Click(probe.driver, static_cast<int>(title.x), static_cast<int>(title.y));
+      probe.Enter(HelpBehindStage::kSheetInFront);
+      return;
+    }
+    case HelpBehindStage::kSheetInFront:
+      if (dialog == nullptr || !IsWindowActive(probe.sheet) || !settled())
+        return;
+      PressCommandQuestionMark(probe.driver);
+      probe.Enter(HelpBehindStage::kChosenByItsKey);
+      return;
+    case HelpBehindStage::kChosenByItsKey: {
+      if (PagesAsked(probe.asked).empty() || !settled())
+        return;
+      probe.opened = PagesAsked(probe.asked);
+      MenuItem const help = ItemOf(kShowHelpBook);
+      probe.enabled = IsMenuItemEnabled(help.menu, help.item);
+      probe.shown = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                "mac-help-behind-preferences");
+      // Preferences forward again (the sheet window may cover all of it), and closed.
+      MKRX_PressWithCommand(probe.driver, XK_comma);
+      probe.Enter(HelpBehindStage::kPreferencesInFront);
+      return;
+    }
+    case HelpBehindStage::kPreferencesInFront:
+      if (dialog == nullptr || !IsWindowActive(dialog->GetSysWindow()) || !settled())
+        return;
+      MKRX_PressKey(probe.driver, XK_Escape, true);
+      MKRX_PressKey(probe.driver, XK_Escape, false);
+      XFlush(probe.driver);
+      probe.Enter(HelpBehindStage::kPreferencesClosed);
+      return;
+    case HelpBehindStage::kPreferencesClosed:
+      if (dialog != nullptr || !settled())
+        return;
+      probe.opened = PagesAsked(probe.asked);  // the dialog's Command-? opened nothing
+      break;
+    case HelpBehindStage::kDone:
+      return;
+  }
+  probe.Finish(timer);
+}
+
+TEST_F(MKRX_ProgramScreenTest, CommandQuestionMarkOpensTheHelpBookWithPreferencesBehindASheet) {
+  HelpBehindProbe probe;
+  bool done = false;
+  {
+    TestViewer const viewer(Home());
+    probe.asked = viewer.Asked();
+    done = RunStages<&HelpBehindStep>(probe);
+  }
+  ASSERT_TRUE(done);
+  EXPECT_EQ(std::vector<std::string>{TestViewer::FrontPage()}, probe.opened);
+  EXPECT_TRUE(probe.enabled);
+  EXPECT_EQ(0, probe.shown.mismatches) << probe.shown.firstMismatch;
 }
 
 }  // namespace
