@@ -256,6 +256,7 @@ public:
   Window XWindowOf(WindowRef window) const;
   Window MenuBar() const { return m_MenuBar; }
   bool Lost() const { return m_Lost; }
+  bool ClaimedDisplay() const { return m_ClaimedDisplay; }
 
 private:
   // An X window that shows a stand-in window.
@@ -407,6 +408,7 @@ private:
   XCursor m_XCursor = 0;
 
   std::deque<StandIn_Input> m_Inputs;
+  bool m_ClaimedDisplay = false;
   Time m_LastPress = 0;
   int m_LastPressX = -100;
   int m_LastPressY = -100;
@@ -473,9 +475,11 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   }
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
-  XMapWindow(display, m_MenuBar);
-  // This is the program's copy on the display: a later start hands its documents to it.
-  m_RunningCopy.Claim(m_MenuBar);
+  // This is the program's copy on the display, unless another start claimed it first: a later
+  // start hands its documents to it.
+  m_ClaimedDisplay = m_RunningCopy.Claim(m_MenuBar);
+  if (m_ClaimedDisplay)
+    XMapWindow(display, m_MenuBar);
 }
 
 StandIn_X11Presenter::Impl::~Impl() {
@@ -1476,6 +1480,8 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       if (m_RunningCopy.TakeHandedDocuments(event.xclient, &handed.documents)) {
         handed.kind = StandIn_InputKind::OpenDocuments;
         Push(handed);
+        // Queued, to be delivered whatever loop runs: the later start may end.
+        m_RunningCopy.Confirm(event.xclient);
         // The program comes forward with its windows and takes the keyboard, as on the Mac.
         m_RestackWanted = true;
         m_RestackTries = 0;
@@ -1677,11 +1683,12 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
 
 // ---- the source ---------------------------------------------------------------------------
 
-bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
-                                             const char* displayName) {
+StandIn_X11Presenter::HandOver StandIn_X11Presenter::HandToRunningCopy(int argc,
+                                                                       const char* const argv[],
+                                                                       const char* displayName) {
   Display* display = XOpenDisplay(displayName);
   if (display == nullptr)
-    return false;
+    return HandOver::kNoRunningCopy;  // the start's own Open fails and says so
   // The documents as the launch takes them, named from this start's folder.
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i)
@@ -1690,7 +1697,8 @@ bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
       const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
       documents.push_back(error ? std::string(argv[i]) : path.string());
     }
-  const bool handed = standin_x11::RunningCopy(display, DefaultScreen(display)).HandOver(documents);
+  const HandOver handed = standin_x11::RunningCopy(display, DefaultScreen(display))
+                              .Hand(documents, kHandOverPatienceSeconds * 1000);
   XCloseDisplay(display);
   return handed;
 }
@@ -1718,6 +1726,10 @@ bool StandIn_X11Presenter::NextInput(EventTime deadline, StandIn_Input& input) {
 
 bool StandIn_X11Presenter::Exhausted() const {
   return m_Impl->Lost();
+}
+
+bool StandIn_X11Presenter::IsRunningCopy() const {
+  return m_Impl->ClaimedDisplay();
 }
 
 void StandIn_X11Presenter::Wake() {
