@@ -44,12 +44,18 @@ const char kTrackedNib[] = R"(window "Tracked"
 end
 )";
 
+constexpr OSType kPush = 0x70757368;  // 'push'
+constexpr OSType kSlid = 0x736c6964;  // 'slid'
+constexpr OSType kPopu = 0x706f7075;  // 'popu'
+constexpr OSType kBrow = 0x62726f77;  // 'brow'
+
 // What reached the program, and whether a tracking loop still ran when it did.
 struct SetAsideSeen {
   bool tracking = false;
   int documentsOpened = 0;
   int closesAsked = 0;
   bool arrivedWhileTracking = false;
+  int untrackedReleases = 0;  // releases no tracking loop took
 };
 
 OSErr SeeOpenedDocuments(const AppleEvent*, AppleEvent*, SRefCon refcon) {
@@ -64,6 +70,11 @@ OSStatus SeeCloseAsked(EventHandlerCallRef, EventRef, void* data) {
   ++seen->closesAsked;
   seen->arrivedWhileTracking = seen->arrivedWhileTracking || seen->tracking;
   return noErr;  // the window stays: the test disposes of it
+}
+
+OSStatus SeeUntrackedRelease(EventHandlerCallRef, EventRef, void* data) {
+  ++static_cast<SetAsideSeen*>(data)->untrackedReleases;
+  return eventNotHandledErr;
 }
 
 class TrackingSetsAsideTest : public StandInNibTest {
@@ -81,8 +92,12 @@ protected:
     AppendMenuItemTextWithCFString(m_Bar, CFSTR(""), 0, 0, nullptr);
     SetMenuItemHierarchicalMenu(m_Bar, 1, m_View);
     SetRootMenu(m_Bar);
+    const EventTypeSpec release{kEventClassMouse, kEventMouseUp};
+    InstallEventHandler(GetApplicationEventTarget(), SeeUntrackedRelease, 1, &release, &m_Seen,
+                        &m_ReleaseHandler);
   }
   void TearDown() override {
+    RemoveEventHandler(m_ReleaseHandler);
     SetRootMenu(nullptr);
     DisposeMenu(m_View);
     DisposeMenu(m_Bar);
@@ -128,6 +143,7 @@ protected:
   SetAsideSeen m_Seen;
   MenuRef m_Bar = nullptr;
   MenuRef m_View = nullptr;
+  EventHandlerRef m_ReleaseHandler = nullptr;
 };
 
 TEST_F(TrackingSetsAsideTest, RequestsAndDocumentsThatComeWhileALoopTracksArriveOnceItEnds) {
@@ -146,13 +162,13 @@ TEST_F(TrackingSetsAsideTest, RequestsAndDocumentsThatComeWhileALoopTracksArrive
          press(CGPointMake(CGRectGetMidX(title), CGRectGetMidY(title)));
        }},
       {"a pop-up button's menu",
-       [&](WindowRef front) { press(OnScreen(ViewOf(front, 'popu', 3), 20, 10)); }},
+       [&](WindowRef front) { press(OnScreen(ViewOf(front, kPopu, 3), 20, 10)); }},
       {"a push button held",
-       [&](WindowRef front) { press(OnScreen(ViewOf(front, 'push', 1), 20, 10)); }},
+       [&](WindowRef front) { press(OnScreen(ViewOf(front, kPush, 1), 20, 10)); }},
       {"a slider's thumb",
-       [&](WindowRef front) { press(OnScreen(ViewOf(front, 'slid', 2), 5, 10)); }},
+       [&](WindowRef front) { press(OnScreen(ViewOf(front, kSlid, 2), 5, 10)); }},
       {"the Data Browser's header",
-       [&](WindowRef front) { press(OnScreen(ViewOf(front, 'brow', 4), 30, 5)); }},
+       [&](WindowRef front) { press(OnScreen(ViewOf(front, kBrow, 4), 30, 5)); }},
       {"the close box (TrackBox)",
        [&](WindowRef front) {
          Rect frame{};
@@ -218,6 +234,7 @@ TEST_F(TrackingSetsAsideTest, RequestsAndDocumentsThatComeWhileALoopTracksArrive
     EXPECT_EQ(1, m_Seen.closesAsked) << c.loop;
     EXPECT_TRUE(IsWindowActive(behind)) << c.loop;
     EXPECT_FALSE(m_Seen.arrivedWhileTracking) << c.loop;
+    EXPECT_EQ(0, m_Seen.untrackedReleases) << c.loop;  // the loop tracked until the release
     RemoveEventHandler(closeHandler);
     StandIn_ScriptInputClear();
     DisposeWindow(front);

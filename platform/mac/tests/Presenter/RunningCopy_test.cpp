@@ -1,9 +1,10 @@
 // One running copy of a program per display (run under tools/screen-run): of two starts claiming
 // the display at once only one holds it, and a later start's hand-over ends as the running copy
 // answers it: taken once the copy confirms, failed when the copy ends first or never answers.
-#include "iStandInRunningCopy.h"
-
+// Before Xlib, whose macros (None, Bool) would rename gtest's own names.
 #include <gtest/gtest.h>
+
+#include "iStandInRunningCopy.h"
 
 #include <poll.h>
 #include <sys/wait.h>
