@@ -262,6 +262,7 @@ void MenuOpenStep(MenuOpenProbe& probe, EventLoopTimerRef timer) {
                                                    "mac-second-start-while-a-menu-is-open");
       MKRX_PressKey(probe.driver, XK_Escape, true);
       MKRX_PressKey(probe.driver, XK_Escape, false);
+      XFlush(probe.driver);
       probe.Enter(MenuOpenStage::kMenuClosing);
       return;
     case MenuOpenStage::kMenuClosing:
