@@ -28,13 +28,37 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   // As on a Mac, a copy already running on the display opens the documents and this start ends.
-  if (StandIn_X11Presenter::HandToRunningCopy(argc, argv))
-    return 0;
-  std::string failure;
-  std::unique_ptr<StandIn_X11Presenter> presenter = StandIn_X11Presenter::Open(nullptr, &failure);
-  if (!presenter) {
-    std::fprintf(stderr, "HalvorenKRXMac: %s\n", failure.c_str());
-    return 1;
+  // Of two starts at the same moment, the one that did not become the running copy hands its
+  // documents to the one that did.
+  std::unique_ptr<StandIn_X11Presenter> presenter;
+  while (!presenter) {
+    switch (StandIn_X11Presenter::HandToRunningCopy(argc, argv)) {
+      case StandIn_X11Presenter::HandOver::kTaken:
+        return 0;
+      case StandIn_X11Presenter::HandOver::kNotTaken:
+        std::fprintf(stderr,
+                     "HalvorenKRXMac: the copy of the program already running on the X display "
+                     "\"%s\" did not take the files within %d seconds (it does not answer); "
+                     "nothing was opened\n",
+                     display, StandIn_X11Presenter::kHandOverPatienceSeconds);
+        return 1;
+      case StandIn_X11Presenter::HandOver::kCopyEnded:
+        std::fprintf(stderr,
+                     "HalvorenKRXMac: the copy of the program running on the X display \"%s\" "
+                     "ended before it took the files; this start opens them\n",
+                     display);
+        break;
+      case StandIn_X11Presenter::HandOver::kNoRunningCopy:
+        break;
+    }
+    std::string failure;
+    presenter = StandIn_X11Presenter::Open(nullptr, &failure);
+    if (!presenter) {
+      std::fprintf(stderr, "HalvorenKRXMac: %s\n", failure.c_str());
+      return 1;
+    }
+    if (!presenter->IsRunningCopy())
+      presenter.reset();
   }
   const int status = MKRX_Main(argc, argv, *presenter);
   if (presenter->Exhausted()) {

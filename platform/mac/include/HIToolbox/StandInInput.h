@@ -5,6 +5,9 @@
 // dragging, drags, alerts, Navigation dialogs) take their input from the current source, so a test
 // that scripts raw input drives the same roads as a user at a screen. While a modal loop waits,
 // the program goes on as under the application loop: due timers fire and posted events arrive.
+// A loop that tracks the user's hand (a menu open, a button, box or frame held, a drag) takes only
+// the mouse, the wheel, keys and text: a window manager's requests and handed documents that come
+// meanwhile wait, in order, until it ends, as a Mac holds its events during tracking.
 #pragma once
 #include <CoreGraphics/CGGeometry.h>
 #include <HIToolbox/CarbonEvents.h>

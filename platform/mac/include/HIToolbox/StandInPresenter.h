@@ -50,16 +50,27 @@
 class StandIn_X11Presenter : public StandIn_InputSource {
 public:
   // Connects to the display (null: the one DISPLAY names) and sets up there; null when it cannot,
-  // *failure then saying which step failed, and for the connection what it met.
+  // *failure then saying which step failed, and for the connection what it met. The presenter
+  // claims the display for this program (IsRunningCopy).
   static std::unique_ptr<StandIn_X11Presenter> Open(const char* displayName = nullptr,
                                                     std::string* failure = nullptr);
+
+  // How a start's documents went to a copy of the program already running on the display.
+  enum class HandOver {
+    kNoRunningCopy,  // none runs: this start is to run as the program
+    kTaken,          // the running copy queued them, opens them and comes forward
+    kCopyEnded,      // the running copy ended before it took them: none runs now
+    kNotTaken,       // the running copy did not take them in time: it does not answer
+  };
+  // How long a start waits for the running copy to take its documents.
+  static constexpr int kHandOverPatienceSeconds = 10;
   // As a Mac hands a program's documents to its running copy: when a copy of this program (by
-  // its bundle's identifier) already shows on the display, it is handed the documents among the
-  // arguments (as the launch takes them, made absolute), opens them and comes forward, and the
-  // answer is true: this start then ends. False when none runs, or it did not take them within a
-  // few seconds.
-  static bool HandToRunningCopy(int argc, const char* const argv[],
-                                const char* displayName = nullptr);
+  // its bundle's identifier) already runs on the display, it is handed the documents among the
+  // arguments (as the launch takes them, made absolute) and queues them; it opens them even while
+  // its user holds a menu open or drags, once that ends. The start follows the running copy
+  // meanwhile: one that ends first leaves the display to the start.
+  static HandOver HandToRunningCopy(int argc, const char* const argv[],
+                                    const char* displayName = nullptr);
   ~StandIn_X11Presenter() override;
   StandIn_X11Presenter(const StandIn_X11Presenter&) = delete;
   StandIn_X11Presenter& operator=(const StandIn_X11Presenter&) = delete;
@@ -69,6 +80,9 @@ public:
   // Once the display went away (its server ended, the connection broke): the program was sent
   // the quit Apple event, as when a Mac user's session ends, and gets no more input.
   bool Exhausted() const override;
+  // Whether this presenter holds the display for the program: false when another start, at the
+  // same moment, claimed it first; that one then takes this start's documents.
+  bool IsRunningCopy() const;
 
   // Renders what is dirty, copies the pixels that changed, and shows, moves, stacks, focuses and
   // hides the X windows as the stand-in's windows stand; then waits until the display did it.

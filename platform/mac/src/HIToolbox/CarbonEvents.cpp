@@ -682,26 +682,62 @@ void RunApplicationEventLoop() {
       break;
     if (!QueueEmpty())
       continue;
+    StandIn_Input input;
+    if (s.setAside.Take(input)) {
+      StandIn_DeliverInput(input);
+      continue;
+    }
     if (source.Exhausted()) {
       s.ranDry = true;
       break;
     }
-    StandIn_Input input;
     if (source.NextInput(StandIn_NextLoopWake(kEventDurationForever), input))
       StandIn_DeliverInput(input);
   }
 }
 
-standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_Input& input) {
+namespace {
+
+// What a tracking loop takes: the user's hand on the mouse and the keyboard.
+bool TrackingTakes(StandIn_InputKind kind) {
+  switch (kind) {
+    case StandIn_InputKind::MouseDown:
+    case StandIn_InputKind::MouseUp:
+    case StandIn_InputKind::MouseMoved:
+    case StandIn_InputKind::Wheel:
+    case StandIn_InputKind::KeyDown:
+    case StandIn_InputKind::KeyUp:
+    case StandIn_InputKind::ModifiersChanged:
+    case StandIn_InputKind::Text:
+      return true;
+    case StandIn_InputKind::WindowActivate:
+    case StandIn_InputKind::WindowClose:
+    case StandIn_InputKind::WindowCollapse:
+    case StandIn_InputKind::WindowExpand:
+    case StandIn_InputKind::OpenDocuments:
+      return false;
+  }
+  return false;
+}
+
+standin_tb::ModalWait NextInputOfLoop(EventTime deadline, StandIn_Input& input, bool tracking) {
+  using standin_tb::ModalWait;
   StandIn_InputSource& source = StandIn_CurrentInputSource();
+  EventState& s = TheEventState();
   for (;;) {
     // What the application loop would do meanwhile: once it is told to quit, both stop.
     DeliverQueued(true);
     FireDueTimers();
-    if (!QueueEmpty() && !TheEventState().quit)
+    if (!QueueEmpty() && !s.quit)
       continue;  // the timers posted more
-    if (source.NextInput(StandIn_NextLoopWake(deadline), input))
+    if (!tracking && s.setAside.Take(input))
       return ModalWait::kInput;
+    if (source.NextInput(StandIn_NextLoopWake(deadline), input)) {
+      if (!tracking || TrackingTakes(input.kind))
+        return ModalWait::kInput;
+      s.setAside.Keep(input);
+      continue;
+    }
     if (source.Exhausted())
       return ModalWait::kEnd;
     if (deadline != kEventDurationForever && standin_tb::ClockNow() >= deadline)
@@ -709,8 +745,49 @@ standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_I
   }
 }
 
+}  // namespace
+
+standin_tb::ModalWait standin_tb::NextModalInputBy(EventTime deadline, StandIn_Input& input) {
+  return NextInputOfLoop(deadline, input, false);
+}
+
 bool standin_tb::NextModalInput(StandIn_Input& input) {
   return NextModalInputBy(kEventDurationForever, input) == ModalWait::kInput;
+}
+
+standin_tb::ModalWait standin_tb::NextTrackingInputBy(EventTime deadline, StandIn_Input& input) {
+  return NextInputOfLoop(deadline, input, true);
+}
+
+bool standin_tb::NextTrackingInput(StandIn_Input& input) {
+  return NextTrackingInputBy(kEventDurationForever, input) == ModalWait::kInput;
+}
+
+void standin_tb::SetAsideInputs::Keep(const StandIn_Input& input) {
+  if (input.window)
+    RetainWindow(input.window);
+  m_Inputs.push_back(input);
+}
+
+bool standin_tb::SetAsideInputs::Take(StandIn_Input& input) {
+  while (!m_Inputs.empty()) {
+    StandIn_Input next = std::move(m_Inputs.front());
+    m_Inputs.pop_front();
+    const bool there = next.window == nullptr || IsValidWindowPtr(next.window);
+    if (next.window)
+      ReleaseWindow(next.window);
+    if (!there)
+      continue;
+    input = std::move(next);
+    return true;
+  }
+  return false;
+}
+
+void standin_tb::SetAsideInputs::Clear() {
+  StandIn_Input dropped;
+  while (Take(dropped)) {
+  }
 }
 
 void QuitApplicationEventLoop() {

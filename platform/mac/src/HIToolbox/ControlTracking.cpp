@@ -79,7 +79,7 @@ ControlPartCode DragThumb(StandIn_ViewImpl* scrollView, bool vertical, HIPoint w
   const HIPoint old = scrollView->m_ScrollInfo.origin;
   const CGFloat grip = start.Along(where) - start.Start(start.thumb);
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (IsEscape(input)) {
       standin_tb::ScrollTo(scrollView, old);
       return kControlNoPart;
@@ -118,7 +118,7 @@ ControlPartCode RepeatWhileHeld(StandIn_ViewImpl* scrollView, bool vertical, Con
   bool inside = true;
   StandIn_Input input;
   for (;;) {
-    const standin_tb::ModalWait wait = standin_tb::NextModalInputBy(next, input);
+    const standin_tb::ModalWait wait = standin_tb::NextTrackingInputBy(next, input);
     if (wait == standin_tb::ModalWait::kEnd)
       break;  // nothing more: released in place
     if (wait == standin_tb::ModalWait::kDeadline) {
@@ -158,7 +158,7 @@ ControlPartCode TrackSlider(StandIn_ViewImpl* slider, HIPoint where) {
   MoveSlider(slider, SliderValueAt(*slider, track.FractionAt(along(where) - grip)));
   ControlPartCode part = kControlIndicatorPart;
   StandIn_Input input;
-  while (NextModalInput(input)) {
+  while (NextTrackingInput(input)) {
     if (IsEscape(input)) {
       MoveSlider(slider, old);
       part = kControlNoPart;

@@ -587,7 +587,7 @@ template <class Follow>
 bool ReleasedInside(StandIn_ViewImpl* view, const Rect& box, Follow follow) {
   bool inside = true;
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
       inside = false;
       break;

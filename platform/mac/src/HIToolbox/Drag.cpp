@@ -254,7 +254,7 @@ OSErr FollowMouse(DragRef drag) {
     accepted = false;
   };
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape)
       break;
     if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)

@@ -164,7 +164,7 @@ void TrackGrow(WindowRef window, Point start) {
   started.Set(kEventParamDirectObject, typeWindowRef, window);
   started.SendTo(GetWindowEventTarget(window));
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (tracked.Gone())
       return;
     if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
@@ -198,7 +198,7 @@ bool TrackBox(WindowRef window, WindowPartCode part) {
   HiliteControl(root, part);
   bool over = true;
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (tracked.Gone())
       return false;
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
@@ -451,7 +451,7 @@ bool TrackUntilRelease(StandIn_ViewImpl* view, ControlPartCode part) {
   HiliteControl(view, part);
   bool over = true;
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
       over = false;  // the user gave the click up
       break;
@@ -546,7 +546,7 @@ OSStatus TrackMouseLocation(GrafPtr inPort, Point* outPt, MouseTrackingResult* o
   StandIn_Input input;
   *outResult = kMouseTrackingMouseUp;  // nothing more from the source: released where it is
   Point global = StandIn_GlobalMouse();
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind == StandIn_InputKind::KeyDown && input.keyCode == kVK_Escape) {
       *outResult = kMouseTrackingUserCancelled;
       break;

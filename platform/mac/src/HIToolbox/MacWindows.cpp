@@ -804,7 +804,7 @@ void DragWindow(WindowRef window, Point startPt, const Rect*) {
   };
   StandIn_Input input;
   bool moved = false;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind != StandIn_InputKind::MouseMoved && input.kind != StandIn_InputKind::MouseUp)
       continue;
     const Point mouse{static_cast<short>(input.global.y), static_cast<short>(input.global.x)};

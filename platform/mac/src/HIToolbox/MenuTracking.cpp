@@ -113,7 +113,7 @@ MenuChoice MenuTracker::Track(CGPoint press, CGRect stayArea) {
   CGPoint pressPoint = press;
   MenuItemIndex titleAtPress = m_Title;
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     StandIn_SetKeyModifiers(input.modifiers);
     const CGPoint where = input.global;
     switch (input.kind) {

@@ -124,7 +124,7 @@ OSStatus RouteKeyDown(HIViewRef focus, EventTargetRef target, const StandIn_Inpu
 
 Boolean WaitMouseMoved(Point initialGlobalMouse) {
   StandIn_Input input;
-  while (standin_tb::NextModalInput(input)) {
+  while (standin_tb::NextTrackingInput(input)) {
     if (input.kind == StandIn_InputKind::MouseUp)
       return false;
     if (input.kind != StandIn_InputKind::MouseMoved)

@@ -51,6 +51,25 @@ struct SharedQueue {
   std::atomic<EventWatcher*> watcher{nullptr};
 };
 
+// What arrives for the program while a tracking loop holds the input (a window manager's requests,
+// documents a second start hands over), kept in order for the next loop that does not track. A
+// window a request names is held meanwhile; one disposed of by then takes no request.
+class SetAsideInputs {
+public:
+  SetAsideInputs() = default;
+  SetAsideInputs(const SetAsideInputs&) = delete;
+  SetAsideInputs& operator=(const SetAsideInputs&) = delete;
+  ~SetAsideInputs() { Clear(); }
+
+  void Keep(const StandIn_Input& input);
+  // The oldest input kept whose window (if it names one) is still there; false when none is.
+  bool Take(StandIn_Input& input);
+  void Clear();
+
+private:
+  std::deque<StandIn_Input> m_Inputs;
+};
+
 struct EventState {
   OpaqueEventTargetRef application;
   OpaqueEventQueueRef mainQueue;
@@ -64,6 +83,7 @@ struct EventState {
   bool ranDry = false;  // the last application loop ended because its input ran out
   const std::thread::id toolboxThread = std::this_thread::get_id();  // the main thread
   long exceptions = 0;  // caught at a handler's or a timer's boundary
+  SetAsideInputs setAside;
 };
 
 EventState& TheEventState();

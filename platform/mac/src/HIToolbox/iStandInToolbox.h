@@ -247,6 +247,13 @@ enum class ModalWait {
   kEnd
 };
 ModalWait NextModalInputBy(EventTime deadline, StandIn_Input& input);
+// The same for a loop that tracks the user's hand while a button is held or a menu is open
+// (controls, menus, window moves, resizes and boxes, drags, the Data Browser, TrackMouseLocation
+// and WaitMouseMoved): only the mouse, the wheel, keys and text come. What comes for the program
+// meanwhile (a window manager's requests, documents a second start hands over) is set aside, as a
+// Mac holds its events during tracking, and comes first to the next loop that does not track.
+bool NextTrackingInput(StandIn_Input& input);
+ModalWait NextTrackingInputBy(EventTime deadline, StandIn_Input& input);
 // The deepest visible view under a global point in the content of the window there, as a click
 // would find it; null over a frame, the desk, the menu bar or a window a modal window blocks.
 HIViewRef ViewUnderPoint(CGPoint global);

@@ -3,6 +3,7 @@
 
 #include <CoreFoundation/CFBundle.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -28,23 +29,22 @@ long long NowMilliseconds() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Waits for the property to go from the window, until the deadline.
-bool WaitForDeletion(Display* display, Window window, Atom property, long long deadline) {
-  for (;;) {
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == PropertyNotify && event.xproperty.window == window &&
-          event.xproperty.atom == property && event.xproperty.state == PropertyDelete)
-        return true;
-    }
-    const long long left = deadline - NowMilliseconds();
-    if (left <= 0)
-      return false;
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    poll(&connection, 1, static_cast<int>(left));
-  }
+// X errors are expected while a hand-over follows another client's window, which may go at any
+// moment: they are answers, not faults.
+int IgnoreError(Display*, XErrorEvent*) {
+  return 0;
 }
+
+class IgnoredErrors {
+public:
+  IgnoredErrors() : m_Before(XSetErrorHandler(&IgnoreError)) {}
+  ~IgnoredErrors() { XSetErrorHandler(m_Before); }
+  IgnoredErrors(const IgnoredErrors&) = delete;
+  IgnoredErrors& operator=(const IgnoredErrors&) = delete;
+
+private:
+  XErrorHandler m_Before;
+};
 
 }  // namespace
 
@@ -59,8 +59,13 @@ RunningCopy::RunningCopy(Display* display, int screen)
       m_Documents(XInternAtom(display, "_STANDIN_OPEN_DOCUMENTS", False)),
       m_Utf8(XInternAtom(display, "UTF8_STRING", False)) {}
 
-void RunningCopy::Claim(Window owner) const {
-  XSetSelectionOwner(m_Display, m_Selection, owner, CurrentTime);
+bool RunningCopy::Claim(Window owner) const {
+  // The look and the claim in one step: no other start claims between them.
+  XGrabServer(m_Display);
+  if (XGetSelectionOwner(m_Display, m_Selection) == None)
+    XSetSelectionOwner(m_Display, m_Selection, owner, CurrentTime);
+  XUngrabServer(m_Display);
+  return XGetSelectionOwner(m_Display, m_Selection) == owner;
 }
 
 bool RunningCopy::TakeHandedDocuments(const XClientMessageEvent& message,
@@ -74,8 +79,8 @@ bool RunningCopy::TakeHandedDocuments(const XClientMessageEvent& message,
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  // Deleted as it is read: that tells the later start it may end.
-  if (XGetWindowProperty(m_Display, from, m_Documents, 0, LONG_MAX / 4, True, m_Utf8, &type,
+  // Left in place until the documents are queued (Confirm).
+  if (XGetWindowProperty(m_Display, from, m_Documents, 0, LONG_MAX / 4, False, m_Utf8, &type,
                          &format, &count, &after, &data) != Success)
     return true;
   if (type == m_Utf8 && format == 8 && data != nullptr) {
@@ -92,10 +97,31 @@ bool RunningCopy::TakeHandedDocuments(const XClientMessageEvent& message,
   return true;
 }
 
-bool RunningCopy::HandOver(const std::vector<std::string>& documents) const {
-  const Window owner = XGetSelectionOwner(m_Display, m_Selection);
+void RunningCopy::Confirm(const XClientMessageEvent& message) const {
+  // The property gone tells the later start it may end.
+  XDeleteProperty(m_Display, static_cast<Window>(message.data.l[0]), m_Documents);
+  XFlush(m_Display);
+}
+
+Window RunningCopy::FollowedOwner() const {
+  for (;;) {
+    const Window owner = XGetSelectionOwner(m_Display, m_Selection);
+    if (owner == None)
+      return None;
+    // Its window going is the copy ending: told by its destruction from now on.
+    XSelectInput(m_Display, owner, StructureNotifyMask);
+    // Gone before that: the selection went with it (to none, or to a later copy).
+    if (XGetSelectionOwner(m_Display, m_Selection) == owner)
+      return owner;
+  }
+}
+
+RunningCopy::HandOver RunningCopy::Hand(const std::vector<std::string>& documents,
+                                        int patienceMilliseconds) const {
+  const IgnoredErrors ignored;
+  const Window owner = FollowedOwner();
   if (owner == None)
-    return false;
+    return HandOver::kNoRunningCopy;
   // The paths one after another, each ended by a zero byte.
   std::string list;
   for (const std::string& document : documents) {
@@ -103,7 +129,7 @@ bool RunningCopy::HandOver(const std::vector<std::string>& documents) const {
     list += '\0';
   }
   if (list.size() > static_cast<std::size_t>(INT_MAX))
-    return false;
+    return HandOver::kNotTaken;
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
   const Window window = XCreateWindow(m_Display, RootWindow(m_Display, m_Screen), -1, -1, 1, 1, 0,
@@ -119,12 +145,30 @@ bool RunningCopy::HandOver(const std::vector<std::string>& documents) const {
   message.xclient.data.l[0] = static_cast<long>(window);
   XSendEvent(m_Display, owner, False, NoEventMask, &message);
   XFlush(m_Display);
-  constexpr long long kPatienceMilliseconds = 10000;
-  const bool taken =
-      WaitForDeletion(m_Display, window, m_Documents, NowMilliseconds() + kPatienceMilliseconds);
+  const HandOver outcome =
+      Outcome(window, owner, NowMilliseconds() + std::max(0, patienceMilliseconds));
   XDestroyWindow(m_Display, window);
   XSync(m_Display, False);
-  return taken;
+  return outcome;
+}
+
+RunningCopy::HandOver RunningCopy::Outcome(Window window, Window owner, long long deadline) const {
+  for (;;) {
+    while (XPending(m_Display) > 0) {
+      XEvent event;
+      XNextEvent(m_Display, &event);
+      if (event.type == PropertyNotify && event.xproperty.window == window &&
+          event.xproperty.atom == m_Documents && event.xproperty.state == PropertyDelete)
+        return HandOver::kTaken;
+      if (event.type == DestroyNotify && event.xdestroywindow.window == owner)
+        return HandOver::kCopyEnded;
+    }
+    const long long left = deadline - NowMilliseconds();
+    if (left <= 0)
+      return HandOver::kNotTaken;
+    pollfd connection{ConnectionNumber(m_Display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+  }
 }
 
 }  // namespace standin_x11

@@ -266,6 +266,7 @@ public:
   Window XWindowOf(WindowRef window) const;
   Window MenuBar() const { return m_MenuBar; }
   bool Lost() const { return m_Lost; }
+  bool ClaimedDisplay() const { return m_ClaimedDisplay; }
 
 private:
   // An X window that shows a stand-in window.
@@ -420,6 +421,7 @@ private:
   XCursor m_XCursor = 0;
 
   std::deque<StandIn_Input> m_Inputs;
+  bool m_ClaimedDisplay = false;
   Time m_LastPress = 0;
   int m_LastPressX = -100;
   int m_LastPressY = -100;
@@ -486,9 +488,11 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
   }
   m_MenuBarSurface.reset(cairo_xlib_surface_create(
       display, m_MenuBar, DefaultVisual(display, m_Screen), screen.width, screen.menuBarHeight));
-  XMapWindow(display, m_MenuBar);
-  // This is the program's copy on the display: a later start hands its documents to it.
-  m_RunningCopy.Claim(m_MenuBar);
+  // This is the program's copy on the display, unless another start claimed it first: a later
+  // start hands its documents to it.
+  m_ClaimedDisplay = m_RunningCopy.Claim(m_MenuBar);
+  if (m_ClaimedDisplay)
+    XMapWindow(display, m_MenuBar);
 }
 
 StandIn_X11Presenter::Impl::~Impl() {
@@ -1503,6 +1507,8 @@ void StandIn_X11Presenter::Impl::Handle(XEvent& event) {
       if (m_RunningCopy.TakeHandedDocuments(event.xclient, &handed.documents)) {
         handed.kind = StandIn_InputKind::OpenDocuments;
         Push(handed);
+        // Queued, to be delivered whatever loop runs: the later start may end.
+        m_RunningCopy.Confirm(event.xclient);
         // The program comes forward with its windows and takes the keyboard, as on the Mac.
         m_RestackWanted = true;
         m_RestackTries = 0;
@@ -1704,12 +1710,13 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
 
 // ---- the source ---------------------------------------------------------------------------
 
-bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
-                                             const char* displayName) {
+StandIn_X11Presenter::HandOver StandIn_X11Presenter::HandToRunningCopy(int argc,
+                                                                       const char* const argv[],
+                                                                       const char* displayName) {
   std::string failure;  // the start's connection for the presenter says it again
   Display* display = standin_x11::OpenDisplay(displayName, &failure);
   if (display == nullptr)
-    return false;
+    return HandOver::kNoRunningCopy;  // the start's own Open fails and says so
   // The documents as the launch takes them, named from this start's folder.
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i)
@@ -1718,7 +1725,8 @@ bool StandIn_X11Presenter::HandToRunningCopy(int argc, const char* const argv[],
       const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
       documents.push_back(error ? std::string(argv[i]) : path.string());
     }
-  const bool handed = standin_x11::RunningCopy(display, DefaultScreen(display)).HandOver(documents);
+  const HandOver handed = standin_x11::RunningCopy(display, DefaultScreen(display))
+                              .Hand(documents, kHandOverPatienceSeconds * 1000);
   XCloseDisplay(display);
   return handed;
 }
@@ -1757,6 +1765,10 @@ bool StandIn_X11Presenter::NextInput(EventTime deadline, StandIn_Input& input) {
 
 bool StandIn_X11Presenter::Exhausted() const {
   return m_Impl->Lost();
+}
+
+bool StandIn_X11Presenter::IsRunningCopy() const {
+  return m_Impl->ClaimedDisplay();
 }
 
 void StandIn_X11Presenter::Wake() {

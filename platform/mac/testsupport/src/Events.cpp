@@ -122,6 +122,7 @@ void StandIn_EventsReset() {
   s.quit = false;
   s.ranDry = false;
   s.exceptions = 0;
+  s.setAside.Clear();
 }
 
 long StandIn_BeepCount() {

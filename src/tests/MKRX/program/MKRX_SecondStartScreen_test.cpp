@@ -2,10 +2,16 @@
 // window manager, showing the sample job's first sheet. Another X client's window is then in
 // front with the keyboard, and the program's executable is started a second time with the second
 // sheet's files: that start hands them to the running copy and ends at once, and the running copy
-// opens the second sheet in front, over the other client's window, with the keyboard.
+// opens the second sheet in front, over the other client's window, with the keyboard. A second
+// start while the user holds the View menu open (clicked open, so that it stays) ends once its
+// files are queued, and the second sheet opens when the menu closes. The screenshots go to the
+// build's screenshots folder.
 #include "MKRX_ScreenTest.h"
 
 #include <HIToolbox/MacWindows.h>
+#include <HIToolbox/StandInScreen.h>
+
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -37,6 +43,52 @@ struct SecondStartProbe : MKRX_StagedProbe<SecondStartStage> {
   bool keyboardWithProgram = false;
   std::size_t sheetsShown = 0;
 };
+
+constexpr UInt32 kZoomToFit = 0x5A466974;  // 'ZFit', in the View menu
+
+// The sample job's first sheet's files, and the front plates of its second.
+void SplitSampleSheets(const std::vector<std::string>& files, std::vector<std::string>* first,
+                       std::vector<std::string>* second) {
+  for (const std::string& file : files) {
+    if (file.find("Sheet1_Front") != std::string::npos)
+      first->push_back(file);
+    else if (file.find("Sheet2_Front") != std::string::npos)
+      second->push_back(file);
+  }
+}
+
+// The program's executable started again on the files, as a user starts it; -1 when it failed.
+pid_t StartAgain(const std::vector<std::string>& files) {
+  std::vector<std::string> arguments{MKRX_PROGRAM_EXECUTABLE};
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t started = -1;
+  if (posix_spawn(&started, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return -1;
+  return started;
+}
+
+// Whether a start ended, its status then kept (128 for a signal).
+bool Ended(pid_t start, int* status) {
+  if (*status >= 0)
+    return true;
+  int raw = 0;
+  if (waitpid(start, &raw, WNOHANG) != start)
+    return false;
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+  return true;
+}
+
+// A start the test did not see end is not left behind.
+void EndStart(pid_t start, int status) {
+  if (start > 0 && status < 0) {
+    kill(start, SIGKILL);
+    waitpid(start, nullptr, 0);
+  }
+}
 
 std::string TitleOf(WindowRef window) {
   CFStringRef title = nullptr;
@@ -86,24 +138,15 @@ void SecondStartStep(SecondStartProbe& probe, EventLoopTimerRef timer) {
         XSync(probe.driver, False);
         return;
       }
-      std::vector<std::string> arguments{MKRX_PROGRAM_EXECUTABLE};
-      arguments.insert(arguments.end(), probe.secondSheet.begin(), probe.secondSheet.end());
-      std::vector<char*> argv;
-      for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      if (posix_spawn(&probe.secondStart, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+      probe.secondStart = StartAgain(probe.secondSheet);
+      if (probe.secondStart < 0)
         break;
       probe.Enter(SecondStartStage::kStartedAgain);
       return;
     }
     case SecondStartStage::kStartedAgain: {
-      if (probe.secondStatus < 0) {
-        int status = 0;
-        if (waitpid(probe.secondStart, &status, WNOHANG) != probe.secondStart)
-          return;
-        probe.secondStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      }
+      if (!Ended(probe.secondStart, &probe.secondStatus))
+        return;
       if (sheets.size() != 2 || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       probe.opened = sheets.front();
@@ -137,24 +180,14 @@ void SecondStartStep(SecondStartProbe& probe, EventLoopTimerRef timer) {
 TEST_F(MKRX_ProgramScreenTest, ASecondStartHandsItsFilesToTheRunningCopyWhichComesForward) {
   std::vector<std::string> firstSheet;
   SecondStartProbe probe;
-  for (const std::string& file : Files())
-    (file.find("Sheet1_Front") != std::string::npos ? firstSheet : probe.secondSheet)
-        .push_back(file);
-  probe.secondSheet.erase(std::remove_if(probe.secondSheet.begin(), probe.secondSheet.end(),
-                                         [](const std::string& file) {
-                                           return file.find("Sheet2_Front") == std::string::npos;
-                                         }),
-                          probe.secondSheet.end());
+  SplitSampleSheets(Files(), &firstSheet, &probe.secondSheet);
   ASSERT_FALSE(firstSheet.empty());
   ASSERT_FALSE(probe.secondSheet.empty());
   AttachProbe(probe);
 
   EXPECT_EQ(0, RunProgram(&MKRX_StagedProbeTimer<SecondStartProbe, &SecondStartStep>, &probe,
                           firstSheet));
-  if (probe.secondStart > 0 && probe.secondStatus < 0) {
-    kill(probe.secondStart, SIGKILL);
-    waitpid(probe.secondStart, nullptr, 0);
-  }
+  EndStart(probe.secondStart, probe.secondStatus);
 
   EXPECT_EQ(SecondStartStage::kDone, probe.stage);
   EXPECT_EQ(0, probe.secondStatus);  // the second start ended, and said it went well
@@ -163,6 +196,113 @@ TEST_F(MKRX_ProgramScreenTest, ASecondStartHandsItsFilesToTheRunningCopyWhichCom
   EXPECT_TRUE(probe.openedActive);
   EXPECT_TRUE(probe.openedAboveOtherClient);
   EXPECT_TRUE(probe.keyboardWithProgram);
+}
+
+enum class MenuOpenStage {
+  kOpening,
+  kMenuOpening,
+  kStartedAgain,
+  kMenuClosing,
+  kDone
+};
+
+struct MenuOpenProbe : MKRX_StagedProbe<MenuOpenStage> {
+  std::vector<std::string> secondSheet;
+  MenuRef view = nullptr;
+  pid_t secondStart = -1;
+  int secondStatus = -1;  // its exit status once it ended
+  bool menuOpenWhenStartEnded = false;
+  MKRX_ScreenMatch menuOpen;
+  MKRX_ScreenMatch opened;
+  bool openedTitled = false;
+  bool openedActive = false;
+};
+
+// The one open menu is the View menu, shown on the display.
+bool ViewMenuShown(const MenuOpenProbe& probe) {
+  CGPoint item{};
+  MenuItemIndex index = 0;
+  MKRX_MenuOf(kZoomToFit, &index);
+  return StandIn_ShownMenus().size() == 1 && MKRX_OpenMenuItemPoint(probe.view, index, &item);
+}
+
+void MenuOpenStep(MenuOpenProbe& probe, EventLoopTimerRef timer) {
+  const std::vector<WindowRef> sheets = MKRX_ShownSheetWindows();
+  switch (probe.stage) {
+    case MenuOpenStage::kOpening: {
+      // The click lands on the menu bar only once the display shows it.
+      if (!probe.watch.Settled(sheets) || sheets.size() != 1 ||
+          !MKRX_XWindowViewable(probe.driver, probe.presenter->XWindowOf(sheets[0])) ||
+          !MKRX_XWindowViewable(probe.driver, probe.presenter->MenuBarXWindow()))
+        return;
+      MenuItemIndex index = 0;
+      probe.view = MKRX_MenuOf(kZoomToFit, &index);
+      if (probe.view == nullptr)
+        break;
+      const CGPoint title = MKRX_MenuTitlePoint(probe.view);
+      MKRX_Click(probe.driver, static_cast<int>(title.x), static_cast<int>(title.y));
+      probe.Enter(MenuOpenStage::kMenuOpening);
+      return;
+    }
+    case MenuOpenStage::kMenuOpening:
+      // Clicked, the menu stays open; the second start comes meanwhile.
+      if (!ViewMenuShown(probe) || !probe.watch.Settled(MKRX_ShownWindows()))
+        return;
+      probe.secondStart = StartAgain(probe.secondSheet);
+      if (probe.secondStart < 0)
+        break;
+      probe.Enter(MenuOpenStage::kStartedAgain);
+      return;
+    case MenuOpenStage::kStartedAgain:
+      // The start ends once the running copy queued its files, the menu still open.
+      if (!Ended(probe.secondStart, &probe.secondStatus))
+        return;
+      probe.menuOpenWhenStartEnded = ViewMenuShown(probe);
+      probe.menuOpen = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                   "mac-second-start-while-a-menu-is-open");
+      MKRX_PressKey(probe.driver, XK_Escape, true);
+      MKRX_PressKey(probe.driver, XK_Escape, false);
+      XFlush(probe.driver);
+      probe.Enter(MenuOpenStage::kMenuClosing);
+      return;
+    case MenuOpenStage::kMenuClosing:
+      // The menu closed, the second sheet opens in front.
+      if (!StandIn_ShownMenus().empty() || sheets.size() != 2 ||
+          !probe.watch.Settled(MKRX_ShownWindows()) ||
+          !MKRX_XWindowViewable(probe.driver, probe.presenter->XWindowOf(sheets.front())))
+        return;
+      probe.openedTitled = TitleOf(sheets.front()).find("Sheet 2") != std::string::npos;
+      probe.openedActive = IsWindowActive(sheets.front());
+      probe.opened = MKRX_CompareScreenWithModel(*probe.presenter, probe.driver,
+                                                 "mac-second-start-opened-after-the-menu");
+      break;
+    case MenuOpenStage::kDone:
+      return;
+  }
+  probe.Finish(timer);
+}
+
+TEST_F(MKRX_ProgramScreenTest, ASecondStartWhileAMenuIsOpenOpensItsFilesOnceTheMenuCloses) {
+  std::vector<std::string> firstSheet;
+  MenuOpenProbe probe;
+  SplitSampleSheets(Files(), &firstSheet, &probe.secondSheet);
+  ASSERT_FALSE(firstSheet.empty());
+  ASSERT_FALSE(probe.secondSheet.empty());
+  AttachProbe(probe);
+
+  EXPECT_EQ(0,
+            RunProgram(&MKRX_StagedProbeTimer<MenuOpenProbe, &MenuOpenStep>, &probe, firstSheet));
+  EndStart(probe.secondStart, probe.secondStatus);
+
+  EXPECT_EQ(MenuOpenStage::kDone, probe.stage);
+  EXPECT_EQ(0, probe.secondStatus);  // the second start ended, and said it went well
+  EXPECT_TRUE(probe.menuOpenWhenStartEnded);
+  EXPECT_TRUE(probe.openedTitled);
+  EXPECT_TRUE(probe.openedActive);
+  EXPECT_GT(probe.menuOpen.compared, 0);
+  EXPECT_EQ(0, probe.menuOpen.mismatches) << probe.menuOpen.firstMismatch;
+  EXPECT_GT(probe.opened.compared, 0);
+  EXPECT_EQ(0, probe.opened.mismatches) << probe.opened.firstMismatch;
 }
 
 }  // namespace
