@@ -584,29 +584,37 @@ public:
 protected:
   // The windows a message keeps alive, recorded at its start: its window, then the parent of each
   // child window and the owner of each top-level one above it. A window's object may be held
-  // inside the object of any of them.
+  // inside the object of any of them. Above as many levels as any program of ours has, the
+  // windows are looked up when asked.
   class KeptAlive {
   public:
     explicit KeptAlive(HWND hWnd) {
-      HWND window = hWnd;
-      for (size_t depth = 0; window != nullptr && depth < kMostLevels; ++depth) {
-        if (m_Count < kInline) {
-          m_Inline[m_Count++] = window;
-        } else {
-          m_More.push_back(window);
+      for (HWND window = hWnd; window != nullptr; window = Above(window)) {
+        if (m_Count == kRecorded) {
+          m_Unrecorded = window;
+          break;
         }
-        window = Above(window);
+        m_Recorded[m_Count++] = window;
       }
     }
 
     bool Contains(HWND hWnd) const {
-      return std::find(m_Inline, m_Inline + m_Count, hWnd) != m_Inline + m_Count ||
-             std::find(m_More.begin(), m_More.end(), hWnd) != m_More.end();
+      if (std::find(m_Recorded, m_Recorded + m_Count, hWnd) != m_Recorded + m_Count) {
+        return true;
+      }
+      // Ends the walk should owners ever have been set in a ring.
+      size_t levels = 0;
+      for (HWND window = m_Unrecorded; window != nullptr && levels < kMostLevels;
+           window = Above(window), ++levels) {
+        if (window == hWnd) {
+          return true;
+        }
+      }
+      return false;
     }
 
   private:
-    static constexpr size_t kInline = 12;
-    // Ends the walk should owners ever have been set in a ring.
+    static constexpr size_t kRecorded = 16;
     static constexpr size_t kMostLevels = 256;
 
     static HWND Above(HWND window) {
@@ -616,9 +624,9 @@ protected:
       return ::GetWindow(window, GW_OWNER);
     }
 
-    HWND m_Inline[kInline] = {};
+    HWND m_Recorded[kRecorded] = {};
     size_t m_Count = 0;
-    std::vector<HWND> m_More;
+    HWND m_Unrecorded = nullptr;
   };
 
   // A message under way to a bound window; the thread's innermost frame is first.
