@@ -78,9 +78,8 @@ void WKRX_RegistryWindow::Shutdown() {
       window->ShowWindow(SW_HIDE);
     return;
   }
-  const HWND handle = window->m_hWnd;
-  if (handle != nullptr && ::IsWindow(handle))
-    ::DestroyWindow(handle);  // the final message deletes the object
+  if (window->IsWindow())
+    window->DestroyWindow();  // the final message deletes the object
   else if (window->DeletesItself())
     delete window;
 }

@@ -1,7 +1,8 @@
 // The one way a window object of the program deletes itself: in its final message. The window
-// classes deliver it once no message of the window or of any of its child windows is under way,
-// so a control whose click runs a modal loop never returns into its deleted parent, nor into
-// itself held inside one. Only a window whose creation succeeded takes its object with it: until
+// classes deliver it once no message of the window, of its child windows or of the windows it
+// owns is under way, so a control or palette whose click or drag runs a modal loop never returns
+// into its deleted parent or owner, nor into itself held inside one. DestroyWindow may be called
+// on the object itself. Only a window whose creation succeeded takes its object with it: until
 // DeleteWithWindow is called, the creator holds the object (and deletes it after a failure).
 #pragma once
 

@@ -9,11 +9,13 @@
 // procedure the window had before, so a window whose object is gone still reaches it.
 //
 // A window object is deleted in one way: in its final message, which comes once no message of its
-// window or of any of its child windows is under way on the thread. Every message to a bound
-// window stands in a frame on a per-thread list; when a window is destroyed, the outermost frame
-// of the window or of one of its children holds its final message until that frame returns. A
-// child control's message that runs a modal loop (or is still unwinding when the loop has closed
-// the parent) thus never returns into a deleted parent, nor into a control held inside one.
+// window, of its child windows or of the windows it owns is under way on the thread. Every message
+// to a bound window stands in a frame on a per-thread list, which records at its start the windows
+// the message keeps alive: its window with the parents and owners above it. When a window is
+// destroyed, the outermost frame that keeps it alive holds its final message until that frame
+// returns, however the windows in between went meanwhile. A control's or an owned palette's
+// message that runs a modal loop (or is still unwinding when the loop has closed the parent or
+// owner) thus never returns into a deleted parent, nor into a window object held inside one.
 //
 // Every map runs under the project's guard (GLIB_WinGuard.h): no exception leaves the window
 // procedure; a message whose handler threw counts as handled and returns 0 (WM_CREATE -1, so the
@@ -100,6 +102,9 @@ public:
   HWND m_hWnd = nullptr;
 
   CWindow(HWND hWnd = nullptr) : m_hWnd(hWnd) {}
+  CWindow(const CWindow&) = default;
+  CWindow& operator=(const CWindow&) = default;
+  ~CWindow() { CDestroyCall::ObjectGone(this); }
   CWindow& operator=(HWND hWnd) {
     m_hWnd = hWnd;
     return *this;
@@ -137,11 +142,16 @@ public:
         GetModuleHandleW(nullptr), createParam);
   }
 
+  // An object that deletes itself with its window may be gone once the system returns: the handle
+  // is let go of only while the object lives.
   BOOL DestroyWindow() {
+    const CDestroyCall call(this);
     if (!::DestroyWindow(m_hWnd)) {
       return FALSE;
     }
-    m_hWnd = nullptr;
+    if (!call.ObjectWentMeanwhile()) {
+      m_hWnd = nullptr;
+    }
     return TRUE;
   }
 
@@ -272,6 +282,34 @@ public:
   int ReleaseDC(HDC dc) { return ::ReleaseDC(m_hWnd, dc); }
 
 private:
+  // A DestroyWindow call under way on this thread; the object's deletion meanwhile marks it.
+  class CDestroyCall {
+  public:
+    explicit CDestroyCall(const CWindow* window) : m_Window(window), m_Outer(sm_Innermost) {
+      sm_Innermost = this;
+    }
+    ~CDestroyCall() { sm_Innermost = m_Outer; }
+    CDestroyCall(const CDestroyCall&) = delete;
+    CDestroyCall& operator=(const CDestroyCall&) = delete;
+
+    bool ObjectWentMeanwhile() const { return m_Gone; }
+
+    static void ObjectGone(const CWindow* window) {
+      for (CDestroyCall* call = sm_Innermost; call != nullptr; call = call->m_Outer) {
+        if (call->m_Window == window) {
+          call->m_Gone = true;
+        }
+      }
+    }
+
+  private:
+    const CWindow* m_Window;
+    CDestroyCall* m_Outer;
+    bool m_Gone = false;
+
+    static inline thread_local CDestroyCall* sm_Innermost = nullptr;
+  };
+
   BOOL ModifyLong(int index, DWORD remove, DWORD add, UINT flags) {
     const DWORD old = static_cast<DWORD>(::GetWindowLongPtrW(m_hWnd, index));
     const DWORD updated = (old & ~remove) | add;
@@ -544,24 +582,75 @@ public:
   virtual ~CBoundWindowObject() { ForgetHeldFinalMessage(); }
 
 protected:
+  // The windows a message keeps alive, recorded at its start: its window, then the parent of each
+  // child window and the owner of each top-level one above it. A window's object may be held
+  // inside the object of any of them. Above as many levels as any program of ours has, the
+  // windows are looked up when asked.
+  class KeptAlive {
+  public:
+    explicit KeptAlive(HWND hWnd) {
+      for (HWND window = hWnd; window != nullptr; window = Above(window)) {
+        if (m_Count == kRecorded) {
+          m_Unrecorded = window;
+          break;
+        }
+        m_Recorded[m_Count++] = window;
+      }
+    }
+
+    bool Contains(HWND hWnd) const {
+      if (std::find(m_Recorded, m_Recorded + m_Count, hWnd) != m_Recorded + m_Count) {
+        return true;
+      }
+      // Ends the walk should owners ever have been set in a ring.
+      size_t levels = 0;
+      for (HWND window = m_Unrecorded; window != nullptr && levels < kMostLevels;
+           window = Above(window), ++levels) {
+        if (window == hWnd) {
+          return true;
+        }
+      }
+      return false;
+    }
+
+  private:
+    static constexpr size_t kRecorded = 16;
+    static constexpr size_t kMostLevels = 256;
+
+    static HWND Above(HWND window) {
+      if ((::GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0) {
+        return ::GetAncestor(window, GA_PARENT);
+      }
+      return ::GetWindow(window, GW_OWNER);
+    }
+
+    HWND m_Recorded[kRecorded] = {};
+    size_t m_Count = 0;
+    HWND m_Unrecorded = nullptr;
+  };
+
   // A message under way to a bound window; the thread's innermost frame is first.
   struct MessageFrame {
-    HWND m_hWnd;
-    MessageFrame* m_Outer;
+    MessageFrame(HWND hWnd, MessageFrame* outer) : m_KeptAlive(hWnd), m_Outer(outer) {}
+    MessageFrame(const MessageFrame&) = delete;
+    MessageFrame& operator=(const MessageFrame&) = delete;
+
+    const KeptAlive m_KeptAlive;
+    MessageFrame* const m_Outer;
     // The objects whose final message waits for this frame to return, in the order they went.
-    CBoundWindowObject* m_HeldFinals;
+    CBoundWindowObject* m_HeldFinals = nullptr;
   };
 
   // The final message: the object may delete itself there.
   virtual void DeliverFinalMessage(HWND hWnd) = 0;
 
-  // The window is being destroyed (WM_DESTROY, while its children still exist): its final message
-  // waits for the outermost frame, outside this message, of the window or of one of its children.
+  // The window is being destroyed (WM_DESTROY): its final message waits for the outermost frame,
+  // outside this message, that keeps the window alive.
   void HoldFinalMessageFor(HWND hWnd) {
     m_HoldingFrame = nullptr;
     for (MessageFrame* frame = sm_Innermost ? sm_Innermost->m_Outer : nullptr; frame != nullptr;
          frame = frame->m_Outer) {
-      if (frame->m_hWnd == hWnd || ::IsChild(hWnd, frame->m_hWnd)) {
+      if (frame->m_KeptAlive.Contains(hWnd)) {
         m_HoldingFrame = frame;
       }
     }
@@ -594,7 +683,7 @@ protected:
   // Every bound window's message comes through here.
   static LRESULT DispatchInFrame(CBoundWindowObject* self, HWND hWnd, UINT uMsg, WPARAM wParam,
                                  LPARAM lParam) {
-    MessageFrame frame = {hWnd, sm_Innermost, nullptr};
+    MessageFrame frame(hWnd, sm_Innermost);
     sm_Innermost = &frame;
     if (uMsg == WM_DESTROY) {
       self->HoldFinalMessageFor(hWnd);

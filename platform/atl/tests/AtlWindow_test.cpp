@@ -213,6 +213,77 @@ TEST(FinalMessage, WaitsForTheMessagesOfTheWindowsChildren) {
   EXPECT_FALSE(IsWindow(control));
 }
 
+// A window its holder's object holds, whose message destroys the holder's window and goes on
+// afterwards: a control of its parent or a pop-up of its owner, its own window gone first or not.
+class HeldWindow : public CWindowImpl<HeldWindow> {
+public:
+  HWND m_Holder = nullptr;
+  bool m_GoesFirst = false;
+  const bool* m_HolderDeleted = nullptr;
+  bool* m_HolderDeletedInside = nullptr;
+
+  BEGIN_MSG_MAP(HeldWindow)
+  MESSAGE_HANDLER(WM_USER, OnUser)
+  END_MSG_MAP()
+
+  LRESULT OnUser(UINT, WPARAM, LPARAM, BOOL&) {
+    if (m_GoesFirst) {
+      DestroyWindow();
+    }
+    ::DestroyWindow(m_Holder);
+    *m_HolderDeletedInside = *m_HolderDeleted;
+    return 0;
+  }
+};
+
+class HolderOfWindow : public CWindowImpl<HolderOfWindow, CWindow, CFrameWinTraits> {
+public:
+  HolderOfWindow(bool& deleted, bool owned) : m_Deleted(deleted), m_Owned(owned) {
+    m_Held.m_HolderDeleted = &m_Deleted;
+  }
+  ~HolderOfWindow() override { m_Deleted = true; }
+
+  BEGIN_MSG_MAP(HolderOfWindow)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  END_MSG_MAP()
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+    RECT rect = {0, 0, 20, 20};
+    m_Held.m_Holder = m_hWnd;
+    const DWORD style = m_Owned ? WS_POPUP : WS_CHILD | WS_VISIBLE;
+    return m_Held.Create(m_hWnd, rect, nullptr, style) ? 0 : -1;
+  }
+  void OnFinalMessage(HWND) override { delete this; }
+
+  HeldWindow m_Held;
+
+private:
+  bool& m_Deleted;
+  bool m_Owned;
+};
+
+TEST(FinalMessage, WaitsForTheMessagesOfOwnedWindowsAndOfChildrenGoneFirst) {
+  const struct {
+    const char* m_Name;
+    bool m_Owned;
+    bool m_GoesFirst;
+  } cases[] = {{"an owned pop-up", true, false}, {"a child gone first", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.m_Name);
+    bool deleted = false;
+    bool deletedInside = true;
+    auto* holder = new HolderOfWindow(deleted, c.m_Owned);
+    ASSERT_NE(holder->Create(nullptr), nullptr);
+    holder->m_Held.m_GoesFirst = c.m_GoesFirst;
+    holder->m_Held.m_HolderDeletedInside = &deletedInside;
+    const HWND held = holder->m_Held;
+    SendMessageW(held, WM_USER, 0, 0);
+    EXPECT_FALSE(deletedInside);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(IsWindow(held));
+  }
+}
+
 // A window class with a procedure of its own, to subclass.
 std::vector<UINT> sm_OriginalSaw;
 LRESULT CALLBACK OriginalProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

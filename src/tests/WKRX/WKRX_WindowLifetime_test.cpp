@@ -1,7 +1,8 @@
-// A window object goes only once no message of its own or of its children is under way. The
-// roads a user takes to close a palette's row while that row's dialog is open: the program's own
-// sheet window, which deletes itself with its window, its palette and its rows; the test's colour
-// dialog and file dialog; the memory of every object deleted meanwhile watched for later writes.
+// A window object goes only once no message of its own, of its children or of the windows it owns
+// is under way. The roads a user takes to close a palette's row while that row's dialog is open,
+// and a frame closed while one of its palettes is dragged: the program's own sheet window, which
+// deletes itself with its window, its palettes and its rows; the test's colour dialog and file
+// dialog; the memory of every object deleted meanwhile watched for later writes.
 //
 // The palette's parts first: the docking library brings windowsx.h, whose macros would rename
 // members of theirs.
@@ -12,6 +13,9 @@
 #include "WKRX/WKRX_SeparationWindow.h"
 #include "WKRX/WKRX_VersionPanel.h"
 
+#include "WKRX/WKRX_MeasurementWindow.h"
+#include "WKRX/WKRX_NavigationWindow.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 #include "WKRX/WKRX_SheetCommands.h"
 #include "WKRX/WKRX_SheetWindow.h"
 
@@ -154,6 +158,143 @@ TEST_F(WKRXWindowLifetime, CloseAllJobsDuringVersioningInfoWritesIntoNoRow) {
     EXPECT_TRUE(writes.empty()) << Described(writes);
   }
   EXPECT_EQ(dialogOwner, frameWindow);
+}
+
+// A caption drag runs a loop inside the palette's own message. A close of its frame that reaches
+// the loop (one posted from outside, or queued by Close All Jobs) takes the frame and its
+// palettes, the dragged one among them; the drag ends and returns into a palette that is still
+// there.
+TEST_F(WKRXWindowLifetime, AFrameClosedDuringAPaletteDragWritesIntoNoPalette) {
+  enum Palette {
+    kSeparations,
+    kNavigation,
+    kMeasurement
+  };
+  const struct {
+    const char* name;
+    Palette palette;
+  } palettes[] = {
+      {"Separations", kSeparations}, {"Navigation", kNavigation}, {"Measurement", kMeasurement}};
+  for (const auto& p : palettes) {
+    SCOPED_TRACE(p.name);
+    IMPN_SheetReference sheet = FourPlates();
+    WKRX_SheetWindow* frame = OpenFrame(sheet);
+    ASSERT_NE(frame, nullptr);
+    const HWND frameWindow = m_Window;
+    HWND palette = nullptr;
+    switch (p.palette) {
+      case kSeparations:
+        palette = frame->SeparationPalette().m_hWnd;
+        break;
+      case kNavigation:
+        palette = frame->NavigationPalette().m_hWnd;
+        break;
+      case kMeasurement:
+        SendMessageW(frameWindow, WM_COMMAND, WKRX_Cmd::kMeasurementPalette, 0);
+        palette = frame->MeasurementPalette().m_hWnd;
+        break;
+    }
+    ASSERT_TRUE(IsWindow(palette));
+    ASSERT_EQ(GetWindow(palette, GW_OWNER), frameWindow);
+    ShowWindow(palette, SW_SHOWNA);
+    sheet.Reset();
+    RECT place{};
+    GetWindowRect(palette, &place);
+    const POINT press{place.left + 10, place.top + 5};
+    POINT moved{press.x + 3 * GetSystemMetrics(SM_CXDRAG) + 20, press.y + 25};
+    ScreenToClient(palette, &moved);
+    {
+      WKRX_FreedMemoryWatch watch;
+      // The drag detection takes the move; the drag's loop the close.
+      PostMessageW(palette, WM_MOUSEMOVE, 0, MAKELPARAM(moved.x, moved.y));
+      PostMessageW(frameWindow, WM_CLOSE, 0, 0);
+      PostMessageW(palette, WM_LBUTTONUP, 0, MAKELPARAM(moved.x, moved.y));
+      BYTE keys[256];
+      GetKeyboardState(keys);
+      keys[VK_LBUTTON] = 0x80;
+      SetKeyboardState(keys);
+      SendMessageW(palette, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(press.x, press.y));
+      keys[VK_LBUTTON] = 0;
+      SetKeyboardState(keys);
+      WKRX_PumpMessages();
+      EXPECT_FALSE(IsWindow(frameWindow));
+      EXPECT_FALSE(IsWindow(palette));
+      EXPECT_GT(WKRX_FreedMemoryWatch::Kept(), 0u);
+      const auto writes = watch.Writes();
+      EXPECT_TRUE(writes.empty()) << Described(writes);
+    }
+  }
+}
+
+// A control that goes before its parent inside its own message, takes its parent with it and goes
+// on.
+class GoingControl : public ATL::CWindowImpl<GoingControl> {
+public:
+  BEGIN_MSG_MAP(GoingControl)
+  MESSAGE_HANDLER(WM_USER, OnUser)
+  END_MSG_MAP()
+
+  LRESULT OnUser(UINT, WPARAM, LPARAM, BOOL&) {
+    const HWND parent = GetParent();
+    DestroyWindow();
+    ::DestroyWindow(parent);
+    m_Gone = true;
+    return 0;
+  }
+
+private:
+  bool m_Gone = false;
+};
+
+class ParentOfGoingControl
+    : public ATL::CWindowImpl<ParentOfGoingControl, ATL::CWindow, ATL::CFrameWinTraits> {
+public:
+  BEGIN_MSG_MAP(ParentOfGoingControl)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  END_MSG_MAP()
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+    RECT rect{0, 0, 20, 20};
+    return m_Control.Create(m_hWnd, rect) != nullptr ? 0 : -1;
+  }
+
+  GoingControl m_Control;
+};
+
+// Whichever way a window that deletes itself goes, nothing writes into its object afterwards: a
+// control of its gone before it inside the control's own message, or DestroyWindow called on the
+// object from outside any of its messages.
+TEST_F(WKRXWindowLifetime, AWindowThatDeletesItselfIsNotWrittenIntoOnceGone) {
+  enum Road {
+    kControlGoneFirst,
+    kDestroyWindowCalled
+  };
+  const struct {
+    const char* name;
+    Road road;
+  } roads[] = {{"a control gone before its parent", kControlGoneFirst},
+               {"DestroyWindow called on the object", kDestroyWindowCalled}};
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    auto made = std::make_unique<WKRX_SelfDeleting<ParentOfGoingControl>>();
+    ASSERT_NE(made->Create(m_Frame, nullptr, L"", WS_OVERLAPPEDWINDOW), nullptr);
+    WKRX_SelfDeleting<ParentOfGoingControl>* parent = made.release();
+    parent->DeleteWithWindow();
+    const HWND parentWindow = parent->m_hWnd;
+    const HWND control = parent->m_Control.m_hWnd;
+    {
+      WKRX_FreedMemoryWatch watch;
+      if (r.road == kControlGoneFirst)
+        SendMessageW(control, WM_USER, 0, 0);
+      else
+        EXPECT_TRUE(parent->DestroyWindow());
+      EXPECT_FALSE(IsWindow(parentWindow));
+      EXPECT_FALSE(IsWindow(control));
+      EXPECT_GT(WKRX_FreedMemoryWatch::Kept(), 0u);
+      const auto writes = watch.Writes();
+      EXPECT_TRUE(writes.empty()) << Described(writes);
+    }
+  }
 }
 
 }  // namespace
