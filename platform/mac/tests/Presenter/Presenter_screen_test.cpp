@@ -42,6 +42,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <StandInTest/Screen.h>
+#include <StandInTest/XWindowNames.h>
 #undef Cursor
 
 namespace {
@@ -332,35 +333,6 @@ TEST_F(PresenterScreenTest, WindowsThatCameAndWentLeaveThePresentersMemoryFlat) 
       << withWindows << " bytes more with windows, " << withoutWindows << " without";
 }
 
-// The title a window manager reads from WM_NAME (decoded as its encoding says) and from
-// _NET_WM_NAME (UTF-8) of an X window; empty where the property is missing.
-std::pair<std::string, std::string> WmNames(Display* display, Window xid) {
-  std::pair<std::string, std::string> names;
-  XTextProperty name{};
-  if (XGetWMName(display, xid, &name)) {
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(display, &name, &list, &count) == Success && count == 1)
-      names.first = list[0];
-    if (list)
-      XFreeStringList(list);
-    XFree(name.value);
-  }
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, xid, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096, False,
-                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &items, &after,
-                         &data) == Success &&
-      data != nullptr)
-    names.second.assign(reinterpret_cast<char*>(data), items);
-  if (data)
-    XFree(data);
-  return names;
-}
-
 void SetTitle(WindowRef window, const std::string& title) {
   CFStringRef text = CFStringCreateWithCString(nullptr, title.c_str(), kCFStringEncodingUTF8);
   SetWindowTitleWithCFString(window, text);
@@ -385,9 +357,11 @@ TEST_F(PresenterScreenTest, ATitleReadsTheSameFromWmNameAsFromNetWmNameWholeAsIt
        {front, "Job " + bullet + " Sheet 1 " + bullet + " Back", longer}) {
     SCOPED_TRACE(title);
     SetTitle(window, title);
-    EXPECT_TRUE(PumpUntil([&] { return WmNames(m_Driver, xid).second == title; }))
-        << "_NET_WM_NAME still reads " << WmNames(m_Driver, xid).second;
-    EXPECT_EQ(title, WmNames(m_Driver, xid).first);
+    EXPECT_TRUE(PumpUntil([&] {
+      return StandInTest_XWindowNamesOf(m_Driver, xid).netWmName == title;
+    })) << "_NET_WM_NAME still reads "
+        << StandInTest_XWindowNamesOf(m_Driver, xid).netWmName;
+    EXPECT_EQ(title, StandInTest_XWindowNamesOf(m_Driver, xid).wmName);
   }
 }
 

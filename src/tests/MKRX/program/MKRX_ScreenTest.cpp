@@ -141,33 +141,6 @@ bool MKRX_XWindowViewable(Display* display, unsigned long window) {
          attributes.map_state == IsViewable;
 }
 
-MKRX_XWindowNames MKRX_XWindowNamesOf(Display* display, unsigned long window) {
-  MKRX_XWindowNames names;
-  XTextProperty name{};
-  if (XGetWMName(display, window, &name)) {
-    char** list = nullptr;
-    int count = 0;
-    if (Xutf8TextPropertyToTextList(display, &name, &list, &count) == Success && count == 1)
-      names.wmName = list[0];
-    if (list)
-      XFreeStringList(list);
-    XFree(name.value);
-  }
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 4096,
-                         False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &items,
-                         &after, &data) == Success &&
-      data != nullptr)
-    names.netWmName.assign(reinterpret_cast<char*>(data), items);
-  if (data)
-    XFree(data);
-  return names;
-}
-
 std::vector<WindowRef> MKRX_ShownWindows() {
   std::vector<WindowRef> shown;
   for (WindowRef window = FrontWindow(); window; window = GetNextWindow(window))

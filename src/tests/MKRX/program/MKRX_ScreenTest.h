@@ -60,13 +60,6 @@ MKRX_ScreenMatch MKRX_CompareScreenWithModel(StandIn_X11Presenter& presenter, Di
                                              const std::string& name);
 
 bool MKRX_XWindowViewable(Display* display, unsigned long window);
-// The title of an X window as a window manager reads it: from WM_NAME, decoded as its encoding
-// says, and from _NET_WM_NAME (UTF-8); empty where the property is missing.
-struct MKRX_XWindowNames {
-  std::string wmName;
-  std::string netWmName;
-};
-MKRX_XWindowNames MKRX_XWindowNamesOf(Display* display, unsigned long window);
 // The stand-in's visible windows front to back, and those of them that are documents.
 std::vector<WindowRef> MKRX_ShownWindows();
 std::vector<WindowRef> MKRX_ShownSheetWindows();

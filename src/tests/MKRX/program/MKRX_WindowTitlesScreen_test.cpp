@@ -4,6 +4,7 @@
 #include "MKRX_ScreenTest.h"
 
 #include <CoreFoundation/CFString.h>
+#include <StandInTest/XWindowNames.h>
 
 #include <X11/keysym.h>
 
@@ -21,7 +22,7 @@ struct Probe : MKRX_StagedProbe<Stage> {
   WindowRef sheet = nullptr;
   std::string before;  // the window's title before the flip
   std::string after;   // and after it
-  MKRX_XWindowNames names;
+  StandInTest_XWindowNames names;
   MKRX_ScreenMatch shown;
 };
 
@@ -50,8 +51,8 @@ void Step(Probe& probe, EventLoopTimerRef timer) {
       std::string const title = TitleOf(probe.sheet);
       if (title == probe.before || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
-      MKRX_XWindowNames const names =
-          MKRX_XWindowNamesOf(probe.driver, probe.presenter->XWindowOf(probe.sheet));
+      StandInTest_XWindowNames const names =
+          StandInTest_XWindowNamesOf(probe.driver, probe.presenter->XWindowOf(probe.sheet));
       if (names.netWmName != title)
         return;
       probe.after = title;
