@@ -127,6 +127,15 @@ SIZE PaletteSize(TPalette& palette) {
   return SIZE{rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// The sheet window a window belongs to: the window itself, or the first sheet window it is owned
+// by, directly or through a palette.
+HWND OwningSheetWindow(HWND window) {
+  for (; window != nullptr; window = ::GetWindow(window, GW_OWNER))
+    if (IsSheetWindow(window))
+      return window;
+  return nullptr;
+}
+
 }  // namespace
 
 WKRX_SheetWindow::WKRX_SheetWindow(UINT serial)
@@ -701,6 +710,19 @@ bool WKRX_SheetWindow::IsFrameOrPalette(HWND window) const {
 }
 
 BOOL WKRX_SheetWindow::PreTranslateMessage(MSG* message) {
+  switch (message->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      m_TookBackFromDialog = false;  // the user went on after the dialog
+      break;
+    default:
+      break;
+  }
   if (m_hAccel == nullptr || !IsFrameOrPalette(::GetActiveWindow()))
     return FALSE;
   return ::TranslateAcceleratorW(m_hWnd, m_hAccel, message) != 0;
@@ -715,6 +737,40 @@ BOOL WKRX_SheetWindow::OnIdle() {
   return FALSE;
 }
 
+// A window manager that hands the focus on, when the window that held it went, has wine activate
+// the window it chose, which wine asks first as for a click on its menu bar. While this program's
+// active window belongs to another sheet window, in a dialog of it or just back from one, that
+// would put this window over the dialog or over the window the user came back to: the hand-over
+// is refused, and wine gives the focus to the active window instead.
+LRESULT WKRX_SheetWindow::OnMouseActivate(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
+  if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN &&
+      FocusHandedOverByWindowManager())
+    return MA_NOACTIVATE;
+  handled = FALSE;
+  return 0;
+}
+
+bool WKRX_SheetWindow::FocusHandedOverByWindowManager() const {
+  const HWND active = ::GetActiveWindow();
+  const HWND sheet = OwningSheetWindow(active);
+  if (sheet == nullptr || sheet == m_hWnd)
+    return false;
+  POINT cursor = {};
+  if (::GetCursorPos(&cursor) && ::GetAncestor(::WindowFromPoint(cursor), GA_ROOT) == m_hWnd)
+    return false;  // a click on this window's menu bar
+  const HWND owner = ::GetWindow(active, GW_OWNER);
+  if (active != sheet && owner != nullptr && !::IsWindowEnabled(owner))
+    return true;  // a modal dialog
+  return ::SendMessageW(sheet, kTakeBackFromDialogMessage, 0, 0) != 0;
+}
+
+LRESULT WKRX_SheetWindow::OnTakeBackFromDialog(UINT, WPARAM, LPARAM, BOOL&) {
+  // The manager hands the focus on as soon as the dialog's window went; later, a hand-over is one
+  // the user asked for, through the manager's own title bar.
+  constexpr DWORD kHandOverTime = 2000;
+  return m_TookBackFromDialog && ::GetTickCount() - m_TookBackFromDialogAt < kHandOverTime ? 1 : 0;
+}
+
 LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   const WORD state = LOWORD(wParam);
   if (state == WA_INACTIVE) {
@@ -724,6 +780,10 @@ LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam,
     return 0;
   }
   m_PaletteHidePending = false;
+  const auto previous = reinterpret_cast<HWND>(lParam);
+  m_TookBackFromDialog =
+      previous != nullptr && !IsFrameOrPalette(previous) && OwningSheetWindow(previous) == m_hWnd;
+  m_TookBackFromDialogAt = ::GetTickCount();
   // The default processing gives the frame the focus, which may bring its window up (wine's X11
   // driver raises the X window that takes the focus): the palettes come up after it, and after
   // the frame itself when the window system activated it without raising it.

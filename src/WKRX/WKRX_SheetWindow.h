@@ -42,6 +42,9 @@ class WKRX_SheetWindow : public WKRX_SelfDeleting<dockwins::CDockingFrameImpl<WK
 public:
   // Posted to itself when an activation has ended.
   static constexpr UINT kActivationSettledMessage = WM_APP + 57;
+  // Sent by another sheet window: answers nonzero when this window took the activation back from
+  // a dialog it owned a moment ago and no key or button was pressed since.
+  static constexpr UINT kTakeBackFromDialogMessage = WM_APP + 58;
 
   DECLARE_FRAME_WND_CLASS_EX(L"WKRX_SheetWindow", 128, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                              COLOR_APPWORKSPACE)
@@ -181,6 +184,8 @@ public:
   MESSAGE_HANDLER(WM_CREATE, OnCreate)
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
+  MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+  MESSAGE_HANDLER(kTakeBackFromDialogMessage, OnTakeBackFromDialog)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
@@ -225,6 +230,9 @@ public:
 private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
+  LRESULT OnMouseActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnTakeBackFromDialog(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  bool FocusHandedOverByWindowManager() const;
   LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -322,6 +330,8 @@ private:
   bool m_FrontStackingPending = false;
   bool m_PaletteHidePending = false;
   bool m_ActivationSettledPosted = false;
+  bool m_TookBackFromDialog = false;
+  DWORD m_TookBackFromDialogAt = 0;
   bool m_MessageLoopJoined = false;
   int m_DensitometerMovedCount = 0;
   int m_BuildWindowMenuCount = 0;

@@ -15,9 +15,6 @@ focus: a dialog below another window leaves the operator with a disabled frame a
 answer. The screenshot goes to --shots as windows-dialogs-in-front.png (Versioning Info over its
 frame).
 
-Not yet registered with CTest: on the program as it stands Versioning Info comes up with the keys
-but below the other frame, which the manager focused when the palettes hid around the dialog.
-
   windows_dialogs_in_front_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe --shots DIR"""
 import os
 import subprocess

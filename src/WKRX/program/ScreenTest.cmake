@@ -196,3 +196,17 @@ add_test(
     ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsCloseAllJobsUnderAnOpenDialogUnderAWindowManager
                      PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# Under a window manager (openbox), in a frame brought forward through the other's Window menu and
+# moved aside: Versioning Info from the separations palette's (i) button, the colour dialog from a
+# swatch, Ink Coverage and Add Preview Files from the menu each come up above both frames with the
+# keys.
+add_test(
+  NAME Screen.WindowsDialogsComeUpInFrontUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_dialogs_in_front_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsDialogsComeUpInFrontUnderAWindowManager PROPERTIES TIMEOUT 300
+                                                                                      LABELS Screen)
