@@ -50,6 +50,7 @@ def expect_in_front(args, pattern, what, frames, close="Escape", shot=False):
         lambda: "%s (%s) is not in front of the frames with the keys: %s has them; the windows "
         "top first:\n%s" % (what, dialog, screen.focused(), describe_stacking()), args.shots)
     if shot:
+        screen.settled(args.shots, 60)  # the picture as the operator sees it, drawn
         screen.write_png(os.path.join(args.shots, SHOT), screen.grab())
     subprocess.run(["xdotool", "key", close], check=True)
     screen.wait_or_fail(lambda: None if windows(pattern) else True, 30,
