@@ -106,6 +106,15 @@ def front_plates(paths, sheets):
             any("_Sheet%d_" % sheet in path for sheet in sheets)]
 
 
+def versioned_samples(args):
+    """The sample job with versions, written by the test's writer: its files' paths."""
+    written = subprocess.run([WINE, args.writer, "--versions", SAMPLES], stdout=subprocess.PIPE)
+    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
+    if written.returncode != 0 or len(front_plates(samples, (1, 2))) != 10:
+        fail("the versioned sample job was not written: %r" % samples)
+    return samples
+
+
 def unix_path(path):
     drive = os.path.join(os.environ["WINEPREFIX"], "drive_c")
     return os.path.join(drive, path[3:].replace("\\", "/"))
@@ -113,10 +122,7 @@ def unix_path(path):
 
 def main():
     args = screen.arguments((SHOT, ))
-    written = subprocess.run([WINE, args.writer, "--versions", SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    if written.returncode != 0 or len(front_plates(samples, (1, 2))) != 10:
-        fail("the versioned sample job was not written: %r" % samples)
+    samples = versioned_samples(args)
     with screen.running(args.exe, front_plates(samples, (1, 2))) as program:
         close_all_under_versioning_info(args, program)
         frame = open_again(args, program, [path for path in front_plates(samples, (1, ))

@@ -23,10 +23,10 @@ import sys
 sys.dont_write_bytecode = True  # the source tree stays as checked out
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screen  # noqa: E402
-from screen import SAMPLES, WINE, fail, geometry, visible_window_ids as windows  # noqa: E402
+from screen import fail, geometry, visible_window_ids as windows  # noqa: E402
 from windows_close_all_jobs_test import (CYAN_SWATCH, SHEET, VERSIONING_INFO,  # noqa: E402
                                          click, front_plates, menu, one, owned_palette, shown,
-                                         top_frame)
+                                         top_frame, versioned_samples)
 from windows_palette_stacking_test import above, describe_stacking  # noqa: E402
 
 SHOT = "windows-dialogs-in-front.png"
@@ -77,10 +77,7 @@ def window_menu_keys(frame):
 
 def main():
     args = screen.arguments((SHOT, ))
-    written = subprocess.run([WINE, args.writer, "--versions", SAMPLES], stdout=subprocess.PIPE)
-    samples = [line.strip() for line in written.stdout.decode().splitlines() if line.strip()]
-    if written.returncode != 0 or len(front_plates(samples, (1, 2))) != 10:
-        fail("the versioned sample job was not written: %r" % samples)
+    samples = versioned_samples(args)
     with screen.running(args.exe, front_plates(samples, (1, 2))):
         run(args)
 
