@@ -3,6 +3,8 @@
 
 #include <xcb/xcb.h>
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -45,6 +47,45 @@ int LocalSocketError(int number) {
   return error;
 }
 
+// Holds back, on this thread, the SIGPIPE that a write into a connection the server has ended
+// raises: a server that drops a connection between the X library's check that it can write and
+// its write of the set-up request would otherwise end the program, by the signal's default,
+// instead of failing that one attempt. A SIGPIPE the attempt raised is taken before the thread's
+// mask is given back; one that was waiting already is left waiting.
+class BrokenPipeHeldBack {
+public:
+  BrokenPipeHeldBack() {
+    sigemptyset(&m_BrokenPipe);
+    sigaddset(&m_BrokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &m_BrokenPipe, &m_Original);
+    m_WaitingBefore = Waiting();
+  }
+  ~BrokenPipeHeldBack() {
+    if (!m_WaitingBefore && Waiting()) {
+      const timespec none{};
+      sigtimedwait(&m_BrokenPipe, nullptr, &none);
+    }
+    pthread_sigmask(SIG_SETMASK, &m_Original, nullptr);
+  }
+  BrokenPipeHeldBack(const BrokenPipeHeldBack&) = delete;
+  BrokenPipeHeldBack& operator=(const BrokenPipeHeldBack&) = delete;
+
+private:
+  static bool Waiting() {
+    sigset_t waiting;
+    return sigpending(&waiting) == 0 && sigismember(&waiting, SIGPIPE) == 1;
+  }
+
+  sigset_t m_BrokenPipe;
+  sigset_t m_Original;
+  bool m_WaitingBefore = false;
+};
+
+Display* TryToOpen(const char* name) {
+  const BrokenPipeHeldBack heldBack;
+  return XOpenDisplay(name);
+}
+
 }  // namespace
 
 namespace standin_x11 {
@@ -53,7 +94,7 @@ Display* OpenDisplay(const char* name, std::string* failure) {
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   std::chrono::milliseconds pause = kFirstPause;
   for (int attempt = 1;; ++attempt) {
-    if (Display* display = XOpenDisplay(name))
+    if (Display* display = TryToOpen(name))
       return display;
     // The X library keeps no reason; the display's socket tells whether a server is there.
     char* host = nullptr;

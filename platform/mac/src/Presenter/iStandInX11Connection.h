@@ -12,10 +12,10 @@ namespace standin_x11 {
 // client leaves, as a server does unless told otherwise, drops the connections it is still setting
 // up at that moment: a start beside clients that are ending meets this, and so does a start that
 // ends its own earlier connection while it is the only client. Such a connection is made again,
-// for a few seconds. Null when none came; *failure then says what the last attempt met: the
-// socket's error when no server takes connections there, else that the server took the connection
-// and ended it during its set-up (a server that refuses a client has the X library print its
-// reason).
+// for a few seconds; a write into one the server ended fails that attempt, never by a signal. Null
+// when none came; *failure then says what the last attempt met: the socket's error when no server
+// takes connections there, else that the server took the connection and ended it during its set-up
+// (a server that refuses a client has the X library print its reason).
 Display* OpenDisplay(const char* name, std::string* failure);
 
 }  // namespace standin_x11

@@ -1,7 +1,8 @@
 // The presenter's connection to its display (run under tools/screen-run): a server that drops the
 // first connections it is setting up, as an X server does while it resets, still gives the
 // presenter its display; a server that drops every one, or no server at all, fails the opening
-// with what the connection met.
+// with what the connection met, and a connection ended before the X library wrote into it ends
+// only that attempt, not the program.
 #include <gtest/gtest.h>
 
 #include <HIToolbox/CarbonEvents.h>
@@ -11,16 +12,20 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,10 +50,15 @@ bool ExistsDisplaySocketFile(int number) {
 
 // A display of the test's own at a free display number, on the abstract address the X library
 // tries first: it ends the first connections it takes at once (all of them for -1) and relays the
-// later ones to the display of the run.
+// later ones to the display of the run. Given the path of a fifo that XAUTHORITY names, it stops
+// reading each dropped connection while the X library, just connected, waits on that file for its
+// credentials, and only then lets it read the file: the library's set-up request goes into a
+// connection the server no longer reads, every time.
 class DroppingDisplay {
 public:
-  explicit DroppingDisplay(int dropped) : m_Dropped(dropped) {
+  explicit DroppingDisplay(int dropped, std::string authorityFifo = std::string())
+      : m_Dropped(dropped),
+        m_AuthorityFifo(std::move(authorityFifo)) {
     for (int number = 500; number < 600 && m_Listener < 0; ++number) {
       if (ExistsDisplaySocketFile(number))
         continue;
@@ -73,6 +83,8 @@ public:
     }
     for (std::thread& relay : m_Relays)
       relay.join();
+    for (int fd : m_Unread)
+      close(fd);
     for (int fd : {m_Listener, m_Stop[0], m_Stop[1]})
       if (fd >= 0)
         close(fd);
@@ -93,11 +105,37 @@ private:
       const int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0)
         continue;
-      if (m_Dropped < 0 || ++m_Taken <= m_Dropped) {
-        close(client);
+      if (++m_Taken <= m_Dropped || m_Dropped < 0) {
+        if (m_AuthorityFifo.empty()) {
+          close(client);
+        } else {
+          // Kept open until the test ends: a closed end would show the client a hang-up before
+          // it writes, and the library would give up without writing.
+          shutdown(client, SHUT_RD);
+          m_Unread.push_back(client);
+          OpenAuthorityToItsReader();
+        }
         continue;
       }
       m_Relays.emplace_back([this, client] { Relay(client); });
+    }
+  }
+
+  // Opens the fifo for writing once the client waits on it for reading, and closes it at once:
+  // the client reads no credentials and goes on. A client that never comes to it leaves it be.
+  void OpenAuthorityToItsReader() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const int writer = open(m_AuthorityFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer >= 0) {
+        close(writer);
+        return;
+      }
+      if (errno != ENXIO)  // ENXIO: nobody reads it yet
+        return;
+      pollfd stop = {m_Stop[0], POLLIN, 0};
+      if (poll(&stop, 1, 2) != 0)
+        return;
     }
   }
 
@@ -116,7 +154,9 @@ private:
           if (waits[side].revents == 0)
             continue;
           const ssize_t got = read(waits[side].fd, buffer, sizeof buffer);
-          open = got > 0 && write(waits[1 - side].fd, buffer, static_cast<std::size_t>(got)) == got;
+          // A side that already ended must not end the test by SIGPIPE.
+          open = got > 0 && send(waits[1 - side].fd, buffer, static_cast<std::size_t>(got),
+                                 MSG_NOSIGNAL) == got;
         }
       }
     }
@@ -125,12 +165,14 @@ private:
   }
 
   const int m_Dropped;
+  const std::string m_AuthorityFifo;
   int m_Listener = -1;
   int m_Number = -1;
   int m_Stop[2] = {-1, -1};
   std::atomic<int> m_Taken{0};
   std::thread m_Server;
   std::vector<std::thread> m_Relays;  // the server thread's alone until it is joined
+  std::vector<int> m_Unread;          // so is this
 };
 
 class DisplayConnectionTest : public ::testing::Test {
@@ -180,6 +222,41 @@ TEST_F(DisplayConnectionTest, AFailedConnectionSaysWhatItMet) {
               failure.find("cannot connect to the X display \"" + name + "\": " + c.said))
         << failure;
   }
+}
+
+// The server ends each connection before the X library has written its set-up request into it, as a
+// resetting server can: the write into the ended connection, which raises SIGPIPE, fails that
+// attempt alone, and after its patience the opening says what the connection met, with the program
+// still running.
+TEST_F(DisplayConnectionTest, AConnectionEndedBeforeTheSetUpIsWrittenFailsOnlyTheAttempt) {
+  char folder[] = "/tmp/display-connection-XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  const std::string fifo = std::string(folder) + "/authority";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const char* const authority = std::getenv("XAUTHORITY");
+  const std::string original = authority ? authority : "";
+  setenv("XAUTHORITY", fifo.c_str(), 1);
+  std::string failure;
+  bool opened = false;
+  int taken = 0;
+  {
+    DroppingDisplay display(-1, fifo);
+    if (display.Listening()) {
+      opened = StandIn_X11Presenter::Open(display.Name().c_str(), &failure) != nullptr;
+      taken = display.Taken();
+    }
+  }
+  if (authority)
+    setenv("XAUTHORITY", original.c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
+  unlink(fifo.c_str());
+  rmdir(folder);
+  EXPECT_FALSE(opened);
+  EXPECT_LT(1, taken) << "the opening made one attempt alone";
+  EXPECT_NE(std::string::npos,
+            failure.find("the X server took the connection and ended it during its set-up"))
+      << failure;
 }
 
 // The presenter's own set-up fails apart from its connection: with the connection's descriptor
