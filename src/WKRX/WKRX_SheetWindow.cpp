@@ -718,7 +718,7 @@ BOOL WKRX_SheetWindow::PreTranslateMessage(MSG* message) {
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-      m_TookBackFromDialog = false;  // the user went on after the dialog
+      m_HandOverExpected = false;  // the user went on
       break;
     default:
       break;
@@ -739,9 +739,10 @@ BOOL WKRX_SheetWindow::OnIdle() {
 
 // A window manager that hands the focus on, when the window that held it went, has wine activate
 // the window it chose, which wine asks first as for a click on its menu bar. While this program's
-// active window belongs to another sheet window, in a dialog of it or just back from one, that
-// would put this window over the dialog or over the window the user came back to: the hand-over
-// is refused, and wine gives the focus to the active window instead.
+// active window belongs to another sheet window, in a dialog of it, just back from one or just
+// come up over its palettes (hiding them, and with them the focus the manager gave one as it
+// showed), that would put this window over the dialog or over the window the user chose: the
+// hand-over is refused, and wine gives the focus to the active window instead.
 LRESULT WKRX_SheetWindow::OnMouseActivate(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN &&
       FocusHandedOverByWindowManager())
@@ -755,20 +756,28 @@ bool WKRX_SheetWindow::FocusHandedOverByWindowManager() const {
   const HWND sheet = OwningSheetWindow(active);
   if (sheet == nullptr || sheet == m_hWnd)
     return false;
+  // A click on this window's menu bar, where the pointer is; a pointer that only rests over the
+  // window, as another window moved away from under it, asked for nothing.
   POINT cursor = {};
-  if (::GetCursorPos(&cursor) && ::GetAncestor(::WindowFromPoint(cursor), GA_ROOT) == m_hWnd)
-    return false;  // a click on this window's menu bar
+  if (::GetCursorPos(&cursor) && ::WindowFromPoint(cursor) == m_hWnd &&
+      ::SendMessageW(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTMENU)
+    return false;
   const HWND owner = ::GetWindow(active, GW_OWNER);
   if (active != sheet && owner != nullptr && !::IsWindowEnabled(owner))
     return true;  // a modal dialog
-  return ::SendMessageW(sheet, kTakeBackFromDialogMessage, 0, 0) != 0;
+  return ::SendMessageW(sheet, kHandOverCausedMessage, 0, 0) != 0;
 }
 
-LRESULT WKRX_SheetWindow::OnTakeBackFromDialog(UINT, WPARAM, LPARAM, BOOL&) {
-  // The manager hands the focus on as soon as the dialog's window went; later, a hand-over is one
-  // the user asked for, through the manager's own title bar.
+LRESULT WKRX_SheetWindow::OnHandOverCaused(UINT, WPARAM, LPARAM, BOOL&) {
+  // The manager hands the focus on as soon as the window that held it went; later, a hand-over is
+  // one the user asked for, through the manager's own title bar.
   constexpr DWORD kHandOverTime = 2000;
-  return m_TookBackFromDialog && ::GetTickCount() - m_TookBackFromDialogAt < kHandOverTime ? 1 : 0;
+  return m_HandOverExpected && ::GetTickCount() - m_HandOverExpectedAt < kHandOverTime ? 1 : 0;
+}
+
+void WKRX_SheetWindow::ExpectHandOver() {
+  m_HandOverExpected = true;
+  m_HandOverExpectedAt = ::GetTickCount();
 }
 
 LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
@@ -781,9 +790,12 @@ LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam,
   }
   m_PaletteHidePending = false;
   const auto previous = reinterpret_cast<HWND>(lParam);
-  m_TookBackFromDialog =
-      previous != nullptr && !IsFrameOrPalette(previous) && OwningSheetWindow(previous) == m_hWnd;
-  m_TookBackFromDialogAt = ::GetTickCount();
+  // Back from one of its palettes, as when it comes up over them, it keeps what it expects.
+  if (!IsFrameOrPalette(previous)) {
+    m_HandOverExpected = false;
+    if (previous != nullptr && OwningSheetWindow(previous) == m_hWnd)
+      ExpectHandOver();  // back from a dialog
+  }
   // The default processing gives the frame the focus, which may bring its window up (wine's X11
   // driver raises the X window that takes the focus): the palettes come up after it, and after
   // the frame itself when the window system activated it without raising it.
@@ -863,7 +875,11 @@ void WKRX_SheetWindow::KeepFrontStacking() {
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (!OnTopOfSheetWindows()) {
     // The frame comes up on its own, its palettes after it: wine's X11 driver asks the window
-    // manager to raise only a window with no visible window above it.
+    // manager to raise only a window with no visible window above it. A palette that held the
+    // focus has the manager hand it on as it hides, to the window that held it last, which need
+    // not be this one: wine gives a manager the focus of a window the program activates itself.
+    if (!palettes.empty())
+      ExpectHandOver();
     for (HWND palette : palettes)
       ::ShowWindow(palette, SW_HIDE);
     SetWindowPos(HWND_TOP, 0, 0, 0, 0, keep);

@@ -42,9 +42,10 @@ class WKRX_SheetWindow : public WKRX_SelfDeleting<dockwins::CDockingFrameImpl<WK
 public:
   // Posted to itself when an activation has ended.
   static constexpr UINT kActivationSettledMessage = WM_APP + 57;
-  // Sent by another sheet window: answers nonzero when this window took the activation back from
-  // a dialog it owned a moment ago and no key or button was pressed since.
-  static constexpr UINT kTakeBackFromDialogMessage = WM_APP + 58;
+  // Sent by another sheet window: answers nonzero when a window manager's focus hand-over now
+  // would be one this window caused a moment ago, with no key or button pressed since: it took the
+  // activation back from a dialog it owned, or came up over its palettes.
+  static constexpr UINT kHandOverCausedMessage = WM_APP + 58;
 
   DECLARE_FRAME_WND_CLASS_EX(L"WKRX_SheetWindow", 128, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                              COLOR_APPWORKSPACE)
@@ -185,7 +186,7 @@ public:
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
   MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
-  MESSAGE_HANDLER(kTakeBackFromDialogMessage, OnTakeBackFromDialog)
+  MESSAGE_HANDLER(kHandOverCausedMessage, OnHandOverCaused)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
@@ -231,7 +232,8 @@ private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnTakeBackFromDialog(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  LRESULT OnHandOverCaused(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
+  void ExpectHandOver();
   bool FocusHandedOverByWindowManager() const;
   LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
@@ -330,8 +332,8 @@ private:
   bool m_FrontStackingPending = false;
   bool m_PaletteHidePending = false;
   bool m_ActivationSettledPosted = false;
-  bool m_TookBackFromDialog = false;
-  DWORD m_TookBackFromDialogAt = 0;
+  bool m_HandOverExpected = false;
+  DWORD m_HandOverExpectedAt = 0;
   bool m_MessageLoopJoined = false;
   int m_DensitometerMovedCount = 0;
   int m_BuildWindowMenuCount = 0;

@@ -451,6 +451,54 @@ TEST_F(WKRXSheetFrame, AnActivatedFrameStandsOnTopWithItsPalettesAboveIt) {
   EXPECT_TRUE(second->PalettesHidden());
 }
 
+// A window manager hands the focus on as the window that held it goes: here a palette of the frame
+// that has just come up over the other, hidden for that moment. Wine asks the window the manager
+// chose as for a click on its menu bar; that frame refuses, unless the pointer is on its menu bar,
+// where the click is the user's. A pointer that only rests on its view asked for nothing.
+TEST_F(WKRXSheetFrame, AFrameJustUpOverItsPalettesKeepsTheFocusAManagerHandsOn) {
+  WKRX_SheetWindow* second = MakeFrame(0xA002);
+  m_Frame->ShowSheet(MakeSheet("First"));
+  second->ShowSheet(MakeSheet("Second"));
+  m_Frame->ShowWindow(SW_SHOWNA);
+  second->ShowWindow(SW_SHOWNA);
+  // The second frame stands to the right, its right part uncovered.
+  ::SetWindowPos(*second, nullptr, 300, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetActiveWindow(*second);
+  WKRX_PumpMessages();
+  ::SetWindowPos(*m_Frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::SetActiveWindow(*m_Frame);
+  WKRX_PumpMessages();
+  ASSERT_TRUE(StandsAbove(*m_Frame, *second));
+  // The activation goes to a palette and back, as when one that held it hides.
+  ::SetActiveWindow(m_Frame->SeparationPalette());
+  ::SetActiveWindow(*m_Frame);
+  WKRX_PumpMessages();
+
+  RECT frame = {};
+  second->GetWindowRect(&frame);
+  MENUBARINFO bar = {};
+  bar.cbSize = sizeof bar;
+  ASSERT_TRUE(::GetMenuBarInfo(*second, OBJID_MENU, 0, &bar));
+  const LONG x = frame.right - 20;
+  struct Case {
+    const char* pointer;
+    POINT at;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"resting on the view", {x, (frame.top + frame.bottom) / 2}, true},
+      {"on the menu bar", {x, (bar.rcBar.top + bar.rcBar.bottom) / 2}, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(::SetCursorPos(c.at.x, c.at.y));
+    ASSERT_EQ(::GetAncestor(::WindowFromPoint(c.at), GA_ROOT), second->m_hWnd) << c.pointer;
+    const LRESULT answer =
+        ::SendMessageW(*second, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(second->m_hWnd),
+                       MAKELPARAM(HTMENU, WM_LBUTTONDOWN));
+    EXPECT_EQ(c.refused, answer == MA_NOACTIVATE) << c.pointer;
+  }
+}
+
 TEST_F(WKRXSheetFrame, DockedPalettesStayWhenTheFrameIsDeactivated) {
   m_Frame->ShowSheet(MakeSheet());
   m_Frame->ShowWindow(SW_SHOWNA);
