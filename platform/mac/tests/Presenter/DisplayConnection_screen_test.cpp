@@ -109,11 +109,19 @@ private:
         if (m_AuthorityFifo.empty()) {
           close(client);
         } else {
-          // Kept open until the test ends: a closed end would show the client a hang-up before
-          // it writes, and the library would give up without writing.
+          // The client has gone on to this connection: the one before is done with.
+          for (int unread : m_Unread)
+            close(unread);
+          m_Unread.clear();
           shutdown(client, SHUT_RD);
-          m_Unread.push_back(client);
-          OpenAuthorityToItsReader();
+          // Kept open while the client writes: a closed end would show it a hang-up first, and
+          // the library would give up without writing. One that nobody waited on the file for
+          // (the client's look at the socket, or a client already past the file, now waiting for
+          // an answer) is ended at once.
+          if (OpenAuthorityToItsReader())
+            m_Unread.push_back(client);
+          else
+            close(client);
         }
         continue;
       }
@@ -122,21 +130,22 @@ private:
   }
 
   // Opens the fifo for writing once the client waits on it for reading, and closes it at once:
-  // the client reads no credentials and goes on. A client that never comes to it leaves it be.
-  void OpenAuthorityToItsReader() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // the client reads no credentials and goes on. False when no client came to it for a while.
+  bool OpenAuthorityToItsReader() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (std::chrono::steady_clock::now() < deadline) {
       const int writer = open(m_AuthorityFifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
       if (writer >= 0) {
         close(writer);
-        return;
+        return true;
       }
       if (errno != ENXIO)  // ENXIO: nobody reads it yet
-        return;
+        return false;
       pollfd stop = {m_Stop[0], POLLIN, 0};
       if (poll(&stop, 1, 2) != 0)
-        return;
+        return false;
     }
+    return false;
   }
 
   // Copies what each side sends to the other until one of them ends or the test does.
