@@ -157,19 +157,17 @@ public:
     std::vector<Shown> shown;
     if (!ListShown(shown))
       return false;
-    // Top first, each window clipped by the windows above it, borders included.
+    // Top first, each window's inside clipped by the windows above it, borders included.
     std::vector<Box> covers;
     for (auto above = shown.rbegin(); above != shown.rend(); ++above) {
-      XWindowAttributes const& a = above->attributes;
-      std::vector<Box> visible = {{std::max(0, a.x), std::max(0, a.y),
-                                   std::min(m_Width, a.x + a.width),
-                                   std::min(m_Height, a.y + a.height)}};
+      Box const inside = Inside(above->attributes);
+      std::vector<Box> visible = {{std::max(0, inside.left), std::max(0, inside.top),
+                                   std::min(m_Width, inside.right),
+                                   std::min(m_Height, inside.bottom)}};
       for (Box const& cover : covers)
         visible = Uncovered(visible, cover);
       above->visible = std::move(visible);
-      int const border = a.border_width;
-      covers.push_back(
-          {a.x - border, a.y - border, a.x + a.width + border, a.y + a.height + border});
+      covers.push_back(Outside(above->attributes));
     }
     for (Shown const& window : shown)
       if (!window.visible.empty() && !TakeWindow(window, windows))
@@ -205,18 +203,33 @@ private:
     return listed;
   }
 
+  // X places a window by its outer corner, the border's: its inside begins a border further in.
+  static Box Inside(XWindowAttributes const& a) {
+    int const left = a.x + a.border_width;
+    int const top = a.y + a.border_width;
+    return {left, top, left + a.width, top + a.height};
+  }
+
+  // What the window covers of the windows under it: its inside and its border around it.
+  static Box Outside(XWindowAttributes const& a) {
+    int const border = a.border_width;
+    return {a.x, a.y, a.x + a.width + 2 * border, a.y + a.height + 2 * border};
+  }
+
   // Takes the pixels of the window's visible part: only those, as a window's pixels under
   // another or past the screen's edge are undefined.
   bool TakeWindow(Shown const& shown, Windows& windows) {
     Hash hash;
     XWindowAttributes const& attributes = shown.attributes;
+    // The window's own coordinates count from its inside corner.
+    Box const inside = Inside(attributes);
     // The bounds of the visible part, in the window's own coordinates.
     Box bounds = {m_Width, m_Height, 0, 0};
     for (Box const& part : shown.visible) {
-      bounds = {std::min(bounds.left, part.left - attributes.x),
-                std::min(bounds.top, part.top - attributes.y),
-                std::max(bounds.right, part.right - attributes.x),
-                std::max(bounds.bottom, part.bottom - attributes.y)};
+      bounds = {std::min(bounds.left, part.left - inside.left),
+                std::min(bounds.top, part.top - inside.top),
+                std::max(bounds.right, part.right - inside.left),
+                std::max(bounds.bottom, part.bottom - inside.top)};
       hash.Add(part.left);
       hash.Add(part.top);
       hash.Add(part.right);
@@ -230,8 +243,8 @@ private:
     auto const addParts = [&](XImage const* image) {
       for (Box const& part : shown.visible)
         AddPixels(hash, image,
-                  {part.left - attributes.x - left, part.top - attributes.y - top,
-                   part.right - attributes.x - left, part.bottom - attributes.y - top});
+                  {part.left - inside.left - left, part.top - inside.top - top,
+                   part.right - inside.left - left, part.bottom - inside.top - top});
     };
     Window const window = shown.window;
     if (m_Shared) {

@@ -89,11 +89,13 @@ class ScreenWatchTest(unittest.TestCase):
         for window in self.windows:
             own_processes.end(window)
 
-    def show(self, text, place):
+    def show(self, text, place, border=1):
+        """Shows a window at an X geometry, whose offset places its border's outer corner."""
         seen = len(self.watch.changes())
         title = "screen watch check %d" % next(self.numbers)
         self.windows.append(subprocess.Popen(["xmessage", "-title", title, "-geometry", place,
-                                              text], stderr=subprocess.DEVNULL))
+                                              "-bw", str(border), text],
+                                             stderr=subprocess.DEVNULL))
         # Until the window is on the screen and the watch has looked since: a change seen before
         # may be another window still drawing, and a window ended before it showed changes nothing.
         deadline = time.monotonic() + 30
@@ -165,16 +167,22 @@ class ScreenWatchTest(unittest.TestCase):
     def test_only_what_is_visible_ends_a_step(self):
         cases = [
             # what happens to the window under the cover after the step's picture, where the
-            # window lies, whether the step ends later
-            ("goes", "200x60+150+150", False),  # a splash under the window that followed it
-            ("moves under the cover", "200x60+150+150", False),
-            ("goes", "200x60+300+260", True),  # its lower part showed below the cover
+            # window lies (its border 1 wide), the cover's border width, whether the step ends
+            # later
+            ("goes", "200x60+150+150", 1, False),  # a splash under the window that followed it
+            ("moves under the cover", "200x60+150+150", 1, False),
+            ("goes", "200x60+300+260", 1, True),  # its lower part showed below the cover
+            # The cover's border, 20 wide, lies from 100 to 540 across and 100 to 340 down.
+            ("goes", "200x60+85+150", 20, True),  # its left end showed left of the border
+            ("goes", "150x40+150+85", 20, True),  # its top showed above the border
+            ("goes", "15x60+522+150", 20, False),  # all under the right border
+            ("goes", "150x15+150+322", 20, False),  # all under the bottom border
         ]
-        for action, place, later in cases:
-            with self.subTest(action=action, place=place):
+        for action, place, cover_border, later in cases:
+            with self.subTest(action=action, place=place, cover_border=cover_border):
                 t0 = time.time()
                 under = self.show("under", place)
-                cover = self.show("the step's picture", "400x200+100+100")
+                cover = self.show("the step's picture", "400x200+100+100", cover_border)
                 shown = self.watch.settle(t0, time.time(), 30, "the synthetic step")
                 if action == "goes":
                     self.hide_unseen(under)
