@@ -88,7 +88,8 @@ set_tests_properties(Screen.WindowsJobBrowserOpensTheNewerPlates PROPERTIES TIME
                                                                             Screen)
 
 # Files past MAX_PATH: one named on the command line shows its sheet, and one handed over by a
-# second start while that sheet is shown opens in a second frame.
+# second start while that sheet is shown opens in a second frame; on C:, and on Z: by the paths
+# that tools/windows-path gives.
 add_test(
   NAME Screen.WindowsLongPathsOpen
   COMMAND
@@ -96,6 +97,12 @@ add_test(
     ${PROJECT_SOURCE_DIR}/tools/screen/windows_long_paths_test.py --exe $<TARGET_FILE:HalvorenKRX>
     --writer $<TARGET_FILE:write_sample_job> --shots ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsLongPathsOpen PROPERTIES TIMEOUT 300 LABELS Screen)
+
+# The Windows paths that tools/windows-path gives for Unix paths: whole at any length, on the
+# drive that holds them deepest (run-windows-program hands its files over by them).
+add_test(NAME WindowsPathConversion COMMAND ${Python3_EXECUTABLE}
+                                            ${PROJECT_SOURCE_DIR}/tools/tests/windows_path_test.py)
+set_tests_properties(WindowsPathConversion PROPERTIES TIMEOUT 60)
 
 # The titles and control texts of the windows on the test's desktop, which the screen tests cannot
 # read from the pixels: a message box's text, a status bar's panes. The tests' own; the program
