@@ -161,7 +161,7 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--writer", required=True)
     parser.add_argument("--shots", required=True)
-    parser.add_argument("--starts", type=int, default=12)
+    parser.add_argument("--starts", type=int, default=16)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
     for old in os.listdir(args.shots):
