@@ -12,10 +12,10 @@ agree, so that they are what the program shows at rest); at every later start th
 without touching the program, until each shown palette shows its picture on the display, and
 fails when one does not within its patience. It then says whether the palette showed its
 picture once uncovered (it was left unpainted) or another picture altogether. The screenshots of
-a failed start go to --shots.
+a failed start go to --shots, and that of the last start when all passed (mac-palettes-painted.png).
 
   mac_palettes_painted_test.py --exe HalvorenKRXMac --writer write_sample_job --shots DIR
-                               [--starts N]"""
+                               [--starts N (16)]"""
 import argparse
 import ctypes
 import os
