@@ -261,6 +261,135 @@ TEST_F(InputRoutingTest, TypedTextReplacesATextViewsSelection) {
   EXPECT_EQ(5u, end);
 }
 
+// The text a text view holds.
+std::u16string HeldText(HIViewRef view) {
+  CFStringRef text = StandIn_TXNCopyText(HITextViewGetTXNObject(view));
+  std::u16string units(static_cast<std::size_t>(CFStringGetLength(text)), u'\0');
+  CFStringGetCharacters(text, CFRangeMake(0, CFStringGetLength(text)),
+                        reinterpret_cast<UniChar*>(units.data()));
+  CFRelease(text);
+  return units;
+}
+
+StandIn_Input TypedText(const std::u16string& text) {
+  StandIn_Input input;
+  input.kind = StandIn_InputKind::Text;
+  input.text = text;
+  return input;
+}
+
+// A key as the presenter reports it: the Mac key code and the character it types.
+StandIn_Input KeyOfCode(UInt16 code, UniChar character, UInt32 modifiers = 0) {
+  StandIn_Input input;
+  input.kind = StandIn_InputKind::KeyDown;
+  input.keyCode = code;
+  input.character = character;
+  input.modifiers = modifiers;
+  return input;
+}
+
+// A command sent to the view, as an Edit menu's item sends it along the user focus.
+OSStatus SendEditCommand(HIViewRef view, UInt32 commandID) {
+  EventRef event = nullptr;
+  CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, 0, kEventAttributeUserEvent,
+              &event);
+  HICommand command{};
+  command.commandID = commandID;
+  SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+  const OSStatus status = SendEventToEventTarget(event, GetControlEventTarget(view));
+  ReleaseEvent(event);
+  return status;
+}
+
+class TextViewRoadsTest : public InputRoutingTest {
+protected:
+  // A text view of the window holding the text, set by the program as the About box sets its
+  // legal text: the text first, then the privileges.
+  static HIViewRef LegalTextView(WindowRef window, const std::u16string& text, UInt32 privileges) {
+    HIViewRef view = AddView(window, "textview", CGRectMake(0, 0, 200, 100));
+    TXNObject object = HITextViewGetTXNObject(view);
+    TXNSetData(object, kTXNUnicodeTextData, text.data(),
+               static_cast<ByteCount>(text.size() * sizeof(UniChar)), kTXNStartOffset,
+               kTXNEndOffset);
+    const TXNControlTag tag = kTXNIOPrivilegesTag;
+    TXNControlData data;
+    data.uValue = privileges;
+    EXPECT_EQ(noErr, TXNSetTXNObjectControls(object, false, 1, &tag, &data));
+    return view;
+  }
+};
+
+TEST_F(TextViewRoadsTest, AReadOnlyTextViewTakesTheFocusAndACaretButNoEdit) {
+  const std::u16string legal = u"Legal text";
+  struct Road {
+    const char* what;
+    std::vector<StandIn_Input> inputs;
+    std::vector<UInt32> commands;
+  };
+  const Road roads[] = {
+      {"typed letters", {KeyOfCode(7, 'X', shiftKey), KeyOfCode(16, 'Y', shiftKey)}, {}},
+      {"the text of a key the Mac keyboard lacks", {TypedText(u"\u00e9")}, {}},
+      {"Backspace", {KeyOfCode(0x33, 0x08)}, {}},
+      {"forward Delete", {KeyOfCode(0x75, 0x7F)}, {}},
+      {"Option-Backspace", {KeyOfCode(0x33, 0x08, optionKey)}, {}},
+      {"Return, Enter and Tab",
+       {KeyOfCode(36, '\r'), KeyOfCode(0x4C, 0x03), KeyOfCode(48, '\t')},
+       {}},
+      {"Command-V, Command-X and Command-C, which no menu item takes",
+       {KeyOfCode(9, 'v', cmdKey), KeyOfCode(7, 'x', cmdKey), KeyOfCode(8, 'c', cmdKey)},
+       {}},
+      {"the Paste, Cut and Clear commands",
+       {},
+       {0x70617374 /* 'past' */, 0x63757420 /* 'cut ' */, 0x636c6561 /* 'clea' */}},
+  };
+  for (const Road& road : roads) {
+    WindowRef window = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
+    HIViewRef view = LegalTextView(window, legal, kTXNReadOnly);
+    TXNObject object = HITextViewGetTXNObject(view);
+    // A click inside the text: the view takes the focus and the caret goes there.
+    StandIn_AdvanceClock(1);
+    Click(130, 110);
+    HIViewRef focus = nullptr;
+    GetKeyboardFocus(window, &focus);
+    EXPECT_EQ(view, focus) << road.what;
+    TXNOffset caret = 0;
+    TXNOffset end = 0;
+    TXNGetSelection(object, &caret, &end);
+    EXPECT_EQ(caret, end) << road.what;
+    EXPECT_GT(caret, 0u) << road.what;
+    EXPECT_LT(caret, legal.size()) << road.what;
+
+    for (const StandIn_Input& input : road.inputs)
+      StandIn_DeliverInput(input);
+    for (UInt32 command : road.commands)
+      SendEditCommand(view, command);
+    EXPECT_EQ(legal, HeldText(view)) << road.what;
+    TXNOffset start = 0;
+    TXNGetSelection(object, &start, &end);
+    EXPECT_EQ(caret, start) << road.what;
+    EXPECT_EQ(caret, end) << road.what;
+    DisposeWindow(window);
+    m_Windows.clear();
+  }
+}
+
+TEST_F(TextViewRoadsTest, TheProgramSetsAReadOnlyTextViewsTextAndAReadWriteOneTakesTyping) {
+  WindowRef window = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
+  HIViewRef readOnly = LegalTextView(window, u"Legal text", kTXNReadOnly);
+  const std::u16string other = u"Other text";
+  TXNSetData(HITextViewGetTXNObject(readOnly), kTXNUnicodeTextData, other.data(),
+             static_cast<ByteCount>(other.size() * sizeof(UniChar)), kTXNStartOffset,
+             kTXNEndOffset);
+  EXPECT_EQ(other, HeldText(readOnly));
+
+  HIViewRef readWrite = LegalTextView(window, u"Legal text", kTXNReadWrite);
+  SetKeyboardFocus(window, readWrite, kControlFocusNextPart);
+  TXNSetSelection(HITextViewGetTXNObject(readWrite), 4, 4);
+  StandIn_DeliverInput(KeyOfCode(7, 'X', shiftKey));
+  StandIn_DeliverInput(KeyOfCode(16, 'Y', shiftKey));
+  EXPECT_EQ(u"LegaXYl text", HeldText(readWrite));
+}
+
 TEST_F(InputRoutingTest, TrackingLoopsTakeTheirInputFromTheSource) {
   WindowRef window = Make(kDocumentWindowClass, Rect{100, 100, 300, 400});
   Point where{0, 0};

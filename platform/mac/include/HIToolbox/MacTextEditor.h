@@ -75,7 +75,8 @@ void TXNShowSelection(TXNObject iTXNObject, Boolean iShowEnd);
 OSStatus TXNSetTypeAttributes(TXNObject iTXNObject, ItemCount iAttrCount,
                               const TXNTypeAttributes* iAttributes, TXNOffset iStartOffset,
                               TXNOffset iEndOffset);
-// 'wwrs', 'just', 'iopv' and 'marg' (by pointer); kTXNUnsupportedControlTag for others.
+// 'wwrs', 'just', 'iopv' and 'marg' (by pointer); kTXNUnsupportedControlTag for others. With
+// 'iopv' kTXNReadOnly the view refuses the user's edits; TXNSetData still sets its text.
 OSStatus TXNSetTXNObjectControls(TXNObject iTXNObject, Boolean iClearAll, ItemCount iControlCount,
                                  const TXNControlTag* iControlTags,
                                  const TXNControlData* iControlData);

@@ -133,6 +133,11 @@ void standin_tb::ClickIntoText(StandIn_ViewImpl* textView, HIPoint where) {
   TXNSetSelection(textView->m_TextObject.get(), at, at);
 }
 
+bool standin_tb::TakesUserEdits(const OpaqueTXNObject& text) {
+  auto privileges = text.controls.find(kTXNIOPrivilegesTag);
+  return privileges == text.controls.end() || privileges->second != kTXNReadOnly;
+}
+
 CFStringRef StandIn_TXNCopyText(TXNObject object) {
   return object ? new StandIn_CFString(object->text) : nullptr;
 }

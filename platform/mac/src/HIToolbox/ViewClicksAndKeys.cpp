@@ -88,14 +88,17 @@ OSStatus InsertText(HIViewRef focus, EventTargetRef target, const std::u16string
   OSStatus status = input.SendTo(target);
   TXNObject textObject = HITextViewGetTXNObject(focus);
   if (status == eventNotHandledErr && textObject != nullptr) {
-    // Unhandled, the text replaces a text view's selection.
-    TXNOffset start = 0;
-    TXNOffset end = 0;
-    TXNGetSelection(textObject, &start, &end);
-    TXNSetData(textObject, kTXNUnicodeTextData, text.data(),
-               static_cast<ByteCount>(text.size() * sizeof(UniChar)), start, end);
-    const TXNOffset after = start + static_cast<TXNOffset>(text.size());
-    TXNSetSelection(textObject, after, after);
+    // Unhandled, the text replaces a text view's selection; a read-only view takes the key and
+    // keeps its text and selection.
+    if (TakesUserEdits(*textObject)) {
+      TXNOffset start = 0;
+      TXNOffset end = 0;
+      TXNGetSelection(textObject, &start, &end);
+      TXNSetData(textObject, kTXNUnicodeTextData, text.data(),
+                 static_cast<ByteCount>(text.size() * sizeof(UniChar)), start, end);
+      const TXNOffset after = start + static_cast<TXNOffset>(text.size());
+      TXNSetSelection(textObject, after, after);
+    }
     status = noErr;
   }
   if (focus)

@@ -194,6 +194,9 @@ ControlPartCode ClickPart(const StandIn_ViewImpl& view);
 // A press at a point of a text view, as a Mac user knows it: the view takes the keyboard focus
 // and the insertion point goes to the place in its text nearest the press.
 void ClickIntoText(StandIn_ViewImpl* textView, HIPoint where);
+// Whether the user may change the text: not in a read-only object (kTXNIOPrivilegesTag), which
+// still takes the focus and a selection, and whose text the program still sets through TXNSetData.
+bool TakesUserEdits(const OpaqueTXNObject& text);
 // The root view of the tree the view is in.
 StandIn_ViewImpl* RootOf(StandIn_ViewImpl* view);
 // The content view of a window.

@@ -3,7 +3,9 @@
 // - View > Back-up Alignment opens its submenu beside the item; Plates, then Press Sheets, set the
 //   front sheet view's alignment; a release on a disabled item or outside the menus chooses
 //   nothing. About shows the about window; About with Option (Alt) shows the
-//   About dialog instead and hides the window.
+//   About dialog instead and hides the window. A click in the dialog's read-only legal text gives
+//   it the keys; typed letters, Backspace, forward Delete and Command-V leave the text as it was,
+//   and Command-W hides the dialog.
 // - The Ink Coverage dialog's units pop-up opens over the button and a unit picked there becomes
 //   its value; Escape on the open pop-up leaves the value as it was.
 // - The plate-version pop-up of a sheet whose plates come in versions: picking the second version
@@ -29,11 +31,13 @@
 
 #include "MKRX_ScreenTest.h"
 
+#include <HIToolbox/MacTextEditor.h>
 #include <HIToolbox/StandInScreen.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -142,6 +146,10 @@ struct MenuProbe : MKRX_SheetViewProbe {
   WindowRef aboutWindow = nullptr;
   bool aboutDialogShown = false;
   bool aboutWindowHidden = false;
+  WindowRef aboutDialog = nullptr;
+  std::string legalShown;  // the About dialog's legal text as it showed
+  std::string legalTyped;  // and after the keys
+  bool legalFocused = false;
 
   void GoTo(int next) {
     stage = next;
@@ -157,11 +165,40 @@ WindowRef NewWindowAmong(std::vector<WindowRef> const& before) {
   return nullptr;
 }
 
-bool AboutDialogShown() {
+WindowRef ShownAboutDialog() {
   for (WindowRef window : MKRX_ShownWindows())
     if (dynamic_cast<MKRX_AboutDialog*>(PPXA::Window::GetWindowObject(window)))
-      return true;
-  return false;
+      return window;
+  return nullptr;
+}
+
+bool AboutDialogShown() {
+  return ShownAboutDialog() != nullptr;
+}
+
+HIViewRef LegalTextView(WindowRef aboutDialog) {
+  HIViewRef legal = nullptr;
+  HIViewFindByID(HIViewGetRoot(aboutDialog), ControlID{0x4C65676C, 0}, &legal);  // 'Legl'
+  return legal;
+}
+
+std::string TextOfLegalView(HIViewRef legal) {
+  CFStringRef text = StandIn_TXNCopyText(HITextViewGetTXNObject(legal));
+  if (text == nullptr)
+    return std::string();
+  std::string utf8(static_cast<std::size_t>(CFStringGetMaximumSizeForEncoding(
+                       CFStringGetLength(text), kCFStringEncodingUTF8)) +
+                       1,
+                   '\0');
+  CFStringGetCString(text, utf8.data(), static_cast<CFIndex>(utf8.size()), kCFStringEncodingUTF8);
+  CFRelease(text);
+  utf8.resize(std::strlen(utf8.c_str()));
+  return utf8;
+}
+
+void TapKey(Display* driver, KeySym symbol) {
+  MKRX_PressKey(driver, symbol, true);
+  MKRX_PressKey(driver, symbol, false);
 }
 
 void MenuTimer(EventLoopTimerRef timer, void* data) {
@@ -285,14 +322,38 @@ void MenuTimer(EventLoopTimerRef timer, void* data) {
       Button(probe.driver, true);
       probe.GoTo(9);
       return;
-    case 10:
-      if (!AboutDialogShown())
+    case 10: {
+      probe.aboutDialog = ShownAboutDialog();
+      if (probe.aboutDialog == nullptr || !probe.watch.Settled(MKRX_ShownWindows()))
         return;
       probe.aboutDialogShown = true;
       probe.aboutWindowHidden = !IsWindowVisible(probe.aboutWindow);
+      // Into the legal text, then keys that would edit it; Command-W comes after them, so the
+      // dialog hides only once they were taken.
+      HIViewRef const legal = LegalTextView(probe.aboutDialog);
+      probe.legalShown = TextOfLegalView(legal);
+      const HIPoint inText = MKRX_ScreenPointOfView(legal, CGPointMake(60, 18));
+      MKRX_Click(probe.driver, static_cast<int>(inText.x), static_cast<int>(inText.y));
+      for (KeySym key : {XK_x, XK_y, XK_BackSpace, XK_Delete})
+        TapKey(probe.driver, key);
+      MKRX_PressWithCommand(probe.driver, XK_v);
+      MKRX_PressWithCommand(probe.driver, XK_w);
+      XFlush(probe.driver);
       probe.GoTo(11);
+      return;
+    }
+    case 11: {
+      if (IsWindowVisible(probe.aboutDialog))
+        return;
+      HIViewRef const legal = LegalTextView(probe.aboutDialog);
+      probe.legalTyped = TextOfLegalView(legal);
+      HIViewRef focus = nullptr;
+      GetKeyboardFocus(probe.aboutDialog, &focus);
+      probe.legalFocused = focus == legal;
+      probe.GoTo(12);
       MKRX_StopProbing(timer, probe.driver);
       return;
+    }
     default:
       return;
   }
@@ -304,7 +365,7 @@ TEST_F(MKRX_ProgramScreenTest, TheBackupAlignmentSubmenuAndOptionAboutWorkFromTh
 
   EXPECT_EQ(0, RunProgram(&MenuTimer, &probe));
 
-  EXPECT_EQ(11, probe.stage);
+  EXPECT_EQ(12, probe.stage);
   EXPECT_TRUE(probe.submenuBesideItem);
   EXPECT_GT(probe.submenuShown.compared, 10000);
   EXPECT_EQ(0, probe.submenuShown.mismatches) << "first at " << probe.submenuShown.firstMismatch;
@@ -313,6 +374,9 @@ TEST_F(MKRX_ProgramScreenTest, TheBackupAlignmentSubmenuAndOptionAboutWorkFromTh
   EXPECT_TRUE(probe.nothingChosen);
   EXPECT_TRUE(probe.aboutDialogShown);
   EXPECT_TRUE(probe.aboutWindowHidden);
+  EXPECT_TRUE(probe.legalFocused);
+  EXPECT_NE(std::string::npos, probe.legalShown.find("Copyright"));
+  EXPECT_EQ(probe.legalShown, probe.legalTyped);
 }
 
 // ---- pop-up buttons -----------------------------------------------------------------------
