@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pthread.h>
+#include <signal.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,9 +40,12 @@ protected:
         << "<html><head><meta name=\"AppleTitle\" content=\"Viewer Help\"></head></html>\n";
     fs::create_directories(m_Root / "bin");
     m_Asked = m_Root / "asked";
+    m_Signals = m_Root / "signals";
+    // It notes the signals it was started with (ignored and held back) before what it opens.
     std::ofstream(m_Root / "bin" / "xdg-open")
-        << "#!/bin/sh\nprintf '%s' \"$1\" > " << m_Asked.string() << ".part && mv "
-        << m_Asked.string() << ".part " << m_Asked.string() << "\n";
+        << "#!/bin/sh\ngrep -E '^Sig(Ign|Blk):' /proc/$$/status > " << m_Signals.string()
+        << "\nprintf '%s' \"$1\" > " << m_Asked.string() << ".part && mv " << m_Asked.string()
+        << ".part " << m_Asked.string() << "\n";
     fs::permissions(m_Root / "bin" / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     m_Path = path ? path : "";
@@ -110,7 +115,7 @@ protected:
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
-  fs::path m_Root, m_Bundle, m_Asked;
+  fs::path m_Root, m_Bundle, m_Asked, m_Signals;
   std::string m_Path;
   std::vector<MenuRef> m_Menus;
 };
@@ -138,6 +143,44 @@ TEST_F(HelpMenuTest, CommandQuestionMarkOpensTheBooksFrontPageInTheDesktopsViewe
   const fs::path front =
       m_Bundle / "Contents" / "Resources" / "en.lproj" / "ViewerHelp" / "front.html";
   EXPECT_EQ(front.string(), AskedToOpen());
+}
+
+// Whether the viewer was started with the signal ignored or held back, from the lines of its
+// status it noted: each gives a set of signals in hexadecimal.
+bool ViewerHadItIgnoredOrHeldBack(const fs::path& noted, int signal) {
+  std::ifstream in(noted);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines) {
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string::npos ||
+        (std::stoull(line.substr(tab + 1), nullptr, 16) >> (signal - 1) & 1) != 0)
+      return true;
+  }
+  return lines != 2;
+}
+
+// The program ignores a broken pipe, as a display lost while it writes is a loss it handles, and
+// may hold it back on its thread; the viewer it starts has neither, as when started from the
+// desktop.
+TEST_F(HelpMenuTest, TheViewerStartsWithTheBrokenPipeSignalAsTheDesktopGivesIt) {
+  ASSERT_EQ(noErr, Register());
+  ASSERT_EQ(noErr, SetRootMenu(MenuBar()));
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(0, sigaction(SIGPIPE, &ignore, &before));
+  sigset_t brokenPipe;
+  sigset_t mask;
+  sigemptyset(&brokenPipe);
+  sigaddset(&brokenPipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &brokenPipe, &mask);
+  StandIn_DeliverInput(Key(StandIn_InputKind::KeyDown, '?', cmdKey | shiftKey));
+  const std::string asked = AskedToOpen();
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  sigaction(SIGPIPE, &before, nullptr);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_FALSE(ViewerHadItIgnoredOrHeldBack(m_Signals, SIGPIPE))
+      << std::ifstream(m_Signals).rdbuf();
 }
 
 // A dialog's handler that disables every command of the menus while the dialog is in front.

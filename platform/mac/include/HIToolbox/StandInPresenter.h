@@ -61,16 +61,22 @@ public:
     kTaken,          // the running copy queued them, opens them and comes forward
     kCopyEnded,      // the running copy ended before it took them: none runs now
     kNotTaken,       // the running copy did not take them in time: it does not answer
+    kNoDisplay,      // the start reached no display: *failure says why, as Open says it
   };
   // How long a start waits for the running copy to take its documents.
   static constexpr int kHandOverPatienceSeconds = 10;
   // As a Mac hands a program's documents to its running copy: when a copy of this program (by
-  // its bundle's identifier) already runs on the display, it is handed the documents among the
-  // arguments (as the launch takes them, made absolute) and queues them; it opens them even while
-  // its user holds a menu open or drags, once that ends. The start follows the running copy
-  // meanwhile: one that ends first leaves the display to the start.
+  // its bundle's identifier) that the same user runs is already on the display, it is handed the
+  // documents among the arguments (as the launch takes them, made absolute) and queues them; it
+  // opens them even while its user holds a menu open or drags, once that ends. The start follows
+  // the running copy meanwhile: one that ends first leaves the display to the start.
   static HandOver HandToRunningCopy(int argc, const char* const argv[],
-                                    const char* displayName = nullptr);
+                                    const char* displayName = nullptr,
+                                    std::string* failure = nullptr);
+  // Whether such a copy runs on the display, without handing it anything; false too when the
+  // display cannot be reached, *failure then saying why.
+  static bool RunningCopyHoldsTheDisplay(const char* displayName = nullptr,
+                                         std::string* failure = nullptr);
   ~StandIn_X11Presenter() override;
   StandIn_X11Presenter(const StandIn_X11Presenter&) = delete;
   StandIn_X11Presenter& operator=(const StandIn_X11Presenter&) = delete;

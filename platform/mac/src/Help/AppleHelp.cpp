@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,6 +79,30 @@ std::filesystem::path BookFolder(CFBundleRef bundle) {
   CFHeld<CFStringRef> path(CFURLCopyFileSystemPath(url.Get(), kCFURLPOSIXPathStyle));
   return std::filesystem::path(Utf8(path.Get()));
 }
+
+// A child starts with the signals as a program started from the desktop has them: the program
+// ignores a broken pipe (a display lost while it writes is a loss it handles) and may hold signals
+// back on its thread, neither of which is the viewer's to inherit.
+class ChildSignals {
+public:
+  ChildSignals() {
+    posix_spawnattr_init(&m_Attributes);
+    sigset_t set;
+    sigemptyset(&set);
+    posix_spawnattr_setsigmask(&m_Attributes, &set);
+    sigaddset(&set, SIGPIPE);
+    posix_spawnattr_setsigdefault(&m_Attributes, &set);
+    posix_spawnattr_setflags(&m_Attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~ChildSignals() { posix_spawnattr_destroy(&m_Attributes); }
+  ChildSignals(const ChildSignals&) = delete;
+  ChildSignals& operator=(const ChildSignals&) = delete;
+
+  const posix_spawnattr_t* Attributes() const { return &m_Attributes; }
+
+private:
+  posix_spawnattr_t m_Attributes;
+};
 
 CFHeld<MenuRef>& HelpMenu() {
   static auto* menu = new CFHeld<MenuRef>;
@@ -187,7 +212,8 @@ OSStatus standin_help::OpenHelpBook() {
   char opener[] = "xdg-open";
   char* arguments[] = {opener, file.data(), nullptr};
   pid_t child = 0;
-  if (posix_spawnp(&child, opener, nullptr, nullptr, arguments, environ) != 0) {
+  const ChildSignals signals;
+  if (posix_spawnp(&child, opener, nullptr, signals.Attributes(), arguments, environ) != 0) {
     std::fprintf(stderr, "Help: could not start xdg-open to show %s\n", file.c_str());
     return fnfErr;
   }

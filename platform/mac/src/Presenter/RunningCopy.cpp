@@ -50,12 +50,14 @@ private:
 
 namespace standin_x11 {
 
-RunningCopy::RunningCopy(Display* display, int screen)
+RunningCopy::RunningCopy(Display* display, int screen, uid_t user)
     : m_Display(display),
       m_Screen(screen),
-      m_Selection(XInternAtom(
-          display, ("_STANDIN_RUNNING_" + ProgramName() + "_S" + std::to_string(screen)).c_str(),
-          False)),
+      m_Selection(XInternAtom(display,
+                              ("_STANDIN_RUNNING_" + ProgramName() + "_U" + std::to_string(user) +
+                               "_S" + std::to_string(screen))
+                                  .c_str(),
+                              False)),
       m_Documents(XInternAtom(display, "_STANDIN_OPEN_DOCUMENTS", False)),
       m_Utf8(XInternAtom(display, "UTF8_STRING", False)) {}
 
@@ -66,6 +68,10 @@ bool RunningCopy::Claim(Window owner) const {
     XSetSelectionOwner(m_Display, m_Selection, owner, CurrentTime);
   XUngrabServer(m_Display);
   return XGetSelectionOwner(m_Display, m_Selection) == owner;
+}
+
+bool RunningCopy::Runs() const {
+  return XGetSelectionOwner(m_Display, m_Selection) != None;
 }
 
 bool RunningCopy::TakeHandedDocuments(const XClientMessageEvent& message,

@@ -446,7 +446,7 @@ StandIn_X11Presenter::Impl::Impl(Display* display, int wakeRead, int wakeWrite)
       m_UserTime(XInternAtom(display, "_NET_WM_USER_TIME", False)),
       m_Protocols(XInternAtom(display, "WM_PROTOCOLS", False)),
       m_WmState(XInternAtom(display, "WM_STATE", False)),
-      m_RunningCopy(display, DefaultScreen(display)) {
+      m_RunningCopy(display, DefaultScreen(display), getuid()) {
   XSetErrorHandler(&IgnoreXError);
   XSetIOErrorHandler(&IgnoreIOError);
   XSetIOErrorExitHandler(display, &TakeLoss, this);
@@ -1671,6 +1671,13 @@ void StandIn_X11Presenter::Impl::PushWindowRequest(StandIn_InputKind kind, Windo
 }
 
 void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
+  // A key of another keyboard than the last makes the X library ask the server for the new
+  // keyboard's map as it looks the key up, and the library does not survive that request failing
+  // on a display that went away. A round trip of the presenter's own finds such a loss first, and
+  // it ends the input as any other does.
+  XSync(m_Display, False);
+  if (m_Lost)
+    return;
   const bool down = event.type == KeyPress;
   const KeySym unshifted = XkbKeycodeToKeysym(m_Display, static_cast<KeyCode>(event.keycode), 0, 0);
   StandIn_Input input;
@@ -1715,13 +1722,31 @@ void StandIn_X11Presenter::Impl::HandleKey(XKeyEvent& event) {
 
 // ---- the source ---------------------------------------------------------------------------
 
+namespace {
+
+// The display's connection, or null with *failure saying which display and what the connection
+// met.
+Display* ConnectTo(const char* displayName, std::string* failure) {
+  std::string reason;
+  if (Display* display = standin_x11::OpenDisplay(displayName, &reason))
+    return display;
+  if (failure) {
+    const char* const shownName = displayName ? displayName : std::getenv("DISPLAY");
+    *failure = std::string("cannot connect to the X display \"") + (shownName ? shownName : "") +
+               "\": " + reason;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 StandIn_X11Presenter::HandOver StandIn_X11Presenter::HandToRunningCopy(int argc,
                                                                        const char* const argv[],
-                                                                       const char* displayName) {
-  std::string failure;  // the start's connection for the presenter says it again
-  Display* display = standin_x11::OpenDisplay(displayName, &failure);
+                                                                       const char* displayName,
+                                                                       std::string* failure) {
+  Display* display = ConnectTo(displayName, failure);
   if (display == nullptr)
-    return HandOver::kNoRunningCopy;  // the start's own Open fails and says so
+    return HandOver::kNoDisplay;
   // The documents as the launch takes them, named from this start's folder.
   std::vector<std::string> documents;
   for (int i = 1; i < argc; ++i)
@@ -1730,10 +1755,20 @@ StandIn_X11Presenter::HandOver StandIn_X11Presenter::HandToRunningCopy(int argc,
       const std::filesystem::path path = std::filesystem::absolute(argv[i], error);
       documents.push_back(error ? std::string(argv[i]) : path.string());
     }
-  const HandOver handed = standin_x11::RunningCopy(display, DefaultScreen(display))
+  const HandOver handed = standin_x11::RunningCopy(display, DefaultScreen(display), getuid())
                               .Hand(documents, kHandOverPatienceSeconds * 1000);
   XCloseDisplay(display);
   return handed;
+}
+
+bool StandIn_X11Presenter::RunningCopyHoldsTheDisplay(const char* displayName,
+                                                      std::string* failure) {
+  Display* display = ConnectTo(displayName, failure);
+  if (display == nullptr)
+    return false;
+  const bool runs = standin_x11::RunningCopy(display, DefaultScreen(display), getuid()).Runs();
+  XCloseDisplay(display);
+  return runs;
 }
 
 std::unique_ptr<StandIn_X11Presenter> StandIn_X11Presenter::Open(const char* displayName,
@@ -1741,13 +1776,9 @@ std::unique_ptr<StandIn_X11Presenter> StandIn_X11Presenter::Open(const char* dis
   const char* const shownName = displayName ? displayName : std::getenv("DISPLAY");
   const std::string onDisplay =
       std::string("the X display \"") + (shownName ? shownName : "") + "\"";
-  std::string reason;
-  Display* display = standin_x11::OpenDisplay(displayName, &reason);
-  if (display == nullptr) {
-    if (failure)
-      *failure = "cannot connect to " + onDisplay + ": " + reason;
+  Display* display = ConnectTo(displayName, failure);
+  if (display == nullptr)
     return nullptr;
-  }
   int wake[2] = {-1, -1};
   if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
     if (failure)

@@ -1,7 +1,8 @@
-// One copy of a program per display, as on the Mac: the running copy holds an X selection named
-// after the program's bundle, and a later start hands it its documents instead of running beside
-// it. The documents go as a property of a window of the later start, named in a client message to
-// the selection's owner; the running copy deletes the property once it has queued them, which
+// One copy of a program per user and display, as on the Mac: the running copy holds an X selection
+// named after the program's bundle and its user, and a later start of the same user hands it its
+// documents instead of running beside it; a copy that another user runs on the same display is
+// not met. The documents go as a property of a window of the later start, named in a client message
+// to the selection's owner; the running copy deletes the property once it has queued them, which
 // tells the later start it may end. The later start follows the owner's window meanwhile: a copy
 // that ends during the hand-over leaves the display to it.
 #pragma once
@@ -12,6 +13,7 @@
 #undef Cursor
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace standin_x11 {
@@ -20,7 +22,11 @@ class RunningCopy {
 public:
   using HandOver = StandIn_X11Presenter::HandOver;
 
-  RunningCopy(Display* display, int screen);
+  // The copies of the program that the user runs on the display's screen.
+  RunningCopy(Display* display, int screen, uid_t user);
+
+  // Whether a copy holds the selection.
+  bool Runs() const;
 
   // Makes the window the owner of the program's selection unless another copy holds it already
   // (of two starts at the same moment, one wins); true when the window holds it.

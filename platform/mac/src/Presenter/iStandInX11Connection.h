@@ -14,8 +14,9 @@ namespace standin_x11 {
 // ends its own earlier connection while it is the only client. Such a connection is made again,
 // for a few seconds; a write into one the server ended fails that attempt, never by a signal. Null
 // when none came; *failure then says what the last attempt met: the socket's error when no server
-// takes connections there, else that the server took the connection and ended it during its set-up
-// (a server that refuses a client has the X library print its reason).
+// takes connections there, the server's own reason when it refused the client (authorisation, too
+// many clients), which fails at once, else that the server took the connection and ended it
+// during its set-up.
 Display* OpenDisplay(const char* name, std::string* failure);
 
 }  // namespace standin_x11

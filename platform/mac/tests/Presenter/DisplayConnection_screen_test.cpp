@@ -48,6 +48,24 @@ bool ExistsDisplaySocketFile(int number) {
   return access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0;
 }
 
+// A listening socket at the abstract address of a display number nobody uses; -1 when none.
+int ListenAtAFreeDisplayNumber(int* number) {
+  for (int candidate = 500; candidate < 600; ++candidate) {
+    if (ExistsDisplaySocketFile(candidate))
+      continue;
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    socklen_t length = 0;
+    const sockaddr_un address = AbstractAddressOf(candidate, &length);
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+        listen(listener, 16) == 0) {
+      *number = candidate;
+      return listener;
+    }
+    close(listener);
+  }
+  return -1;
+}
+
 // A display of the test's own at a free display number, on the abstract address the X library
 // tries first: it ends the first connections it takes at once (all of them for -1) and relays the
 // later ones to the display of the run. Given the path of a fifo that XAUTHORITY names, it stops
@@ -59,20 +77,7 @@ public:
   explicit DroppingDisplay(int dropped, std::string authorityFifo = std::string())
       : m_Dropped(dropped),
         m_AuthorityFifo(std::move(authorityFifo)) {
-    for (int number = 500; number < 600 && m_Listener < 0; ++number) {
-      if (ExistsDisplaySocketFile(number))
-        continue;
-      const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      socklen_t length = 0;
-      const sockaddr_un address = AbstractAddressOf(number, &length);
-      if (bind(listener, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-          listen(listener, 16) == 0) {
-        m_Listener = listener;
-        m_Number = number;
-      } else {
-        close(listener);
-      }
-    }
+    m_Listener = ListenAtAFreeDisplayNumber(&m_Number);
     if (m_Listener >= 0 && pipe2(m_Stop, O_CLOEXEC) == 0)
       m_Server = std::thread([this] { Serve(); });
   }
@@ -184,6 +189,99 @@ private:
   std::vector<int> m_Unread;          // so is this
 };
 
+// A display of the test's own that answers every client's set-up with a refusal, as a server
+// does to a client without the right credentials or beyond its clients' limit: a failure with its
+// reason, or a demand for more authentication with its reason.
+class RefusingDisplay {
+public:
+  RefusingDisplay(unsigned char status, std::string reason)
+      : m_Status(status),
+        m_Reason(std::move(reason)) {
+    m_Listener = ListenAtAFreeDisplayNumber(&m_Number);
+    if (m_Listener >= 0 && pipe2(m_Stop, O_CLOEXEC) == 0)
+      m_Server = std::thread([this] { Serve(); });
+  }
+  ~RefusingDisplay() {
+    if (m_Server.joinable()) {
+      (void)!write(m_Stop[1], "x", 1);
+      m_Server.join();
+    }
+    for (int fd : {m_Listener, m_Stop[0], m_Stop[1]})
+      if (fd >= 0)
+        close(fd);
+  }
+  RefusingDisplay(const RefusingDisplay&) = delete;
+  RefusingDisplay& operator=(const RefusingDisplay&) = delete;
+
+  bool Listening() const { return m_Server.joinable(); }
+  std::string Name() const { return ":" + std::to_string(m_Number); }
+
+private:
+  void Serve() {
+    for (;;) {
+      pollfd waits[2] = {{m_Listener, POLLIN, 0}, {m_Stop[0], POLLIN, 0}};
+      if (poll(waits, 2, -1) < 0 || waits[1].revents != 0)
+        return;
+      const int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0)
+        continue;
+      unsigned char request[12] = {};
+      if (ReadFully(client, request, sizeof request)) {
+        // The credentials' name and data, each padded to four bytes, in the client's byte order.
+        const bool little = request[0] == 'l';
+        auto card16 = [&](int at) {
+          return little ? request[at] | request[at + 1] << 8 : request[at] << 8 | request[at + 1];
+        };
+        std::vector<unsigned char> credentials(
+            static_cast<std::size_t>((card16(6) + 3) / 4 * 4 + (card16(8) + 3) / 4 * 4));
+        if (ReadFully(client, credentials.data(), credentials.size())) {
+          const std::string answer = Answer(little);
+          (void)!send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+      }
+      close(client);
+    }
+  }
+
+  static bool ReadFully(int fd, unsigned char* into, std::size_t size) {
+    for (std::size_t got = 0; got < size;) {
+      pollfd wait{fd, POLLIN, 0};
+      if (poll(&wait, 1, 5000) <= 0)
+        return false;
+      const ssize_t taken = recv(fd, into + got, size - got, 0);
+      if (taken <= 0)
+        return false;
+      got += static_cast<std::size_t>(taken);
+    }
+    return true;
+  }
+
+  // The refusal: status, the reason's length (a failure's only), the protocol's version, the
+  // length of what follows in four-byte units, then the reason, padded.
+  std::string Answer(bool little) const {
+    std::string padded = m_Reason;
+    padded.resize((padded.size() + 3) / 4 * 4, '\0');
+    const unsigned units = static_cast<unsigned>(padded.size() / 4);
+    auto card16 = [little](unsigned value) {
+      const char low = static_cast<char>(value & 0xFF);
+      const char high = static_cast<char>(value >> 8 & 0xFF);
+      return little ? std::string{low, high} : std::string{high, low};
+    };
+    std::string answer;
+    answer += static_cast<char>(m_Status);
+    answer += static_cast<char>(m_Status == 0 ? m_Reason.size() : 0);
+    answer += card16(11) + card16(0) + card16(units);
+    return answer + padded;
+  }
+
+  const unsigned char m_Status;
+  const std::string m_Reason;
+  int m_Listener = -1;
+  int m_Number = -1;
+  int m_Stop[2] = {-1, -1};
+  std::thread m_Server;
+};
+
 class DisplayConnectionTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -230,6 +328,33 @@ TEST_F(DisplayConnectionTest, AFailedConnectionSaysWhatItMet) {
     EXPECT_NE(std::string::npos,
               failure.find("cannot connect to the X display \"" + name + "\": " + c.said))
         << failure;
+  }
+}
+
+// A server that refuses the client says why at once: the opening does not take the refusal for
+// a server that resets, nor try again for its whole patience.
+TEST_F(DisplayConnectionTest, ARefusedClientSaysTheServersReasonAtOnce) {
+  struct Case {
+    unsigned char status;  // 0: failed; 2: authenticate
+    const char* reason;    // as the server sends it
+    const char* said;
+  };
+  const Case cases[] = {
+      {0, "Maximum number of clients reached", "Maximum number of clients reached"},
+      {2, "Authorization required, but no authorization protocol specified\n",
+       "Authorization required, but no authorization protocol specified"},
+  };
+  for (const Case& c : cases) {
+    RefusingDisplay display(c.status, c.reason);
+    ASSERT_TRUE(display.Listening());
+    std::string failure;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(StandIn_X11Presenter::Open(display.Name().c_str(), &failure)) << c.said;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ("cannot connect to the X display \"" + display.Name() +
+                  "\": the X server refused the connection: " + c.said,
+              failure);
+    EXPECT_GT(std::chrono::seconds(2), took) << "the opening tried again after the refusal";
   }
 }
 

@@ -33,7 +33,9 @@ public:
 
   Display* Connection() const { return m_Display; }
   Window Own() const { return m_Window; }
-  RunningCopy Copy() const { return RunningCopy(m_Display, DefaultScreen(m_Display)); }
+  RunningCopy Copy(uid_t user = getuid()) const {
+    return RunningCopy(m_Display, DefaultScreen(m_Display), user);
+  }
   // As a program that is killed: the server destroys what it had.
   void Close() {
     if (m_Display)
@@ -73,7 +75,7 @@ pid_t StartLater(const std::vector<std::string>& documents, int patienceMillisec
   if (display == nullptr)
     _exit(100);
   const HandOver outcome =
-      RunningCopy(display, DefaultScreen(display)).Hand(documents, patienceMilliseconds);
+      RunningCopy(display, DefaultScreen(display), getuid()).Hand(documents, patienceMilliseconds);
   XCloseDisplay(display);
   _exit(static_cast<int>(outcome));
 }
@@ -138,6 +140,25 @@ TEST(RunningCopyTest, AHandOverEndsAsTheRunningCopyAnswersIt) {
     }
     EXPECT_EQ(static_cast<int>(c.outcome), OutcomeOf(later)) << c.copy;
   }
+}
+
+// Users who share a display each run their own copy: a start meets only its own user's.
+TEST(RunningCopyTest, ACopyOfAnotherUserOnTheDisplayIsNotMet) {
+  Client other;
+  Client own;
+  ASSERT_NE(nullptr, other.Connection());
+  ASSERT_NE(nullptr, own.Connection());
+  const uid_t otherUser = getuid() + 1;
+  ASSERT_TRUE(other.Copy(otherUser).Claim(other.Own()));
+  XSync(other.Connection(), False);
+  EXPECT_FALSE(own.Copy().Runs());
+  const pid_t later = StartLater({"/plates/Sheet1_Front_Cyan.krx"}, 60000);
+  ASSERT_GT(later, 0);
+  EXPECT_EQ(static_cast<int>(HandOver::kNoRunningCopy), OutcomeOf(later));
+  // This user's copy claims the display beside the other's, and is met.
+  EXPECT_TRUE(own.Copy().Claim(own.Own()));
+  EXPECT_TRUE(own.Copy().Runs());
+  EXPECT_TRUE(other.Copy(otherUser).Runs());
 }
 
 TEST(RunningCopyTest, WithoutARunningCopyTheHandOverSaysSoAtOnce) {
