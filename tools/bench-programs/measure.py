@@ -35,6 +35,11 @@ launch to that window on the screen is wine's and the system's own share of a la
 beside the Windows / Mac ratio taken without it.
 The medians of the runs are printed, and the machine's load average over the run.
 
+A step that fails leaves what the screen and the program showed in the --failures folder
+(FailureKeeper). --click-loop STARTS runs the first plate's visibility click alone instead, start
+after start, --clicks times a start, and counts the clicks whose picture the program did not draw
+within --click-limit seconds.
+
 The script starts and ends only its own processes, by process id (own_processes.py): another copy
 of a timed program, on another display, is left alone.
 
@@ -115,7 +120,7 @@ class Report:
     def wait_drawn_after(self, t0, what, limit=LIMIT):
         drawn = screen.wait_for(lambda: self.drawn_after(t0), limit, 0.02)
         if drawn is None:
-            raise RuntimeError("%s: not drawn within %d s" % (what, limit))
+            raise RuntimeError("%s: not drawn within %g s" % (what, limit))
         return drawn
 
 
@@ -371,6 +376,10 @@ class FailureKeeper:
         return found
 
     def _nudge(self, report, t0):
+        late = report.drawn_after(t0)
+        if late is not None:
+            return ("the program drew the step's picture %.3f s after the step began, before the "
+                    "move: it was late, not stuck" % (late - t0))
         moved = time.time()
         subprocess.run(["xdotool", "mousemove_relative", "1", "0"], check=False)
         subprocess.run(["xdotool", "mousemove_relative", "--", "-1", "0"], check=False)
