@@ -35,6 +35,11 @@ launch to that window on the screen is wine's and the system's own share of a la
 beside the Windows / Mac ratio taken without it.
 The medians of the runs are printed, and the machine's load average over the run.
 
+A step that fails leaves what the screen and the program showed in the --failures folder
+(FailureKeeper). --click-loop STARTS runs the first plate's visibility click alone instead, start
+after start, --clicks times a start, and counts the clicks whose picture the program did not draw
+within --click-limit seconds.
+
 The script starts and ends only its own processes, by process id (own_processes.py): another copy
 of a timed program, on another display, is left alone.
 
@@ -112,10 +117,10 @@ class Report:
         return next((when for kind, when in self.events() if kind == "begun" and when >= t0),
                     None)
 
-    def wait_drawn_after(self, t0, what):
-        drawn = screen.wait_for(lambda: self.drawn_after(t0), LIMIT, 0.02)
+    def wait_drawn_after(self, t0, what, limit=LIMIT):
+        drawn = screen.wait_for(lambda: self.drawn_after(t0), limit, 0.02)
         if drawn is None:
-            raise RuntimeError("%s: not drawn within %d s" % (what, LIMIT))
+            raise RuntimeError("%s: not drawn within %g s" % (what, limit))
         return drawn
 
 
@@ -299,6 +304,91 @@ def explain(watch, label, t0, reported, end):
                                     ", ".join(window_name(w) for w in ids)))
 
 
+class FailureKeeper:
+    """Keeps what a step that failed left behind, in a folder of its own: a screenshot, and a text
+    with the program's own report, what the screen watch saw since the step began, the windows on
+    the display, the pointer and the keyboard's focus, the state and stack of each of the
+    program's threads (through gdb), and whether a move of the pointer afterwards let the program
+    go on (it then had the step's input in its hands and waited for something else)."""
+    NUDGE_LIMIT = 10
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.kept = 0
+
+    def keep(self, name, label, process, report, t0, watch, error):
+        os.makedirs(self.folder, exist_ok=True)
+        self.kept += 1
+        stem = os.path.join(self.folder, "%s-%d-%s-%s" % (
+            time.strftime("%Y%m%d-%H%M%S"), self.kept, name,
+            re.sub(r"[^A-Za-z0-9]+", "-", label).strip("-")))
+        lines = ["%s: %s" % (name, error), "step begun %.3f s before this look" % (time.time() - t0),
+                 "load: %s" % open("/proc/loadavg").read().strip()]
+        try:
+            screen.write_png(stem + ".png", screen.grab())
+            lines.append("screenshot: %s.png" % stem)
+        except (subprocess.CalledProcessError, ValueError, OSError) as failed:
+            lines.append("no screenshot: %s" % failed)
+        lines.append("\n== the program's report (seconds after the step began)")
+        lines += ["%s %+.3f" % (kind, when - t0) for kind, when in report.events()]
+        lines.append("\n== the screen's changes since the step began")
+        lines += ["%+.3f %s" % (when - t0, " ".join(window_name(w) for w in ids))
+                  for when, ids in watch.windows_changed(t0, time.time())]
+        lines.append("\n== the pointer and the focus")
+        lines.append(self._run(["xdotool", "getmouselocation"]))
+        lines.append(self._run(["xdotool", "getwindowfocus"]))
+        lines.append("\n== the windows")
+        lines.append(screen.window_tree())
+        lines.append("\n== the program's threads")
+        lines += self._threads(process.pid)
+        lines.append(self._run(["gdb", "-p", str(process.pid), "-batch", "-nx", "-ex",
+                                "thread apply all bt"], timeout=120))
+        lines.append("\n== a move of the pointer, 1 px away and back")
+        lines.append(self._nudge(report, t0))
+        with open(stem + ".txt", "w") as f:
+            f.write("\n".join(lines) + "\n")
+        print("  %s %s failed: %s; kept in %s.txt" % (name, label, error, stem))
+        print("  " + lines[-1])
+
+    @staticmethod
+    def _run(command, timeout=30):
+        try:
+            done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  timeout=timeout)
+            return done.stdout.decode("utf-8", "replace")
+        except (OSError, subprocess.TimeoutExpired) as failed:
+            return "%s: %s" % (command[0], failed)
+
+    @staticmethod
+    def _threads(pid):
+        found = []
+        try:
+            for tid in sorted(os.listdir("/proc/%d/task" % pid), key=int):
+                with open("/proc/%d/task/%s/stat" % (pid, tid)) as f:
+                    stat = f.read()
+                with open("/proc/%d/task/%s/wchan" % (pid, tid)) as f:
+                    wchan = f.read().strip()
+                fields = stat[stat.rfind(")") + 2:].split()
+                found.append("%s %s (%s) %s" % (tid, fields[0], stat[stat.find("(") + 1:
+                                                                   stat.rfind(")")], wchan))
+        except OSError as failed:
+            found.append("no threads: %s" % failed)
+        return found
+
+    def _nudge(self, report, t0):
+        late = report.drawn_after(t0)
+        if late is not None:
+            return ("the program drew the step's picture %.3f s after the step began, before the "
+                    "move: it was late, not stuck" % (late - t0))
+        moved = time.time()
+        subprocess.run(["xdotool", "mousemove_relative", "1", "0"], check=False)
+        subprocess.run(["xdotool", "mousemove_relative", "--", "-1", "0"], check=False)
+        drawn = screen.wait_for(lambda: report.drawn_after(t0), self.NUDGE_LIMIT, 0.02)
+        if drawn is None:
+            return "the program drew nothing within %d s of the move" % self.NUDGE_LIMIT
+        return "the program drew the step's picture %.3f s after the move" % (drawn - moved)
+
+
 class Program:
     def __init__(self, name, command, env, check_box_offset, before_steps, pauses=False):
         self.name = name
@@ -308,6 +398,7 @@ class Program:
         self.before_steps = before_steps
         self.pauses = pauses
         self.explain = False
+        self.keeper = None  # a FailureKeeper: what a failed step left is kept
 
     def start(self, report_name):
         env = dict(os.environ, **self.env, PROJ_PICTURE_REPORT=report_name)
@@ -358,8 +449,13 @@ class Program:
                     watch.settle(moved, moved, LIMIT, self.name + " " + label + ", pointed")
                 t0 = time.time()
                 action()
-                reported = report.wait_drawn_after(t0, self.name + " " + label)
-                end = watch.settle(t0, reported, LIMIT, self.name + " " + label)
+                try:
+                    reported = report.wait_drawn_after(t0, self.name + " " + label)
+                    end = watch.settle(t0, reported, LIMIT, self.name + " " + label)
+                except RuntimeError as error:
+                    if self.keeper:
+                        self.keeper.keep(self.name, label, process, report, t0, watch, error)
+                    raise
                 figures[label] = (end - t0, reported - t0)
                 if self.explain:
                     explain(watch, label, t0, reported, end)
@@ -389,6 +485,42 @@ class Program:
             figures["resident MiB"], figures["anonymous MiB"] = [
                 (v, None) for v in resident(process.pid)]
             return figures
+        finally:
+            own_processes.end(process)
+
+    def click_loop(self, report_path, report_name, files, watch, clicks, limit):
+        """One start to the fit view, the splash gone, then the first plate's visibility box
+        clicked `clicks` times, each once the screen settled after the last: [(seconds from the
+        click to the picture drawn by the program's report, or None when it did not come within
+        the limit)]."""
+        report = Report(report_path)
+        launch = time.time()
+        process = Program(self.name, self.command + files, self.env, None, None).start(report_name)
+        results = []
+        try:
+            drawn = report.wait_drawn_after(launch, self.name + " start")
+            watch.settle(launch, drawn, LIMIT, self.name + " start")
+            self.before_steps()
+            after = time.time()
+            watch.settle(after, after, LIMIT, self.name + " before the clicks")
+            box = check_box(self.check_box_offset)
+            for i in range(clicks):
+                point_at(box)
+                moved = time.time()
+                watch.settle(moved, moved, LIMIT, self.name + " pointed")
+                t0 = time.time()
+                click()
+                try:
+                    reported = report.wait_drawn_after(t0, self.name + " click", limit)
+                except RuntimeError as error:
+                    if self.keeper:
+                        self.keeper.keep(self.name, "click %d" % (i + 1), process, report, t0,
+                                         watch, error)
+                    results.append(None)
+                    break  # the program may be stuck: the next start goes on
+                results.append(reported - t0)
+                watch.settle(t0, reported, LIMIT, self.name + " click")
+            return results
         finally:
             own_processes.end(process)
 
@@ -537,6 +669,35 @@ def print_set(name, plates, floors, results, bare, load):
                   ratio(win["launch -> fit"] - statistics.median(bare), mac["launch -> fit"]))
 
 
+def click_loops(programs, paths, arguments, report, watch, load, args):
+    """The visibility click alone, start after start: how many clicks each program drew, the
+    slowest, and the load meanwhile; a start that fails before its clicks is counted apart."""
+    for p in programs:
+        name_in_program, files = arguments(p, paths)
+        first_sample = len(load.samples)
+        drawn, missed, failed_starts = [], 0, 0
+        for start in range(args.click_loop):
+            try:
+                results = p.click_loop(report, name_in_program, files, watch, args.clicks,
+                                       args.click_limit)
+            except RuntimeError as error:
+                failed_starts += 1
+                print("  %s start %d failed before or between its clicks: %s" %
+                      (p.name, start + 1, error))
+                continue
+            drawn += [r for r in results if r is not None]
+            missed += sum(1 for r in results if r is None)
+            print("  %s start %d: %s; %s" % (
+                p.name, start + 1, " ".join("%.3f" % r if r is not None else "missed"
+                                            for r in results), load.since(first_sample)),
+                  flush=True)
+        print("%s: %d clicks drawn (median %.3f s, slowest %.3f s), %d not drawn within %g s, "
+              "%d starts failed before their clicks; %s" % (
+                  p.name, len(drawn), statistics.median(drawn) if drawn else 0,
+                  max(drawn) if drawn else 0, missed, args.click_limit, failed_starts,
+                  load.since(first_sample)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--mac", required=True, help="the Mac program's timed build")
@@ -553,6 +714,15 @@ def main():
     parser.add_argument("--programs", default="Mac,Windows")
     parser.add_argument("--explain", action="store_true",
                         help="print each step's changes of the screen, window by window")
+    parser.add_argument("--failures", required=True,
+                        help="the folder where what a failed step left is kept")
+    parser.add_argument("--click-loop", type=int, metavar="STARTS", default=0,
+                        help="instead of the timings: STARTS starts on the first set, each to the "
+                             "fit view and its visibility clicks, counting the clicks the "
+                             "program did not draw")
+    parser.add_argument("--clicks", type=int, default=1, help="visibility clicks a start")
+    parser.add_argument("--click-limit", type=float, default=LIMIT,
+                        help="seconds a click's picture may take in the loop")
     args = parser.parse_args()
 
     scratch = tempfile.mkdtemp(prefix="bench-programs-")
@@ -563,13 +733,16 @@ def main():
     report = os.path.join(scratch, "report.txt")
     # Its splash too stands in front for five seconds.
     mac = Program("Mac", [args.mac], {"HOME": home}, MAC_CHECK_BOX, mac_splash_gone)
-    screen.set_preference("WKRX_ZoomToFitWindowOnOpen", "REG_BINARY", "01")
     # The splash stands in front for its five seconds; the user waits it out before clicking.
     windows = Program("Windows", [screen.WINE, args.windows], {}, WINDOWS_CHECK_BOX,
                       lambda: screen.splash_gone(30), pauses=True)
     programs = [p for p in (mac, windows) if p.name in args.programs.split(",")]
+    if windows in programs:
+        screen.set_preference("WKRX_ZoomToFitWindowOnOpen", "REG_BINARY", "01")
+    keeper = FailureKeeper(args.failures)
     for p in programs:
         p.explain = args.explain
+        p.keeper = keeper
     bare_window = Program("wine's bare window", [screen.WINE, args.bare_window], {}, None, None)
     load = LoadWatch()
     print("load before: %s" % open("/proc/loadavg").read().strip())
@@ -588,6 +761,9 @@ def main():
                 return report, paths
             return windows_path(report), [windows_path(path) for path in paths]
 
+        if args.click_loop:
+            click_loops(programs, sets[args.sets[0]], arguments, report, watch, load, args)
+            return
         for p in programs:
             name_in_program, files = arguments(p, sets[args.sets[0]])
             print("%s: first start, launch -> fit on the screen %.3f s (not counted)" %

@@ -1410,6 +1410,10 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
     XFlush(m_Display);
     m_Unsent = NextRequest(m_Display);
   }
+  // What the flush read waits in Xlib's queue, off the connection where poll looks: a click that
+  // came meanwhile would wait for the display's next event, or for ever.
+  if (XEventsQueued(m_Display, QueuedAlready) > 0)
+    return true;
   int timeout = -1;
   if (deadline != kEventDurationForever) {
     const double left = deadline - GetCurrentEventTime();

@@ -396,6 +396,44 @@ TEST_F(PresenterScreenTest, MovesQueuedAroundAPressAndReleaseKeepTheirPlace) {
   EXPECT_EQ(StandIn_InputKind::MouseUp, inputs[3].kind);
 }
 
+// A click that reaches the display while the presenter copies a window's part that another
+// window uncovered is taken at once, not when something else next comes: the flush that sends the
+// copy reads the click off the connection, where the wait that follows no longer sees it.
+TEST_F(PresenterScreenTest, AClickReadAlongWithTheCopyOfAnUncoveredPartIsTakenAtOnce) {
+  WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
+  WaitUntilShownAndFocused(window);
+  StandIn_Input input;
+  // Everything read: the last wait ran out with nothing on the connection.
+  while (m_Presenter->NextInput(GetCurrentEventTime() + 0.2, input)) {
+  }
+  // Another program's window over part of it, and gone: the display asks for that part.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const Window cover =
+      XCreateWindow(m_Driver, DefaultRootWindow(m_Driver), 150, 150, 80, 60, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+  XMapRaised(m_Driver, cover);
+  XSync(m_Driver, False);
+  XDestroyWindow(m_Driver, cover);
+  XSync(m_Driver, False);
+  // A new title: the presenter tells the display, and reads the request for the part as it
+  // synchronises with it.
+  SetWindowTitleWithCFString(window, CFSTR("Uncovered"));
+  m_Presenter->Present();
+  // The click, on the display's side of the connection.
+  MoveTo(120, 200);
+  Button(true);
+  Button(false);
+  XSync(m_Driver, False);
+
+  const EventTime start = GetCurrentEventTime();
+  bool pressed = false;
+  while (!pressed && m_Presenter->NextInput(start + kPatience, input))
+    pressed = input.kind == StandIn_InputKind::MouseDown;
+  EXPECT_TRUE(pressed) << "the click was not taken before the deadline";
+  EXPECT_LT(GetCurrentEventTime() - start, kPatience / 2);
+}
+
 TEST_F(PresenterScreenTest, SpaceGivesKeyCode49) {
   WindowRef window = ShowWindowAt(Rect{100, 100, 300, 400});
   Handle(GetWindowEventTarget(window), kEventClassKeyboard, kEventRawKeyDown);
