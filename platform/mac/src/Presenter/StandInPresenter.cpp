@@ -1410,8 +1410,9 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
     XFlush(m_Display);
     m_Unsent = NextRequest(m_Display);
   }
-  // What the flush read waits in Xlib's queue, off the connection where poll looks: a click that
-  // came meanwhile would wait for the display's next event, or for ever.
+  // What the flush read waits in Xlib's queue, off the connection where poll looks: a click or a
+  // window manager's exposure that came meanwhile would wait for the display's next event, or for
+  // ever on an idle program (a palette left unpainted, a click without effect).
   if (XEventsQueued(m_Display, QueuedAlready) > 0)
     return true;
   int timeout = -1;
@@ -1421,11 +1422,6 @@ bool StandIn_X11Presenter::Impl::WaitUntil(EventTime deadline) {
       return false;
     timeout = static_cast<int>(std::min(std::ceil(left * 1000.0), 3600000.0));
   }
-  // A flush takes in what the display sent meanwhile: events it moved into Xlib's queue are no
-  // longer on the connection, and a wait for the connection would leave them there (a window
-  // manager's exposures among them, the windows unpainted) until the display sends more.
-  if (XEventsQueued(m_Display, QueuedAlready) > 0)
-    timeout = 0;
   pollfd fds[2] = {{ConnectionNumber(m_Display), POLLIN, 0}, {m_WakeRead, POLLIN, 0}};
   poll(fds, 2, timeout);  // an interruption only means another turn
   m_ConnectionReadable = fds[0].revents != 0;
