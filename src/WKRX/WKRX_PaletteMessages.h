@@ -32,7 +32,8 @@ enum : UINT {
   WKRX_WM_UPDATEVERSIONCHOICE = WM_APP + 37,
   WKRX_WM_SHOWVERSIONINFO = WM_APP + 38,
   // A colour picked for a plate whose row went while its dialog was open: the frame gives it to
-  // the plate of the same file on the sheet it shows now (result 1), if there is one (result 0).
+  // the plate of the same file on the same side of the sheet it shows now (result 1), if there is
+  // one (result 0).
   WKRX_WM_COLORPICKEDFORFILE = WM_APP + 59
 };
 // The palette's own hidden, activated and deactivated notices are those of every palette
@@ -48,9 +49,11 @@ struct WKRX_ReorderedSeparations {
   std::vector<IMPN_Separation*> m_Order;
 };
 
-// The lParam of WKRX_WM_COLORPICKEDFORFILE: the plate's file and the colour picked for it.
+// The lParam of WKRX_WM_COLORPICKEDFORFILE: the plate's file, its side (a work-and-turn or
+// work-and-tumble file gives a plate on each) and the colour picked for it.
 struct WKRX_ColorForFile {
   const GFIL_FileSpec& m_File;
+  bool m_Front;
   COLORREF m_Color;
 };
 

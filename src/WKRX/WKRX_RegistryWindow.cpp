@@ -72,23 +72,10 @@ void WKRX_RegistryWindow::Shutdown() {
   if (window == nullptr)
     return;
   window->m_ShutDown = true;
-  if (window->m_ModalDepth > 0) {
-    // Its own loop is still on the stack: the browser goes once that loop has returned.
-    if (window->IsWindow())
-      window->ShowWindow(SW_HIDE);
-    return;
-  }
+  // The final message deletes the object: while one of the browser's own loops runs, once the
+  // message that runs it has returned, and the code after the loop finds m_ShutDown set.
   if (window->IsWindow())
-    window->DestroyWindow();  // the final message deletes the object
-  else if (window->DeletesItself())
-    delete window;
-}
-
-void WKRX_RegistryWindow::EndIfShutDown() {
-  if (!m_ShutDown || m_ModalDepth > 0 || m_hWnd == nullptr)
-    return;
-  // Inside one of the window's own messages: the object goes once that message has returned.
-  ::DestroyWindow(m_hWnd);
+    window->DestroyWindow();
 }
 
 void WKRX_RegistryWindow::SetOwnerFrame(HWND frame) {
@@ -121,11 +108,7 @@ LRESULT WKRX_RegistryWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
   ShowWindow(SW_SHOW);
   OnIdle();
   OnRescan();
-  if (ShutDown()) {
-    EndIfShutDown();
-    return FALSE;
-  }
-  return TRUE;
+  return ShutDown() ? FALSE : TRUE;
 }
 
 LRESULT WKRX_RegistryWindow::OnClose(UINT, WPARAM, LPARAM, BOOL&) {
@@ -134,6 +117,9 @@ LRESULT WKRX_RegistryWindow::OnClose(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT WKRX_RegistryWindow::OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled) {
+  // Whatever ends the window, the object goes with it: the next Job Browser command makes anew.
+  if (sm_Instance == this)
+    sm_Instance = nullptr;
   if (WTL::CMessageLoop* loop = ThreadLoop()) {
     loop->RemoveMessageFilter(this);
     loop->RemoveIdleHandler(this);
@@ -153,7 +139,6 @@ LRESULT WKRX_RegistryWindow::OnOpenCommand(WORD, WORD, HWND, BOOL&) {
 
 LRESULT WKRX_RegistryWindow::OnRescanCommand(WORD, WORD, HWND, BOOL&) {
   OnRescan();
-  EndIfShutDown();
   return 0;
 }
 
@@ -183,13 +168,9 @@ bool WKRX_RegistryWindow::AnythingChecked() const {
 
 void WKRX_RegistryWindow::OnRescan() {
   GLIB_WString folder;
-  bool chosen = false;
-  {
-    const ModalScope modal(*this);
-    chosen = WKRX_FolderChooser::Choose(::GetForegroundWindow(),
-                                        WKRX_RegistryText::Localized(kTextChooseFolder),
-                                        WKRX_Preferences::sm_PreviousFolderPath, folder);
-  }
+  const bool chosen = WKRX_FolderChooser::Choose(::GetForegroundWindow(),
+                                                 WKRX_RegistryText::Localized(kTextChooseFolder),
+                                                 WKRX_Preferences::sm_PreviousFolderPath, folder);
   if (!chosen || ShutDown())
     return;
   m_Scan.Reset();
@@ -251,17 +232,13 @@ void WKRX_RegistryWindow::ShowInvalidFileDialog() {
   const GLIB_WString detail =
       WKRX_RegistryText::Localized(one ? kTextOneFileDetail : kTextFilesDetail) + L"\r\n\r\n" +
       WKRX_RegistryText::Localized(kTextSeeDetails);
-  int answer = IDNO;
-  {
-    const ModalScope modal(*this);
-    answer = WKRX_MessageDialog::ShowWarning(WKRX_RegistryText::Localized(kTextInvalidFiles),
-                                             message, detail, m_hWnd, MB_YESNO | MB_DEFBUTTON2);
-  }
+  const int answer =
+      WKRX_MessageDialog::ShowWarning(WKRX_RegistryText::Localized(kTextInvalidFiles), message,
+                                      detail, m_hWnd, MB_YESNO | MB_DEFBUTTON2);
   if (answer != IDYES || ShutDown())
     return;
   WKRX_FileListWindow list;
   list.SetData(m_Scan.m_RejectedFiles, m_Scan.m_Reasons, message);
-  const ModalScope modal(*this);
   list.DoModal(::GetActiveWindow());
 }
 

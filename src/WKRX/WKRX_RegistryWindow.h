@@ -41,9 +41,10 @@ public:
   static void Show(HWND frame);
   // The browser, null before the first Show.
   static WKRX_RegistryWindow* Instance() { return sm_Instance; }
-  // Destroys the browser; at the end of the program (and of a test). While the browser runs a
-  // modal loop of its own (folder chooser, message box, list of rejected files) it is only
-  // hidden: it goes once that loop has returned.
+  // Destroys the browser; at the end of the program (and of a test). Its window goes at once,
+  // also while the browser runs a modal loop of its own (folder chooser, message box, list of
+  // rejected files): the object goes, as every window object does, once no message of its window
+  // is under way any more, that loop's message among them.
   static void Shutdown();
   // Browsers that exist, for the tests: one at most.
   static int LiveCount() { return sm_Live; }
@@ -89,23 +90,9 @@ protected:
   ~WKRX_RegistryWindow() override { --sm_Live; }
 
 private:
-  // Counts the modal loops the browser runs while it lives.
-  class ModalScope {
-  public:
-    explicit ModalScope(WKRX_RegistryWindow& window) : m_Window(window) { ++window.m_ModalDepth; }
-    ~ModalScope() { --m_Window.m_ModalDepth; }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-  private:
-    WKRX_RegistryWindow& m_Window;
-  };
-
   void OnRescan();
   // After a modal loop: whether the program shut the browser down meanwhile.
   bool ShutDown() const { return m_ShutDown; }
-  // Ends a browser that was shut down during one of its modal loops.
-  void EndIfShutDown();
 
   LRESULT OnInitDialog(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL&);
@@ -135,6 +122,5 @@ private:
   HWND m_Status = nullptr;
   HICON m_BigIcon = nullptr;
   HICON m_SmallIcon = nullptr;
-  int m_ModalDepth = 0;
   bool m_ShutDown = false;
 };

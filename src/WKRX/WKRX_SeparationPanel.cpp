@@ -12,6 +12,7 @@
 #include "WKRX/WKRX_System.h"
 #include "WTLU/WTLU_ColorButton.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace {
@@ -343,8 +344,15 @@ void WKRX_SeparationPanel::ApplyChosenColor(COLORREF chosen) {
   TakeInk(ink);
 }
 
+bool WKRX_SeparationPanel::OnFront() const {
+  if (!m_Sheet)
+    return m_Separation->IsFront();
+  const auto& back = m_Sheet->GetBackSurface().GetSeparations();
+  return std::find(back.begin(), back.end(), m_Separation) == back.end();
+}
+
 void WKRX_SeparationPanel::ApplyToRebuiltSheet(COLORREF chosen, HWND owner) const {
-  const WKRX_ColorForFile pick{m_Separation->GetFileSpec(), chosen};
+  const WKRX_ColorForFile pick{m_Separation->GetFileSpec(), OnFront(), chosen};
   const bool applied =
       m_Frame != nullptr && ::IsWindow(m_Frame) &&
       ::SendMessageW(m_Frame, WKRX_WM_COLORPICKEDFORFILE, 0, reinterpret_cast<LPARAM>(&pick)) != 0;

@@ -86,9 +86,11 @@ private:
   // The window the colour dialog is owned by: the one in front at the click while it is still
   // this program's, else the sheet window.
   HWND DialogOwner(HWND atClick) const;
-  // A pick whose row went meanwhile goes to the plate of the same file on the frame's sheet; the
-  // user is told when no such plate is left.
+  // A pick whose row went meanwhile goes to the plate of the same file on the same side of the
+  // frame's sheet; the user is told when no such plate is left.
   void ApplyToRebuiltSheet(COLORREF chosen, HWND owner) const;
+  // Whether the row is one of the front surface's.
+  bool OnFront() const;
 
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&);
   LRESULT OnEraseBackground(UINT, WPARAM wParam, LPARAM, BOOL&);

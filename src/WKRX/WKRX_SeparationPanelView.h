@@ -1,11 +1,13 @@
 // The scrolling list of one surface's separation panels in the separations palette. It relays the
 // panels' group operations and lets the user reorder the separations by dragging a panel; the new
-// order goes to the sheet window.
+// order goes to the sheet window. Once its creator has called DeleteWithWindow, the object goes
+// with its window, after the last of its own messages (a scroll-bar drag runs a loop inside one).
 #pragma once
 
 #include "IMPN/IMPN_Geometry.h"
 #include "IMPN/IMPN_SheetReference.h"
 #include "WKRX/WKRX_PaletteMessages.h"
+#include "WKRX/WKRX_SelfDeleting.h"
 
 #include <windows.h>
 
@@ -17,7 +19,8 @@
 class IMPN_Separation;
 class WKRX_SeparationPanel;
 
-class WKRX_SeparationPanelView : public ATL::CWindowImpl<WKRX_SeparationPanelView> {
+class WKRX_SeparationPanelView
+    : public WKRX_SelfDeleting<ATL::CWindowImpl<WKRX_SeparationPanelView>> {
 public:
   static constexpr long kLine = 24;
   static constexpr long kPanelWidth = 270;

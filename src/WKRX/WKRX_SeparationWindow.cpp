@@ -13,6 +13,7 @@
 #include "WKRX/WKRX_SeparationWindow.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -93,14 +94,17 @@ void WKRX_SeparationWindow::CreateSurfacePair(IMPN_Surface& surface, bool front)
   }
   (front ? m_FrontSurfacePanel : m_BackSurfacePanel) = panel;
 
-  auto view = std::make_unique<WKRX_SeparationPanelView>();
+  auto made = std::make_unique<WKRX_SeparationPanelView>();
   const long count = static_cast<long>(surface.GetSeparations().size());
   const RECT viewRect{0, 0, kContentWidth, WKRX_SeparationPanelView::kLine * count};
-  if (view->Create(m_hWnd, viewRect) == nullptr)
+  // A window that went while it was being made leaves the object to this function.
+  if (made->Create(m_hWnd, viewRect) == nullptr || !made->IsWindow())
     return;
+  WKRX_SeparationPanelView* view = made.release();
+  view->DeleteWithWindow();
+  (front ? m_FrontView : m_BackView) = view;
   view->ShowWindow(SW_SHOWNA);
   view->AddPanels(surface.GetSeparations(), front, m_OwnerFrame, m_Sheet);
-  (front ? m_FrontView : m_BackView) = std::move(view);
 }
 
 void WKRX_SeparationWindow::CreatePanels(bool frontFirst) {
@@ -126,8 +130,8 @@ void WKRX_SeparationWindow::CreatePanels(bool frontFirst) {
   const RECT area = sm_WorkArea(m_hWnd);
   const long room =
       (static_cast<long>(area.bottom - area.top) * 8) / 10 - m_FixedHeight - CaptionHeight() - 8;
-  const long frontCount = PanelCount(m_FrontView.get());
-  const long backCount = PanelCount(m_BackView.get());
+  const long frontCount = PanelCount(m_FrontView);
+  const long backCount = PanelCount(m_BackView);
   const long frontHeight = m_FrontView ? m_FrontView->GetNaturalSize().cy : 0;
   const long backHeight = m_BackView ? m_BackView->GetNaturalSize().cy : 0;
   const WKRX_SeparationRows rows = WKRX_SeparationRows::ForOpening(
@@ -142,30 +146,34 @@ void WKRX_SeparationWindow::CreatePanels(bool frontFirst) {
   Relayout(kContentWidth);
 
   if (m_VersionPanel != nullptr) {
-    for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+    for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
       if (view != nullptr)
         view->SetTextIndex(1);
     m_VersionPanel->SelectFirstVersion();
   }
 }
 
+namespace {
+
+// A panel or view of the palette goes with its window: the object deletes itself once no message
+// of its own is under way (a scroll-bar drag in a view runs a loop inside one, where a drop, Add
+// Preview Files or the frame's close may rebuild or destroy the palette). It is forgotten first.
+template <class Panel>
+void DestroyPanel(Panel*& panel) {
+  Panel* const going = panel;
+  panel = nullptr;
+  if (going != nullptr && going->IsWindow())
+    going->DestroyWindow();
+}
+
+}  // namespace
+
 void WKRX_SeparationWindow::DestroyPanels() {
-  // The surface and version panels delete themselves with their windows.
-  if (m_FrontSurfacePanel != nullptr)
-    m_FrontSurfacePanel->DestroyWindow();
-  m_FrontSurfacePanel = nullptr;
-  if (m_FrontView && m_FrontView->IsWindow())
-    m_FrontView->DestroyWindow();
-  m_FrontView.reset();
-  if (m_BackSurfacePanel != nullptr)
-    m_BackSurfacePanel->DestroyWindow();
-  m_BackSurfacePanel = nullptr;
-  if (m_BackView && m_BackView->IsWindow())
-    m_BackView->DestroyWindow();
-  m_BackView.reset();
-  if (m_VersionPanel != nullptr)
-    m_VersionPanel->DestroyWindow();
-  m_VersionPanel = nullptr;
+  DestroyPanel(m_FrontSurfacePanel);
+  DestroyPanel(m_FrontView);
+  DestroyPanel(m_BackSurfacePanel);
+  DestroyPanel(m_BackView);
+  DestroyPanel(m_VersionPanel);
 }
 
 long WKRX_SeparationWindow::CaptionHeight() const {
@@ -194,14 +202,14 @@ void WKRX_SeparationWindow::ComputeSizes() {
     m_FixedHeight += kGap;
 
   m_RowHeight = 24;
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()}) {
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView}) {
     if (view != nullptr && !view->Panels().empty()) {
       m_RowHeight = view->PanelHeight();
       break;
     }
   }
-  const long frontCount = PanelCount(m_FrontView.get());
-  const long backCount = PanelCount(m_BackView.get());
+  const long frontCount = PanelCount(m_FrontView);
+  const long backCount = PanelCount(m_BackView);
   const long fixed = CaptionHeight() + 2 * WindowBorders(true) + m_FixedHeight + kGap;
   m_MinimumTrackHeight = fixed + m_RowHeight * WKRX_SeparationRows::Minimum(frontCount) +
                          m_RowHeight * WKRX_SeparationRows::Minimum(backCount);
@@ -231,11 +239,11 @@ void WKRX_SeparationWindow::ComputeFloatingSize() {
 }
 
 WKRX_SeparationPanelView* WKRX_SeparationWindow::FirstView() const {
-  return m_FrontFirst ? m_FrontView.get() : m_BackView.get();
+  return m_FrontFirst ? m_FrontView : m_BackView;
 }
 
 WKRX_SeparationPanelView* WKRX_SeparationWindow::SecondView() const {
-  return m_FrontFirst ? m_BackView.get() : m_FrontView.get();
+  return m_FrontFirst ? m_BackView : m_FrontView;
 }
 
 void WKRX_SeparationWindow::DistributeRows() {
@@ -272,7 +280,7 @@ void WKRX_SeparationWindow::ArrangePanels(bool frontFirst) {
   const struct {
     WKRX_SurfacePanel* panel;
     WKRX_SeparationPanelView* view;
-  } pairs[2] = {{m_FrontSurfacePanel, m_FrontView.get()}, {m_BackSurfacePanel, m_BackView.get()}};
+  } pairs[2] = {{m_FrontSurfacePanel, m_FrontView}, {m_BackSurfacePanel, m_BackView}};
   bool placed = false;
   for (int i = 0; i < 2; ++i) {
     const auto& pair = pairs[frontFirst ? i : 1 - i];
@@ -298,7 +306,7 @@ void WKRX_SeparationWindow::Relayout(long width) {
   for (WKRX_SurfacePanel* panel : {m_FrontSurfacePanel, m_BackSurfacePanel})
     if (panel != nullptr)
       panel->SetWidth(width);
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->SetWidth(width);
 }
@@ -372,7 +380,7 @@ LRESULT WKRX_SeparationWindow::OnWindowPosChanged(UINT, WPARAM, LPARAM, BOOL& ha
 
 LRESULT WKRX_SeparationWindow::OnMouseWheel(UINT, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()}) {
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView}) {
     if (view == nullptr)
       continue;
     RECT rect;
@@ -408,7 +416,7 @@ LRESULT WKRX_SeparationWindow::OnUpdateVersionChoice(UINT, WPARAM, LPARAM, BOOL&
 }
 
 LRESULT WKRX_SeparationWindow::OnSetTextIndex(UINT, WPARAM wParam, LPARAM, BOOL&) {
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->SetTextIndex(static_cast<size_t>(wParam));
   return 0;
@@ -422,7 +430,7 @@ LRESULT WKRX_SeparationWindow::OnVersionSelected(UINT, WPARAM, LPARAM lParam, BO
 }
 
 void WKRX_SeparationWindow::ApplyVersionSet(const WKRX_VersionSet& versions) {
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->ApplyVersionSet(versions);
 }
@@ -433,28 +441,29 @@ void WKRX_SeparationWindow::UpdateVersionChoice() {
   WKRX_VersionSet versions;
   IMPN_Tools::SetProfileRange(versions, 0,
                               static_cast<unsigned long>(m_Sheet->GetVersionNames().size()));
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->IntersectVersionSets(versions);
   m_VersionPanel->SelectVersionSet(versions);
 }
 
 void WKRX_SeparationWindow::RefreshDefaultInks() {
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->RefreshDefaultInks();
 }
 
-bool WKRX_SeparationWindow::ApplyColorToFile(const GFIL_FileSpec& file, COLORREF color) {
+bool WKRX_SeparationWindow::ApplyColorToFile(const GFIL_FileSpec& file, bool front,
+                                             COLORREF color) {
+  // A file that prints both sides has a plate on each, with inks of their own.
+  WKRX_SeparationPanelView* const view = front ? m_FrontView : m_BackView;
+  if (view == nullptr)
+    return false;
   const GLIB_WString key = WKRX_FileKey(file);
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()}) {
-    if (view == nullptr)
-      continue;
-    for (WKRX_SeparationPanel* panel : view->Panels()) {
-      if (WKRX_FileKey(panel->Separation()->GetFileSpec()) == key) {
-        panel->ApplyChosenColor(color);
-        return true;
-      }
+  for (WKRX_SeparationPanel* panel : view->Panels()) {
+    if (WKRX_FileKey(panel->Separation()->GetFileSpec()) == key) {
+      panel->ApplyChosenColor(color);
+      return true;
     }
   }
   return false;
@@ -466,13 +475,13 @@ void WKRX_SeparationWindow::SetInfoModeEnabled(bool enabled) {
   for (WKRX_SurfacePanel* panel : {m_FrontSurfacePanel, m_BackSurfacePanel})
     if (panel != nullptr)
       panel->SetInfoModeEnabled(enabled);
-  for (WKRX_SeparationPanelView* view : {m_FrontView.get(), m_BackView.get()})
+  for (WKRX_SeparationPanelView* view : {m_FrontView, m_BackView})
     if (view != nullptr)
       view->SetInfoModeEnabled(enabled);
 }
 
 void WKRX_SeparationWindow::RefreshInkDensities(const IMPN_RectT<long>& rect) {
-  WKRX_SeparationPanelView* shown = m_FrontFirst ? m_FrontView.get() : m_BackView.get();
+  WKRX_SeparationPanelView* shown = m_FrontFirst ? m_FrontView : m_BackView;
   if (shown == nullptr)
     return;
   shown->RefreshInkDensities(rect);
@@ -480,7 +489,7 @@ void WKRX_SeparationWindow::RefreshInkDensities(const IMPN_RectT<long>& rect) {
 }
 
 void WKRX_SeparationWindow::UpdateSurfaceDensity() {
-  WKRX_SeparationPanelView* shown = m_FrontFirst ? m_FrontView.get() : m_BackView.get();
+  WKRX_SeparationPanelView* shown = m_FrontFirst ? m_FrontView : m_BackView;
   WKRX_SurfacePanel* panel = m_FrontFirst ? m_FrontSurfacePanel : m_BackSurfacePanel;
   if (shown != nullptr && panel != nullptr)
     panel->SetDensity(shown->GetDensitySum());

@@ -18,8 +18,6 @@
 
 #include "WTLA/win/DockingWindow.h"
 
-#include <memory>
-
 class GFIL_FileSpec;
 class IMPN_Surface;
 class WKRX_SeparationPanelView;
@@ -66,8 +64,9 @@ public:
   IMPN_Sheet* Sheet() const { return m_Sheet.Get(); }
 
   void RefreshDefaultInks();
-  // The plate of file, where the palette lists one, takes the colour; false where none is listed.
-  bool ApplyColorToFile(const GFIL_FileSpec& file, COLORREF color);
+  // The plate of file on that side, where the palette lists one, takes the colour; false where
+  // none is listed.
+  bool ApplyColorToFile(const GFIL_FileSpec& file, bool front, COLORREF color);
   void SetInfoModeEnabled(bool enabled);
   void RefreshInkDensities(const IMPN_RectT<long>& rect);
   void ApplyVersionSet(const WKRX_VersionSet& versions);
@@ -83,9 +82,7 @@ public:
   WKRX_SurfacePanel* SurfacePanel(bool front) const {
     return front ? m_FrontSurfacePanel : m_BackSurfacePanel;
   }
-  WKRX_SeparationPanelView* PanelView(bool front) const {
-    return front ? m_FrontView.get() : m_BackView.get();
-  }
+  WKRX_SeparationPanelView* PanelView(bool front) const { return front ? m_FrontView : m_BackView; }
   bool FrontFirst() const { return m_FrontFirst; }
   long FixedHeight() const { return m_FixedHeight; }
   long RowHeight() const { return m_RowHeight; }
@@ -132,8 +129,8 @@ private:
   WKRX_VersionPanel* m_VersionPanel = nullptr;
   WKRX_SurfacePanel* m_FrontSurfacePanel = nullptr;
   WKRX_SurfacePanel* m_BackSurfacePanel = nullptr;
-  std::unique_ptr<WKRX_SeparationPanelView> m_FrontView;
-  std::unique_ptr<WKRX_SeparationPanelView> m_BackView;
+  WKRX_SeparationPanelView* m_FrontView = nullptr;
+  WKRX_SeparationPanelView* m_BackView = nullptr;
   long m_FloatingWidth = 1;
   long m_FloatingHeight = 1;
   bool m_FrontFirst = true;

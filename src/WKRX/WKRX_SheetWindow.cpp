@@ -1103,7 +1103,7 @@ LRESULT WKRX_SheetWindow::OnColorPickedForFile(UINT, WPARAM, LPARAM lParam, BOOL
   const auto* pick = reinterpret_cast<const WKRX_ColorForFile*>(lParam);
   if (pick == nullptr || !m_SeparationPalette->IsWindow())
     return 0;
-  return m_SeparationPalette->ApplyColorToFile(pick->m_File, pick->m_Color) ? 1 : 0;
+  return m_SeparationPalette->ApplyColorToFile(pick->m_File, pick->m_Front, pick->m_Color) ? 1 : 0;
 }
 
 LRESULT WKRX_SheetWindow::OnPaletteHidden(UINT, WPARAM wParam, LPARAM, BOOL&) {

@@ -8,20 +8,28 @@
 // hands the window to a procedure that only looks its object up. A second property keeps the
 // procedure the window had before, so a window whose object is gone still reaches it.
 //
-// A window object is deleted in one way: in its final message, which comes once no message of its
-// window, of its child windows or of the windows it owns is under way on the thread. Every message
-// to a bound window stands in a frame on a per-thread list, which records at its start the windows
-// the message keeps alive: its window with the parents and owners above it. When a window is
-// destroyed, the outermost frame that keeps it alive holds its final message until that frame
-// returns, however the windows in between went meanwhile. A control's or an owned palette's
-// message that runs a modal loop (or is still unwinding when the loop has closed the parent or
-// owner) thus never returns into a deleted parent, nor into a window object held inside one.
+// No window object is deleted while a message of its window is under way on the thread. A
+// window's final message comes once no message of its window, of its child windows or of the
+// windows it owns is under way; a window object whose window was made is deleted there only: by
+// itself (OnFinalMessage), or as a part of the object of a window above it (its parent or owner,
+// at any level) that goes in its own final message. Only an object whose window was never made,
+// or whose creation failed, goes with its creator, and a modal dialog held on the stack goes once
+// DoModal has returned, its window gone. Every message to a bound window stands in a frame on a
+// per-thread list, which records at its start the windows the message keeps alive: its window with
+// every parent and owner above it. When a window is destroyed, the outermost frame that keeps it
+// alive holds its final message until that frame returns, however the windows in between went
+// meanwhile. A control's or an owned palette's message that runs a modal loop (or is still
+// unwinding when the loop has closed the parent or owner) thus never returns into a deleted
+// parent, nor into a window object held inside one, nor into its own object: a window that must
+// go while such a loop may run (a palette's rows, a dialog closed by the program) is destroyed,
+// and its object left to its final message.
 //
 // Every map runs under the project's guard (GLIB_WinGuard.h): no exception leaves the window
 // procedure; a message whose handler threw counts as handled and returns 0 (WM_CREATE -1, so the
 // creation fails). A fatal exception ends the system's loops under way (CSystemLoopScope).
 #pragma once
 
+#include <malloc.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -583,38 +591,49 @@ public:
 
 protected:
   // The windows a message keeps alive, recorded at its start: its window, then the parent of each
-  // child window and the owner of each top-level one above it. A window's object may be held
-  // inside the object of any of them. Above as many levels as any program of ours has, the
-  // windows are looked up when asked.
+  // child window and the owner of each top-level one above it, up to the top (a chain of owners
+  // set in a ring is cut after kMostLevels more). A window's object may be held inside the object
+  // of any of them. The first levels stand in the record itself; a deeper chain is recorded on
+  // into room that its dispatch gives it on its own stack, which lives as long as the message.
   class KeptAlive {
   public:
     explicit KeptAlive(HWND hWnd) {
-      for (HWND window = hWnd; window != nullptr; window = Above(window)) {
-        if (m_Count == kRecorded) {
-          m_Unrecorded = window;
-          break;
-        }
-        m_Recorded[m_Count++] = window;
+      HWND window = hWnd;
+      for (; window != nullptr && m_Count < kInRecord; window = Above(window)) {
+        m_InRecord[m_Count++] = window;
+      }
+      m_FirstDeeper = window;
+    }
+    KeptAlive(const KeptAlive&) = delete;
+    KeptAlive& operator=(const KeptAlive&) = delete;
+
+    // The room the levels below the record's own take: none for most windows.
+    size_t DeeperLevels() const {
+      size_t levels = 0;
+      for (HWND window = m_FirstDeeper; window != nullptr && levels < kMostLevels;
+           window = Above(window)) {
+        ++levels;
+      }
+      return levels;
+    }
+    // Records those levels into room for count windows that lives as long as this record.
+    void RecordDeeper(HWND* room, size_t count) {
+      m_Deeper = room;
+      m_DeeperCount = 0;
+      for (HWND window = m_FirstDeeper; window != nullptr && m_DeeperCount < count;
+           window = Above(window)) {
+        m_Deeper[m_DeeperCount++] = window;
       }
     }
 
     bool Contains(HWND hWnd) const {
-      if (std::find(m_Recorded, m_Recorded + m_Count, hWnd) != m_Recorded + m_Count) {
-        return true;
-      }
-      // Ends the walk should owners ever have been set in a ring.
-      size_t levels = 0;
-      for (HWND window = m_Unrecorded; window != nullptr && levels < kMostLevels;
-           window = Above(window), ++levels) {
-        if (window == hWnd) {
-          return true;
-        }
-      }
-      return false;
+      return std::find(m_InRecord, m_InRecord + m_Count, hWnd) != m_InRecord + m_Count ||
+             std::find(m_Deeper, m_Deeper + m_DeeperCount, hWnd) != m_Deeper + m_DeeperCount;
     }
 
   private:
-    static constexpr size_t kRecorded = 16;
+    // As many levels as any window of our programs stands below the top.
+    static constexpr size_t kInRecord = 16;
     static constexpr size_t kMostLevels = 256;
 
     static HWND Above(HWND window) {
@@ -624,9 +643,11 @@ protected:
       return ::GetWindow(window, GW_OWNER);
     }
 
-    HWND m_Recorded[kRecorded] = {};
+    HWND m_InRecord[kInRecord] = {};
     size_t m_Count = 0;
-    HWND m_Unrecorded = nullptr;
+    HWND m_FirstDeeper = nullptr;
+    HWND* m_Deeper = nullptr;
+    size_t m_DeeperCount = 0;
   };
 
   // A message under way to a bound window; the thread's innermost frame is first.
@@ -635,7 +656,7 @@ protected:
     MessageFrame(const MessageFrame&) = delete;
     MessageFrame& operator=(const MessageFrame&) = delete;
 
-    const KeptAlive m_KeptAlive;
+    KeptAlive m_KeptAlive;
     MessageFrame* const m_Outer;
     // The objects whose final message waits for this frame to return, in the order they went.
     CBoundWindowObject* m_HeldFinals = nullptr;
@@ -684,6 +705,10 @@ protected:
   static LRESULT DispatchInFrame(CBoundWindowObject* self, HWND hWnd, UINT uMsg, WPARAM wParam,
                                  LPARAM lParam) {
     MessageFrame frame(hWnd, sm_Innermost);
+    // A window deeper than the record holds: the rest of its chain stands on this call's stack.
+    if (const size_t deeper = frame.m_KeptAlive.DeeperLevels()) {
+      frame.m_KeptAlive.RecordDeeper(static_cast<HWND*>(_alloca(deeper * sizeof(HWND))), deeper);
+    }
     sm_Innermost = &frame;
     if (uMsg == WM_DESTROY) {
       self->HoldFinalMessageFor(hWnd);

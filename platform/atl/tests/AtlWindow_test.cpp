@@ -284,6 +284,59 @@ TEST(FinalMessage, WaitsForTheMessagesOfOwnedWindowsAndOfChildrenGoneFirst) {
   }
 }
 
+// A holder whose held pop-up stands far below it: owned by the last of a chain of plain pop-ups,
+// the first of them owned by the holder.
+class DeepHolderOfWindow : public CWindowImpl<DeepHolderOfWindow, CWindow, CFrameWinTraits> {
+public:
+  DeepHolderOfWindow(bool& deleted, int levels) : m_Deleted(deleted), m_Levels(levels) {
+    m_Held.m_HolderDeleted = &m_Deleted;
+  }
+  ~DeepHolderOfWindow() override { m_Deleted = true; }
+
+  BEGIN_MSG_MAP(DeepHolderOfWindow)
+  MESSAGE_HANDLER(WM_CREATE, OnCreate)
+  END_MSG_MAP()
+
+  LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL&) {
+    HWND owner = m_hWnd;
+    for (int level = 0; level < m_Levels; ++level) {
+      owner = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, owner, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+      if (owner == nullptr) {
+        return -1;
+      }
+    }
+    RECT rect = {0, 0, 20, 20};
+    m_Held.m_Holder = m_hWnd;
+    return m_Held.Create(owner, rect, nullptr, WS_POPUP) ? 0 : -1;
+  }
+  void OnFinalMessage(HWND) override { delete this; }
+
+  HeldWindow m_Held;
+
+private:
+  bool& m_Deleted;
+  int m_Levels;
+};
+
+// However deep the held window stands, its message keeps the holder's object: the windows in
+// between, owned by the holder, go before it.
+TEST(FinalMessage, WaitsForTheMessagesOfWindowsAtAnyDepth) {
+  for (int levels : {3, 15, 16, 40}) {
+    SCOPED_TRACE(levels);
+    bool deleted = false;
+    bool deletedInside = true;
+    auto* holder = new DeepHolderOfWindow(deleted, levels);
+    ASSERT_NE(holder->Create(nullptr), nullptr);
+    holder->m_Held.m_HolderDeletedInside = &deletedInside;
+    const HWND held = holder->m_Held;
+    SendMessageW(held, WM_USER, 0, 0);
+    EXPECT_FALSE(deletedInside);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(IsWindow(held));
+  }
+}
+
 // A window class with a procedure of its own, to subclass.
 std::vector<UINT> sm_OriginalSaw;
 LRESULT CALLBACK OriginalProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -357,8 +357,8 @@ TEST_F(RegistryWindowTest, ClosedFrameHandsEachSheetToTheApplication) {
 }
 
 // File > Exit or closing the last sheet window while one of the browser's own loops runs: the
-// browser is hidden at once and goes, once, when that loop has returned; the next Job Browser
-// command makes a new one.
+// browser's window goes at once, its object once, when that loop has returned; the next Job
+// Browser command makes a new one.
 TEST_F(RegistryWindowTest, QuitInsideTheBrowsersOwnLoopsEndsItAfterTheLoop) {
   enum class Loop {
     kChooserAtOpening,

@@ -90,14 +90,17 @@ protected:
     return title;
   }
 
-  // Each sheet has files of its own: a shown sheet keeps its files open. One plate a front ink.
-  IMPN_SheetReference MakeSheet(const std::vector<std::string>& inks = {"Black"}) {
+  // Each sheet has files of its own: a shown sheet keeps its files open. One plate a front ink,
+  // on both sides for a work style that prints both.
+  IMPN_SheetReference MakeSheet(const std::vector<std::string>& inks = {"Black"},
+                                std::uint16_t workStyle = 1) {
     GFIL_FileSpecVector files;
     ++m_SheetCount;
     for (const std::string& ink : inks) {
       const std::wstring name = L"front" + std::to_wstring(m_SheetCount) + L"_" +
                                 std::wstring(ink.begin(), ink.end()) + L".krx";
-      files.push_back(GFIL_SpecFromPlatformPath(m_Folder.WritePreview(name, "Leaflet", 0, ink)));
+      files.push_back(
+          GFIL_SpecFromPlatformPath(m_Folder.WritePreview(name, "Leaflet", 0, ink, workStyle)));
     }
     IMPN_Registry registry;
     registry.RegisterFiles(files, false);
@@ -350,8 +353,12 @@ private:
   CColorButton::ChooseColorFn m_Previous;
 };
 
-WKRX_SeparationPanel* PanelOfInk(WKRX_SheetWindow& frame, const std::string& ink) {
-  for (WKRX_SeparationPanel* panel : frame.SeparationPalette().PanelView(true)->Panels())
+WKRX_SeparationPanel* PanelOfInk(WKRX_SheetWindow& frame, const std::string& ink,
+                                 bool front = true) {
+  const WKRX_SeparationPanelView* view = frame.SeparationPalette().PanelView(front);
+  if (view == nullptr)
+    return nullptr;
+  for (WKRX_SeparationPanel* panel : view->Panels())
     if (panel->Separation()->GetInkName() == ink)
       return panel;
   return nullptr;
@@ -395,6 +402,56 @@ TEST_F(WKRXSheetWindow, AColourPickedWhileThePaletteWasRebuiltReachesThePlateOfT
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].text.find(L"not applied"), std::wstring::npos) << Boxes()[0].text;
   EXPECT_NE(Boxes()[0].caption.find(L"front1_Cyan.krx"), std::wstring::npos) << Boxes()[0].caption;
+}
+
+// A work-and-turn or work-and-tumble file gives a plate on each side, each with its own ink. A
+// colour picked on one side's row while a drop rebuilds the palette goes to that file's plate on
+// the same side, and the other side's plate keeps its ink.
+TEST_F(WKRXSheetWindow, AColourPickedWhileThePaletteWasRebuiltReachesThePlateOnTheSameSide) {
+  const WKRX_TestCustomColors customColors(m_Folder);
+  // Each pick its own colour: the ink's name keeps the last one for the plates made later.
+  const struct {
+    const char* name;
+    std::uint16_t workStyle;
+    bool front;
+    COLORREF picked;
+  } picks[] = {{"work and turn, back", 3, false, RGB(30, 160, 90)},
+               {"work and turn, front", 3, true, RGB(60, 20, 160)},
+               {"work and tumble, back", 4, false, RGB(160, 120, 10)}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p.name);
+    const COLORREF picked = p.picked;
+    const AnsweringColorDialog dialog(picked);
+    if (m_Frame->IsWindow())
+      m_Frame->DestroyWindow();
+    m_Frame = std::make_unique<WKRX_SheetWindow>(0xA001);
+    RECT rect = {10, 10, 400, 300};
+    ASSERT_NE(m_Frame->CreateEx(m_Owner, rect), nullptr);
+    m_Frame->ShowWindow(SW_SHOWNA);
+    m_Frame->ShowSheet(MakeSheet({"Cyan", "Magenta"}, p.workStyle));
+    ASSERT_EQ(m_Frame->Sheet()->GetBackSurface().GetSeparations().size(), 2u);
+    const std::wstring yellow = m_Folder.WritePreview(
+        L"yellow" + std::to_wstring(m_SheetCount) + L".krx", "Leaflet", 0, "Yellow", p.workStyle);
+    WKRX_FakeColorDialog::WhileOpen() = [this, &yellow] {
+      m_Frame->Viewer().View().FilesDropped({yellow});
+    };
+    WKRX_SeparationPanel* magenta = PanelOfInk(*m_Frame, "Magenta", p.front);
+    ASSERT_NE(magenta, nullptr);
+    SendMessageW(magenta->Swatch(), BM_CLICK, 0, 0);
+    WKRX_PumpMessages();
+
+    // Rebuilt: the dropped plate joins the side in view.
+    ASSERT_EQ(m_Frame->Sheet()->GetFrontSurface().GetSeparations().size(), 3u);
+    WKRX_SeparationPanel* same = PanelOfInk(*m_Frame, "Magenta", p.front);
+    WKRX_SeparationPanel* other = PanelOfInk(*m_Frame, "Magenta", !p.front);
+    ASSERT_NE(same, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(WKRX_DisplayColor(same->Separation()->GetInk()), picked);
+    EXPECT_EQ(same->Swatch().SecondColor(), picked);
+    EXPECT_NE(WKRX_DisplayColor(other->Separation()->GetInk()), picked);
+    EXPECT_NE(other->Swatch().SecondColor(), picked);
+    EXPECT_TRUE(Boxes().empty());
+  }
 }
 
 RECT WindowPlace(HWND window) {

@@ -1,8 +1,9 @@
 // A window object goes only once no message of its own, of its children or of the windows it owns
 // is under way. The roads a user takes to close a palette's row while that row's dialog is open,
-// and a frame closed while one of its palettes is dragged: the program's own sheet window, which
-// deletes itself with its window, its palettes and its rows; the test's colour dialog and file
-// dialog; the memory of every object deleted meanwhile watched for later writes.
+// a frame closed while one of its palettes is dragged, and a palette closed or rebuilt while the
+// scroll bar of its rows is dragged: the program's own sheet window, which deletes itself with its
+// window, its palettes and its rows; the test's colour dialog and file dialog; the memory of every
+// object deleted meanwhile watched for later writes.
 //
 // The palette's parts first: the docking library brings windowsx.h, whose macros would rename
 // members of theirs.
@@ -223,6 +224,104 @@ TEST_F(WKRXWindowLifetime, AFrameClosedDuringAPaletteDragWritesIntoNoPalette) {
       const auto writes = watch.Writes();
       EXPECT_TRUE(writes.empty()) << Described(writes);
     }
+  }
+}
+
+// A palette so short that four rows do not fit: the panel view wears its scroll bar.
+RECT LifetimeShortWorkArea(HWND) {
+  return RECT{0, 0, 1024, 150};
+}
+
+class LifetimeShortPalette {
+public:
+  LifetimeShortPalette() : m_Previous(WKRX_SeparationWindow::sm_WorkArea) {
+    WKRX_SeparationWindow::sm_WorkArea = LifetimeShortWorkArea;
+  }
+  ~LifetimeShortPalette() { WKRX_SeparationWindow::sm_WorkArea = m_Previous; }
+  LifetimeShortPalette(const LifetimeShortPalette&) = delete;
+  LifetimeShortPalette& operator=(const LifetimeShortPalette&) = delete;
+
+private:
+  RECT (*m_Previous)(HWND);
+};
+
+// A drag of a panel view's scroll bar runs a loop inside the view's own message. What reaches the
+// loop may take the view: the close of its frame (one posted from outside, or queued by Close All
+// Jobs) takes the frame, the palette and the view; a drop or Add Preview Files rebuilds the
+// palette and with it the views. The drag ends and returns into a view that is still there.
+TEST_F(WKRXWindowLifetime, APanelViewGoneDuringItsScrollBarDragIsNotWrittenInto) {
+  enum Road {
+    kClose,
+    kDrop,
+    kAdd
+  };
+  const struct {
+    const char* name;
+    Road road;
+  } roads[] = {{"the frame closed", kClose},
+               {"files dropped on the view", kDrop},
+               {"Add Preview Files", kAdd}};
+  const LifetimeShortPalette shortPalette;
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.name);
+    IMPN_SheetReference sheet = FourPlates();
+    WKRX_SheetWindow* frame = OpenFrame(sheet);
+    ASSERT_NE(frame, nullptr);
+    const HWND frameWindow = m_Window;
+    WKRX_SeparationWindow& palette = frame->SeparationPalette();
+    ASSERT_TRUE(palette.IsWindow());
+    palette.ShowWindow(SW_SHOWNA);
+    ASSERT_NE(palette.PanelView(true), nullptr);
+    const HWND view = palette.PanelView(true)->m_hWnd;
+    ASSERT_NE(GetWindowLongPtrW(view, GWL_STYLE) & WS_VSCROLL, 0) << "the rows fit";
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof(bar);
+    ASSERT_TRUE(GetScrollBarInfo(view, OBJID_VSCROLL, &bar));
+    const POINT thumb{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                      bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+    POINT released = thumb;
+    ScreenToClient(view, &released);
+    IMPN_SheetReference dropped = r.road == kDrop ? FourPlates() : IMPN_SheetReference();
+    std::unique_ptr<WKRX_DialogScript> pressOk;
+    sheet.Reset();
+    {
+      WKRX_FreedMemoryWatch watch;
+      switch (r.road) {
+        case kClose:
+          PostMessageW(frameWindow, WM_CLOSE, 0, 0);
+          break;
+        case kDrop:
+          PostMessageW(frameWindow, WKRX_WM_FILESDROPPED, 0,
+                       reinterpret_cast<LPARAM>(dropped.Get()));
+          break;
+        case kAdd:
+          pressOk = std::make_unique<WKRX_DialogScript>(
+              [](HWND dialog) { PropSheet_PressButton(dialog, PSBTN_OK); });
+          PostMessageW(frameWindow, WM_COMMAND, WKRX_Cmd::kAddFiles, 0);
+          break;
+      }
+      PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(released.x, released.y));
+      BYTE keys[256];
+      GetKeyboardState(keys);
+      keys[VK_LBUTTON] = 0x80;
+      SetKeyboardState(keys);
+      SendMessageW(view, WM_NCLBUTTONDOWN, HTVSCROLL, MAKELPARAM(thumb.x, thumb.y));
+      keys[VK_LBUTTON] = 0;
+      SetKeyboardState(keys);
+      WKRX_PumpMessages();
+      EXPECT_FALSE(IsWindow(view));
+      EXPECT_EQ(IsWindow(frameWindow) != FALSE, r.road != kClose);
+      EXPECT_GT(WKRX_FreedMemoryWatch::Kept(), 0u);
+      const auto writes = watch.Writes();
+      EXPECT_TRUE(writes.empty()) << Described(writes);
+    }
+    if (IsWindow(frameWindow)) {
+      ASSERT_NE(frame->SeparationPalette().PanelView(true), nullptr);
+      EXPECT_TRUE(frame->SeparationPalette().PanelView(true)->IsWindow()) << "rebuilt";
+      DestroyWindow(frameWindow);
+    }
+    pressOk.reset();
+    WKRX_PumpMessages();
   }
 }
 

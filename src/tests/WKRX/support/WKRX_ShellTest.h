@@ -56,13 +56,16 @@ public:
     return path;
   }
 
-  // A valid preview file of one sheet's separation: the job's title tells sheets apart.
+  // A valid preview file of one sheet's separation: the job's title tells sheets apart. A file of
+  // a work-and-turn (3) or work-and-tumble (4) sheet prints both sides.
   std::wstring WritePreview(const std::wstring& name, const std::string& title,
-                            std::uint16_t surface = 0, const std::string& ink = "Black") const {
+                            std::uint16_t surface = 0, const std::string& ink = "Black",
+                            std::uint16_t workStyle = 1) const {
     PreviewFixture::PreviewFile file = PreviewFixture::PreviewFile::Make(512, 512, 8);
     file.job.title = title;
     file.job.surface = surface;
     file.job.inkName = ink;
+    file.job.workStyle = workStyle;
     const std::wstring path = File(name);
     PreviewFixture::Write(std::filesystem::path(path).u8string(), file);
     return path;

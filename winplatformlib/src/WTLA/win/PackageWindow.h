@@ -69,19 +69,27 @@ public:
   END_MSG_MAP()
 
   // Makes a bar of the given orientation in parent; null (asserted) when its window cannot be
-  // made. The bar deletes itself with its window.
+  // made. The bar deletes itself with its window; a window that failed, or went while it was
+  // being made, leaves the object to this function.
   static CPackageWindowT* Make(HWND parent, bool horizontal) {
     auto bar = std::make_unique<CPackageWindowT>(horizontal);
     RECT empty{0, 0, 0, 0};
-    HWND hWnd = bar->Create(parent, empty);
-    CPackageWindowT* ptr = hWnd != nullptr ? bar.release() : nullptr;
+    const bool made = bar->Create(parent, empty) != nullptr && bar->IsWindow();
+    CPackageWindowT* ptr = made ? bar.release() : nullptr;
     DOCK_ASSERT(ptr);
+    if (ptr != nullptr) {
+      ptr->m_DeletesItself = true;
+    }
     return ptr;
   }
 
   ~CPackageWindowT() override { --sm_Alive; }
 
-  void OnFinalMessage(HWND) override { delete this; }
+  void OnFinalMessage(HWND) override {
+    if (m_DeletesItself) {
+      delete this;
+    }
+  }
 
 private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM, BOOL& bHandled) {
@@ -294,6 +302,7 @@ private:
   }
 
   CPackage m_Package;
+  bool m_DeletesItself = false;
 };
 
 using CPackageWindow = CPackageWindowT<>;

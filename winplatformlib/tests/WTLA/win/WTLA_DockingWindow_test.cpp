@@ -169,6 +169,28 @@ TEST_F(DockingWindowTest, AFailedDockShowsThePaletteFloating) {
   EXPECT_EQ(sm_Asserts, (std::vector<std::wstring>{L"ptr", L"bRes"}));
 }
 
+// A window that is made and goes again before its creation returns, as one whose WM_CREATE fails.
+HWND WINAPI MadeThenGone(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style, int x, int y,
+                         int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                         LPVOID param) {
+  const HWND made = ::CreateWindowExW(exStyle, className, name, style, x, y, width, height, parent,
+                                      menu, instance, param);
+  if (made != nullptr) {
+    ::DestroyWindow(made);
+  }
+  return nullptr;
+}
+
+TEST_F(DockingWindowTest, ABarWhoseWindowWentWhileItWasMadeIsDeletedOnce) {
+  const int alive = dockwins::CPackageWindow::sm_Alive;
+  const auto previous = ATL::CWindowSystemHooks::sm_CreateWindowEx;
+  ATL::CWindowSystemHooks::sm_CreateWindowEx = MadeThenGone;
+  EXPECT_EQ(dockwins::CPackageWindow::Make(m_Frame, true), nullptr);
+  ATL::CWindowSystemHooks::sm_CreateWindowEx = previous;
+  EXPECT_EQ(dockwins::CPackageWindow::sm_Alive, alive);
+  EXPECT_EQ(sm_Asserts, (std::vector<std::wstring>{L"ptr"}));
+}
+
 TEST_F(DockingWindowTest, DoubleClickFloatsAndASecondDocksAgain) {
   DockLeft();
   const RECT docked = InFrame(m_Palette);
