@@ -100,12 +100,18 @@ class State:
                                for w in windows("^%s$" % title))
         self.dialogs = [int(w) for w in windows(VERSIONING_INFO) + windows(PREFERENCES)]
         self.focus_on_dialog = self.focus in self.dialogs
-        self.dialog_in_front = all(rank(d) < rank(frames[self.top]) for d in self.dialogs
-                                   if d == self.focus)
+        self.dialog_in_front = all(rank(self.focus) < rank(frames[name]) for name in frames)
         self.key = (tuple(self.frames), self.focus, tuple(self.palettes), tuple(self.dialogs))
 
     def fault(self):
         """What breaks the rule, or None."""
+        if self.focus_on_dialog:
+            # No frame takes keys then: the dialog stands in front of them all.
+            if not self.dialog_in_front:
+                return "the dialog with the keys stands behind a frame"
+            if any(p[1] != self.focus_frame for p in self.palettes):
+                return "palettes of another frame show over the dialog: %r" % self.palettes
+            return None
         if self.focus_frame != self.top:
             return "frame %s stands in front, but the keys are with %s (frame %s)" % (
                 self.top, self.focus, self.focus_frame)
@@ -113,8 +119,6 @@ class State:
         if strangers:
             return "frame %s stands in front, but palettes of another show: %r" % (
                 self.top, self.palettes)
-        if self.focus_on_dialog:
-            return None if self.dialog_in_front else "the dialog with the keys stands behind"
         if ("Separations", self.top) not in self.palettes:
             return "frame %s stands in front with the keys, but without its palettes" % self.top
         return None
@@ -228,29 +232,30 @@ class Acts:
                             "the Preferences dialog did not close", self.args.shots)
 
 
-# Each row: its name, its first act, its second act and the frame that must end in front when
-# the second act comes late enough (None: either, as long as the rule holds).
+# Each row: its name, its first act, its second act, the frame that must end in front when the
+# second act comes late enough (None: either, as long as the rule holds), and whether it must at
+# every delay (a click in a frame's view always takes it).
 ROWS = (
     ("Versioning Info in 2, then 1's title bar", lambda a: a.versioning("2"),
-     lambda a: a.title("1"), "1"),
+     lambda a: a.title("1"), "1", False),
     ("Versioning Info in 2, then a click in 1's view", lambda a: a.versioning("2"),
-     lambda a: a.view("1"), "1"),
+     lambda a: a.view("1"), "1", True),
     ("Versioning Info in 2, then the task list's 1", lambda a: a.versioning("2"),
-     lambda a: a.task_list("1"), "1"),
+     lambda a: a.task_list("1"), "1", False),
     ("Versioning Info in 2, then Alt+Tab", lambda a: a.versioning("2"),
-     lambda a: a.switch(), None),
+     lambda a: a.switch(), None, False),
     ("Preferences in 2 left open, then 1's title bar",
-     lambda a: a.preferences("2", close=False), lambda a: a.title("1"), "1"),
+     lambda a: a.preferences("2", close=False), lambda a: a.title("1"), "1", False),
     ("Preferences in 2, then 1's title bar", lambda a: a.preferences("2"),
-     lambda a: a.title("1"), "1"),
+     lambda a: a.title("1"), "1", False),
     ("1 from 2's Window menu, then 2's title bar", lambda a: a.window_menu("2", "1"),
-     lambda a: a.title("2"), "2"),
+     lambda a: a.title("2"), "2", False),
     ("1 from 2's Window menu, then Alt+Tab", lambda a: a.window_menu("2", "1"),
-     lambda a: a.switch(), None),
-    ("1's title bar, then Versioning Info in 1", lambda a: a.title("1"),
-     lambda a: a.versioning("1"), "1"),
+     lambda a: a.switch(), None, False),
+    ("a click in 1's view, then Versioning Info in 1", lambda a: a.keys_to("1"),
+     lambda a: a.versioning("1"), "1", True),
     ("a click in 1's view, then 2's title bar", lambda a: a.view("1"),
-     lambda a: a.title("2"), "2"),
+     lambda a: a.title("2"), "2", False),
 )
 
 
@@ -288,7 +293,7 @@ def run(args):
     acts = Acts(args, frames)
     rows = int(os.environ.get("KEYS_ROWS", len(ROWS)))
     count = 0
-    for name, first, second, front in ROWS[:rows]:
+    for name, first, second, front, always in ROWS[:rows]:
         for delay in DELAYS:
             what = "%s, %g s apart" % (name, delay)
             acts.keys_to("2")
@@ -296,7 +301,8 @@ def run(args):
             time.sleep(delay)  # the time between the operator's acts is what is tried
             second(acts)
             state = settled_state(frames, args, what)
-            if front is not None and delay >= SETTLED_DELAY and state.top != front:
+            late = always or delay >= SETTLED_DELAY
+            if front is not None and late and state.top != front:
                 fail("%s: frame %s stands in front, not %s: %s" % (what, state.top, front, state),
                      screen.grab(), args.shots)
             print("%s: %s" % (what, state))
