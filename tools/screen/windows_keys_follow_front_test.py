@@ -81,10 +81,10 @@ class State:
 
     def __init__(self, frames):
         order, holder = stacking()
-        rank = lambda window: order.index(holder[window]) if holder.get(window) in order \
-            else len(order)  # noqa: E731
+        rank = lambda window: order.index(holder[int(window)]) \
+            if holder.get(int(window)) in order else len(order)  # noqa: E731
         self.frames = sorted(frames, key=lambda name: rank(frames[name]))
-        ids = {frames[name]: name for name in frames}
+        ids = {int(frames[name]): name for name in frames}
         self.top = self.frames[0]
         focused = screen.focused()
         self.focus = int(focused) if focused and focused.isdigit() else None
