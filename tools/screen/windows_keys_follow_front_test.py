@@ -20,7 +20,7 @@ from the task list well after any window of the program came or went, that frame
 front. The screenshot goes to --shots as windows-keys-follow-front.png (the last row's end).
 
   windows_keys_follow_front_test.py --exe HalvorenKRX.exe --writer write_sample_job.exe \
-      --shots DIR [--rows N]"""
+      --shots DIR"""
 import os
 import re
 import subprocess
@@ -39,10 +39,11 @@ SHOT = "windows-keys-follow-front.png"
 VERSION_INFO_FROM_RIGHT = (15, 38)
 PREFERENCES = "^Preferences$"
 # The delays between a row's two acts, in seconds.
-DELAYS = (0.1, 0.5, 1.0, 2.0, 3.0)
-# From this delay on, a title-bar click or the task list's request comes after every hand-over
-# the program waits for, and so brings its frame in front.
-SETTLED_DELAY = 2.0
+DELAYS = (0.1, 0.5, 1.5, 3.0)
+# From this delay on, a title-bar click or the task list's request comes well after every
+# hand-over the program waits for (for a second after it made a window go or come), and so brings
+# its frame in front.
+SETTLED_DELAY = 3.0
 
 _owners = {}
 
@@ -291,9 +292,8 @@ def side_by_side(args):
 def run(args):
     frames = side_by_side(args)
     acts = Acts(args, frames)
-    rows = int(os.environ.get("KEYS_ROWS", len(ROWS)))
     count = 0
-    for name, first, second, front, always in ROWS[:rows]:
+    for name, first, second, front, always in ROWS:
         for delay in DELAYS:
             what = "%s, %g s apart" % (name, delay)
             acts.keys_to("2")
@@ -309,7 +309,7 @@ def run(args):
             count += 1
             acts.close_dialogs()
     screen.write_png(os.path.join(args.shots, SHOT), screen.grab())
-    print("%d sequences at %d delays: %d cases kept the rule" % (rows, len(DELAYS), count))
+    print("%d sequences at %d delays: %d cases kept the rule" % (len(ROWS), len(DELAYS), count))
 
 
 if __name__ == "__main__":

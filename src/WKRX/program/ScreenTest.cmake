@@ -235,7 +235,7 @@ add_test(
     $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
     ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsBoxStaysInFrontOfAHandedOverFrame PROPERTIES TIMEOUT 300 LABELS
-                                                                                 Screen)
+                                                                                Screen)
 
 add_test(
   NAME Screen.WindowsBoxStaysInFrontOfAHandedOverFrameUnderAWindowManager
