@@ -9,6 +9,8 @@ namespace {
 struct HandOverClock {
   bool m_Expected = false;
   DWORD m_At = 0;
+  unsigned m_Acts = 0;
+  unsigned m_ActsAtRefusal = 0;
 };
 
 HandOverClock& Clock() {
@@ -33,6 +35,11 @@ void WKRX_FocusHandOver::Expect() {
 
 void WKRX_FocusHandOver::UserActed() {
   Clock().m_Expected = false;
+  ++Clock().m_Acts;
+}
+
+bool WKRX_FocusHandOver::UserActedSinceRefusal() {
+  return Clock().m_Acts != Clock().m_ActsAtRefusal;
 }
 
 bool WKRX_FocusHandOver::Expected() {
@@ -49,8 +56,11 @@ bool WKRX_FocusHandOver::Refuse(HWND window) {
   // question was the click's, not the manager's.
   const DWORD at = ::GetMessagePos();
   const POINT point = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-  return !(::WindowFromPoint(point) == window &&
-           ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) == HTMENU);
+  if (::WindowFromPoint(point) == window &&
+      ::SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)) == HTMENU)
+    return false;
+  Clock().m_ActsAtRefusal = Clock().m_Acts;
+  return true;
 }
 
 void WKRX_FocusHandOver::BringToFront(HWND window) {

@@ -24,6 +24,9 @@ void Expect();
 // The user pressed a key or a button in the program: what follows is the user's.
 void UserActed();
 bool Expected();
+// Whether the user pressed a key or a button since the last refusal: a click inside the window
+// that was refused came with it, and the window takes the keys through it.
+bool UserActedSinceRefusal();
 
 // Whether window, a top-level window of the program that wine asks to take the activation for a
 // click on its menu bar, should refuse it: a hand-over is expected, the active window is another

@@ -35,6 +35,10 @@ constexpr UINT kToolBarBand = 0xEB01;
 // shows, so that they come up above it.
 constexpr DWORD kPaletteStyle = 0x86CF0000 & ~WS_VISIBLE;
 
+// After a refused hand-over: the time a click that came with it takes to be handled.
+constexpr UINT_PTR kKeysKeptElsewhereTimer = 1;
+constexpr UINT kKeysKeptElsewhereDelay = 150;
+
 constexpr int kPaneWorkStyle = 504;
 constexpr int kPaneOrientation = 502;
 constexpr int kPaneZoom = 505;
@@ -771,22 +775,34 @@ BOOL WKRX_SheetWindow::OnIdle() {
 LRESULT WKRX_SheetWindow::OnMouseActivate(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN &&
       WKRX_FocusHandOver::Refuse(m_hWnd)) {
-    PostMessage(kKeysKeptElsewhereMessage);
+    SetTimer(kKeysKeptElsewhereTimer, kKeysKeptElsewhereDelay);
     return MA_NOACTIVATE;
   }
   handled = FALSE;
   return 0;
 }
 
-LRESULT WKRX_SheetWindow::OnKeysKeptElsewhere(UINT, WPARAM, LPARAM, BOOL&) {
+LRESULT WKRX_SheetWindow::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+  if (wParam != kKeysKeptElsewhereTimer) {
+    handled = FALSE;
+    return 0;
+  }
+  KillTimer(kKeysKeptElsewhereTimer);
+  KeysKeptElsewhere();
+  return 0;
+}
+
+// Once the hand-over has been refused: a click inside this window that came with it has
+// activated it by now, else the window that keeps the keys comes back in front.
+void WKRX_SheetWindow::KeysKeptElsewhere() {
   const HWND active = ::GetActiveWindow();
-  if (active == nullptr || IsFrameOrPalette(active) || OwningSheetWindow(active) == m_hWnd)
-    return 0;  // this window took the keys meanwhile
+  if (WKRX_FocusHandOver::UserActedSinceRefusal() || active == nullptr ||
+      IsFrameOrPalette(active) || OwningSheetWindow(active) == m_hWnd)
+    return;
   const HWND sheet = OwningSheetWindow(active);
   if (sheet == nullptr ||
       ::SendMessageW(sheet, kBringToFrontMessage, reinterpret_cast<WPARAM>(active), 0) == 0)
     WKRX_FocusHandOver::BringToFront(active);
-  return 0;
 }
 
 LRESULT WKRX_SheetWindow::OnBringToFront(UINT, WPARAM wParam, LPARAM, BOOL&) {

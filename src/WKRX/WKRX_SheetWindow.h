@@ -42,9 +42,6 @@ class WKRX_SheetWindow : public WKRX_SelfDeleting<dockwins::CDockingFrameImpl<WK
 public:
   // Posted to itself when an activation has ended.
   static constexpr UINT kActivationSettledMessage = WM_APP + 57;
-  // Posted to itself when it refused a window manager's focus hand-over: the window that keeps
-  // the keys comes back in front of it, which the manager may have raised.
-  static constexpr UINT kKeysKeptElsewhereMessage = WM_APP + 58;
   // Sent by another sheet window with a window of this program's (wParam): when it is this frame
   // or one of its palettes, the frame comes up in front with its palettes, and answers nonzero.
   static constexpr UINT kBringToFrontMessage = WM_APP + 60;
@@ -188,7 +185,7 @@ public:
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
   MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
-  MESSAGE_HANDLER(kKeysKeptElsewhereMessage, OnKeysKeptElsewhere)
+  MESSAGE_HANDLER(WM_TIMER, OnTimer)
   MESSAGE_HANDLER(kBringToFrontMessage, OnBringToFront)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
@@ -235,7 +232,8 @@ private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnKeysKeptElsewhere(UINT, WPARAM, LPARAM, BOOL&);
+  LRESULT OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+  void KeysKeptElsewhere();
   LRESULT OnBringToFront(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
