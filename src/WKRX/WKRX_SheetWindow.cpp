@@ -808,7 +808,9 @@ void WKRX_SheetWindow::KeysKeptElsewhere() {
 LRESULT WKRX_SheetWindow::OnBringToFront(UINT, WPARAM wParam, LPARAM, BOOL&) {
   if (!IsFrameOrPalette(reinterpret_cast<HWND>(wParam)) || !IsWindowVisible() || ::IsIconic(m_hWnd))
     return 0;
-  RaiseWithPalettes();
+  // Once only: should the manager hand the focus on to the other frame again, that frame takes it
+  // and stands in front with it.
+  RaiseWithPalettes(false);
   return 1;
 }
 
@@ -906,7 +908,7 @@ void WKRX_SheetWindow::KeepFrontStacking() {
       ++palettesAbove;
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (!OnTopOfSheetWindows()) {
-    RaiseWithPalettes();
+    RaiseWithPalettes(true);
     return;
   }
   if (palettesAbove == palettes.size())
@@ -919,7 +921,7 @@ void WKRX_SheetWindow::KeepFrontStacking() {
 // to raise only a window with no visible window above it. A palette that held the focus has the
 // manager hand it on as it hides, to the window that held it last, which need not be this one:
 // wine gives a manager the focus of a window the program activates itself.
-void WKRX_SheetWindow::RaiseWithPalettes() {
+void WKRX_SheetWindow::RaiseWithPalettes(bool expectHandOver) {
   std::vector<HWND> palettes;
   auto collect = [&palettes](auto& palette) {
     if (PaletteVisible(palette) && !palette.IsDocking())
@@ -928,7 +930,7 @@ void WKRX_SheetWindow::RaiseWithPalettes() {
   collect(m_Navigation);
   collect(*m_SeparationPalette);
   collect(m_Measurement);
-  if (!palettes.empty())
+  if (!palettes.empty() && expectHandOver)
     WKRX_FocusHandOver::Expect();
   for (HWND palette : palettes)
     ::ShowWindow(palette, SW_HIDE);

@@ -301,8 +301,9 @@ private:
   // the user sees the window that takes the commands.
   void KeepFrontStacking();
   bool OnTopOfSheetWindows() const;
-  // The frame comes up over every other window, its floating palettes over it.
-  void RaiseWithPalettes();
+  // The frame comes up over every other window, its floating palettes over it. A palette that held
+  // the focus has the manager hand it on as it hides: with expectHandOver, to this frame only.
+  void RaiseWithPalettes(bool expectHandOver);
   void HidePalettesLater();
   void KeepFrontStackingLater();
   void PostActivationSettled();
