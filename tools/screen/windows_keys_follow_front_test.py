@@ -146,6 +146,17 @@ def settled_state(frames, args, what, timeout=20):
         time.sleep(0.25)
 
 
+def uncovered(points):
+    """The first of the points that no palette shown covers (the manager's frame around it
+    included), where a click reaches the window below."""
+    shown = [geometry(w) for w in windows("^Navigation$") + windows("^Separations$")]
+    for px, py in points:
+        if not any(x - 8 <= px < x + width + 8 and y - 30 <= py < y + height + 8
+                   for x, y, width, height in shown):
+            return px, py
+    return points[-1]
+
+
 def click(x, y):
     subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
 
@@ -162,12 +173,12 @@ class Acts:
         self.frames = frames
 
     def title(self, name):
-        x, y, _, _ = geometry(self.frames[name])
-        click(x + 120, y - 8)
+        x, y, width, _ = geometry(self.frames[name])
+        click(*uncovered([(x + width - 140, y - 8), (x + width // 2, y - 8), (x + 120, y - 8)]))
 
     def view(self, name):
-        x, y, _, height = geometry(self.frames[name])
-        click(x + 60, y + height // 3)
+        x, y, width, height = geometry(self.frames[name])
+        click(*uncovered([(x + 60, y + height // 3), (x + width // 2, y + 2 * height // 3)]))
 
     def keys_to(self, name):
         """A click on the frame's view; once its palettes show and the keys are the frame's or a
