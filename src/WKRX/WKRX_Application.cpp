@@ -6,6 +6,7 @@
 #include "IMPN/IMPN_Registry.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "WKRX/WKRX_JobBrowser.h"
+#include "WKRX/WKRX_FocusHandOver.h"
 #include "WKRX/WKRX_MessageDialog.h"
 #include "WKRX/WKRX_Preferences.h"
 #include "WKRX/WKRX_SheetHandOver.h"
@@ -313,7 +314,19 @@ WKRX_SheetWindow* WKRX_Application::OpenSheetWindow(const IMPN_SheetReference& s
   m_Windows.push_back(window);
   if (sheet)
     window->ShowSheet(sheet);
-  window->ShowWindow(SW_SHOW);
+  // A box that holds the keys (the files a hand-over brought that were turned away, say) stays in
+  // front with them: the frame comes up below it, and a window manager's hand-over to the frame
+  // as it appears is refused.
+  const std::vector<HWND> boxes = WKRX_MessageDialog::ShownBoxes();
+  if (!boxes.empty() && ::GetActiveWindow() == boxes.front()) {
+    WKRX_FocusHandOver::Expect();
+    window->ShowWindow(SW_SHOWNA);
+    // Below every box still up: each that is closed gives the keys to the one under it.
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box)
+      WKRX_FocusHandOver::BringToFront(*box);
+  } else {
+    window->ShowWindow(SW_SHOW);
+  }
   if (rebuildMenus)
     RebuildWindowMenus();
   return window;

@@ -1,6 +1,7 @@
 #include "WKRX/WKRX_MessageDialog.h"
 
 #include "USTR/USTR_LocalizedString.h"
+#include "WKRX/WKRX_FocusHandOver.h"
 
 #include <atlbase.h>
 #include <atlgdi.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,15 @@ public:
   }
   WholeCaptionBox(const WholeCaptionBox&) = delete;
   WholeCaptionBox& operator=(const WholeCaptionBox&) = delete;
+
+  // The boxes shown, once made, the innermost first.
+  static std::vector<HWND> Shown() {
+    std::vector<HWND> shown;
+    for (const WholeCaptionBox* box = Current(); box != nullptr; box = box->m_Outer)
+      if (box->m_Box != nullptr && ::IsWindow(box->m_Box))
+        shown.push_back(box->m_Box);
+    return shown;
+  }
 
 private:
   static WholeCaptionBox*& Current() {
@@ -176,6 +187,10 @@ int WKRX_MessageDialog::ShowErrorById(UINT titleId, UINT messageId, UINT detailI
   return ShowById(titleId, messageId, detailId, owner, flags | MB_ICONERROR);
 }
 
+std::vector<HWND> WKRX_MessageDialog::ShownBoxes() {
+  return WholeCaptionBox::Shown();
+}
+
 WKRX_MessageBoxHandler WKRX_MessageDialog::ReplaceMessageBox(WKRX_MessageBoxHandler handler) {
   return std::exchange(Handler(), std::move(handler));
 }
@@ -184,5 +199,9 @@ int WKRX_MessageDialog::Present(const WKRX_MessageBoxCall& call) {
   if (Handler())
     return Handler()(call);
   const WholeCaptionBox wholeCaption;
-  return MessageBoxExW(call.owner, call.text.c_str(), call.caption.c_str(), call.flags, 0);
+  const int answer =
+      MessageBoxExW(call.owner, call.text.c_str(), call.caption.c_str(), call.flags, 0);
+  // The box held the focus: a window manager hands it on as the box goes.
+  WKRX_FocusHandOver::Expect();
+  return answer;
 }

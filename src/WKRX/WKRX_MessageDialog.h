@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 // What a box is asked to show.
 struct WKRX_MessageBoxCall {
@@ -53,6 +54,8 @@ public:
   // Puts handler in the system box's place (an empty one restores the system's) and gives back
   // the one it replaced.
   static WKRX_MessageBoxHandler ReplaceMessageBox(WKRX_MessageBoxHandler handler);
+  // The boxes still up on this thread, once the system has made them, the one shown last first.
+  static std::vector<HWND> ShownBoxes();
 
 private:
   static int Present(const WKRX_MessageBoxCall& call);

@@ -10,6 +10,8 @@
 #include "IMPN/IMPN_Preferences.h"
 #include "USTR/USTR_LocalizedString.h"
 #include "USTR/USTR_String.h"
+#include "WKRX/WKRX_FocusHandOver.h"
+#include "WKRX/WKRX_MessageDialog.h"
 #include "WKRX/WKRX_SheetHandOver.h"
 #include "WKRX/WKRX_Startup.h"
 #include "WKRX/WKRX_System.h"
@@ -32,6 +34,10 @@ constexpr UINT kToolBarBand = 0xEB01;
 // The floating palettes: captioned, sizeable popups owned by their frame; shown once the frame
 // shows, so that they come up above it.
 constexpr DWORD kPaletteStyle = 0x86CF0000 & ~WS_VISIBLE;
+
+// After a refused hand-over: the time a click that came with it takes to be handled.
+constexpr UINT_PTR kKeysKeptElsewhereTimer = 1;
+constexpr UINT kKeysKeptElsewhereDelay = 150;
 
 constexpr int kPaneWorkStyle = 504;
 constexpr int kPaneOrientation = 502;
@@ -134,6 +140,15 @@ HWND OwningSheetWindow(HWND window) {
     if (IsSheetWindow(window))
       return window;
   return nullptr;
+}
+
+// A dialog or a message box of this program (one of this thread's dialog windows), which takes
+// the focus as it opens and gives it up as it closes.
+bool IsDialogOrBox(HWND window) {
+  wchar_t className[16] = {};
+  return window != nullptr &&
+         ::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId() &&
+         ::GetClassNameW(window, className, 16) > 0 && std::wstring(className) == L"#32770";
 }
 
 }  // namespace
@@ -544,6 +559,17 @@ void WKRX_SheetWindow::ShowPendingPalettes() {
   if (!m_PaletteShowPending)
     return;
   m_PaletteShowPending = false;
+  // A frame that came up below a box that keeps the keys shows them once it is activated, as
+  // when they were hidden by another window's activation.
+  const std::vector<HWND> boxes = WKRX_MessageDialog::ShownBoxes();
+  if (!boxes.empty() && ::GetActiveWindow() == boxes.front()) {
+    m_WasVisible[0] = m_Navigation.m_hWnd != nullptr;
+    m_WasVisible[1] = m_SeparationPalette->IsWindow();
+    m_PalettesHidden = true;
+    UISetCheck(WKRX_Cmd::kNavigationPalette, m_WasVisible[0] ? 1 : 0);
+    UISetCheck(WKRX_Cmd::kSeparationsPalette, m_WasVisible[1] ? 1 : 0);
+    return;
+  }
   ShowPaletteWindow(m_Navigation);
   if (m_SeparationPalette->IsWindow())
     ShowPaletteWindow(*m_SeparationPalette);
@@ -682,6 +708,9 @@ void WKRX_SheetWindow::HidePalettes() {
   hide(*m_SeparationPalette, m_WasVisible[1]);
   hide(m_Measurement, m_WasVisible[2]);
   m_PalettesHidden = true;
+  // A window manager may have given one of them the focus as it appeared.
+  if (m_WasVisible[0] || m_WasVisible[1] || m_WasVisible[2])
+    WKRX_FocusHandOver::Expect();
 }
 
 void WKRX_SheetWindow::ShowPalettes() {
@@ -718,7 +747,7 @@ BOOL WKRX_SheetWindow::PreTranslateMessage(MSG* message) {
     case WM_MBUTTONDOWN:
     case WM_NCLBUTTONDOWN:
     case WM_NCRBUTTONDOWN:
-      m_HandOverExpected = false;  // the user went on
+      WKRX_FocusHandOver::UserActed();
       break;
     default:
       break;
@@ -738,51 +767,59 @@ BOOL WKRX_SheetWindow::OnIdle() {
 }
 
 // A window manager that hands the focus on, when the window that held it went, has wine activate
-// the window it chose, which wine asks first as for a click on its menu bar. While this program's
-// active window belongs to another sheet window, in a dialog of it, just back from one or just
-// come up over its palettes (hiding them, and with them the focus the manager gave one as it
-// showed), that would put this window over the dialog or over the window the user chose: the
-// hand-over is refused, and wine gives the focus to the active window instead.
+// the window it chose, which wine asks first as for a click on its menu bar. Just after the
+// program itself made a window that may hold the focus go or come, that would put this window over
+// the window the program keeps active (a dialog, a box, the frame the user chose): the hand-over
+// is refused, wine gives the focus to the active window instead, and that window comes back in
+// front of this one, which the manager may have raised with its hand-over.
 LRESULT WKRX_SheetWindow::OnMouseActivate(UINT, WPARAM, LPARAM lParam, BOOL& handled) {
   if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN &&
-      FocusHandedOverByWindowManager())
+      WKRX_FocusHandOver::Refuse(m_hWnd)) {
+    SetTimer(kKeysKeptElsewhereTimer, kKeysKeptElsewhereDelay);
     return MA_NOACTIVATE;
+  }
   handled = FALSE;
   return 0;
 }
 
-bool WKRX_SheetWindow::FocusHandedOverByWindowManager() const {
+LRESULT WKRX_SheetWindow::OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
+  if (wParam != kKeysKeptElsewhereTimer) {
+    handled = FALSE;
+    return 0;
+  }
+  KillTimer(kKeysKeptElsewhereTimer);
+  KeysKeptElsewhere();
+  return 0;
+}
+
+// Once the hand-over has been refused: a click inside this window that came with it has
+// activated it by now, else the window that keeps the keys comes back in front.
+void WKRX_SheetWindow::KeysKeptElsewhere() {
   const HWND active = ::GetActiveWindow();
+  if (WKRX_FocusHandOver::UserActedSinceRefusal() || active == nullptr ||
+      IsFrameOrPalette(active) || OwningSheetWindow(active) == m_hWnd)
+    return;
   const HWND sheet = OwningSheetWindow(active);
-  if (sheet == nullptr || sheet == m_hWnd)
-    return false;
-  // A click on this window's menu bar, where the pointer is; a pointer that only rests over the
-  // window, as another window moved away from under it, asked for nothing.
-  POINT cursor = {};
-  if (::GetCursorPos(&cursor) && ::WindowFromPoint(cursor) == m_hWnd &&
-      ::SendMessageW(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTMENU)
-    return false;
-  const HWND owner = ::GetWindow(active, GW_OWNER);
-  if (active != sheet && owner != nullptr && !::IsWindowEnabled(owner))
-    return true;  // a modal dialog
-  return ::SendMessageW(sheet, kHandOverCausedMessage, 0, 0) != 0;
+  if (sheet == nullptr ||
+      ::SendMessageW(sheet, kBringToFrontMessage, reinterpret_cast<WPARAM>(active), 0) == 0)
+    WKRX_FocusHandOver::BringToFront(active);
 }
 
-LRESULT WKRX_SheetWindow::OnHandOverCaused(UINT, WPARAM, LPARAM, BOOL&) {
-  // The manager hands the focus on as soon as the window that held it went; later, a hand-over is
-  // one the user asked for, through the manager's own title bar.
-  constexpr DWORD kHandOverTime = 2000;
-  return m_HandOverExpected && ::GetTickCount() - m_HandOverExpectedAt < kHandOverTime ? 1 : 0;
-}
-
-void WKRX_SheetWindow::ExpectHandOver() {
-  m_HandOverExpected = true;
-  m_HandOverExpectedAt = ::GetTickCount();
+LRESULT WKRX_SheetWindow::OnBringToFront(UINT, WPARAM wParam, LPARAM, BOOL&) {
+  if (!IsFrameOrPalette(reinterpret_cast<HWND>(wParam)) || !IsWindowVisible() || ::IsIconic(m_hWnd))
+    return 0;
+  // Once only: should the manager hand the focus on to the other frame again, that frame takes it
+  // and stands in front with it.
+  RaiseWithPalettes(false);
+  return 1;
 }
 
 LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
   const WORD state = LOWORD(wParam);
   if (state == WA_INACTIVE) {
+    // A dialog or a box opened: the window that held the focus may go with it.
+    if (IsDialogOrBox(reinterpret_cast<HWND>(lParam)))
+      WKRX_FocusHandOver::Expect();
     if (!IsFrameOrPalette(reinterpret_cast<HWND>(lParam)) && !m_PaletteDialog)
       HidePalettesLater();
     handled = FALSE;
@@ -790,12 +827,9 @@ LRESULT WKRX_SheetWindow::OnActivate(UINT message, WPARAM wParam, LPARAM lParam,
   }
   m_PaletteHidePending = false;
   const auto previous = reinterpret_cast<HWND>(lParam);
-  // Back from one of its palettes, as when it comes up over them, it keeps what it expects.
-  if (!IsFrameOrPalette(previous)) {
-    m_HandOverExpected = false;
-    if (previous != nullptr && OwningSheetWindow(previous) == m_hWnd)
-      ExpectHandOver();  // back from a dialog
-  }
+  // Back from a dialog or a box, which held the focus.
+  if (IsDialogOrBox(previous))
+    WKRX_FocusHandOver::Expect();
   // The default processing gives the frame the focus, which may bring its window up (wine's X11
   // driver raises the X window that takes the focus): the palettes come up after it, and after
   // the frame itself when the window system activated it without raising it.
@@ -874,23 +908,36 @@ void WKRX_SheetWindow::KeepFrontStacking() {
       ++palettesAbove;
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
   if (!OnTopOfSheetWindows()) {
-    // The frame comes up on its own, its palettes after it: wine's X11 driver asks the window
-    // manager to raise only a window with no visible window above it. A palette that held the
-    // focus has the manager hand it on as it hides, to the window that held it last, which need
-    // not be this one: wine gives a manager the focus of a window the program activates itself.
-    if (!palettes.empty())
-      ExpectHandOver();
-    for (HWND palette : palettes)
-      ::ShowWindow(palette, SW_HIDE);
-    SetWindowPos(HWND_TOP, 0, 0, 0, 0, keep);
-    for (HWND palette : palettes)
-      ::SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, keep | SWP_SHOWWINDOW);
+    RaiseWithPalettes(true);
     return;
   }
   if (palettesAbove == palettes.size())
     return;
   for (HWND palette : palettes)
     ::SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0, keep);
+}
+
+// The frame comes up on its own, its palettes after it: wine's X11 driver asks the window manager
+// to raise only a window with no visible window above it. A palette that held the focus has the
+// manager hand it on as it hides, to the window that held it last, which need not be this one:
+// wine gives a manager the focus of a window the program activates itself.
+void WKRX_SheetWindow::RaiseWithPalettes(bool expectHandOver) {
+  std::vector<HWND> palettes;
+  auto collect = [&palettes](auto& palette) {
+    if (PaletteVisible(palette) && !palette.IsDocking())
+      palettes.push_back(palette.m_hWnd);
+  };
+  collect(m_Navigation);
+  collect(*m_SeparationPalette);
+  collect(m_Measurement);
+  if (!palettes.empty() && expectHandOver)
+    WKRX_FocusHandOver::Expect();
+  for (HWND palette : palettes)
+    ::ShowWindow(palette, SW_HIDE);
+  WKRX_FocusHandOver::BringToFront(m_hWnd);
+  for (HWND palette : palettes)
+    ::SetWindowPos(palette, HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 LRESULT WKRX_SheetWindow::OnClose(UINT, WPARAM, LPARAM, BOOL& handled) {

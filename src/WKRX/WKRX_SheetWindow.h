@@ -42,10 +42,9 @@ class WKRX_SheetWindow : public WKRX_SelfDeleting<dockwins::CDockingFrameImpl<WK
 public:
   // Posted to itself when an activation has ended.
   static constexpr UINT kActivationSettledMessage = WM_APP + 57;
-  // Sent by another sheet window: answers nonzero when a window manager's focus hand-over now
-  // would be one this window caused a moment ago, with no key or button pressed since: it took the
-  // activation back from a dialog it owned, or came up over its palettes.
-  static constexpr UINT kHandOverCausedMessage = WM_APP + 58;
+  // Sent by another sheet window with a window of this program's (wParam): when it is this frame
+  // or one of its palettes, the frame comes up in front with its palettes, and answers nonzero.
+  static constexpr UINT kBringToFrontMessage = WM_APP + 60;
 
   DECLARE_FRAME_WND_CLASS_EX(L"WKRX_SheetWindow", 128, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
                              COLOR_APPWORKSPACE)
@@ -186,7 +185,8 @@ public:
   MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
   MESSAGE_HANDLER(WM_ACTIVATE, OnActivate)
   MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
-  MESSAGE_HANDLER(kHandOverCausedMessage, OnHandOverCaused)
+  MESSAGE_HANDLER(WM_TIMER, OnTimer)
+  MESSAGE_HANDLER(kBringToFrontMessage, OnBringToFront)
   MESSAGE_HANDLER(WM_CLOSE, OnClose)
   MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
   MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
@@ -232,9 +232,9 @@ private:
   LRESULT OnCreate(UINT, WPARAM, LPARAM lParam, BOOL& handled);
   LRESULT OnDestroy(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  LRESULT OnHandOverCaused(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
-  void ExpectHandOver();
-  bool FocusHandedOverByWindowManager() const;
+  LRESULT OnTimer(UINT, WPARAM wParam, LPARAM, BOOL& handled);
+  void KeysKeptElsewhere();
+  LRESULT OnBringToFront(UINT, WPARAM wParam, LPARAM, BOOL&);
   LRESULT OnActivate(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
   LRESULT OnClose(UINT, WPARAM, LPARAM, BOOL& handled);
   LRESULT OnMouseWheel(UINT, WPARAM wParam, LPARAM, BOOL&);
@@ -301,6 +301,9 @@ private:
   // the user sees the window that takes the commands.
   void KeepFrontStacking();
   bool OnTopOfSheetWindows() const;
+  // The frame comes up over every other window, its floating palettes over it. A palette that held
+  // the focus has the manager hand it on as it hides: with expectHandOver, to this frame only.
+  void RaiseWithPalettes(bool expectHandOver);
   void HidePalettesLater();
   void KeepFrontStackingLater();
   void PostActivationSettled();
@@ -332,8 +335,6 @@ private:
   bool m_FrontStackingPending = false;
   bool m_PaletteHidePending = false;
   bool m_ActivationSettledPosted = false;
-  bool m_HandOverExpected = false;
-  DWORD m_HandOverExpectedAt = 0;
   bool m_MessageLoopJoined = false;
   int m_DensitometerMovedCount = 0;
   int m_BuildWindowMenuCount = 0;

@@ -217,3 +217,39 @@ add_test(
     ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(Screen.WindowsDialogsComeUpInFrontUnderAWindowManager PROPERTIES TIMEOUT 300
                                                                                       LABELS Screen)
+
+# Under a window manager (openbox), two sheet windows side by side: a table of sequences of title-bar
+# and view clicks, Window menu choices, the manager's keyboard switching and task list, and dialogs
+# opened and closed from either frame, each at several delays; after each, the frame in front holds
+# the keys with its palettes shown.
+add_test(
+  NAME Screen.WindowsKeysFollowTheFrontFrameUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_keys_follow_front_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsKeysFollowTheFrontFrameUnderAWindowManager
+                     PROPERTIES TIMEOUT 600 LABELS Screen)
+
+# Boxes about rejected files from second starts, then a frame opened by a third: the box shown last
+# stays in front of every frame with the keys, on a bare screen and under a window manager.
+add_test(
+  NAME Screen.WindowsBoxStaysInFrontOfAHandedOverFrame
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_box_after_hand_over_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsBoxStaysInFrontOfAHandedOverFrame PROPERTIES TIMEOUT 300 LABELS
+                                                                                Screen)
+
+add_test(
+  NAME Screen.WindowsBoxStaysInFrontOfAHandedOverFrameUnderAWindowManager
+  COMMAND
+    ${PROJECT_SOURCE_DIR}/tools/screen-run --wm ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tools/screen/windows_box_after_hand_over_test.py --exe
+    $<TARGET_FILE:HalvorenKRX> --writer $<TARGET_FILE:write_sample_job> --shots
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(Screen.WindowsBoxStaysInFrontOfAHandedOverFrameUnderAWindowManager
+                     PROPERTIES TIMEOUT 300 LABELS Screen)

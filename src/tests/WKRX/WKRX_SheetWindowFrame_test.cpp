@@ -14,6 +14,7 @@
 #include "IMPN/IMPN_Registry.h"
 #include "IMPN/IMPN_Separation.h"
 #include "IMPN/IMPN_Surface.h"
+#include "WKRX/WKRX_FocusHandOver.h"
 #include "WKRX/WKRX_SheetHandOver.h"
 #include "WKRX/WKRX_Startup.h"
 #include "support/WKRX_ProgramResources.h"
@@ -451,10 +452,23 @@ TEST_F(WKRXSheetFrame, AnActivatedFrameStandsOnTopWithItsPalettesAboveIt) {
   EXPECT_TRUE(second->PalettesHidden());
 }
 
+// The pointer moved to at through the system's input, and the move taken from the queue: the
+// point of the message taken last, which GetMessagePos gives.
+void MovePointerAsInput(POINT at) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+  WKRX_PumpMessages();
+}
+
 // A window manager hands the focus on as the window that held it goes: here a palette of the frame
 // that has just come up over the other, hidden for that moment. Wine asks the window the manager
-// chose as for a click on its menu bar; that frame refuses, unless the pointer is on its menu bar,
-// where the click is the user's. A pointer that only rests on its view asked for nothing.
+// chose as for a click on its menu bar; that frame refuses, unless the click (where the message
+// came from, not where the pointer rests now) was on its menu bar. Once the time a hand-over is
+// expected has passed, the frame takes it: the user chose it.
 TEST_F(WKRXSheetFrame, AFrameJustUpOverItsPalettesKeepsTheFocusAManagerHandsOn) {
   WKRX_SheetWindow* second = MakeFrame(0xA002);
   m_Frame->ShowSheet(MakeSheet("First"));
@@ -480,22 +494,31 @@ TEST_F(WKRXSheetFrame, AFrameJustUpOverItsPalettesKeepsTheFocusAManagerHandsOn) 
   bar.cbSize = sizeof bar;
   ASSERT_TRUE(::GetMenuBarInfo(*second, OBJID_MENU, 0, &bar));
   const LONG x = frame.right - 20;
+  const POINT view = {x, (frame.top + frame.bottom) / 2};
+  const POINT menu = {x, (bar.rcBar.top + bar.rcBar.bottom) / 2};
   struct Case {
-    const char* pointer;
-    POINT at;
+    const char* what;
+    POINT click, pointer;
+    DWORD later;
     bool refused;
   };
   const Case cases[] = {
-      {"resting on the view", {x, (frame.top + frame.bottom) / 2}, true},
-      {"on the menu bar", {x, (bar.rcBar.top + bar.rcBar.bottom) / 2}, false},
+      {"clicked on the view, the pointer since on the menu bar", view, menu, 0, true},
+      {"clicked on the menu bar, the pointer since on the view", menu, view, 0, false},
+      {"clicked on the view once a hand-over is no longer expected", view, view,
+       WKRX_FocusHandOver::kExpectedFor, false},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(::SetCursorPos(c.at.x, c.at.y));
-    ASSERT_EQ(::GetAncestor(::WindowFromPoint(c.at), GA_ROOT), second->m_hWnd) << c.pointer;
+    m_Tick += c.later;
+    MovePointerAsInput(c.click);
+    const DWORD at = ::GetMessagePos();
+    const POINT clicked = {static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+    ASSERT_EQ(::GetAncestor(::WindowFromPoint(clicked), GA_ROOT), second->m_hWnd) << c.what;
+    ASSERT_TRUE(::SetCursorPos(c.pointer.x, c.pointer.y));
     const LRESULT answer =
         ::SendMessageW(*second, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(second->m_hWnd),
                        MAKELPARAM(HTMENU, WM_LBUTTONDOWN));
-    EXPECT_EQ(c.refused, answer == MA_NOACTIVATE) << c.pointer;
+    EXPECT_EQ(c.refused, answer == MA_NOACTIVATE) << c.what;
   }
 }
 
