@@ -885,14 +885,8 @@ LRESULT WKRX_SheetWindow::OnActivationSettled(UINT, WPARAM, LPARAM, BOOL&) {
   return 0;
 }
 
-// Windows itself keeps an active window on top and owned windows above their owner. Where the
-// window system lets the stacking drift from that (a window manager that gives the focus
-// without raising, a focus change that raises the frame over its palettes), the frame puts it
-// back: only windows out of place move, so a stacking that is right is left alone.
-void WKRX_SheetWindow::KeepFrontStacking() {
-  const HWND active = ::GetActiveWindow();
-  if (!IsWindowVisible() || ::IsIconic(m_hWnd) || !IsFrameOrPalette(active))
-    return;
+// The palettes that float beside the frame and show, in the order they stack under it.
+std::vector<HWND> WKRX_SheetWindow::ShownFloatingPalettes() {
   std::vector<HWND> palettes;
   auto collect = [&palettes](auto& palette) {
     if (PaletteVisible(palette) && !palette.IsDocking())
@@ -901,6 +895,18 @@ void WKRX_SheetWindow::KeepFrontStacking() {
   collect(m_Navigation);
   collect(*m_SeparationPalette);
   collect(m_Measurement);
+  return palettes;
+}
+
+// Windows itself keeps an active window on top and owned windows above their owner. Where the
+// window system lets the stacking drift from that (a window manager that gives the focus
+// without raising, a focus change that raises the frame over its palettes), the frame puts it
+// back: only windows out of place move, so a stacking that is right is left alone.
+void WKRX_SheetWindow::KeepFrontStacking() {
+  const HWND active = ::GetActiveWindow();
+  if (!IsWindowVisible() || ::IsIconic(m_hWnd) || !IsFrameOrPalette(active))
+    return;
+  const std::vector<HWND> palettes = ShownFloatingPalettes();
   std::size_t palettesAbove = 0;
   for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); above != nullptr;
        above = ::GetWindow(above, GW_HWNDPREV))
@@ -922,14 +928,7 @@ void WKRX_SheetWindow::KeepFrontStacking() {
 // manager hand it on as it hides, to the window that held it last, which need not be this one:
 // wine gives a manager the focus of a window the program activates itself.
 void WKRX_SheetWindow::RaiseWithPalettes(bool expectHandOver) {
-  std::vector<HWND> palettes;
-  auto collect = [&palettes](auto& palette) {
-    if (PaletteVisible(palette) && !palette.IsDocking())
-      palettes.push_back(palette.m_hWnd);
-  };
-  collect(m_Navigation);
-  collect(*m_SeparationPalette);
-  collect(m_Measurement);
+  const std::vector<HWND> palettes = ShownFloatingPalettes();
   if (!palettes.empty() && expectHandOver)
     WKRX_FocusHandOver::Expect();
   for (HWND palette : palettes)

@@ -300,6 +300,7 @@ private:
   // The active frame stands above the other sheet windows and its floating palettes above it, as
   // the user sees the window that takes the commands.
   void KeepFrontStacking();
+  std::vector<HWND> ShownFloatingPalettes();
   bool OnTopOfSheetWindows() const;
   // The frame comes up over every other window, its floating palettes over it. A palette that held
   // the focus has the manager hand it on as it hides: with expectHandOver, to this frame only.

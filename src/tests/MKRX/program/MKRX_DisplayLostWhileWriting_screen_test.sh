@@ -12,35 +12,12 @@ set -uo pipefail
 program=$1
 writer=$2
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "no display: run under tools/screen-run" >&2; exit 1; }
-scratch=$(mktemp -d)
 relay=""
 pid=""
-cleanup() {
-  for p in $pid $relay; do
-    kill -KILL "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-  xdotool mouseup 1 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/samples"
-mapfile -t files < <("$writer" "$scratch/samples")
-failed=0
-fail() {
-  echo "FAIL ($case): $*" >&2
-  failed=1
-}
-
-# Waits (for a state the program reports, within a limit) until the command succeeds.
-wait_for() {
-  for _ in $(seq 1200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+reaped=(pid relay)
+source "$(dirname "$0")/MKRX_ScreenTestShell.sh"
+cleanup_more() { xdotool mouseup 1 2>/dev/null; }
+write_samples "$writer" "$scratch/samples"
 
 # The relay stops taking what the program writes, and says so.
 cut_the_display() {

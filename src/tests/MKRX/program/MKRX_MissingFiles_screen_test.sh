@@ -11,42 +11,12 @@
 set -uo pipefail
 program=$1
 writer=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: run under tools/screen-run" >&2; exit 1; }
-scratch=$(mktemp -d)
 pid=""
 second=""
-cleanup() {
-  for p in $second $pid; do
-    kill -KILL "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/home" "$scratch/samples"
-mapfile -t files < <("$writer" "$scratch/samples")
-first_sheet=()
-second_sheet=()
-for file in "${files[@]}"; do
-  case "$file" in
-    *Sheet1_Front*) first_sheet+=("$file") ;;
-    *Sheet2_Front*) second_sheet+=("$file") ;;
-  esac
-done
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# Waits (for a state the program reports, within a limit) until the command succeeds.
-wait_for() {
-  for _ in $(seq 1200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
+reaped=(second pid)
+source "$(dirname "$0")/MKRX_ScreenTestShell.sh"
+mkdir -p "$scratch/home"
+write_samples "$writer" "$scratch/samples"
 
 HOME="$scratch/home" "$program" "${first_sheet[@]}" "$scratch/gone/first.krx" >/dev/null \
   2>"$scratch/first-said" &

@@ -10,50 +10,20 @@
 set -uo pipefail
 program=$1
 writer=$2
-[ -n "${DISPLAY:-}" ] || { echo "no display: run under tools/screen-run" >&2; exit 1; }
 if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null || ! command -v xhost >/dev/null; then
   echo "SKIP: starting the program as another user needs root, setpriv and xhost"
   exit 77
 fi
 other=65534
-scratch=$(mktemp -d)
-chmod 755 "$scratch"
 pid=""
 second=""
-cleanup() {
-  for p in $second $pid; do
-    kill -KILL "$p" 2>/dev/null
-    wait "$p" 2>/dev/null
-  done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-mkdir -p "$scratch/home" "$scratch/other-home" "$scratch/samples"
+reaped=(second pid)
+source "$(dirname "$0")/MKRX_ScreenTestShell.sh"
+chmod 755 "$scratch"
+mkdir -p "$scratch/home" "$scratch/other-home"
 chown "$other:$other" "$scratch/other-home"
-mapfile -t files < <("$writer" "$scratch/samples")
+write_samples "$writer" "$scratch/samples"
 chmod -R a+rX "$scratch/samples"
-first_sheet=()
-second_sheet=()
-for file in "${files[@]}"; do
-  case "$file" in
-    *Sheet1_Front*) first_sheet+=("$file") ;;
-    *Sheet2_Front*) second_sheet+=("$file") ;;
-  esac
-done
-failed=0
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# Waits (for a state the program reports, within a limit) until the command succeeds.
-wait_for() {
-  for _ in $(seq 1200); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
 
 as_other() {
   HOME="$scratch/other-home" setpriv --reuid="$other" --regid="$other" --clear-groups "$@"
